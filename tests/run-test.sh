@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Runs one test executable with a private, temporary per-user data folder,
+# on a headless X display with Mesa's software OpenGL.
+set -u
+export XDG_DATA_HOME="$(mktemp -d "${TMPDIR:-/tmp}/kadrel-test-XXXXXX")"
+export XDG_CONFIG_HOME="$XDG_DATA_HOME/config"
+export XDG_CACHE_HOME="$XDG_DATA_HOME/cache"
+export QT_QPA_PLATFORMTHEME=
+export LIBGL_ALWAYS_SOFTWARE=1
+export QT_QPA_PLATFORM=xcb
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
+else
+  "$@"
+fi
