@@ -1,0 +1,260 @@
+#include "database.h"
+
+#include <QLocale>
+#include <QSet>
+#include <QSqlQuery>
+#include <QtEndian>
+
+#include "logger.h"
+#include "sensordefaults.h"
+
+namespace {
+
+// The schema, in creation order; existing tables are left as they are.
+const char* const kCreateStatements[] = {
+    "create table IF NOT EXISTS sensors ("
+    "id integer not null, "
+    "param integer not null, "
+    "label varchar (20), "
+    "unit varchar (8), "
+    "unitConversion varchar (8), "
+    "defaultMin real, "
+    "defaultMax real, "
+    "defaultColor int, "
+    "updated int not null default 0, "
+    "primary key (id, param))",
+
+    "create table IF NOT EXISTS layouts ("
+    "id integer not null primary key, "
+    "name text not null COLLATE NOCASE, "
+    "description text not null, "
+    "screenshot blob, "
+    "data blob, "
+    "dateCreated datetime)",
+
+    "create table IF NOT EXISTS models ("
+    "id integer not null primary key, "
+    "filename text not null, "
+    "name text not null COLLATE NOCASE, "
+    "rx1 integer not null, "
+    "rx2 integer not null, "
+    "description text not null, "
+    "screenshot blob, "
+    "data blob, "
+    "layout blob, "
+    "dateCreated datetime, "
+    "dateModified datetime)",
+
+    "create table IF NOT EXISTS folders ("
+    "id integer not null primary key, "
+    "parentId integer null REFERENCES folders(id) ON DELETE CASCADE, "
+    "modelId integer not null REFERENCES models(id) ON DELETE CASCADE, "
+    "name text not null COLLATE NOCASE)",
+
+    "create table IF NOT EXISTS logs ("
+    "id integer not null primary key, "
+    "modelId integer null REFERENCES models(id) ON DELETE CASCADE, "
+    "folderId integer null REFERENCES folders(id) ON DELETE CASCADE, "
+    "filename text not null COLLATE NOCASE, "
+    "dateCreated datetime, "
+    "lengthms integer not null, "
+    "comment text not null, "
+    "data blob)",
+
+    "create table IF NOT EXISTS comments ("
+    "id integer not null primary key, "
+    "logId integer not null REFERENCES logs(id) ON DELETE CASCADE, "
+    "timems integer not null, "
+    "type integer not null, "
+    "code integer not null, "
+    "comment text not null)",
+
+    "create table IF NOT EXISTS backups ("
+    "id integer not null primary key, "
+    "hwid integer not null, "
+    "name text not null COLLATE NOCASE, "
+    "description text, "
+    "dateCreated datetime not null, "
+    "size integer not null, "
+    "fileList blob not null, "
+    "data blob not null)",
+};
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// Deflate cannot shrink data by more than about 1032:1; a length beyond that
+// cannot belong to the stream and would only make the reader allocate it.
+constexpr quint64 kMaxInflateRatio = 1032;
+constexpr quint64 kInflateSlack = 64;
+
+} // namespace
+
+DatabaseManager::DatabaseManager(QObject* parent)
+    : QObject(parent)
+    , m_sensorDefaults(new SensorDefaults(QLatin1String(QSqlDatabase::defaultConnection), this))
+{
+    registerSensorDataMetaTypes();
+}
+
+DatabaseManager::~DatabaseManager()
+{
+    m_sensorDefaults->flush();
+    if (m_db.isValid()) {
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QLatin1String(QSqlDatabase::defaultConnection));
+    }
+}
+
+bool DatabaseManager::openDB(const QString& path)
+{
+    const QString name = QLatin1String(QSqlDatabase::defaultConnection);
+    if (m_db.isValid()) {
+        m_sensorDefaults->flush();
+        m_db.close();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    m_db.setDatabaseName(path);
+    return m_db.open();
+}
+
+QStringList DatabaseManager::tableNames()
+{
+    return {QStringLiteral("sensors"), QStringLiteral("layouts"), QStringLiteral("models"),
+            QStringLiteral("folders"), QStringLiteral("logs"), QStringLiteral("comments"),
+            QStringLiteral("backups")};
+}
+
+bool DatabaseManager::initializeDB()
+{
+    if (!m_db.isOpen())
+        return false;
+
+    // SQLite table names ignore letter case, so the comparison does too.
+    QSet<QString> missing;
+    for (const QString& table : tableNames())
+        missing.insert(table);
+    bool foreignTable = false;
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            noteError(q.lastError());
+            Logger::log(QStringLiteral("System"), q.lastError().text());
+            return false;
+        }
+        while (q.next()) {
+            if (!missing.remove(q.value(0).toString().toLower()))
+                foreignTable = true;
+        }
+    }
+    const bool create = !missing.isEmpty() || foreignTable;
+
+    if (!exec(QStringLiteral("PRAGMA foreign_keys = ON"))
+        || !exec(QStringLiteral("PRAGMA auto_vacuum = FULL;")))
+        return false;
+
+    if (create) {
+        Logger::log(QString(), tr("Database reinitialization"));
+        for (const char* statement : kCreateStatements) {
+            QSqlQuery q(m_db);
+            if (!q.exec(QLatin1String(statement))) {
+                noteError(q.lastError());
+                Logger::log(QStringLiteral("System"), q.lastError().text());
+                return false;
+            }
+        }
+    }
+
+    if (!m_sensorDefaults->load()) {
+        noteError(m_sensorDefaults->lastError());
+        Logger::log(QStringLiteral("System"), m_sensorDefaults->lastError().text());
+        return false;
+    }
+    return true;
+}
+
+QSqlError DatabaseManager::lastError() const
+{
+    if (m_lastError.type() != QSqlError::NoError)
+        return m_lastError;
+    return m_db.lastError();
+}
+
+bool DatabaseManager::exec(const QString& statement)
+{
+    QSqlQuery q(m_db);
+    if (q.exec(statement))
+        return true;
+    noteError(q.lastError());
+    return false;
+}
+
+void DatabaseManager::noteError(const QSqlError& error)
+{
+    m_lastError = error;
+}
+
+bool DatabaseManager::addSensorData(const SensorData& data)
+{
+    return m_sensorDefaults->add(data);
+}
+
+bool DatabaseManager::getSensorDataById(quint32 id, quint8 param, SensorData& data) const
+{
+    return m_sensorDefaults->lookup(id, param, data);
+}
+
+bool DatabaseManager::updateSensorData(const SensorData& data)
+{
+    return m_sensorDefaults->update(data);
+}
+
+void DatabaseManager::deleteSensors()
+{
+    m_sensorDefaults->clear();
+}
+
+QByteArray DatabaseManager::compressBlob(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return QByteArray(4, '\0');
+    return qCompress(data);
+}
+
+QByteArray DatabaseManager::uncompressBlob(const QByteArray& blob)
+{
+    if (blob.size() <= 4)
+        return QByteArray();
+    const quint64 declared = qFromBigEndian<quint32>(blob.constData());
+    if (declared > quint64(blob.size() - 4) * kMaxInflateRatio + kInflateSlack)
+        return QByteArray();
+    return qUncompress(blob);
+}
+
+QString DatabaseManager::dateTimeToText(const QDateTime& dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    return QLocale::c().toString(dateTime.toLocalTime(), kDateTimeFormat);
+}
+
+QDateTime DatabaseManager::dateTimeFromText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return QDateTime();
+    QDateTime dt = QLocale::c().toDateTime(trimmed, kDateTimeFormat);
+    if (dt.isValid())
+        return dt;
+    // Forms written by others: with a time zone, without milliseconds, or SQLite's own.
+    dt = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (dt.isValid())
+        return dt;
+    dt = QLocale::c().toDateTime(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (dt.isValid())
+        return dt;
+    return QLocale::c().toDateTime(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}

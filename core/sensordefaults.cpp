@@ -1,0 +1,297 @@
+#include "sensordefaults.h"
+
+#include <QDebug>
+#include <QReadLocker>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QVariant>
+#include <QWriteLocker>
+
+void registerSensorDataMetaTypes()
+{
+    qRegisterMetaType<SensorData>("SensorData");
+    qRegisterMetaType<SensorDataVector>("SensorDataVector");
+    qRegisterMetaType<SensorDataVector>("QVector<SensorData>");
+}
+
+namespace {
+
+// Unsigned 32-bit values are stored as their non-negative value; a value stored
+// negative by an older writer reads back as the same 32 bits.
+quint32 toUInt32(const QVariant& value)
+{
+    return quint32(value.toLongLong());
+}
+
+SensorData rowFrom(const QSqlQuery& q)
+{
+    SensorData d;
+    d.id = toUInt32(q.value(0));
+    d.param = quint8(q.value(1).toLongLong());
+    d.label = q.value(2).toString();
+    d.unit = q.value(3).toString();
+    d.unitConversion = q.value(4).toString();
+    d.defaultMin = q.value(5).toDouble();
+    d.defaultMax = q.value(6).toDouble();
+    d.defaultColor = toUInt32(q.value(7));
+    d.updated = q.value(8).toLongLong() != 0;
+    return d;
+}
+
+const char kSelectColumns[] =
+    "SELECT id, param, label, unit, unitConversion, defaultMin, defaultMax, defaultColor, "
+    "updated FROM sensors";
+
+} // namespace
+
+SensorDefaults::SensorDefaults(const QString& connectionName, QObject* parent)
+    : QObject(parent)
+    , m_connectionName(connectionName)
+{
+    registerSensorDataMetaTypes();
+}
+
+SensorDefaults::~SensorDefaults()
+{
+    if (onOwnerThread())
+        flush();
+}
+
+bool SensorDefaults::onOwnerThread() const
+{
+    return QThread::currentThread() == thread();
+}
+
+bool SensorDefaults::isLoaded() const
+{
+    QReadLocker lock(&m_lock);
+    return m_loaded;
+}
+
+QSqlError SensorDefaults::lastError() const
+{
+    return m_lastError;
+}
+
+void SensorDefaults::noteError(const QSqlError& error)
+{
+    m_lastError = error;
+}
+
+bool SensorDefaults::load()
+{
+    if (!onOwnerThread())
+        return false;
+    flush();
+
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QLatin1String(kSelectColumns))) {
+        noteError(q.lastError());
+        return false;
+    }
+    QHash<quint64, SensorData> rows;
+    while (q.next()) {
+        const SensorData d = rowFrom(q);
+        rows.insert(key(d.id, d.param), d);
+    }
+
+    QWriteLocker lock(&m_lock);
+    // Additions made on other threads since the flush above stay and are written later.
+    QVector<quint64> stillPending;
+    for (const quint64 k : qAsConst(m_pending)) {
+        const auto it = m_rows.constFind(k);
+        if (it != m_rows.constEnd() && !rows.contains(k)) {
+            rows.insert(k, *it);
+            stillPending.append(k);
+        }
+    }
+    m_rows = rows;
+    m_pending = stillPending;
+    m_loaded = true;
+    return true;
+}
+
+bool SensorDefaults::lookup(quint32 id, quint8 param, SensorData& out) const
+{
+    QReadLocker lock(&m_lock);
+    const auto it = m_rows.constFind(key(id, param));
+    if (it == m_rows.constEnd())
+        return false;
+    out = *it;
+    return true;
+}
+
+bool SensorDefaults::add(const SensorData& data)
+{
+    if ((data.id == 0 && data.param == 0) || data.label.isEmpty())
+        return false;
+
+    SensorData row = data;
+    row.updated = false;
+    const quint64 k = key(row.id, row.param);
+    const bool owner = onOwnerThread();
+    bool queueFlush = false;
+    {
+        QWriteLocker lock(&m_lock);
+        if (!m_loaded)
+            return false;
+        if (m_rows.contains(k))
+            return true; // the stored defaults, with the user's choices, stay
+        m_rows.insert(k, row);
+        if (!owner) {
+            m_pending.append(k);
+            queueFlush = !m_flushQueued;
+            m_flushQueued = true;
+        }
+    }
+
+    if (!owner) {
+        if (queueFlush)
+            QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+        return true;
+    }
+
+    int affected = 0;
+    if (!insertRow(row, &affected)) {
+        QWriteLocker lock(&m_lock);
+        m_rows.remove(k);
+        return false;
+    }
+    if (affected == 0) {
+        // The file already held this row: keep memory equal to it.
+        SensorData stored;
+        if (readRow(row.id, row.param, stored)) {
+            QWriteLocker lock(&m_lock);
+            m_rows.insert(k, stored);
+        }
+    }
+    return true;
+}
+
+bool SensorDefaults::update(const SensorData& data)
+{
+    if (data.id == 0 || data.label.isEmpty())
+        return false;
+    if (!onOwnerThread() || !isLoaded())
+        return false;
+    // A row added on another thread and not yet written must exist before it is changed.
+    flush();
+
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("UPDATE sensors SET unitConversion = ?, defaultMin = ?, "
+                             "defaultMax = ?, defaultColor = ?, updated = 1 "
+                             "WHERE id = ? AND param = ?"));
+    q.addBindValue(data.unitConversion);
+    q.addBindValue(data.defaultMin);
+    q.addBindValue(data.defaultMax);
+    q.addBindValue(qint64(data.defaultColor));
+    q.addBindValue(qint64(data.id));
+    q.addBindValue(int(data.param));
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return false;
+    }
+    if (q.numRowsAffected() <= 0)
+        return true;
+
+    const quint64 k = key(data.id, data.param);
+    {
+        QWriteLocker lock(&m_lock);
+        const auto it = m_rows.find(k);
+        if (it != m_rows.end()) {
+            it->unitConversion = data.unitConversion;
+            it->defaultMin = data.defaultMin;
+            it->defaultMax = data.defaultMax;
+            it->defaultColor = data.defaultColor;
+            it->updated = true;
+            return true;
+        }
+    }
+    SensorData stored;
+    if (readRow(data.id, data.param, stored)) {
+        QWriteLocker lock(&m_lock);
+        m_rows.insert(k, stored);
+    }
+    return true;
+}
+
+void SensorDefaults::clear()
+{
+    if (!onOwnerThread())
+        return;
+    {
+        QWriteLocker lock(&m_lock);
+        m_rows.clear();
+        m_pending.clear();
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    if (!q.exec(QStringLiteral("DELETE FROM sensors")))
+        noteError(q.lastError());
+}
+
+void SensorDefaults::flush()
+{
+    if (!onOwnerThread())
+        return;
+    QVector<SensorData> rows;
+    {
+        QWriteLocker lock(&m_lock);
+        m_flushQueued = false;
+        for (const quint64 k : qAsConst(m_pending)) {
+            const auto it = m_rows.constFind(k);
+            if (it != m_rows.constEnd())
+                rows.append(*it);
+        }
+        m_pending.clear();
+    }
+    for (const SensorData& row : qAsConst(rows)) {
+        if (!insertRow(row, nullptr))
+            qWarning() << "Sensor defaults not stored:" << row.id << row.param
+                       << m_lastError.text();
+    }
+}
+
+bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR IGNORE INTO sensors (id, param, label, unit, "
+                             "unitConversion, defaultMin, defaultMax, defaultColor, updated) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"));
+    q.addBindValue(qint64(data.id));
+    q.addBindValue(int(data.param));
+    q.addBindValue(data.label);
+    q.addBindValue(data.unit);
+    q.addBindValue(data.unitConversion);
+    q.addBindValue(data.defaultMin);
+    q.addBindValue(data.defaultMax);
+    q.addBindValue(qint64(data.defaultColor));
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return false;
+    }
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+bool SensorDefaults::readRow(quint32 id, quint8 param, SensorData& out)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    q.prepare(QLatin1String(kSelectColumns) + QLatin1String(" WHERE id = ? AND param = ?"));
+    q.addBindValue(qint64(id));
+    q.addBindValue(int(param));
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return false;
+    }
+    if (!q.next())
+        return false;
+    out = rowFrom(q);
+    return true;
+}

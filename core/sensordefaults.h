@@ -1,0 +1,73 @@
+#ifndef SENSORDEFAULTS_H
+#define SENSORDEFAULTS_H
+
+#include <QHash>
+#include <QObject>
+#include <QReadWriteLock>
+#include <QSqlError>
+#include <QString>
+#include <QVector>
+
+#include "sensordata.h"
+
+// The sensor display defaults of the table "sensors", mirrored in memory.
+//
+// The database connection belongs to the thread this object lives in (the GUI
+// thread). Lookups and additions may come from any thread and never wait for
+// that thread: they work on the in-memory table under a read/write lock. An
+// addition made on another thread is written to the database by a queued call
+// to the owning thread; an addition made on the owning thread is written at once.
+// Changes and deletion are made on the owning thread only.
+class SensorDefaults : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SensorDefaults(const QString& connectionName, QObject* parent = nullptr);
+    // Writes the additions still waiting for the owning thread.
+    ~SensorDefaults() override;
+
+    // Owning thread: reads the whole table into memory; from then on the other
+    // operations work. False when the table cannot be read.
+    bool load();
+    bool isLoaded() const;
+    // Owning thread: the error of the last statement that failed.
+    QSqlError lastError() const;
+
+    // Any thread: copies the defaults of (id, param) into out; false, with out
+    // untouched, when there are none.
+    bool lookup(quint32 id, quint8 param, SensorData& out) const;
+    // Any thread: adds the defaults of one parameter unless they exist (then true,
+    // nothing changed). False for id 0 with param 0, for an empty label, before
+    // load(), or when the owning thread's own statement fails.
+    bool add(const SensorData& data);
+    // Owning thread: stores the user's display choices (unit conversion, range,
+    // colour) of an existing parameter and marks it updated. False for id 0, an
+    // empty label, on another thread, or when the statement fails; a missing row
+    // is not created.
+    bool update(const SensorData& data);
+    // Owning thread: deletes every row.
+    void clear();
+    // Owning thread: writes the additions made on other threads now.
+    void flush();
+
+private:
+    static quint64 key(quint32 id, quint8 param) { return (quint64(id) << 8) | param; }
+
+    bool onOwnerThread() const;
+    bool insertRow(const SensorData& data, int* rowsAffected);
+    bool readRow(quint32 id, quint8 param, SensorData& out);
+    void noteError(const QSqlError& error);
+
+    const QString m_connectionName;
+    mutable QReadWriteLock m_lock;
+    // Guarded by m_lock.
+    QHash<quint64, SensorData> m_rows;
+    QVector<quint64> m_pending;
+    bool m_flushQueued = false;
+    bool m_loaded = false;
+    // Owning thread only.
+    QSqlError m_lastError;
+};
+
+#endif // SENSORDEFAULTS_H

@@ -1,0 +1,953 @@
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+#include "database.h"
+#include "logger.h"
+#include "sensordata.h"
+
+namespace {
+
+// The sqlite3 command-line tool: an independent reader and writer of the file.
+struct Sqlite
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Sqlite sqlite3(const QString& file, const QString& sql, const QStringList& options = {})
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            QStringList{QStringLiteral("-batch"), QStringLiteral("-bail")} + options
+                + QStringList{file, sql});
+    Sqlite r;
+    if (!p.waitForFinished(30000))
+        return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QStringList sqliteLines(const QString& file, const QString& sql)
+{
+    const Sqlite r = sqlite3(file, sql);
+    if (r.exitCode != 0)
+        return {QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(r.err))};
+    return QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QJsonArray sqliteJson(const QString& file, const QString& sql)
+{
+    const Sqlite r = sqlite3(file, sql, {QStringLiteral("-json")});
+    return QJsonDocument::fromJson(r.out).array();
+}
+
+SensorData sensorFromJson(const QJsonObject& o)
+{
+    SensorData d;
+    d.id = quint32(o.value(QStringLiteral("id")).toDouble());
+    d.param = quint8(o.value(QStringLiteral("param")).toInt());
+    d.label = o.value(QStringLiteral("label")).toString();
+    d.unit = o.value(QStringLiteral("unit")).toString();
+    d.unitConversion = o.value(QStringLiteral("unitConversion")).toString();
+    d.defaultMin = o.value(QStringLiteral("defaultMin")).toDouble();
+    d.defaultMax = o.value(QStringLiteral("defaultMax")).toDouble();
+    d.defaultColor = quint32(o.value(QStringLiteral("defaultColor")).toDouble());
+    d.updated = o.value(QStringLiteral("updated")).toInt() != 0;
+    return d;
+}
+
+// The stored rows of (id, param) as the independent reader sees them.
+QJsonArray storedSensorRows(const QString& file, quint32 id, quint8 param)
+{
+    return sqliteJson(file, QStringLiteral("SELECT * FROM sensors WHERE id = %1 AND param = %2")
+                                .arg(id).arg(param));
+}
+
+SensorData sensor(quint32 id, quint8 param, const QString& label, const QString& unit = {},
+                  const QString& conversion = {}, double min = 0, double max = 0,
+                  quint32 color = 0, bool updated = false)
+{
+    SensorData d;
+    d.id = id;
+    d.param = param;
+    d.label = label;
+    d.unit = unit;
+    d.unitConversion = conversion;
+    d.defaultMin = min;
+    d.defaultMax = max;
+    d.defaultColor = color;
+    d.updated = updated;
+    return d;
+}
+
+int python(const QStringList& args, QByteArray* out)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), args);
+    if (!p.waitForFinished(30000))
+        return -1;
+    *out = p.readAllStandardOutput();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshFileGetsSchemaInOrder();
+    void tableColumns_data();
+    void tableColumns();
+    void nameColumnsIgnoreCase();
+    void pragmasAndCascades();
+    void reopen_data();
+    void reopen();
+    void failingCreateIsLogged();
+    void unopenedOrUnreadableFile();
+
+    void sensorOperations_data();
+    void sensorOperations();
+    void labelsStoredVerbatim_data();
+    void labelsStoredVerbatim();
+    void unsignedValuesRoundTrip_data();
+    void unsignedValuesRoundTrip();
+    void deleteSensorsEmptiesFileAndMemory();
+    void sensorDataIsMetaType();
+
+    void otherThreadIsServedFromMemory();
+    void updateAfterOtherThreadAddition();
+    void pendingAdditionsWrittenAtDestruction();
+    void concurrentAdditionsKeepFileAndMemoryEqual();
+
+    void compressedBlob_data();
+    void compressedBlob();
+    void brokenBlobsReadEmpty_data();
+    void brokenBlobsReadEmpty();
+
+    void dateTimeText_data();
+    void dateTimeText();
+    void dateTimeTextMatchesDriverBinding();
+    void dateTimeFromOtherForms_data();
+    void dateTimeFromOtherForms();
+
+private:
+    QString dbPath() const { return m_dir->filePath(QStringLiteral("data.sqlite")); }
+    // Application log entries written so far, time stamps stripped.
+    QStringList logEntries() const;
+    std::unique_ptr<DatabaseManager> openManager();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestDatabase::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    logger = new Logger(m_dir->filePath(QStringLiteral("Application.log")));
+}
+
+void TestDatabase::cleanup()
+{
+    delete logger; // clears the global pointer
+    QVERIFY(!logger);
+    m_dir.reset();
+}
+
+QStringList TestDatabase::logEntries() const
+{
+    QFile f(m_dir->filePath(QStringLiteral("Application.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression entry(
+        QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\| \\d\\d:\\d\\d:\\d\\d (.*)$"));
+    QStringList entries;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QRegularExpressionMatch m = entry.match(line);
+        if (m.hasMatch())
+            entries << m.captured(1);
+    }
+    return entries;
+}
+
+std::unique_ptr<DatabaseManager> TestDatabase::openManager()
+{
+    auto db = std::make_unique<DatabaseManager>();
+    if (!db->openDB(dbPath()) || !db->initializeDB())
+        return nullptr;
+    return db;
+}
+
+void TestDatabase::freshFileGetsSchemaInOrder()
+{
+    DatabaseManager db;
+    QVERIFY(db.openDB(dbPath()));
+    QVERIFY(QFile::exists(dbPath()));
+    QVERIFY(db.initializeDB());
+    QCOMPARE(logEntries(), QStringList{QStringLiteral("... Database reinitialization")});
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT name FROM sqlite_master "
+                                                  "WHERE type = 'table' ORDER BY rowid")),
+             DatabaseManager::tableNames());
+    QCOMPARE(DatabaseManager::tableNames(),
+             QStringList({"sensors", "layouts", "models", "folders", "logs", "comments",
+                          "backups"}));
+}
+
+void TestDatabase::tableColumns_data()
+{
+    // PRAGMA table_info: cid|name|type|notnull|dflt_value|pk, and
+    // PRAGMA foreign_key_list: from|table|to|on_delete.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("foreignKeys");
+
+    QTest::newRow("sensors") << "sensors"
+        << QStringList{"0|id|integer|1||1", "1|param|integer|1||2", "2|label|varchar (20)|0||0",
+                       "3|unit|varchar (8)|0||0", "4|unitConversion|varchar (8)|0||0",
+                       "5|defaultMin|real|0||0", "6|defaultMax|real|0||0",
+                       "7|defaultColor|int|0||0", "8|updated|int|1|0|0"}
+        << QStringList{};
+    QTest::newRow("layouts") << "layouts"
+        << QStringList{"0|id|integer|1||1", "1|name|text|1||0", "2|description|text|1||0",
+                       "3|screenshot|blob|0||0", "4|data|blob|0||0", "5|dateCreated|datetime|0||0"}
+        << QStringList{};
+    QTest::newRow("models") << "models"
+        << QStringList{"0|id|integer|1||1", "1|filename|text|1||0", "2|name|text|1||0",
+                       "3|rx1|integer|1||0", "4|rx2|integer|1||0", "5|description|text|1||0",
+                       "6|screenshot|blob|0||0", "7|data|blob|0||0", "8|layout|blob|0||0",
+                       "9|dateCreated|datetime|0||0", "10|dateModified|datetime|0||0"}
+        << QStringList{};
+    QTest::newRow("folders") << "folders"
+        << QStringList{"0|id|integer|1||1", "1|parentId|integer|0||0", "2|modelId|integer|1||0",
+                       "3|name|text|1||0"}
+        << QStringList{"modelId|models|id|CASCADE", "parentId|folders|id|CASCADE"};
+    QTest::newRow("logs") << "logs"
+        << QStringList{"0|id|integer|1||1", "1|modelId|integer|0||0", "2|folderId|integer|0||0",
+                       "3|filename|text|1||0", "4|dateCreated|datetime|0||0",
+                       "5|lengthms|integer|1||0", "6|comment|text|1||0", "7|data|blob|0||0"}
+        << QStringList{"folderId|folders|id|CASCADE", "modelId|models|id|CASCADE"};
+    QTest::newRow("comments") << "comments"
+        << QStringList{"0|id|integer|1||1", "1|logId|integer|1||0", "2|timems|integer|1||0",
+                       "3|type|integer|1||0", "4|code|integer|1||0", "5|comment|text|1||0"}
+        << QStringList{"logId|logs|id|CASCADE"};
+    QTest::newRow("backups") << "backups"
+        << QStringList{"0|id|integer|1||1", "1|hwid|integer|1||0", "2|name|text|1||0",
+                       "3|description|text|0||0", "4|dateCreated|datetime|1||0",
+                       "5|size|integer|1||0", "6|fileList|blob|1||0", "7|data|blob|1||0"}
+        << QStringList{};
+}
+
+void TestDatabase::tableColumns()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, foreignKeys);
+    QVERIFY(openManager());
+    // SQLite reports some declared types in its own letter case.
+    const QString actual = sqliteLines(dbPath(), QStringLiteral("PRAGMA table_info(%1)").arg(table))
+                               .join(QLatin1Char('\n'));
+    QCOMPARE(actual.toLower(), columns.join(QLatin1Char('\n')).toLower());
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT \"from\", \"table\", \"to\", on_delete "
+                                                  "FROM pragma_foreign_key_list('%1') "
+                                                  "ORDER BY \"from\"").arg(table)),
+             foreignKeys);
+    // The id of every table but "sensors" is the row id: the database assigns it.
+    if (table != QLatin1String("sensors")) {
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM pragma_index_list('%1')")
+                                           .arg(table)),
+                 QStringList{"0"});
+    }
+}
+
+void TestDatabase::nameColumnsIgnoreCase()
+{
+    QVERIFY(openManager());
+    const Sqlite fill = sqlite3(dbPath(), QStringLiteral(
+        "INSERT INTO models (filename, name, rx1, rx2, description) VALUES ('abc', 'abc', 0, 0, '');"
+        "INSERT INTO layouts (name, description) VALUES ('abc', '');"
+        "INSERT INTO folders (modelId, name) VALUES (1, 'abc');"
+        "INSERT INTO logs (modelId, filename, lengthms, comment) VALUES (1, 'abc', 0, '');"
+        "INSERT INTO backups (hwid, name, dateCreated, size, fileList, data) "
+        "VALUES (1, 'abc', datetime('now'), 0, x'', x'');"));
+    QCOMPARE(fill.exitCode, 0);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral(
+                 "SELECT (SELECT count(*) FROM models WHERE name = 'ABC'),"
+                 " (SELECT count(*) FROM models WHERE filename = 'ABC'),"
+                 " (SELECT count(*) FROM layouts WHERE name = 'ABC'),"
+                 " (SELECT count(*) FROM folders WHERE name = 'ABC'),"
+                 " (SELECT count(*) FROM logs WHERE filename = 'ABC'),"
+                 " (SELECT count(*) FROM backups WHERE name = 'ABC')")),
+             QStringList{"1|0|1|1|1|1"});
+}
+
+void TestDatabase::pragmasAndCascades()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    // auto_vacuum is a property of the file; foreign keys one of the connection.
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("PRAGMA auto_vacuum")), QStringList{"1"});
+    {
+        QSqlQuery q(QSqlDatabase::database());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA foreign_keys")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+
+        const QStringList fill = {
+            "INSERT INTO models (id, filename, name, rx1, rx2, description) VALUES (1, '', 'a', 0, 0, '')",
+            "INSERT INTO models (id, filename, name, rx1, rx2, description) VALUES (2, '', 'b', 0, 0, '')",
+            "INSERT INTO folders (id, parentId, modelId, name) VALUES (10, NULL, 1, 'top')",
+            "INSERT INTO folders (id, parentId, modelId, name) VALUES (11, 10, 1, 'sub')",
+            "INSERT INTO folders (id, parentId, modelId, name) VALUES (20, NULL, 2, 'other')",
+            "INSERT INTO folders (id, parentId, modelId, name) VALUES (21, 20, 2, 'other sub')",
+            "INSERT INTO logs (id, modelId, folderId, filename, lengthms, comment) VALUES (100, 1, 11, 'l', 0, '')",
+            "INSERT INTO logs (id, modelId, folderId, filename, lengthms, comment) VALUES (101, 1, NULL, 'l', 0, '')",
+            "INSERT INTO logs (id, modelId, folderId, filename, lengthms, comment) VALUES (200, 2, 21, 'l', 0, '')",
+            "INSERT INTO logs (id, modelId, folderId, filename, lengthms, comment) VALUES (201, 2, NULL, 'l', 0, '')",
+            "INSERT INTO comments (logId, timems, type, code, comment) VALUES (100, 0, 0, 0, 'c')",
+            "INSERT INTO comments (logId, timems, type, code, comment) VALUES (201, 0, 0, 0, 'c')",
+        };
+        for (const QString& sql : fill)
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM models WHERE id = 1")));
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral(
+                     "SELECT group_concat(id) FROM (SELECT id FROM folders ORDER BY id)")),
+                 QStringList{"20,21"});
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral(
+                     "SELECT group_concat(id) FROM (SELECT id FROM logs ORDER BY id)")),
+                 QStringList{"200,201"});
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT logId FROM comments")),
+                 QStringList{"201"});
+
+        // A folder takes its sub-folders and all their logs with it.
+        QVERIFY(q.exec(QStringLiteral("DELETE FROM folders WHERE id = 20")));
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral(
+                     "SELECT (SELECT count(*) FROM folders), group_concat(id) FROM logs")),
+                 QStringList{"0|201"});
+    }
+}
+
+void TestDatabase::reopen_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("reinitialized");
+    QTest::addColumn<QStringList>("tablesAfter");
+
+    const QStringList seven = DatabaseManager::tableNames();
+    QTest::newRow("seven tables") << QString() << false << seven;
+    QTest::newRow("a view is no table") << "CREATE VIEW v AS SELECT 1;" << false << seven;
+    QTest::newRow("extra table") << "CREATE TABLE extra (a); INSERT INTO extra VALUES (42);"
+                                 << true << seven + QStringList{"extra"};
+    QStringList withBackupsLast = seven;
+    withBackupsLast.removeAll(QStringLiteral("backups"));
+    withBackupsLast << QStringLiteral("backups");
+    QTest::newRow("backups missing") << "DROP TABLE backups;" << true << withBackupsLast;
+    QStringList withSensorsLast = seven;
+    withSensorsLast.removeAll(QStringLiteral("sensors"));
+    withSensorsLast << QStringLiteral("sensors");
+    QTest::newRow("sensors missing") << "DROP TABLE sensors;" << true << withSensorsLast;
+    QTest::newRow("backups missing, sensors widened")
+        << "DROP TABLE backups; ALTER TABLE sensors ADD COLUMN note text;" << true
+        << withBackupsLast;
+}
+
+void TestDatabase::reopen()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, reinitialized);
+    QFETCH(QStringList, tablesAfter);
+
+    const SensorData kept = sensor(5, 1, QStringLiteral("Volt"), QStringLiteral("V"));
+    {
+        auto db = openManager();
+        QVERIFY(db);
+        QVERIFY(db->addSensorData(kept));
+    }
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral(
+                 "INSERT INTO models (filename, name, rx1, rx2, description) "
+                 "VALUES ('', 'kept', 0, 0, '');") + change).exitCode, 0);
+    const QStringList sensorsSqlBefore =
+        sqliteLines(dbPath(), QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'sensors'"));
+    const int entriesBefore = logEntries().size();
+
+    auto db = openManager();
+    QVERIFY(db);
+    const QStringList newEntries = logEntries().mid(entriesBefore);
+    QCOMPARE(newEntries, reinitialized ? QStringList{"... Database reinitialization"}
+                                       : QStringList{});
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT name FROM sqlite_master "
+                                                  "WHERE type = 'table' ORDER BY rowid")),
+             tablesAfter);
+    // Existing tables keep their rows and their definition.
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT name FROM models")), QStringList{"kept"});
+    if (change.contains(QLatin1String("extra")))
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT a FROM extra")), QStringList{"42"});
+    if (!change.contains(QLatin1String("DROP TABLE sensors"))) {
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT sql FROM sqlite_master "
+                                                      "WHERE name = 'sensors'")),
+                 sensorsSqlBefore);
+        SensorData out;
+        QVERIFY(db->getSensorDataById(5, 1, out));
+        QCOMPARE(out, kept);
+    } else {
+        SensorData out;
+        QVERIFY(!db->getSensorDataById(5, 1, out));
+    }
+}
+
+void TestDatabase::failingCreateIsLogged()
+{
+    // An index named like a table makes that table's create statement fail.
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TABLE x (a); CREATE INDEX layouts ON x (a);"))
+                 .exitCode, 0);
+    DatabaseManager db;
+    QVERIFY(db.openDB(dbPath()));
+    QVERIFY(!db.initializeDB());
+    const QStringList entries = logEntries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries.at(0), QStringLiteral("... Database reinitialization"));
+    QVERIFY2(entries.at(1).startsWith(QLatin1String("| System ... ")), qPrintable(entries.at(1)));
+    QVERIFY2(entries.at(1).contains(QLatin1String("layouts")), qPrintable(entries.at(1)));
+    QVERIFY(db.lastError().text().contains(QLatin1String("layouts")));
+    // The tables before the failing one stay; the later ones are not attempted.
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT name FROM sqlite_master "
+                                                  "WHERE type = 'table' ORDER BY rowid")),
+             QStringList({"x", "sensors"}));
+    QVERIFY(!db.addSensorData(sensor(1, 1, QStringLiteral("a"))));
+}
+
+void TestDatabase::unopenedOrUnreadableFile()
+{
+    {
+        DatabaseManager db;
+        QVERIFY(!db.initializeDB());
+        QVERIFY(!db.openDB(m_dir->filePath(QStringLiteral("missing/folder/data.sqlite"))));
+        QVERIFY(!db.initializeDB());
+        QVERIFY(!db.addSensorData(sensor(1, 1, QStringLiteral("a"))));
+        SensorData out;
+        QVERIFY(!db.getSensorDataById(1, 1, out));
+        QVERIFY(db.getModelsModel() == nullptr);
+        QVERIFY(db.getFoldersModel() == nullptr);
+    }
+    QCOMPARE(logEntries(), QStringList{});
+
+    // A file that is no database: an error under "System", no crash.
+    QFile junk(dbPath());
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'j'));
+    junk.close();
+    DatabaseManager db;
+    db.openDB(dbPath());
+    QVERIFY(!db.initializeDB());
+    const QStringList entries = logEntries();
+    QCOMPARE(entries.size(), 1);
+    QVERIFY2(entries.at(0).startsWith(QLatin1String("| System ... ")), qPrintable(entries.at(0)));
+    QCOMPARE(junk.size(), qint64(4096));
+}
+
+void TestDatabase::sensorOperations_data()
+{
+    // Starting rows: P (7, 1) changed by the user, Z (0, 5) with sensor id 0.
+    QTest::addColumn<SensorData>("input");
+    QTest::addColumn<bool>("isUpdate");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("rowExpected");
+    QTest::addColumn<SensorData>("expectedRow");
+
+    const SensorData p = sensor(7, 1, "Alt", "m", "ft", -5.5, 250.25, 0xFF445566, true);
+    const SensorData z = sensor(0, 5, "Zero", "V", "", 1, 2, 0xFF000001, false);
+
+    QTest::newRow("add new") << sensor(9, 2, "Speed", "km/h", "m/s", 0, 200, 0xFF00FF00, true)
+                             << false << true << true
+                             << sensor(9, 2, "Speed", "km/h", "m/s", 0, 200, 0xFF00FF00, false);
+    QTest::newRow("add id 0 param 3") << sensor(0, 3, "Zero3", "A") << false << true << true
+                                      << sensor(0, 3, "Zero3", "A");
+    QTest::newRow("add id 0 param 0") << sensor(0, 0, "Nothing", "A") << false << false << false
+                                      << SensorData();
+    QTest::newRow("add empty label") << sensor(9, 3, "", "A") << false << false << false
+                                     << SensorData();
+    QTest::newRow("add existing keeps row") << sensor(7, 1, "New", "km", "mi", 1, 2, 3) << false
+                                            << true << true << p;
+    QTest::newRow("update existing")
+        << sensor(7, 1, "Other", "X", "m", 10, 20.5, 0xFF0A0B0C) << true << true << true
+        << sensor(7, 1, "Alt", "m", "m", 10, 20.5, 0xFF0A0B0C, true);
+    QTest::newRow("update id 0") << sensor(0, 5, "Zero", "V", "mV", 3, 4, 5) << true << false
+                                 << true << z;
+    QTest::newRow("update id 0 param 0") << sensor(0, 0, "Zero", "V", "mV") << true << false
+                                         << false << SensorData();
+    QTest::newRow("update empty label") << sensor(7, 1, "", "m", "km", 3, 4, 5) << true << false
+                                        << true << p;
+    QTest::newRow("update missing row") << sensor(11, 1, "New", "m", "km", 3, 4, 5) << true
+                                        << true << false << SensorData();
+}
+
+void TestDatabase::sensorOperations()
+{
+    QFETCH(SensorData, input);
+    QFETCH(bool, isUpdate);
+    QFETCH(bool, expected);
+    QFETCH(bool, rowExpected);
+    QFETCH(SensorData, expectedRow);
+
+    {
+        auto db = openManager();
+        QVERIFY(db);
+        QVERIFY(db->addSensorData(sensor(7, 1, "Alt", "m", "", 0, 100, 0xFF112233)));
+        QVERIFY(db->updateSensorData(sensor(7, 1, "Alt", "m", "ft", -5.5, 250.25, 0xFF445566)));
+        QVERIFY(db->addSensorData(sensor(0, 5, "Zero", "V", "", 1, 2, 0xFF000001)));
+
+        QCOMPARE(isUpdate ? db->updateSensorData(input) : db->addSensorData(input), expected);
+
+        const SensorData sentinel = sensor(99, 99, "untouched", "u", "c", 1, 2, 3, true);
+        SensorData out = sentinel;
+        QCOMPARE(db->getSensorDataById(input.id, input.param, out), rowExpected);
+        QCOMPARE(out, rowExpected ? expectedRow : sentinel);
+    }
+
+    // What the file holds, read independently, and what a new run loads from it.
+    const QJsonArray rows = storedSensorRows(dbPath(), input.id, input.param);
+    QCOMPARE(rows.size(), rowExpected ? 1 : 0);
+    if (rowExpected)
+        QCOMPARE(sensorFromJson(rows.at(0).toObject()), expectedRow);
+    auto db = openManager();
+    QVERIFY(db);
+    SensorData out;
+    QCOMPARE(db->getSensorDataById(input.id, input.param, out), rowExpected);
+    if (rowExpected)
+        QCOMPARE(out, expectedRow);
+}
+
+void TestDatabase::labelsStoredVerbatim_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("statement break") << "x'); DROP TABLE sensors; --";
+    QTest::newRow("quotes") << "it's \"quoted\" ''";
+    QTest::newRow("placeholders") << "? :id @p $x %1 %s";
+    QTest::newRow("escapes") << "back\\slash;\\n";
+    QTest::newRow("unicode") << QString::fromUtf8("V\xc3\xbd\xc5\xa1ka \xc2\xb0 \xc2\xb5 \xe9\xab\x98");
+    QTest::newRow("line break") << "line1\nline2";
+    QTest::newRow("blanks") << "  spaced  ";
+}
+
+void TestDatabase::labelsStoredVerbatim()
+{
+    QFETCH(QString, text);
+    const SensorData d = sensor(0x1234, 2, text, text, text, 1, 2, 3);
+    {
+        auto db = openManager();
+        QVERIFY(db);
+        QVERIFY(db->addSensorData(d));
+        SensorData changed = d;
+        changed.unitConversion = text + text;
+        QVERIFY(db->updateSensorData(changed));
+    }
+    const QJsonArray rows = storedSensorRows(dbPath(), d.id, d.param);
+    QCOMPARE(rows.size(), 1);
+    const SensorData stored = sensorFromJson(rows.at(0).toObject());
+    QCOMPARE(stored.label, text);
+    QCOMPARE(stored.unit, text);
+    QCOMPARE(stored.unitConversion, text + text);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")),
+             QStringList{"7"});
+    auto db = openManager();
+    QVERIFY(db);
+    SensorData out;
+    QVERIFY(db->getSensorDataById(d.id, d.param, out));
+    QCOMPARE(out, stored);
+}
+
+void TestDatabase::unsignedValuesRoundTrip_data()
+{
+    QTest::addColumn<quint32>("id");
+    QTest::addColumn<quint32>("color");
+    QTest::addColumn<quint32>("newColor");
+    QTest::newRow("2^31") << 0x80000000u << 0xFF00A5FFu << 0xFEDCBA98u;
+    QTest::newRow("all ones") << 0xFFFFFFFFu << 0xFFFFFFFFu << 0x80000000u;
+    QTest::newRow("2^31 - 1") << 0x7FFFFFFFu << 0x80000000u << 0xFFFFFFFFu;
+    QTest::newRow("small") << 1u << 0u << 0xFF000000u;
+}
+
+void TestDatabase::unsignedValuesRoundTrip()
+{
+    QFETCH(quint32, id);
+    QFETCH(quint32, color);
+    QFETCH(quint32, newColor);
+    const QString select = QStringLiteral("SELECT typeof(id), id, typeof(defaultColor), defaultColor "
+                                          "FROM sensors WHERE param = 4");
+    {
+        auto db = openManager();
+        QVERIFY(db);
+        QVERIFY(db->addSensorData(sensor(id, 4, "Big", "", "", 0, 0, color)));
+        QCOMPARE(sqliteLines(dbPath(), select),
+                 QStringList{QStringLiteral("integer|%1|integer|%2").arg(id).arg(color)});
+        SensorData changed = sensor(id, 4, "Big", "", "", 0, 0, newColor);
+        QVERIFY(db->updateSensorData(changed));
+    }
+    QCOMPARE(sqliteLines(dbPath(), select),
+             QStringList{QStringLiteral("integer|%1|integer|%2").arg(id).arg(newColor)});
+    auto db = openManager();
+    QVERIFY(db);
+    SensorData out;
+    QVERIFY(db->getSensorDataById(id, 4, out));
+    QCOMPARE(out.id, id);
+    QCOMPARE(out.defaultColor, newColor);
+    QVERIFY(out.updated);
+}
+
+void TestDatabase::deleteSensorsEmptiesFileAndMemory()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    QVERIFY(db->addSensorData(sensor(1, 1, "a")));
+    QVERIFY(db->addSensorData(sensor(2, 1, "b")));
+    db->deleteSensors();
+    SensorData out;
+    QVERIFY(!db->getSensorDataById(1, 1, out));
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors")), QStringList{"0"});
+    // A row can be added again afterwards, with its new values.
+    QVERIFY(db->addSensorData(sensor(1, 1, "again")));
+    QVERIFY(db->getSensorDataById(1, 1, out));
+    QCOMPARE(out.label, QStringLiteral("again"));
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT label FROM sensors")), QStringList{"again"});
+}
+
+void TestDatabase::sensorDataIsMetaType()
+{
+    DatabaseManager db;
+    QVERIFY(QMetaType::type("SensorData") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("QVector<SensorData>") != QMetaType::UnknownType);
+    const SensorDataVector list{sensor(1, 2, "a"), sensor(3, 4, "b", "", "", 0, 0, 0xFFFFFFFF, true)};
+    QCOMPARE(QVariant::fromValue(list).value<SensorDataVector>(), list);
+}
+
+void TestDatabase::otherThreadIsServedFromMemory()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    const SensorData known = sensor(42, 1, "Alt", "m", "ft", 1, 2, 0xFF010203);
+    QVERIFY(db->addSensorData(known));
+    QVERIFY(db->updateSensorData(known));
+    const int count = 200;
+
+    struct Seen
+    {
+        bool knownFound = false;
+        SensorData knownRow;
+        bool existingAdd = false;
+        bool invalidAdd = true;
+        int added = 0;
+        int foundAfterAdd = 0;
+        bool onOtherThread = false;
+    } seen;
+
+    DatabaseManager* manager = db.get();
+    QThread* gui = QThread::currentThread();
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        seen.onOtherThread = QThread::currentThread() != gui;
+        seen.knownFound = manager->getSensorDataById(42, 1, seen.knownRow);
+        seen.existingAdd = manager->addSensorData(sensor(42, 1, "Changed", "km"));
+        seen.invalidAdd = manager->addSensorData(sensor(0, 0, "bad"));
+        for (int i = 0; i < count; ++i) {
+            if (manager->addSensorData(sensor(1000 + quint32(i), 3, QStringLiteral("w%1").arg(i))))
+                ++seen.added;
+            SensorData out;
+            if (manager->getSensorDataById(1000 + quint32(i), 3, out)
+                && out.label == QStringLiteral("w%1").arg(i))
+                ++seen.foundAfterAdd;
+        }
+    }));
+    worker->start();
+    // The GUI thread blocks here: the worker must not need it.
+    QVERIFY(worker->wait(20000));
+
+    QVERIFY(seen.onOtherThread);
+    QVERIFY(seen.knownFound);
+    SensorData knownUpdated = known;
+    knownUpdated.updated = true;
+    QCOMPARE(seen.knownRow, knownUpdated);
+    QVERIFY(seen.existingAdd);
+    QVERIFY(!seen.invalidAdd);
+    QCOMPARE(seen.added, count);
+    QCOMPARE(seen.foundAfterAdd, count);
+    // The worker never touched the connection: its rows reach the file through the
+    // GUI thread's event loop.
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors WHERE param = 3")),
+             QStringList{"0"});
+    SensorData out;
+    QVERIFY(db->getSensorDataById(1000 + count - 1, 3, out));
+
+    QTRY_COMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors WHERE param = 3")),
+                 QStringList{QString::number(count)});
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT label, updated FROM sensors WHERE id = 1007")),
+             QStringList{"w7|0"});
+    QCOMPARE(sensorFromJson(storedSensorRows(dbPath(), 42, 1).at(0).toObject()), knownUpdated);
+}
+
+void TestDatabase::updateAfterOtherThreadAddition()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    DatabaseManager* manager = db.get();
+    bool added = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        added = manager->addSensorData(sensor(77, 2, "Temp", "C"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(20000));
+    QVERIFY(added);
+
+    // Changed before the event loop wrote the addition: the change must stick.
+    QVERIFY(db->updateSensorData(sensor(77, 2, "Temp", "C", "F", -10, 90, 0xFFABCDEF)));
+    const SensorData expected = sensor(77, 2, "Temp", "C", "F", -10, 90, 0xFFABCDEF, true);
+    QCOMPARE(sensorFromJson(storedSensorRows(dbPath(), 77, 2).at(0).toObject()), expected);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    const QJsonArray rows = storedSensorRows(dbPath(), 77, 2);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(sensorFromJson(rows.at(0).toObject()), expected);
+    SensorData out;
+    QVERIFY(db->getSensorDataById(77, 2, out));
+    QCOMPARE(out, expected);
+}
+
+void TestDatabase::pendingAdditionsWrittenAtDestruction()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    DatabaseManager* manager = db.get();
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (quint32 i = 1; i <= 5; ++i)
+            manager->addSensorData(sensor(i, 9, "p"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(20000));
+    db.reset(); // no event loop ran in between
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors WHERE param = 9")),
+             QStringList{"5"});
+}
+
+void TestDatabase::concurrentAdditionsKeepFileAndMemoryEqual()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    DatabaseManager* manager = db.get();
+    const quint32 keys = 300;
+    std::atomic<bool> go{false};
+    std::vector<std::unique_ptr<QThread>> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back(QThread::create([&, t] {
+            while (!go)
+                QThread::yieldCurrentThread();
+            for (quint32 i = 0; i < keys; ++i) {
+                manager->addSensorData(sensor(i + 1, 1, QStringLiteral("t%1").arg(t)));
+                SensorData out;
+                manager->getSensorDataById(i + 1, 1, out);
+            }
+        }));
+        workers.back()->start();
+    }
+    go = true;
+    for (quint32 i = 0; i < keys; ++i)
+        QVERIFY(db->addSensorData(sensor(i + 1, 1, QStringLiteral("gui"))));
+    for (auto& w : workers)
+        QVERIFY(w->wait(20000));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+
+    const QJsonArray rows = sqliteJson(dbPath(), QStringLiteral("SELECT * FROM sensors ORDER BY id"));
+    QCOMPARE(rows.size(), int(keys));
+    for (const QJsonValue& v : rows) {
+        const SensorData stored = sensorFromJson(v.toObject());
+        SensorData out;
+        QVERIFY(db->getSensorDataById(stored.id, stored.param, out));
+        QCOMPARE(out, stored);
+    }
+}
+
+void TestDatabase::compressedBlob_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("one byte") << QByteArray("a");
+    QTest::newRow("repetitive") << QByteArray(100000, 'x');
+    QByteArray noise(65536, '\0');
+    quint32 state = 12345;
+    for (char& c : noise) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    QTest::newRow("noise") << noise;
+    QTest::newRow("log text") << QByteArray("# Model\n# comment \xc3\xa9\n000000000;0100000000;0;1\n");
+}
+
+void TestDatabase::compressedBlob()
+{
+    QFETCH(QByteArray, data);
+    const QByteArray blob = DatabaseManager::compressBlob(data);
+    QVERIFY(blob.size() >= 4);
+    const quint32 n = quint32(data.size());
+    const char header[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    QCOMPARE(blob.left(4), QByteArray(header, 4));
+    if (data.isEmpty())
+        QCOMPARE(blob, QByteArray(4, '\0'));
+    else
+        QCOMPARE(blob, qCompress(data));
+    QCOMPARE(qUncompress(blob), data);
+    QCOMPARE(DatabaseManager::uncompressBlob(blob), data);
+
+    // Independent reader and writer: python's zlib.
+    QFile blobFile(m_dir->filePath(QStringLiteral("blob.bin")));
+    QVERIFY(blobFile.open(QIODevice::WriteOnly));
+    blobFile.write(blob);
+    blobFile.close();
+    QFile dataFile(m_dir->filePath(QStringLiteral("data.bin")));
+    QVERIFY(dataFile.open(QIODevice::WriteOnly));
+    dataFile.write(data);
+    dataFile.close();
+
+    QByteArray inflated;
+    QCOMPARE(python({"-c",
+                     "import sys, zlib\n"
+                     "d = open(sys.argv[1], 'rb').read()\n"
+                     "n = int.from_bytes(d[:4], 'big')\n"
+                     "out = zlib.decompress(d[4:]) if len(d) > 4 else b''\n"
+                     "assert len(out) == n\n"
+                     "sys.stdout.buffer.write(out)\n",
+                     blobFile.fileName()},
+                    &inflated),
+             0);
+    QCOMPARE(inflated, data);
+
+    QByteArray written;
+    QCOMPARE(python({"-c",
+                     "import sys, zlib\n"
+                     "d = open(sys.argv[1], 'rb').read()\n"
+                     "sys.stdout.buffer.write(len(d).to_bytes(4, 'big') + (zlib.compress(d) if d else b''))\n",
+                     dataFile.fileName()},
+                    &written),
+             0);
+    QCOMPARE(DatabaseManager::uncompressBlob(written), data);
+    QCOMPARE(written, blob); // the same zlib default level
+}
+
+void TestDatabase::brokenBlobsReadEmpty_data()
+{
+    QTest::addColumn<QByteArray>("blob");
+    const QByteArray good = DatabaseManager::compressBlob(QByteArray(5000, 'q') + "tail");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("three bytes") << QByteArray("\x00\x00\x01", 3);
+    QTest::newRow("length only") << QByteArray("\x00\x00\x00\x05", 4);
+    QTest::newRow("not a stream") << QByteArray("\x00\x00\x00\x05hello", 9);
+    QTest::newRow("cut stream") << good.left(good.size() / 2);
+    QByteArray huge = good;
+    huge[0] = char(0x7F);
+    huge[1] = char(0xFF);
+    QTest::newRow("impossible length") << huge;
+}
+
+void TestDatabase::brokenBlobsReadEmpty()
+{
+    QFETCH(QByteArray, blob);
+    QCOMPARE(DatabaseManager::uncompressBlob(blob), QByteArray());
+}
+
+void TestDatabase::dateTimeText_data()
+{
+    QTest::addColumn<QDateTime>("dateTime");
+    QTest::addColumn<QString>("text");
+    const QDateTime local(QDate(2021, 3, 4), QTime(5, 6, 7, 89), Qt::LocalTime);
+    QTest::newRow("local") << local << "2021-03-04T05:06:07.089";
+    QTest::newRow("utc is stored as local time")
+        << local.toUTC() << "2021-03-04T05:06:07.089";
+    QTest::newRow("whole second") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59), Qt::LocalTime)
+                                  << "1999-12-31T23:59:59.000";
+    QTest::newRow("invalid") << QDateTime() << QString();
+}
+
+void TestDatabase::dateTimeText()
+{
+    QFETCH(QDateTime, dateTime);
+    QFETCH(QString, text);
+    const QString stored = DatabaseManager::dateTimeToText(dateTime);
+    QCOMPARE(stored, text);
+    QCOMPARE(stored.isNull(), text.isNull());
+    const QDateTime back = DatabaseManager::dateTimeFromText(stored);
+    QCOMPARE(back.isValid(), dateTime.isValid());
+    if (dateTime.isValid())
+        QCOMPARE(back, dateTime);
+}
+
+void TestDatabase::dateTimeTextMatchesDriverBinding()
+{
+    // Rows written earlier through the driver's own binding of a date-time value
+    // must be found with the pinned text.
+    const QDateTime when(QDate(2022, 7, 1), QTime(12, 34, 56, 7), Qt::LocalTime);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                       QStringLiteral("binding"));
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery q(other);
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (d datetime)")));
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?)")));
+        q.addBindValue(when);
+        QVERIFY(q.exec());
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO t VALUES (?)")));
+        q.addBindValue(DatabaseManager::dateTimeToText(QDateTime()));
+        QVERIFY(q.exec());
+        QVERIFY(q.prepare(QStringLiteral("SELECT count(*) FROM t WHERE d = ?")));
+        q.addBindValue(DatabaseManager::dateTimeToText(when));
+        QVERIFY(q.exec() && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("binding"));
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT coalesce(d, 'NULL') FROM t ORDER BY rowid")),
+             QStringList({DatabaseManager::dateTimeToText(when), "NULL"}));
+}
+
+void TestDatabase::dateTimeFromOtherForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+    QTest::newRow("database's own form")
+        << "2021-03-04 05:06:07" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::LocalTime);
+    QTest::newRow("utc designator")
+        << "2021-03-04T05:06:07Z" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::UTC);
+    QTest::newRow("no milliseconds")
+        << "2021-03-04T05:06:07" << QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), Qt::LocalTime);
+    QTest::newRow("garbage") << "yesterday" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void TestDatabase::dateTimeFromOtherForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime dt = DatabaseManager::dateTimeFromText(text);
+    QCOMPARE(dt.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(dt, expected);
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
