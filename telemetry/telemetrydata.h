@@ -1,0 +1,64 @@
+#ifndef TELEMETRYDATA_H
+#define TELEMETRYDATA_H
+
+#include "telemetrydatapackage.h"
+
+#include <QObject>
+
+class QIODevice;
+class LogFileLoader;
+
+// The object around one telemetry package: records live frames, loads logs, cuts the
+// time axis, chooses display units and announces every change by signal. Used only by
+// the thread that created it.
+class TelemetryData : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum LogFormat { NativeLog = 0, XmlLog = 1, NmeaLog = 2 };
+
+    explicit TelemetryData(QObject* parent = nullptr);
+
+    const TelemetryDataPackage* getPackage() const { return &m_package; }
+    TelemetryDataPackage* getPackage() { return &m_package; }
+    const QVector<TelemetrySensor>* getConstData() const { return m_package.getConstData(); }
+
+    // Picks the reader by the file's extension; false for an unknown one.
+    bool loadData(const QString& path);
+    bool loadData(QIODevice* device, LogFormat format, const QString& name, const QDateTime& date);
+    // A log stored in the database: native log text.
+    bool loadData(const QByteArray& bytes, const QDateTime& date, int logId);
+    void setDataPackage(const TelemetryDataPackage& package);
+
+    // The reader of a log format, or null when the program cannot read that format.
+    static LogFileLoader* createLoader(LogFormat format, QIODevice* device);
+    // Each log reader plugs itself in for its format.
+    using LoaderFactory = LogFileLoader* (*)(QIODevice* device);
+    static void setLoaderFactory(LogFormat format, LoaderFactory factory);
+
+signals:
+    void sensorsChanged(const QVector<TelemetrySensor>* data);
+    void valueAdded(const QVector<TelemetrySensor>* data);
+    void loggingStatusChanged(bool status);
+    void statusChanged(QString status);
+    void logFileLoaded(int logId);
+
+public slots:
+    void clearSensors();
+    void setLogging(bool loggingEnabled);
+    void stopLogging(bool loggingStopped);
+    void loadingStarted();
+    void loadingFinished(bool updateTimestamps = true);
+    void setUnit(TelemetrySimplePair sensor, QString unit);
+    void removeDataBeforeTimestamp(long timestamp);
+    void removeDataAfterTimestamp(long timestamp);
+
+private:
+    bool runLoader(QIODevice* device, LogFormat format);
+    void switchLoggingOff();
+
+    TelemetryDataPackage m_package;
+};
+
+#endif // TELEMETRYDATA_H
