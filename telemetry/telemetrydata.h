@@ -31,6 +31,11 @@ public:
     bool loadData(const QByteArray& bytes, const QDateTime& date, int logId);
     void setDataPackage(const TelemetryDataPackage& package);
 
+    // Decodes one live telemetry record into the package: 8 bytes of receive time
+    // (milliseconds, little-endian) followed by one TAVO telemetry frame. Values are kept
+    // only while recording; changes are announced unless a bulk load is running.
+    void parseTavoTelemetry(const QByteArray& record);
+
     // The reader of a log format, or null when the program cannot read that format.
     static LogFileLoader* createLoader(LogFormat format, QIODevice* device);
     // Each log reader plugs itself in for its format.
@@ -57,6 +62,15 @@ public slots:
 private:
     bool runLoader(QIODevice* device, LogFormat format);
     void switchLoggingOff();
+
+    // Parts of parseTavoTelemetry (tavotelemetry.cpp); frame points at the frame's lead
+    // byte and holds length bytes.
+    void parseTavoAlarm(const uchar* frame, int length, long time);
+    void parseTavoMessage(const uchar* frame, int length, quint32 id, long time);
+    void parseTavoText(const uchar* frame, int length, quint32 id, bool databaseReady,
+                       bool* sensorsAdded, bool* valuesAdded);
+    void parseTavoData(const uchar* frame, int length, int frameLength, quint32 id, long time,
+                       bool databaseReady, bool* sensorsAdded, bool* valuesAdded);
 
     TelemetryDataPackage m_package;
 };
