@@ -1,0 +1,76 @@
+#include "serialcombobox.h"
+
+#include "serialparameters.h"
+#include "serialportwrapper.h"
+
+#include <QSerialPortInfo>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+
+SerialComboBox::SerialComboBox(SerialPortWrapper* serial, QWidget* parent)
+    : QComboBox(parent)
+{
+    setSerial(serial);
+    connect(this, QOverload<int>::of(&QComboBox::activated), this, &SerialComboBox::setSerialPort);
+
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const int arrow = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, this).width();
+    setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("ttyUSB99_")) + arrow);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+void SerialComboBox::setSerial(SerialPortWrapper* serial)
+{
+    if (m_serial)
+        disconnect(m_serial, &SerialPortWrapper::portOpenedStatus, this, &SerialComboBox::fillPortsInfo);
+    m_serial = serial;
+    fillPortsInfo();
+    if (m_serial)
+        connect(m_serial, &SerialPortWrapper::portOpenedStatus, this, &SerialComboBox::fillPortsInfo,
+                Qt::QueuedConnection);
+}
+
+QString SerialComboBox::currentPortName() const
+{
+    return m_serial ? m_serial->parameters()->portName() : QString();
+}
+
+void SerialComboBox::fillPortsInfo()
+{
+    // Not silenced: views of the current item (the settings dialog's port label) follow
+    // the refill through currentIndexChanged. Programmatic changes never emit activated.
+    clear();
+    addItem(tr("None"));
+    if (!m_serial)
+        return;
+    const QString current = currentPortName();
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports) {
+        const QStringList data{info.portName(), info.description(), info.manufacturer()};
+        addItem(info.portName(), data);
+        if (!current.isEmpty() && info.portName() == current)
+            setCurrentIndex(count() - 1);
+    }
+}
+
+void SerialComboBox::showPopup()
+{
+    fillPortsInfo();
+    QComboBox::showPopup();
+}
+
+void SerialComboBox::setSerialPort()
+{
+    if (!m_serial)
+        return;
+    const QStringList data = currentData(kPortInfoRole).toStringList();
+    const QString current = currentPortName();
+    if (data.isEmpty()) {
+        if (!current.isEmpty())
+            QMetaObject::invokeMethod(m_serial, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
+        return;
+    }
+    if (data.first() != current)
+        QMetaObject::invokeMethod(m_serial, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, data.first()));
+}

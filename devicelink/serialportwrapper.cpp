@@ -1,0 +1,316 @@
+#include "serialportwrapper.h"
+
+#include "devicemanager.h"
+#include "devicestruct.h"
+#include "safeserialport.h"
+#include "serialparameters.h"
+#include "telemetrydatapackage.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QMetaEnum>
+#include <QTimerEvent>
+#include <QVector>
+
+namespace {
+
+void registerMetaTypes()
+{
+    qRegisterMetaType<Device>("Device");
+    qRegisterMetaType<uint32_t>("uint32_t");
+    qRegisterMetaType<Vector<Device>>("Vector<Device>");
+    qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
+    qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
+    qRegisterMetaType<QVector<QString>>("QVector<QString>");
+    qRegisterMetaType<QVector<QDateTime>>("QVector<QDateTime>");
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+}
+
+} // namespace
+
+SerialPortWrapper::SerialPortWrapper(QObject* parent)
+    : QObject(parent)
+{
+    m_port = new SafeSerialPort(this);
+    m_parameters = new SerialParameters(this);
+    connect(m_port, &SafeSerialPort::openStatusChanged, m_parameters, &SerialParameters::setOpenStatus,
+            Qt::DirectConnection);
+    m_devices = new DeviceStruct(this);
+    m_devices->reset(false);
+
+    registerMetaTypes();
+
+    connect(m_port, &QSerialPort::readyRead, this, &SerialPortWrapper::readResponse);
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialPortWrapper::handleError,
+            Qt::QueuedConnection);
+    connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
+    connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
+}
+
+SerialPortWrapper::~SerialPortWrapper()
+{
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+void SerialPortWrapper::setManagerForTesting(SerialState state, DeviceManager* manager)
+{
+    switch (state) {
+    case QXTaskaMode:
+        m_qxtManager = manager;
+        break;
+    case TRAKONMode:
+        m_trakonManager = manager;
+        break;
+    case UpdaterMode:
+        m_updater = manager;
+        break;
+    case TavoBusMaster:
+        return;
+    }
+    if (manager)
+        connect(manager, &DeviceManager::progressChanged, this, &SerialPortWrapper::setPercentageLoaded,
+                Qt::UniqueConnection);
+}
+
+DeviceManager* SerialPortWrapper::getManager(SerialState state) const
+{
+    switch (state) {
+    case QXTaskaMode:
+        return m_qxtManager;
+    case TRAKONMode:
+        return m_trakonManager;
+    case UpdaterMode:
+        return m_updater;
+    case TavoBusMaster:
+        break;
+    }
+    return nullptr;
+}
+
+void SerialPortWrapper::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_timerId = startTimer(kFirstTickMs, Qt::PreciseTimer);
+}
+
+void SerialPortWrapper::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId) {
+        QObject::timerEvent(event);
+        return;
+    }
+    // Re-armed only after the tick has finished, however long a manager kept it.
+    killTimer(m_timerId);
+    m_timerId = 0;
+    const int interval = run();
+    m_timerId = startTimer(qMax(kMinTickIntervalMs, interval), Qt::PreciseTimer);
+}
+
+int SerialPortWrapper::run()
+{
+    if (!m_firstTickDone) {
+        m_firstTickDone = true;
+        openSerial();
+        m_validFrameTimer.start();
+        m_tickTimer.start();
+    }
+    int interval = kTickIntervalMs;
+
+    if (!m_port->isOpen()) {
+        m_timeoutErrors = 0;
+        return interval;
+    }
+
+    if (m_updateMode) {
+        if (m_state != UpdaterMode) {
+            setState(UpdaterMode);
+            openSerial();
+        }
+    } else if (m_qxtMode) {
+        if (m_state != QXTaskaMode) {
+            setState(QXTaskaMode);
+            openSerial();
+        }
+    } else if (m_trakonMode) {
+        if (m_state != TRAKONMode) {
+            setState(TRAKONMode);
+            openSerial();
+        }
+    } else {
+        if (m_state == UpdaterMode) {
+            setState(TavoBusMaster);
+            openSerial();
+            m_validFrameTimer.restart();
+        }
+        const qint64 limit = m_state == TavoBusMaster ? kBusMasterLimitMs
+                             : m_state == QXTaskaMode ? kTerminalBoxLimitMs
+                                                      : kGpsLoggerLimitMs;
+        if (m_validFrameTimer.elapsed() > limit) {
+            goNextState();
+            openSerial();
+            m_validFrameTimer.restart();
+        }
+    }
+
+    const qint64 elapsed = m_tickTimer.restart();
+    if (DeviceManager* manager = getManager(m_state))
+        manager->processTick(elapsed, &interval);
+    else if (m_state == TavoBusMaster)
+        tick(int(qMin<qint64>(elapsed, 30000))); // the registry counts time in 16 bits
+    // Modes without a manager only take part in the mode cycle.
+    return interval;
+}
+
+void SerialPortWrapper::setState(SerialState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    m_splitter.reset();
+}
+
+void SerialPortWrapper::goNextState()
+{
+    if (DeviceManager* manager = getManager(m_state))
+        manager->reset();
+    m_splitter.reset();
+    switch (m_state) {
+    case TavoBusMaster:
+        m_state = QXTaskaMode;
+        break;
+    case QXTaskaMode:
+        m_state = TRAKONMode;
+        break;
+    case TRAKONMode:
+    case UpdaterMode:
+        m_state = TavoBusMaster;
+        break;
+    }
+    qDebug() << "Serial state:" << int(m_state);
+}
+
+void SerialPortWrapper::reportPortFailure(const QString& text)
+{
+    m_parameters->setErrorString(text);
+    emit portOpenedStatus(m_port->isOpen());
+    emit error();
+}
+
+void SerialPortWrapper::openSerial()
+{
+    if (!m_port->isOpen() && !m_port->open(QIODevice::ReadWrite)) {
+        // The name as it was given: the port itself keeps only its last path element.
+        reportPortFailure(tr("Unable to open serial port %1.\nError: %2")
+                              .arg(m_parameters->portName(), m_port->errorString()));
+        return;
+    }
+
+    qint32 speed = 38400;
+    switch (m_state) {
+    case TavoBusMaster:
+        m_devices->reset(false);
+        speed = 125000;
+        break;
+    case QXTaskaMode:
+        speed = 250000;
+        break;
+    case TRAKONMode:
+    case UpdaterMode:
+        speed = 38400;
+        break;
+    }
+
+    bool ok = true;
+    if (ok && m_port->baudRate() != speed)
+        ok = m_port->setBaudRate(speed);
+    if (ok && m_port->stopBits() != QSerialPort::OneStop)
+        ok = m_port->setStopBits(QSerialPort::OneStop);
+    if (ok && m_port->dataBits() != QSerialPort::Data8)
+        ok = m_port->setDataBits(QSerialPort::Data8);
+    if (ok && m_port->parity() != QSerialPort::NoParity)
+        ok = m_port->setParity(QSerialPort::NoParity);
+    if (ok && m_port->flowControl() != QSerialPort::NoFlowControl)
+        ok = m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (ok && m_port->isBreakEnabled())
+        ok = m_port->setBreakEnabled(false);
+    if (!ok) {
+        reportPortFailure(tr("Unable to set serial port parameters!\nError: %1").arg(m_port->errorString()));
+        return;
+    }
+    m_port->setTextModeEnabled(false);
+}
+
+void SerialPortWrapper::setSerialPort(QString name)
+{
+    if (m_port->isOpen())
+        m_port->close();
+    m_port->setPortName(name);
+    m_parameters->setPortName(name);
+    if (!name.isEmpty()) {
+        qInfo().noquote() << "Set Port:" << name;
+        openSerial();
+    }
+    emit portOpenedStatus(m_port->isOpen());
+}
+
+void SerialPortWrapper::resetDevices(bool clearDevices)
+{
+    m_devices->reset(clearDevices);
+}
+
+void SerialPortWrapper::setPercentageLoaded(int percents)
+{
+    if (percents == m_percentage)
+        return;
+    m_percentage = percents;
+    emit percentageChanged(percents);
+}
+
+void SerialPortWrapper::setUpdateMode(bool enabled)
+{
+    m_updateMode = enabled;
+    if (m_updater)
+        m_updater->reset();
+}
+
+void SerialPortWrapper::setQXTMode(bool enabled)
+{
+    m_qxtMode = enabled;
+    if (m_qxtManager)
+        m_qxtManager->reset();
+}
+
+void SerialPortWrapper::setTRAKONMode(bool enabled)
+{
+    m_trakonMode = enabled;
+    if (m_trakonManager)
+        m_trakonManager->reset();
+}
+
+void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)
+{
+    if (!m_port->isOpen() || portError == QSerialPort::NoError)
+        return;
+    if (portError == QSerialPort::TimeoutError && m_timeoutErrors < kMaxTimeoutErrors) {
+        ++m_timeoutErrors;
+        qDebug().noquote() << "Error" << m_timeoutErrors
+                           << QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(portError)
+                           << m_port->errorString();
+        m_splitter.reset();
+        if (m_state == UpdaterMode && m_timeoutErrors % 10 == 0) {
+            // The updater lives with a quiet line: it never loses the port to time-outs.
+            m_timeoutErrors = 0;
+            if (m_updater)
+                m_updater->handleError();
+        }
+        return;
+    }
+    m_timeoutErrors = 0;
+    m_parameters->setErrorString(tr("<b>Serial port error:</b><br>%1").arg(m_port->errorString()));
+    m_port->close();
+    emit portOpenedStatus(m_port->isOpen());
+    emit error();
+}

@@ -1,0 +1,137 @@
+#ifndef SERIALPORTWRAPPER_H
+#define SERIALPORTWRAPPER_H
+
+#include "device.h"
+#include "tavoframes.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+class DeviceManager;
+class DeviceStruct;
+class SafeSerialPort;
+class SerialParameters;
+
+// Mode of the serial worker; each mode has its own line speed and is ticked by the bus
+// master or by the device manager of that mode.
+enum SerialState {
+    TavoBusMaster = 0, // 125000 baud, the TAVO Bus master
+    QXTaskaMode = 2,   // 250000 baud, the terminal box
+    TRAKONMode = 3,    // 38400 baud, the GPS logger
+    UpdaterMode = 5    // 38400 baud, the sensor firmware updater (only when forced)
+};
+
+// The one object that owns the serial port. It lives in a thread of its own and ticks
+// itself: a timer in the thread's event loop, re-armed after every tick with the interval
+// the tick returns (20 ms unless a device manager asks otherwise, never below 10 ms).
+// Every tick keeps the port in the right mode and hands the tick to the bus master (one
+// channel frame per tick) or to the device manager of the mode. While no mode is forced
+// the worker cycles bus master, terminal box and GPS logger until a device answers with a
+// good frame.
+//
+// Other threads reach it only by queued calls of its slots by name and through its
+// queued signals; the port parameters are the one thing they read directly.
+class SerialPortWrapper : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTickIntervalMs = 20;
+    static constexpr int kMinTickIntervalMs = 10;
+    static constexpr int kFirstTickMs = 10;
+    static constexpr qint64 kBusMasterLimitMs = 3000;
+    static constexpr qint64 kTerminalBoxLimitMs = 1500;
+    static constexpr qint64 kGpsLoggerLimitMs = 3000;
+    // Consecutive serial time-outs tolerated; the next one closes the port.
+    static constexpr int kMaxTimeoutErrors = 410;
+
+    // Construct in the creating thread, then move to the worker thread and connect the
+    // thread's started to start() and its finished to deleteLater().
+    explicit SerialPortWrapper(QObject* parent = nullptr);
+    ~SerialPortWrapper() override;
+
+    // Port name, open flag and last error text; readable from any thread.
+    SerialParameters* parameters() const { return m_parameters; }
+
+    // The current mode (a SerialState value). Worker thread only; other threads call it
+    // by name with a blocking queued invocation.
+    Q_INVOKABLE int serialState() const { return m_state; }
+
+    // Lets a test stand in a device manager for a mode before the worker starts; the
+    // worker does not take ownership.
+    void setManagerForTesting(SerialState state, DeviceManager* manager);
+
+signals:
+    // The port failed to open, to take its settings, or failed while open; the text is in
+    // the port parameters.
+    void error();
+    // A live telemetry record: 8 bytes of receive time (ms since the epoch, little-endian),
+    // the lead byte 0x7E and the payload of a telemetry answer.
+    void telemetryReceived(QByteArray data);
+    void portOpenedStatus(bool status);
+    void percentageChanged(int value);
+    void deviceAdded(Vector<Device> devs);
+    void deviceStateChanged(int devId, int state);
+
+public slots:
+    // Arms the first tick (10 ms); later calls do nothing.
+    void start();
+    // Closes the port, takes the new name and, unless it is empty, opens the port under
+    // it; then reports the open state with portOpenedStatus.
+    void setSerialPort(QString name);
+    void resetDevices(bool clearDevices = true);
+    void setPercentageLoaded(int percents);
+    // Forced modes: the updater wins over the terminal box, the terminal box over the GPS
+    // logger. A forced mode never cycles.
+    void setUpdateMode(bool enabled);
+    void setQXTMode(bool enabled);
+    void setTRAKONMode(bool enabled);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private slots:
+    void handleError(QSerialPort::SerialPortError portError);
+    // Splits the arriving bytes into frames and dispatches them (busmaster.cpp).
+    void readResponse();
+
+private:
+    int run();
+    void setState(SerialState state);
+    void goNextState();
+    void openSerial();
+    void reportPortFailure(const QString& text);
+    DeviceManager* getManager(SerialState state) const;
+
+    // Bus master (busmaster.cpp).
+    void tick(int elapsedMs);
+    int addPPM(uint16_t* channels) const;
+    void dispatchDeviceFrame();
+    void emitTelemetry();
+
+    SafeSerialPort* m_port = nullptr;
+    SerialParameters* m_parameters = nullptr;
+    SerialState m_state = TavoBusMaster;
+    QElapsedTimer m_tickTimer;
+    DeviceStruct* m_devices = nullptr;
+    TavoFrameSplitter m_splitter;
+    int16_t m_timeoutErrors = 0;
+    // Managers of the terminal box, GPS logger and firmware updater (none yet).
+    DeviceManager* m_updater = nullptr;
+    DeviceManager* m_qxtManager = nullptr;
+    DeviceManager* m_trakonManager = nullptr;
+    bool m_qxtMode = false;
+    bool m_updateMode = false;
+    bool m_trakonMode = false;
+    QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
+    int m_percentage = 0;
+
+    int m_timerId = 0;
+    bool m_started = false;
+    bool m_firstTickDone = false;
+};
+
+#endif // SERIALPORTWRAPPER_H

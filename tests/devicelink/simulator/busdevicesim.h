@@ -1,0 +1,139 @@
+#ifndef BUSDEVICESIM_H
+#define BUSDEVICESIM_H
+
+#include "simframes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+
+class QThread;
+
+// A TAVO Bus device simulated on a pseudo-terminal, for tests of the serial worker and of
+// the device tools. The test hands portName() (the terminal's slave side, such as
+// "/dev/pts/7") to the worker; the simulator sits on the master side in a thread of its
+// own, takes the host's channel and request frames apart with its own frame code and
+// answers scans, polls of its id and telemetry requests.
+//
+// All setters and getters may be called from any thread at any time.
+class BusDeviceSimulator
+{
+public:
+    struct Identity
+    {
+        uint32_t id = 0x0001A401; // 0xA4 in the second byte: telemetry sent plain
+        QByteArray name = "SimSensor";
+        uint16_t versionHW = 0x0105;
+        uint8_t protocol = 1;
+        uint8_t numExt = 0;
+        uint8_t versionL = 0x12;
+        uint8_t versionH = 0x03;
+    };
+
+    // Replaces or suppresses an answer: gets the request and the body the simulator would
+    // send (empty when it would not answer) and returns the body to send (empty: none).
+    // Runs in the simulator's thread.
+    using AnswerFilter = std::function<QByteArray(const SimFrames::HostRequest& request, const QByteArray& body)>;
+
+    BusDeviceSimulator();
+    virtual ~BusDeviceSimulator();
+
+    BusDeviceSimulator(const BusDeviceSimulator&) = delete;
+    BusDeviceSimulator& operator=(const BusDeviceSimulator&) = delete;
+
+    // Opens the pseudo-terminal (raw mode on both ends) and starts the simulator's thread.
+    // False, with errorString(), when the terminal cannot be opened.
+    bool start();
+    // Stops the thread and closes the terminal; the host's port then reports an error.
+    void stop();
+    bool isRunning() const;
+    QString portName() const;
+    QString errorString() const;
+
+    // --- behaviour
+    void setIdentity(const Identity& identity);
+    Identity identity() const;
+    // Telemetry frames (SimFrames::textFrame and friends) answered in turn, one per
+    // telemetry request; none: telemetry requests go unanswered.
+    void setTelemetryFrames(const QVector<QByteArray>& frames);
+    // Scramble telemetry frames as scrambling sensors do (SimFrames::scramble).
+    void setScrambling(bool enabled);
+    // A silent device hears everything and answers nothing.
+    void setSilent(bool silent);
+    // Sends every byte the host writes straight back, as a shared single-wire line does.
+    void setEcho(bool enabled);
+    // Random bytes (a fixed-seed generator) sent in front of every answer.
+    void setGarbageBeforeAnswers(int count);
+    // Start byte of the answers, 0x3B or 0x3C.
+    void setStartByte(uint8_t startByte);
+    void setAnswerFilter(AnswerFilter filter);
+    // Bytes sent as they are, as soon as the simulator's thread gets to them.
+    void injectBytes(const QByteArray& bytes);
+    // A device frame around `body` with a correct CRC.
+    void injectDeviceFrame(const QByteArray& body);
+
+    // --- observation
+    int channelFrames() const;
+    int requests(char letter) const;
+    int answers(char letter) const;
+    int hostCrcErrors() const;
+    int malformedFrames() const;
+    int skippedBytes() const;
+    QVector<uint16_t> lastChannels() const;
+    // Line speed as the terminal reports it now (termios2), and every distinct speed seen
+    // in order since start or the last clearCounters().
+    int currentBaud() const;
+    QVector<int> baudHistory() const;
+    void clearCounters();
+
+protected:
+    // The answer body to a request, or empty for none. Runs in the simulator's thread;
+    // later device tests override it for the requests they serve.
+    virtual QByteArray answer(const SimFrames::HostRequest& request);
+
+private:
+    void run();
+    void handleFrame(const SimFrames::HostFrame& frame);
+    void sendAnswer(const SimFrames::HostRequest& request, const QByteArray& body);
+    void queueWrite(const QByteArray& bytes);
+    void flushWrites();
+    void checkBaud();
+
+    mutable QMutex m_mutex;
+    Identity m_identity;
+    QVector<QByteArray> m_telemetry;
+    int m_telemetryIndex = 0;
+    bool m_scrambling = false;
+    bool m_silent = false;
+    bool m_echo = false;
+    int m_garbageCount = 0;
+    uint8_t m_startByte = 0x3B;
+    AnswerFilter m_filter;
+    QByteArray m_pendingWrite;
+    QByteArray m_received;
+
+    int m_channelFrames = 0;
+    QHash<char, int> m_requests;
+    QHash<char, int> m_answers;
+    int m_crcErrors = 0;
+    int m_malformed = 0;
+    int m_skipped = 0;
+    QVector<uint16_t> m_lastChannels;
+    int m_baud = 0;
+    QVector<int> m_baudHistory;
+    uint32_t m_garbageSeed = 4711;
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_portName;
+    QString m_error;
+    QThread* m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+};
+
+#endif // BUSDEVICESIM_H
