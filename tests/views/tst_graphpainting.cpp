@@ -1,0 +1,613 @@
+// The drawing of the graph: axis arithmetic, the curve summary that keeps long logs
+// fluid, and the pixels of rendered frames (curves, gaps, fills, grid, cursor, themes,
+// message marks), off screen and through the OpenGL widget.
+
+#include <QtTest>
+
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+
+#include "graphcurveindex.h"
+#include "graphfixture.h"
+#include "graphpainter.h"
+
+using namespace GraphFixture;
+
+namespace {
+
+const quint32 kId = 0x0007A401u;
+const int kHeight = 400;
+const int kBase = kHeight - 25;
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 90 && qBlue(c) < 90;
+}
+
+bool isWhite(QRgb c)
+{
+    return qRed(c) > 250 && qGreen(c) > 250 && qBlue(c) > 250;
+}
+
+// A graph of one curve (sensor kId, parameter 1) over the given samples, in red with a
+// manual range of 0 to 100 unless autoRange, and a time window of 20 s from 0, sized so
+// that the plot is exactly 600 px wide (20 s = 600 px).
+struct OneCurve
+{
+    Bus bus;
+    WidgetGraph graph;
+
+    OneCurve(const QVector<Sample>& samples, bool autoRange = false,
+             const QVector<TelemetryMessage>& messages = {})
+    {
+        bus.setSensors({makeSensor(kId, "Probe", {makeVar(1, "Level", "m", samples)})}, messages);
+        bus.attach(&graph);
+        dropParam(&graph, var(bus, kId, 1));
+        TelemetryProperties p = graph.curves().at(0);
+        p.color = QColor(255, 0, 0);
+        p.autoRange = autoRange;
+        p.minimum = 0;
+        p.maximum = 100;
+        p.lineWidth = 3;
+        graph.updateProperties(p);
+        graph.resize(plotLeft() + 600, kHeight);
+        graph.setTimeSpan(0, 20000);
+    }
+
+    int plotLeft() const { return graph.legendWidth() + graph.axisColumnWidth(); }
+    int width() const { return plotLeft() + 600; }
+    int xAt(long ms) const { return plotLeft() + int(ms * 600 / 20000); }
+    static double yOf(double value) { return kBase - value * (kHeight - 41) / 100.0 * 0.99; }
+
+    void set(const std::function<void(TelemetryProperties&)>& change)
+    {
+        TelemetryProperties p = graph.curves().at(0);
+        change(p);
+        graph.updateProperties(p);
+    }
+
+    QImage render(bool exporting = false)
+    {
+        QImage image(width(), kHeight, QImage::Format_ARGB32);
+        image.fill(graph.themeColors().background);
+        QPainter painter(&image);
+        graph.renderBitmap(painter, width(), kHeight, exporting);
+        painter.end();
+        return image;
+    }
+};
+
+// Rows of column x (inside [top, bottom]) whose pixel passes the test.
+QVector<int> rowsWhere(const QImage& image, int x, int top, int bottom, bool (*test)(QRgb))
+{
+    QVector<int> rows;
+    for (int y = top; y <= bottom; ++y) {
+        if (test(image.pixel(x, y)))
+            rows.append(y);
+    }
+    return rows;
+}
+
+int countWhere(const QImage& image, const QRect& area, const std::function<bool(QRgb)>& test)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += test(image.pixel(x, y)) ? 1 : 0;
+    return count;
+}
+
+QVector<Sample> constant(long from, long to, long step, int value)
+{
+    return series(from, to, step, [value](long) { return value; });
+}
+
+} // namespace
+
+class TestGraphPainting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void timeSteps_data();
+    void timeSteps();
+    void labelSpacing();
+    void timeLabels_data();
+    void timeLabels();
+    void valueSteps_data();
+    void valueSteps();
+
+    void summaryReducesLikeAScan();
+    void summaryFollowsALiveLog();
+    void columnsKeepEveryPeak();
+    void piecesBreakAtGaps();
+    void fewSamplesAreDrawnOneByOne();
+
+    void curveLandsAtItsValue();
+    void equalLimitsDrawOnTheBaseLine();
+    void samplesBeforeTheSpanDrawNoCurve();
+    void singleSampleDrawsNothing();
+    void gapIsBridgedFaintly();
+    void fillCoversTheAreaBelow();
+    void timeGridAtTheTicks();
+    void cursorMarkWhereTheCursorIs();
+    void themes();
+    void messageMarks();
+    void openGLFrameShowsTheCurve();
+};
+
+void TestGraphPainting::initTestCase()
+{
+    openDatabase();
+}
+
+void TestGraphPainting::timeSteps_data()
+{
+    QTest::addColumn<double>("window");
+    QTest::addColumn<qint64>("step");
+    QTest::newRow("20 s") << 20000.0 << qint64(1000);
+    QTest::newRow("25 s") << 25000.0 << qint64(5000);
+    QTest::newRow("60 s") << 60000.0 << qint64(5000);
+    QTest::newRow("61 s") << 61000.0 << qint64(10000);
+    QTest::newRow("16 min") << 960000.0 << qint64(60000);
+    QTest::newRow("1 h") << 3600000.0 << qint64(120000);
+    QTest::newRow("4 h") << 14400000.0 << qint64(300000);
+    QTest::newRow("8 h") << 28800000.0 << qint64(1200000);
+    QTest::newRow("1 day") << 86400000.0 << qint64(5760000);
+    QTest::newRow("beyond any window") << 1.0e300 << qint64(1.0e15);
+}
+
+void TestGraphPainting::timeSteps()
+{
+    QFETCH(double, window);
+    QFETCH(qint64, step);
+    QCOMPARE(GraphPainter::timeStep(window), step);
+}
+
+void TestGraphPainting::labelSpacing()
+{
+    // 500 px of plot showing 60 s: 5 s ticks 41.7 px apart, every one labelled.
+    QCOMPARE(GraphPainter::labelSpacing(5000.0 * 500 / 60000), 1);
+    QCOMPARE(GraphPainter::labelSpacing(39.9), 2);
+    QCOMPARE(GraphPainter::labelSpacing(19.9), 5);
+    QCOMPARE(GraphPainter::labelSpacing(9.9), 10);
+    QCOMPARE(GraphPainter::firstTick(-1500, 1000), qint64(-1000));
+    QCOMPARE(GraphPainter::firstTick(1500, 1000), qint64(2000));
+    QCOMPARE(GraphPainter::firstTick(2000, 1000), qint64(2000));
+}
+
+void TestGraphPainting::timeLabels_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hours") << qint64(3909000) << "1:05:09";
+    QTest::newRow("minutes") << qint64(309000) << "05:09";
+    QTest::newRow("rounded") << qint64(1500) << "00:02";
+    QTest::newRow("negative") << qint64(-65000) << "-01:05";
+    QTest::newRow("zero") << qint64(0) << "00:00";
+}
+
+void TestGraphPainting::timeLabels()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(GraphPainter::timeLabel(ms), text);
+}
+
+void TestGraphPainting::valueSteps_data()
+{
+    QTest::addColumn<double>("range");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<bool>("gps");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("decimals");
+
+    QTest::newRow("0 to 100 on 359 px") << 100.0 << 3.5541 << false << 10.0 << 1;
+    QTest::newRow("0 to 100, no scale") << 100.0 << 0.0 << false << 10.0 << 1;
+    QTest::newRow("small range") << 0.3 << 1000.0 << false << 0.02 << 2;
+    QTest::newRow("GPS") << 0.002 << 100000.0 << true << 0.0002 << 3;
+    QTest::newRow("large range") << 5000.0 << 0.07 << false << 1000.0 << 0;
+    QTest::newRow("large range, dense") << 5000.0 << 0.007 << false << 3000.0 << 0;
+    QTest::newRow("infinite range") << HUGE_VAL << 1.0 << false << 0.0 << 0;
+}
+
+void TestGraphPainting::valueSteps()
+{
+    QFETCH(double, range);
+    QFETCH(double, scale);
+    QFETCH(bool, gps);
+    QFETCH(double, step);
+    QFETCH(int, decimals);
+    double gotStep = -1;
+    int gotDecimals = -1;
+    GraphPainter::valueStep(range, scale, gps, &gotStep, &gotDecimals);
+    QVERIFY2(std::fabs(gotStep - step) < 1e-9, qPrintable(QString::number(gotStep)));
+    QCOMPARE(gotDecimals, decimals);
+    if (scale > 0 && step > 0)
+        QVERIFY(gotStep * scale >= 20.0);
+}
+
+void TestGraphPainting::summaryReducesLikeAScan()
+{
+    QRandomGenerator random(4711);
+    QVector<Sample> samples;
+    long t = 0;
+    for (int i = 0; i < 100000; ++i) {
+        t += 1 + int(random.bounded(20));
+        samples.append({t, int(random.bounded(2000000)) - 1000000});
+    }
+    const TelemetrySensor sensor = makeSensor(kId, "S", {makeVar(1, "P", "m", samples)});
+    const TelemetryVar* v = &sensor.getConstVariables()->at(0);
+    GraphCurveIndex index;
+    index.sync(v);
+    QVERIFY(index.levels() >= 4);
+    const QVector<TelemetryItem>& items = *v->getConstItems();
+    for (int round = 0; round < 2000; ++round) {
+        int a = int(random.bounded(items.size()));
+        int b = int(random.bounded(items.size()));
+        if (round % 4 == 0)
+            b = qMin(items.size() - 1, a + int(random.bounded(40)));
+        if (a > b)
+            std::swap(a, b);
+        int scanMin = a;
+        int scanMax = a;
+        for (int i = a + 1; i <= b; ++i) {
+            if (items.at(i).getRawDouble() < items.at(scanMin).getRawDouble())
+                scanMin = i;
+            if (items.at(i).getRawDouble() > items.at(scanMax).getRawDouble())
+                scanMax = i;
+        }
+        int minIndex = -1;
+        int maxIndex = -1;
+        index.reduce(items, a, b, &minIndex, &maxIndex);
+        QCOMPARE(minIndex, scanMin);
+        QCOMPARE(maxIndex, scanMax);
+    }
+}
+
+void TestGraphPainting::summaryFollowsALiveLog()
+{
+    TelemetrySensor sensor = makeSensor(kId, "S", {makeVar(1, "P", "m", {})});
+    TelemetryVar* v = &(*sensor.getVariables())[0];
+    GraphCurveIndex live;
+    QRandomGenerator random(99);
+    long t = 0;
+    for (int chunk = 0; chunk < 50; ++chunk) {
+        const int count = 1 + int(random.bounded(700));
+        for (int i = 0; i < count; ++i) {
+            t += (random.bounded(100) == 0) ? 5000 : 100; // now and then a gap
+            v->addItem(TelemetryItem(1, 0, int(random.bounded(100000)), t), true);
+        }
+        live.sync(v);
+    }
+    GraphCurveIndex fresh;
+    fresh.sync(v);
+    QCOMPARE(live.gaps(), fresh.gaps());
+    QVERIFY(!live.gaps().isEmpty());
+    const QVector<TelemetryItem>& items = *v->getConstItems();
+    for (int a = 0; a < items.size(); a += 997) {
+        int lmin, lmax, fmin, fmax;
+        live.reduce(items, a, items.size() - 1, &lmin, &lmax);
+        fresh.reduce(items, a, items.size() - 1, &fmin, &fmax);
+        QCOMPARE(lmin, fmin);
+        QCOMPARE(lmax, fmax);
+    }
+
+    // Trimming the front changes the samples in place: the summary starts over.
+    v->removeBeforeTimestamp(items.at(items.size() / 2).getTimestamp());
+    live.sync(v);
+    fresh.clear();
+    fresh.sync(v);
+    QCOMPARE(live.gaps(), fresh.gaps());
+    int lmin, lmax, fmin, fmax;
+    live.reduce(*v->getConstItems(), 0, v->count() - 1, &lmin, &lmax);
+    fresh.reduce(*v->getConstItems(), 0, v->count() - 1, &fmin, &fmax);
+    QCOMPARE(lmin, fmin);
+    QCOMPARE(lmax, fmax);
+}
+
+void TestGraphPainting::columnsKeepEveryPeak()
+{
+    // One million samples in view on 600 px: at most two points per column, and every
+    // column's extremes are among them.
+    QVector<Sample> samples;
+    samples.reserve(1000000);
+    QRandomGenerator random(7);
+    for (int i = 0; i < 1000000; ++i)
+        samples.append({long(i), int(random.bounded(1000000))});
+    samples[123457].raw = 5000000;  // a single peak
+    samples[765431].raw = -5000000; // and a single dip
+    const TelemetrySensor sensor = makeSensor(kId, "S", {makeVar(1, "P", "m", samples)});
+    const TelemetryVar* v = &sensor.getConstVariables()->at(0);
+
+    GraphCurveMapping m;
+    m.timeFrom = 0;
+    m.timeWindow = 1000000;
+    m.plotLeft = 100;
+    m.plotWidth = 600;
+    m.width = 700;
+    m.baseY = 375;
+    m.minimum = -5000000;
+    m.scale = 1.0e-5;
+    GraphCurveIndex index;
+    QVector<QPolygonF> lines;
+    index.polylines(v, m, &lines);
+    QCOMPARE(lines.size(), 1);
+    const QPolygonF& line = lines.at(0);
+    QVERIFY2(line.size() <= 2 * 602, qPrintable(QString::number(line.size())));
+    QVERIFY(line.size() >= 600);
+    double top = 1e9;
+    double bottom = -1e9;
+    for (const QPointF& point : line) {
+        top = qMin(top, point.y());
+        bottom = qMax(bottom, point.y());
+    }
+    QCOMPARE(top, m.y(5000000));
+    QCOMPARE(bottom, m.y(-5000000));
+    for (int i = 1; i < line.size(); ++i)
+        QVERIFY(line.at(i).x() >= line.at(i - 1).x()); // in time order
+
+    // Column by column, the points are the extremes of the samples in that column.
+    const double msPerColumn = 1000000.0 / 600;
+    int point = 1; // the first point is the sample before the span... here sample 0
+    for (int column = 0; column < 600 && point < line.size(); column += 37) {
+        const int first = int(std::ceil(column * msPerColumn));
+        const int last = int(std::ceil((column + 1) * msPerColumn)) - 1;
+        double low = 1e18;
+        double high = -1e18;
+        for (int i = first; i <= last; ++i) {
+            low = qMin(low, double(samples.at(i).raw));
+            high = qMax(high, double(samples.at(i).raw));
+        }
+        QVector<double> ys;
+        for (const QPointF& p : line) {
+            if (p.x() >= m.x(first) && p.x() <= m.x(last))
+                ys.append(p.y());
+        }
+        QCOMPARE(ys.size(), 2);
+        std::sort(ys.begin(), ys.end());
+        QCOMPARE(ys.at(0), m.y(high));
+        QCOMPARE(ys.at(1), m.y(low));
+    }
+}
+
+void TestGraphPainting::piecesBreakAtGaps()
+{
+    // Dense samples with two gaps of 4 s: three pieces in column mode as well.
+    QVector<Sample> samples;
+    for (long t = 0; t < 100000; t += 1)
+        samples.append({t < 40000 ? t : (t < 70000 ? t + 4000 : t + 8000), int(t % 1000)});
+    const TelemetrySensor sensor = makeSensor(kId, "S", {makeVar(1, "P", "m", samples)});
+    const TelemetryVar* v = &sensor.getConstVariables()->at(0);
+    GraphCurveMapping m;
+    m.timeWindow = 110000;
+    m.plotWidth = 500;
+    m.width = 600;
+    m.scale = 0.1;
+    m.baseY = 300;
+    GraphCurveIndex index;
+    QVector<QPolygonF> lines;
+    index.polylines(v, m, &lines);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.at(0).constLast().x() <= m.x(39999) + 1e-9);
+    QCOMPARE(lines.at(1).constFirst().x(), m.x(44000));
+    QCOMPARE(lines.at(2).constFirst().x(), m.x(78000));
+}
+
+void TestGraphPainting::fewSamplesAreDrawnOneByOne()
+{
+    const TelemetrySensor sensor = makeSensor(
+        kId, "S", {makeVar(1, "P", "m", {{0, 1}, {1000, 2}, {2000, 3}, {9000, 4}, {10000, 5}, {30000, 6}})});
+    const TelemetryVar* v = &sensor.getConstVariables()->at(0);
+    GraphCurveMapping m;
+    m.timeFrom = 1500;
+    m.timeWindow = 9000;
+    m.plotWidth = 500;
+    m.width = 600;
+    m.scale = 1;
+    m.baseY = 100;
+    GraphCurveIndex index;
+    QVector<QPolygonF> lines;
+    index.polylines(v, m, &lines);
+    // From the sample before the last one at or before the start (index 0) to the first
+    // at or after the end (index 5); the gaps of 7 s and 20 s split it.
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).size(), 3);
+    QCOMPARE(lines.at(1).size(), 2);
+    QCOMPARE(lines.at(1).at(1), QPointF(m.x(10000), m.y(5)));
+    QCOMPARE(lines.at(2).size(), 1);
+
+    m.timeFrom = 31000; // every sample before the span
+    index.polylines(v, m, &lines);
+    QVERIFY(lines.isEmpty());
+}
+
+void TestGraphPainting::curveLandsAtItsValue()
+{
+    OneCurve c(constant(0, 30000, 100, 50));
+    const QImage image = c.render(true);
+    const double y = OneCurve::yOf(50);
+    for (int x : {c.xAt(1000), c.xAt(10000), c.xAt(19000)}) {
+        const QVector<int> rows = rowsWhere(image, x, 16, kBase, isRed);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QString::number(x)));
+        QVERIFY(rows.first() >= y - 3 && rows.last() <= y + 3);
+    }
+    // Clipped to the plot: nothing red right of the axis column's line and left of the plot.
+    QCOMPARE(countWhere(image, QRect(c.plotLeft() - 3, 100, 3, 250), isRed), 0);
+    // The legend names the sensor and the curve at the top left.
+    QVERIFY(countWhere(image, QRect(10, 25, c.graph.legendWidth() - 10, 20), isRed) > 10);
+}
+
+void TestGraphPainting::equalLimitsDrawOnTheBaseLine()
+{
+    OneCurve c(constant(0, 30000, 100, 50), true); // auto range of one value
+    const QImage image = c.render(true);
+    // The line is clipped at the plot's bottom and shares its lowest row with the axis.
+    const QVector<int> rows = rowsWhere(image, c.xAt(10500), 16, kHeight - 1, [](QRgb p) {
+        return qRed(p) > 100 && qGreen(p) < 90 && qBlue(p) < 90;
+    });
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(rows.first() >= kBase - 3 && rows.last() <= kBase + 1);
+}
+
+void TestGraphPainting::samplesBeforeTheSpanDrawNoCurve()
+{
+    OneCurve c(constant(0, 30000, 100, 50));
+    c.graph.setTimeSpan(40000, 20000);
+    const QImage image = c.render(true);
+    QCOMPARE(countWhere(image, QRect(c.plotLeft() + 2, 16, 590, 350), isRed), 0);
+    // Legend and axis are still drawn.
+    QVERIFY(!rowsWhere(image, c.plotLeft() - 5, 20, 360, isRed).isEmpty());
+}
+
+void TestGraphPainting::singleSampleDrawsNothing()
+{
+    OneCurve c({{5000, 50}});
+    const QImage image = c.render(true);
+    QCOMPARE(countWhere(image, QRect(c.plotLeft() + 2, 16, 590, 350), isRed), 0);
+}
+
+void TestGraphPainting::gapIsBridgedFaintly()
+{
+    QVector<Sample> samples = constant(0, 5000, 100, 20) + constant(10000, 20000, 100, 80);
+    OneCurve c(samples);
+    c.set([](TelemetryProperties& p) { p.color = QColor(0, 0, 255); });
+    const QImage image = c.render(true);
+    // The middle of the bridge from (5 s, 20) to (10 s, 80) is a light, see-through blue.
+    const int x = c.xAt(7500);
+    const double y = OneCurve::yOf(50);
+    bool faint = false;
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QRgb pixel = image.pixel(x, int(std::round(y)) + dy);
+        faint = faint || (qBlue(pixel) > qRed(pixel) + 30 && qRed(pixel) > 120);
+    }
+    QVERIFY(faint);
+    // Both pieces are solid.
+    for (int xs : {c.xAt(2500), c.xAt(15000)}) {
+        const QVector<int> rows = rowsWhere(image, xs, 16, kBase, [](QRgb p) {
+            return qBlue(p) > 200 && qRed(p) < 60;
+        });
+        QVERIFY(!rows.isEmpty());
+    }
+}
+
+void TestGraphPainting::fillCoversTheAreaBelow()
+{
+    OneCurve c(constant(0, 30000, 100, 50));
+    const QPoint below(c.xAt(10500), int((OneCurve::yOf(50) + kBase) / 2));
+    QVERIFY(isWhite(c.render(true).pixel(below)));
+    c.set([](TelemetryProperties& p) { p.fill = true; p.alpha = 128; });
+    const QRgb filled = c.render(true).pixel(below);
+    QVERIFY(qRed(filled) > 240);
+    QVERIFY(qGreen(filled) > 100 && qGreen(filled) < 150);
+    QVERIFY(qBlue(filled) > 100 && qBlue(filled) < 150);
+}
+
+void TestGraphPainting::timeGridAtTheTicks()
+{
+    OneCurve c(constant(0, 30000, 100, 95)); // the curve near the top, out of the way
+    auto isGrid = [](QRgb p) { return !isWhite(p) && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) && qRed(p) > 200; };
+    const QImage image = c.render(true);
+    const QRect rows(0, 120, 1, 200);
+    // 20 s on 600 px: a grid line every second, 30 px apart.
+    for (int second = 1; second < 20; ++second) {
+        const int x = c.xAt(second * 1000);
+        const int greyPixels = countWhere(image, rows.translated(x - 1, 0), isGrid)
+                               + countWhere(image, rows.translated(x, 0), isGrid);
+        QVERIFY2(greyPixels > 60, qPrintable(QString("%1: %2").arg(second).arg(greyPixels))); // dashed
+        QCOMPARE(countWhere(image, rows.translated(x + 14, 0), [](QRgb p) { return !isWhite(p); }), 0);
+    }
+    c.graph.setTimeSpan(0, 20000);
+    QMetaObject::invokeMethod(&c.graph, "setShowGrid", Q_ARG(bool, false));
+    const QImage plain = c.render(true);
+    QCOMPARE(countWhere(plain, rows.translated(c.xAt(5000), 0), isGrid), 0);
+}
+
+void TestGraphPainting::cursorMarkWhereTheCursorIs()
+{
+    OneCurve c(constant(0, 30000, 100, 95));
+    c.bus.manager.mouseOverTimestampMoved(5000, true);
+    QCOMPARE(c.graph.timeFrom(), qint64(0));
+    const int x = c.xAt(5000) + 1;
+    auto isMark = [](QRgb p) { return qRed(p) < 200 && qRed(p) > 140 && qRed(p) == qGreen(p); };
+    const QImage image = c.render(false);
+    QVERIFY(countWhere(image, QRect(x - 1, 100, 3, 200), isMark) > 100);
+    QCOMPARE(countWhere(image, QRect(x + 30, 100, 3, 200), isMark), 0);
+    // The triangle below the base line.
+    QVERIFY(countWhere(image, QRect(x - 6, kHeight - 21, 13, 17), isMark) > 10);
+    // An exported image has no cursor marks; no cursor (-1) has none either.
+    QCOMPARE(countWhere(c.render(true), QRect(x - 1, 100, 3, 200), isMark), 0);
+    c.bus.manager.mouseOverTimestampMoved(-1, true);
+    QCOMPARE(countWhere(c.render(false), QRect(x - 1, 100, 3, 200), isMark), 0);
+}
+
+void TestGraphPainting::themes()
+{
+    OneCurve c(constant(0, 30000, 100, 50));
+    c.graph.setTheme(WidgetGraph::ThemeBlack);
+    QCOMPARE(c.graph.themeColors().background, QColor(Qt::black));
+    const QImage screen = c.render(false);
+    // The time axis in the foreground colour on black.
+    bool axis = false;
+    for (int y = kBase - 1; y <= kBase + 1; ++y) {
+        const QRgb p = screen.pixel(c.xAt(10500), y);
+        axis = axis || (qRed(p) > 100 && qRed(p) == qGreen(p));
+    }
+    QVERIFY(axis);
+    QCOMPARE(screen.pixel(c.xAt(10500), 60), qRgb(0, 0, 0));
+
+    // An exported image is white underneath whatever the theme.
+    const QImage exported = c.graph.renderPixmap(c.width(), kHeight);
+    QCOMPARE(exported.format(), QImage::Format_RGB888);
+    QVERIFY(isWhite(exported.pixel(c.xAt(10500), 60)));
+    QVERIFY(isWhite(exported.pixel(c.width() - 1, 5)));
+    QVERIFY(c.graph.renderPixmap(0, 10).isNull());
+}
+
+void TestGraphPainting::messageMarks()
+{
+    const QVector<TelemetryMessage> messages = {TelemetryMessage(4000, 'x'),
+                                                TelemetryMessage(kId, 12000, "note"),
+                                                TelemetryMessage(kId, 12050, "too close to draw")};
+    OneCurve c(constant(0, 30000, 100, 95), false, messages);
+    const QImage marked = c.render(true);
+    QMetaObject::invokeMethod(&c.graph, "setShowMessages", Q_ARG(bool, false));
+    const QImage plain = c.render(true);
+    const int top = kHeight - 41 - 32;
+    auto differs = [&](int x) {
+        int count = 0;
+        for (int y = top; y < top + 32; ++y)
+            for (int dx = -12; dx <= 12; ++dx)
+                count += marked.pixel(x + dx, y) != plain.pixel(x + dx, y) ? 1 : 0;
+        return count;
+    };
+    QVERIFY(differs(c.xAt(4000)) > 50);
+    QVERIFY(differs(c.xAt(12000)) > 50);
+    QCOMPARE(differs(c.xAt(8000)), 0);
+}
+
+void TestGraphPainting::openGLFrameShowsTheCurve()
+{
+    OneCurve c(constant(0, 30000, 100, 50));
+    c.graph.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.graph));
+    c.graph.resize(c.width(), kHeight);
+    c.graph.setTimeSpan(0, 20000);
+    QTest::qWait(150);
+    const QImage frame = c.graph.grabFramebuffer();
+    QVERIFY(!frame.isNull());
+    QCOMPARE(frame.width(), c.width() * c.graph.devicePixelRatio());
+    const double y = OneCurve::yOf(50);
+    const QVector<int> rows = rowsWhere(frame, c.xAt(10000), 16, kBase, isRed);
+    QVERIFY2(!rows.isEmpty(), "no curve in the OpenGL frame");
+    QVERIFY(rows.first() >= y - 4 && rows.last() <= y + 4);
+    QVERIFY(isWhite(frame.pixel(c.xAt(10000) + 15, 60)));
+}
+
+QTEST_MAIN(TestGraphPainting)
+#include "tst_graphpainting.moc"

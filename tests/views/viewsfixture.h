@@ -1,0 +1,139 @@
+#ifndef VIEWSFIXTURE_H
+#define VIEWSFIXTURE_H
+
+// Helpers of the telemetry view tests: logs built in memory, the window bus wired to a
+// telemetry model as the main window wires it, and layout text written and read with the
+// program's JSON library.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDir>
+#include <QVector>
+
+#include "config.h"
+#include "json.h"
+#include "json_fs.h"
+#include "kadrelwidget.h"
+#include "telemetrydata.h"
+#include "widgetmanager.h"
+
+namespace ViewsFixture {
+
+struct Sample
+{
+    long time;
+    int raw;
+};
+
+// A numeric parameter with samples of type 1 and the given decimals.
+inline TelemetryVar makeVar(int param, const QString& name, const QString& unit,
+                            const QVector<Sample>& samples, int decimals = 0, int type = 1)
+{
+    TelemetryVar var(param, name, unit);
+    for (const Sample& s : samples)
+        var.addItem(TelemetryItem(type, decimals, s.raw, s.time), true);
+    return var;
+}
+
+// Samples every `stepMs` from `fromMs` to `toMs` inclusive, of value f(time).
+template <typename F>
+QVector<Sample> series(long fromMs, long toMs, long stepMs, F f)
+{
+    QVector<Sample> samples;
+    for (long t = fromMs; t <= toMs; t += stepMs)
+        samples.append({t, f(t)});
+    return samples;
+}
+
+inline TelemetrySensor makeSensor(uint id, const QString& name, const QVector<TelemetryVar>& vars)
+{
+    TelemetrySensor sensor(id, name);
+    for (const TelemetryVar& var : vars)
+        sensor.addVariable(var, false);
+    return sensor;
+}
+
+inline void openDatabase()
+{
+    QDir().mkpath(Config::configLocation());
+    Config::initializeDb();
+}
+
+// The telemetry model and the window bus, wired as the main window wires them.
+struct Bus
+{
+    TelemetryData data;
+    WidgetManager manager{&data};
+
+    Bus()
+    {
+        QObject::connect(&data, &TelemetryData::sensorsChanged, &manager, &WidgetManager::sensorsChanged);
+        QObject::connect(&data, &TelemetryData::valueAdded, &manager, &WidgetManager::valueAdded);
+        QObject::connect(&data, &TelemetryData::logFileLoaded, &manager, [this](int) { manager.logFileLoaded(); });
+        QObject::connect(&manager, &WidgetManager::changeUnitRequest, &data, &TelemetryData::setUnit);
+        QObject::connect(&manager, &WidgetManager::clearSensorsRequest, &data, &TelemetryData::clearSensors);
+        QObject::connect(&manager, &WidgetManager::setLogStatusRequest, &data, &TelemetryData::setLogging);
+    }
+
+    void setSensors(const QVector<TelemetrySensor>& sensors,
+                    const QVector<TelemetryMessage>& messages = {})
+    {
+        TelemetryDataPackage package;
+        *package.getData() = sensors;
+        for (const TelemetryMessage& m : messages)
+            package.getMessages()->add(m);
+        long last = 0;
+        for (const TelemetrySensor& s : sensors)
+            for (const TelemetryVar& v : *s.getConstVariables())
+                last = qMax(last, v.getMaxTime());
+        package.setMaxTimestamp(last);
+        data.setDataPackage(package);
+    }
+
+    // Brings a window up as the workspace does: connect, register, activate, load.
+    template <typename W>
+    void attach(W* window, Vector<JsonKeyValue*>* entry = nullptr)
+    {
+        window->connectManager(&manager);
+        manager.addWidget(window);
+        manager.setActive(window);
+        if (entry)
+            window->load(entry);
+    }
+};
+
+// A window's layout entry as the workspace writes it: {"Type": kind, own keys}.
+inline QByteArray saveEntry(SerializableWidget* window, const char* kind, bool isExport = false)
+{
+    QBuffer buffer;
+    Json writer;
+    if (writer.openFile(WriteBuffer, &buffer) != ERR_OK)
+        return QByteArray();
+    writer.openObject();
+    writer.openObjectVar("Type");
+    writer.addString(kind);
+    writer.closeObjectVar();
+    window->save(&writer, isExport);
+    writer.closeObject();
+    if (writer.closeFile() != ERR_OK)
+        return QByteArray();
+    return buffer.data();
+}
+
+// A parsed layout entry; members() is null when the text does not parse to an object.
+struct Entry
+{
+    Json json;
+    explicit Entry(const QByteArray& text)
+    {
+        QBuffer buffer;
+        buffer.setData(text);
+        if (json.Parse(ReadChunk, nullptr, &buffer) != ERR_OK)
+            json.reset();
+    }
+    Vector<JsonKeyValue*>* members() { return json.getRoot()->getObject(); }
+};
+
+} // namespace ViewsFixture
+
+#endif // VIEWSFIXTURE_H

@@ -1,0 +1,83 @@
+#ifndef GRAPHCURVEINDEX_H
+#define GRAPHCURVEINDEX_H
+
+#include <QPolygonF>
+#include <QVector>
+
+#include "telemetryitem.h"
+
+class TelemetryVar;
+
+// Where the samples of a curve land on the graph.
+struct GraphCurveMapping
+{
+    qint64 timeFrom = 0;      // ms at the plot's left edge
+    double timeWindow = 1.0;  // visible span in ms, above 0
+    double plotLeft = 0.0;    // x of the plot's left edge
+    double plotWidth = 1.0;   // width of the plot in px
+    int width = 1;            // width of the whole drawing; up to this many samples are drawn one by one
+    double baseY = 0.0;       // y of the value `minimum`
+    double minimum = 0.0;
+    double offset = 0.0;
+    double scale = 0.0;       // px per display unit
+
+    double x(qint64 ms) const;
+    double y(double value) const;
+};
+
+// Summary of one parameter's samples that lets the graph draw a curve at a cost that
+// follows the pixels it covers, not the samples it holds: the smallest and largest
+// sample of blocks of 16, 256, 4096, ... samples, and the positions of the gaps (more
+// than 3500 ms without a sample) that break a curve.
+//
+// The summary follows a growing live log by adding only the new samples; any other
+// change of the samples (a trim, another log) is detected and rebuilds it.
+class GraphCurveIndex
+{
+public:
+    // Two samples further apart than this break the curve.
+    static constexpr long kGapMs = 3500;
+    static constexpr int kFanout = 16;
+
+    // Brings the summary up to date with var's samples.
+    void sync(const TelemetryVar* var);
+    void clear();
+
+    // Indices of the smallest and largest sample (raw value) in [first, last] of the
+    // samples the summary was built from; both -1 for an empty range.
+    void reduce(const QVector<TelemetryItem>& items, int first, int last, int* minIndex, int* maxIndex) const;
+    // Sample indices that start a new piece of the curve, ascending.
+    const QVector<int>& gaps() const { return m_gaps; }
+    int levels() const { return m_levels.size(); }
+
+    // The polylines of the curve in the visible span, in time order. A curve whose
+    // samples all lie before the span, or that has fewer than two samples, gives none.
+    // Up to `mapping.width` visible samples are drawn one by one; a longer span is
+    // reduced to the smallest and largest sample of each pixel column, in time order,
+    // keeping every peak. The first sample taken is the one before the last sample at
+    // or before the span's start; the last is the first at or after its end.
+    void polylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out);
+
+private:
+    struct Block
+    {
+        int minIndex;
+        int maxIndex;
+        double minValue;
+        double maxValue;
+    };
+
+    bool matches(const TelemetryVar* var) const;
+    void build(const QVector<TelemetryItem>& items);
+    void addPoints(const QVector<TelemetryItem>& items, const TelemetryVar* var,
+                   const GraphCurveMapping& mapping, int minIndex, int maxIndex, QPolygonF* line) const;
+
+    const TelemetryVar* m_var = nullptr;
+    int m_samples = 0;            // samples covered by the gap list
+    TelemetryItem m_first;
+    TelemetryItem m_last;
+    QVector<int> m_gaps;
+    QVector<QVector<Block>> m_levels; // level L holds blocks of 16^(L+1) samples
+};
+
+#endif // GRAPHCURVEINDEX_H
