@@ -208,9 +208,11 @@ void GraphCurveIndex::addPoints(const QVector<TelemetryItem>& items, const Telem
 }
 
 void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping& mapping,
-                                QVector<QPolygonF>* out)
+                                QVector<QPolygonF>* out, bool* reduced)
 {
     out->clear();
+    if (reduced)
+        *reduced = false;
     if (!var || !(mapping.timeWindow > 0.0) || !std::isfinite(mapping.timeWindow))
         return;
     const QVector<TelemetryItem>& items = *var->getConstItems();
@@ -252,6 +254,8 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
 
     // Many samples: one bucket per pixel column (plus one before and one after the plot),
     // each reduced to its extremes through the summary.
+    if (reduced)
+        *reduced = true;
     sync(var);
     const double columns = std::ceil(qMax(mapping.plotWidth, 1.0));
     const double msPerColumn = mapping.timeWindow / columns;

@@ -54,9 +54,11 @@ public:
     // samples all lie before the span, or that has fewer than two samples, gives none.
     // Up to `mapping.width` visible samples are drawn one by one; a longer span is
     // reduced to the smallest and largest sample of each pixel column, in time order,
-    // keeping every peak. The first sample taken is the one before the last sample at
-    // or before the span's start; the last is the first at or after its end.
-    void polylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out);
+    // keeping every peak; *reduced (may be null) tells which of the two it was. The first
+    // sample taken is the one before the last sample at or before the span's start; the
+    // last is the first at or after its end.
+    void polylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out,
+                   bool* reduced = nullptr);
 
 private:
     struct Block

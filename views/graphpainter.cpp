@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -129,6 +131,9 @@ namespace {
 
 const int kLegendStart = 20;
 const int kLegendLine = 20;
+// Limits of one stroked piece of a curve (see drawPolylineInPieces).
+const double kPieceLength = 300.0;
+const int kPiecePoints = 512;
 
 // Rounds a coordinate into the range of an int.
 int toPixel(double value)
@@ -149,6 +154,102 @@ const TelemetrySensor* ownerOf(const TelemetryDataPackage* package, const Teleme
             return &sensor;
     }
     return package->getConstSensorByParam(var);
+}
+
+// Draws a long polyline as consecutive pieces that share their end points. The raster
+// engine fills a stroked path in one pass, and a path of thousands of segments that
+// cross each other (a noisy curve reduced to the extremes of each pixel column) makes
+// that pass very slow; short pieces keep it fast. The shared points keep the line
+// continuous.
+void drawPolylineInPieces(QPainter& painter, const QPolygonF& line)
+{
+    const int count = line.size();
+    int start = 0;
+    double length = 0;
+    for (int i = 1; i < count; ++i) {
+        const QPointF step = line.at(i) - line.at(i - 1);
+        length += std::fabs(step.x()) + std::fabs(step.y());
+        if (length > kPieceLength || i - start >= kPiecePoints || i == count - 1) {
+            painter.drawPolyline(line.constData() + start, i - start + 1);
+            start = i;
+            length = 0;
+        }
+    }
+}
+
+void fillRects(QPainter& painter, const QVector<QRect>& rects, const QColor& color, bool batched)
+{
+    if (!batched) {
+        for (const QRect& rect : rects)
+            painter.fillRect(rect, color);
+        return;
+    }
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRect& rect : rects)
+        path.addRect(rect);
+    painter.fillPath(path, color);
+}
+
+// Draws one piece of a curve reduced to the extremes of each pixel column: per column a
+// bar from its highest to its lowest point, reaching back to where the previous column
+// ended, which is how a line through those points falls on a 1 px column. Bars are
+// filled rectangles on whole pixels: a dense curve draws at the cost of the pixels it
+// covers, where stroking thousands of crossing segments would cost many times that.
+// With a fill, every column is then filled from its highest point to the base line.
+void drawColumns(QPainter& painter, const QPolygonF& line, const QColor& color, double lineWidth,
+                 const QColor* fillColor, double base)
+{
+    const int thickness = qMax(1, int(std::lround(lineWidth)));
+    const int half = thickness / 2;
+    struct Column
+    {
+        int x;
+        double top;    // smallest y of the bar
+        double bottom; // largest y of the bar
+        double peak;   // smallest y of the column's own points
+    };
+    QVector<Column> columns;
+    columns.reserve(line.size() / 2 + 1);
+    double previousY = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        const QPointF& point = line.at(i);
+        const int x = int(std::floor(point.x()));
+        if (columns.isEmpty() || columns.constLast().x != x) {
+            Column column{x, point.y(), point.y(), point.y()};
+            if (i > 0) {
+                column.top = qMin(column.top, previousY);
+                column.bottom = qMax(column.bottom, previousY);
+            }
+            columns.append(column);
+        } else {
+            Column& column = columns.last();
+            column.top = qMin(column.top, point.y());
+            column.bottom = qMax(column.bottom, point.y());
+            column.peak = qMin(column.peak, point.y());
+        }
+        previousY = point.y();
+    }
+    // The raster engine fills whole-pixel rectangles at memory speed one by one; the
+    // OpenGL engine would issue a draw call for each, so it gets them as one path.
+    const bool batched = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster;
+    QVector<QRect> rects;
+    rects.reserve(columns.size());
+    for (const Column& column : columns) {
+        const int top = int(std::floor(column.top));
+        const int bottom = int(std::floor(column.bottom));
+        rects.append(QRect(column.x - half, top - half, thickness, bottom - top + thickness));
+    }
+    fillRects(painter, rects, color, batched);
+    if (!fillColor)
+        return;
+    const int baseY = int(std::floor(base));
+    rects.clear();
+    for (const Column& column : columns) {
+        const int peak = int(std::floor(column.peak));
+        rects.append(QRect(QPoint(column.x, qMin(peak, baseY)), QPoint(column.x, qMax(peak, baseY))));
+    }
+    fillRects(painter, rects, *fillColor, batched);
 }
 
 QColor withAlpha(const QColor& color, int alpha)
@@ -363,7 +464,8 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
 
     const TelemetrySimplePair key{var->getSensorID(), var->getParam()};
     QVector<QPolygonF> lines;
-    m_curveIndex[key].polylines(var, mapping, &lines);
+    bool reduced = false;
+    m_curveIndex[key].polylines(var, mapping, &lines, &reduced);
     if (lines.isEmpty())
         return;
 
@@ -378,6 +480,15 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
     const QPen pen(p.color, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     const QColor fillColor = withAlpha(p.color, p.alpha);
     const double base = height - kBaseMargin;
+    if (reduced) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        for (const QPolygonF& line : lines)
+            drawColumns(painter, line, p.color, lineWidth, p.fill ? &fillColor : nullptr, base);
+        painter.restore();
+        painter.setClipping(false);
+        return;
+    }
     for (const QPolygonF& line : lines) {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -385,7 +496,7 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
             painter.drawPoint(line.constFirst());
             continue;
         }
-        painter.drawPolyline(line);
+        drawPolylineInPieces(painter, line);
         if (p.fill) {
             QPolygonF area;
             area.reserve(line.size() + 2);

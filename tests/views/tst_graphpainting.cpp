@@ -138,6 +138,7 @@ private slots:
     void cursorMarkWhereTheCursorIs();
     void themes();
     void messageMarks();
+    void denseCurveShowsEveryPeak();
     void openGLFrameShowsTheCurve();
 };
 
@@ -589,6 +590,49 @@ void TestGraphPainting::messageMarks()
     QVERIFY(differs(c.xAt(4000)) > 50);
     QVERIFY(differs(c.xAt(12000)) > 50);
     QCOMPARE(differs(c.xAt(8000)), 0);
+}
+
+void TestGraphPainting::denseCurveShowsEveryPeak()
+{
+    // 200000 samples on 600 px: drawn by pixel column. A spike, a dip and a gap of 10 s.
+    QVector<Sample> samples;
+    for (long t = 0; t < 100000; ++t) {
+        if (t >= 60000 && t < 70000)
+            continue;
+        samples.append({t, t == 30000 ? 90 : (t == 80000 ? 10 : 50)});
+        samples.append({t, 50});
+    }
+    OneCurve c(samples);
+    c.graph.setTimeSpan(0, 100000);
+    const auto xAt = [&](long ms) { return c.plotLeft() + int(ms * 600 / 100000); };
+    QImage image = c.render(true);
+
+    const QVector<int> spike = rowsWhere(image, xAt(30000), 16, kBase, isRed);
+    QVERIFY(!spike.isEmpty());
+    QVERIFY(std::abs(spike.first() - OneCurve::yOf(90)) <= 2);
+    QVERIFY(std::abs(spike.last() - OneCurve::yOf(50)) <= 2);
+    const QVector<int> dip = rowsWhere(image, xAt(80000), 16, kBase, isRed);
+    QVERIFY(std::abs(dip.last() - OneCurve::yOf(10)) <= 2);
+    const QVector<int> plain = rowsWhere(image, xAt(45000), 16, kBase, isRed);
+    QVERIFY(!plain.isEmpty() && plain.last() - plain.first() <= 4);
+    QCOMPARE(rowsWhere(image, xAt(65000), 16, kBase, isRed).size(), 0); // in the gap
+
+    c.set([](TelemetryProperties& p) { p.fill = true; });
+    image = c.render(true);
+    const QRgb below = image.pixel(xAt(45000), int((OneCurve::yOf(50) + kBase) / 2));
+    QVERIFY(qRed(below) > 240 && qGreen(below) > 100 && qGreen(below) < 150);
+    QVERIFY(isWhite(image.pixel(xAt(45000), int(OneCurve::yOf(75)))));
+    QVERIFY(isWhite(image.pixel(xAt(65000), int((OneCurve::yOf(50) + kBase) / 2))));
+
+    // The OpenGL widget draws the columns as one path: the same picture.
+    c.set([](TelemetryProperties& p) { p.fill = false; });
+    c.graph.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&c.graph));
+    const QImage frame = c.graph.grabFramebuffer();
+    const QVector<int> glSpike = rowsWhere(frame, xAt(30000), 16, kBase, isRed);
+    QVERIFY(!glSpike.isEmpty());
+    QVERIFY(std::abs(glSpike.first() - OneCurve::yOf(90)) <= 2);
+    QCOMPARE(rowsWhere(frame, xAt(65000), 16, kBase, isRed).size(), 0);
 }
 
 void TestGraphPainting::openGLFrameShowsTheCurve()
