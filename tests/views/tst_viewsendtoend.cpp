@@ -1,0 +1,252 @@
+// The telemetry views in the workspace: the default layout brings them up through the
+// window factory, and a recording from a simulated bus device (serial worker in its own
+// thread, telemetry model and window bus wired as the main window wires them) shows up in
+// the sensor list and, after a parameter is dragged over, in the graph.
+
+#include <QtTest>
+
+#include <QAction>
+#include <QFile>
+#include <QMimeData>
+#include <QPainter>
+#include <QThread>
+
+#include "busdevicesim.h"
+#include "graphfixture.h"
+#include "kadrelresources.h"
+#include "kadrelwidgetfactory.h"
+#include "sensorsmodel.h"
+#include "serialportwrapper.h"
+#include "telemetryviews.h"
+#include "widgetcontainer.h"
+#include "widgetlogsensors.h"
+
+using namespace GraphFixture;
+
+namespace {
+
+const uint32_t kSensorId = 0x0001A401u;
+
+QVector<QByteArray> varioFrames()
+{
+    return {
+        SimFrames::textFrame(kSensorId, 0, "Vario", ""),
+        SimFrames::textFrame(kSensorId, 1, "Altitude", "m"),
+        SimFrames::textFrame(kSensorId, 2, "Climb", "m/s"),
+        // Altitude 10.0 m (type 1, one decimal), climb -2.7 m/s (type 0, one decimal).
+        SimFrames::dataFrame(kSensorId, SimFrames::dataValue(1, 1, 0x2064) + SimFrames::dataValue(2, 0, 0xA5)),
+        SimFrames::dataFrame(kSensorId, SimFrames::dataValue(1, 1, 0x2064) + SimFrames::dataValue(2, 0, 0xA5)),
+    };
+}
+
+// The serial worker in its own thread, as the settings create it at start-up.
+struct SerialThread
+{
+    QThread thread;
+    SerialPortWrapper* worker = new SerialPortWrapper;
+
+    void start(const QString& port)
+    {
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start(QThread::HighPriority);
+        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
+    }
+
+    ~SerialThread()
+    {
+        thread.quit();
+        thread.wait();
+    }
+};
+
+QModelIndex findParam(const SensorsModel* model, quint32 id, int param)
+{
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex sensor = model->index(row, 0);
+        for (int p = 0; p < model->rowCount(sensor); ++p) {
+            const QModelIndex index = model->index(p, 0, sensor);
+            const TelemetryVar* v = model->varAt(index);
+            if (v && v->getSensorID() == id && v->getParam() == param)
+                return index;
+        }
+    }
+    return QModelIndex();
+}
+
+} // namespace
+
+class TestViewsEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void viewsAreRegistered();
+    void defaultLayoutBringsThemUp();
+    void recordingReachesSensorListAndGraph();
+};
+
+void TestViewsEndToEnd::initTestCase()
+{
+    openDatabase();
+    QVERIFY(Config::isDatabaseReady());
+    registerTelemetryViews();
+    registerTelemetryViews(); // a second call changes nothing
+}
+
+void TestViewsEndToEnd::viewsAreRegistered()
+{
+    int sensors = 0;
+    int graphs = 0;
+    for (IWidgetCreator* creator : WidgetFactory::creators()) {
+        sensors += creator->getExportName() == QLatin1String("Sensors") ? 1 : 0;
+        graphs += creator->getExportName() == QLatin1String("Graph") ? 1 : 0;
+    }
+    QCOMPARE(sensors, 1);
+    QCOMPARE(graphs, 1);
+    IWidgetCreator* graph = WidgetFactory::getCreator(QStringLiteral("Graph"));
+    QVERIFY(graph);
+    QCOMPARE(graph->getLabel(), QStringLiteral("Chart"));
+    QCOMPARE(WidgetFactory::getCreator(QStringLiteral("Sensors"))->getLabel(), QStringLiteral("Available telemetry"));
+    QScopedPointer<IZeviLeafWidget> window(graph->create(nullptr));
+    QVERIFY(qobject_cast<WidgetGraph*>(window->asQWidget()));
+}
+
+void TestViewsEndToEnd::defaultLayoutBringsThemUp()
+{
+    Bus bus;
+    bus.setSensors(standardLog());
+    WidgetContainer::Manager = &bus.manager;
+    initKadrelResources();
+    QFile file(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Json json;
+    QCOMPARE(json.Parse(ReadChunk, nullptr, &file), ErrorCode(ERR_OK));
+    Vector<JsonKeyValue*>* main = Json::findObject("Main-Container", json.getRoot()->getObject());
+    QVERIFY(main);
+
+    WidgetContainer root;
+    root.resize(1400, 900);
+    QCOMPARE(root.load(main), ErrorCode(ERR_OK));
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QList<WidgetLogSensors*> lists = root.findChildren<WidgetLogSensors*>();
+    const QList<WidgetGraph*> graphs = root.findChildren<WidgetGraph*>();
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(graphs.size(), 1);
+    QVERIFY(graphs.at(0)->isShowMessages() && graphs.at(0)->isShowGrid());
+    // Connected to the bus: the list shows the current log.
+    QCOMPARE(lists.at(0)->sensorsModel()->rowCount(), 2);
+    QVERIFY(bus.manager.getWidgets().contains(graphs.at(0)));
+
+    // A parameter dragged from the list onto the graph of the layout.
+    const QModelIndex altitude = findParam(lists.at(0)->sensorsModel(), kVario, 1);
+    QScopedPointer<QMimeData> data(SensorMimeData::create(lists.at(0)->sensorsModel()->varAt(altitude)));
+    sendDrop(graphs.at(0), data.data());
+    QCOMPARE(graphs.at(0)->resolvedSensors().size(), 1);
+    QTRY_VERIFY(!graphs.at(0)->grabFramebuffer().isNull());
+    WidgetContainer::Manager = nullptr;
+}
+
+void TestViewsEndToEnd::recordingReachesSensorListAndGraph()
+{
+    BusDeviceSimulator sim;
+    BusDeviceSimulator::Identity me;
+    me.id = kSensorId;
+    sim.setIdentity(me);
+    sim.setTelemetryFrames(varioFrames());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+
+    Bus bus;
+    SerialThread serial;
+    QObject::connect(serial.worker, &SerialPortWrapper::telemetryReceived, &bus.data,
+                     &TelemetryData::parseTavoTelemetry, Qt::QueuedConnection);
+
+    // Windows as the workspace creates them.
+    IZeviLeafWidget* listWindow = WidgetFactory::getCreator(QStringLiteral("Sensors"))->create(nullptr);
+    IZeviLeafWidget* graphWindow = WidgetFactory::getCreator(QStringLiteral("Graph"))->create(nullptr);
+    QScopedPointer<QWidget> listOwner(listWindow->asQWidget());
+    QScopedPointer<QWidget> graphOwner(graphWindow->asQWidget());
+    auto* list = qobject_cast<WidgetLogSensors*>(listWindow->asQWidget());
+    auto* graph = qobject_cast<WidgetGraph*>(graphWindow->asQWidget());
+    QVERIFY(list && graph);
+    bus.attach(list);
+    graph->resize(800, 400);
+    bus.attach(graph);
+    graph->show();
+    QVERIFY(QTest::qWaitForWindowExposed(graph));
+
+    // The user switches real-time logging on in the sensor list.
+    list->loggingAction()->trigger();
+    QVERIFY(bus.data.getPackage()->isTelemetryLogging());
+    QVERIFY(graph->isLogging());
+
+    serial.start(sim.portName());
+    const SensorsModel* model = list->sensorsModel();
+    QTRY_VERIFY_WITH_TIMEOUT(findParam(model, kSensorId, 1).isValid() && findParam(model, kSensorId, 2).isValid(),
+                             15000);
+    QCOMPARE(model->data(model->index(0, 0)).toString(), QStringLiteral("Vario"));
+    const QModelIndex altitude = findParam(model, kSensorId, 1);
+    QCOMPARE(model->data(altitude).toString(), QStringLiteral(" 1. Altitude"));
+    QCOMPARE(model->data(altitude.siblingAtColumn(1)).toString(), QStringLiteral("[m]"));
+
+    // Drag the altitude over to the graph.
+    QScopedPointer<QMimeData> data(SensorMimeData::create(model->varAt(altitude)));
+    sendDrop(graph, data.data());
+    QCOMPARE(graph->curves().size(), 1);
+    TelemetryProperties p = graph->curves().at(0);
+    p.autoRange = false;
+    p.minimum = 0;
+    p.maximum = 20;
+    p.color = QColor(255, 0, 0);
+    p.lineWidth = 3;
+    graph->updateProperties(p);
+
+    // Values keep arriving: the sensor list counts them, the graph draws them.
+    QTRY_VERIFY_WITH_TIMEOUT(graph->resolvedSensors().size() == 1 && graph->resolvedSensors().at(0)->count() >= 8,
+                             15000);
+    const TelemetryVar* shown = graph->resolvedSensors().at(0);
+    const QModelIndex info = findParam(model, kSensorId, 1).siblingAtColumn(2);
+    QTRY_COMPARE(model->data(info).toString(), QStringLiteral("(%1 items)").arg(shown->count()));
+    QCOMPARE(shown->getConstItems()->constLast().getDouble(shown), 10.0);
+
+    // Render at a moment when no sample arrives in between: the model lives in this thread.
+    const long first = shown->getConstItems()->constFirst().getTimestamp();
+    const long last = shown->getConstItems()->constLast().getTimestamp();
+    QVERIFY(last > first);
+    QImage image(800, 400, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        graph->renderBitmap(painter, 800, 400, true);
+    }
+    const int x = int(graph->xForTime((first + last) / 2.0, 800));
+    const double y = 375 - 10.0 * (400 - 41) / 20.0 * 0.99;
+    QVERIFY2(x > graph->plotLeft() && x < 800, qPrintable(QString::number(x)));
+    bool curve = false;
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QRgb pixel = image.pixel(x, int(y) + dy);
+        curve = curve || (qRed(pixel) > 200 && qGreen(pixel) < 90);
+    }
+    QVERIFY(curve);
+
+    // The OpenGL widget shows it as well.
+    const QImage frame = graph->grabFramebuffer();
+    bool onScreen = false;
+    for (int dy = -3; dy <= 3; ++dy) {
+        const QRgb pixel = frame.pixel(int(graph->xForTime(first + 10, graph->width())) + 2, int(y) + dy);
+        onScreen = onScreen || (qRed(pixel) > 200 && qGreen(pixel) < 90);
+    }
+    QVERIFY(onScreen);
+
+    // Logging off through the bus: the list's switch follows.
+    bus.manager.logStatusChanged(false);
+    QVERIFY(!list->loggingAction()->isChecked());
+    QVERIFY(!graph->isLogging());
+    sim.stop();
+}
+
+QTEST_MAIN(TestViewsEndToEnd)
+#include "tst_viewsendtoend.moc"
