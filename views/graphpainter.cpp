@@ -134,6 +134,9 @@ const int kLegendLine = 20;
 // Limits of one stroked piece of a curve (see drawPolylineInPieces).
 const double kPieceLength = 300.0;
 const int kPiecePoints = 512;
+// A curve whose stroke is longer than this many times the plot's width and height
+// together is drawn without antialiasing.
+const double kAntialiasedStrokeFactor = 8.0;
 
 // Rounds a coordinate into the range of an int.
 int toPixel(double value)
@@ -489,6 +492,19 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
         painter.setClipping(false);
         return;
     }
+    // Antialiasing costs in proportion to the length of the stroke. A curve that swings
+    // up and down from sample to sample has a stroke many times the plot's size: it is
+    // drawn without, as the dense curves above are.
+    double strokeLength = 0;
+    for (const QPolygonF& line : lines) {
+        for (int i = 1; i < line.size(); ++i) {
+            const QPointF step = line.at(i) - line.at(i - 1);
+            strokeLength += std::fabs(step.x()) + std::fabs(step.y());
+        }
+    }
+    painter.save();
+    if (strokeLength > kAntialiasedStrokeFactor * (mapping.plotWidth + height))
+        painter.setRenderHint(QPainter::Antialiasing, false);
     for (const QPolygonF& line : lines) {
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
@@ -509,6 +525,7 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
             painter.setBrush(Qt::NoBrush);
         }
     }
+    painter.restore();
     painter.setClipping(false);
 }
 

@@ -644,7 +644,7 @@ int WidgetGraph::axisAt(int x) const
     return -1;
 }
 
-bool WidgetGraph::valueRange(const TelemetryVar* var, const TelemetryProperties& p, double* minimum,
+void WidgetGraph::valueRange(const TelemetryVar* var, const TelemetryProperties& p, double* minimum,
                              double* maximum) const
 {
     if (p.autoRange) {
@@ -654,7 +654,6 @@ bool WidgetGraph::valueRange(const TelemetryVar* var, const TelemetryProperties&
         *minimum = p.minimum;
         *maximum = p.maximum;
     }
-    return true;
 }
 
 void WidgetGraph::mousePressEvent(QMouseEvent* event)

@@ -151,7 +151,8 @@ private:
     void makeActive();
     // Index of the drawn curve whose axis column holds x (4 px margins), -1 none.
     int axisAt(int x) const;
-    bool valueRange(const TelemetryVar* var, const TelemetryProperties& p, double* minimum, double* maximum) const;
+    // The curve's value range: the samples' with auto range, else the manual one.
+    void valueRange(const TelemetryVar* var, const TelemetryProperties& p, double* minimum, double* maximum) const;
 
     // Painting (graphpainter.cpp).
     void doForTimestep(QPainter& painter, int width, const TickFunction& f, bool everyStep);

@@ -139,6 +139,7 @@ private slots:
     void themes();
     void messageMarks();
     void denseCurveShowsEveryPeak();
+    void swingingCurveDrawsWithoutAntialiasing();
     void openGLFrameShowsTheCurve();
 };
 
@@ -633,6 +634,29 @@ void TestGraphPainting::denseCurveShowsEveryPeak()
     QVERIFY(!glSpike.isEmpty());
     QVERIFY(std::abs(glSpike.first() - OneCurve::yOf(90)) <= 2);
     QCOMPARE(rowsWhere(frame, xAt(65000), 16, kBase, isRed).size(), 0);
+}
+
+void TestGraphPainting::swingingCurveDrawsWithoutAntialiasing()
+{
+    auto pinkish = [](QRgb p) { // the soft edge of a red line on white
+        return qRed(p) > 200 && qGreen(p) > 40 && qGreen(p) < 215 && std::abs(qGreen(p) - qBlue(p)) < 3;
+    };
+    const QRect plot(0, 20, 600, 340);
+
+    // A calm curve keeps its soft edges.
+    OneCurve calm(series(0, 20000, 40, [](long t) { return 50 + int(20 * std::sin(t / 2000.0)); }));
+    const QImage soft = calm.render(true);
+    QVERIFY(countWhere(soft, plot.translated(calm.plotLeft(), 0), pinkish) > 50);
+
+    // 500 samples swinging between 10 and 90: the stroke is hundreds of times the plot's
+    // size, and is drawn hard-edged, still reaching both extremes.
+    OneCurve swinging(series(0, 20000, 40, [](long t) { return (t / 40) % 2 ? 90 : 10; }));
+    const QImage hard = swinging.render(true);
+    QCOMPARE(countWhere(hard, plot.translated(swinging.plotLeft(), 0), pinkish), 0);
+    const QVector<int> rows = rowsWhere(hard, swinging.xAt(10000), 16, kBase, isRed);
+    QVERIFY(!rows.isEmpty());
+    QVERIFY(std::abs(rows.first() - OneCurve::yOf(90)) <= 3);
+    QVERIFY(std::abs(rows.last() - OneCurve::yOf(10)) <= 3);
 }
 
 void TestGraphPainting::openGLFrameShowsTheCurve()
