@@ -10,7 +10,6 @@
 #include <QOpenGLFunctions>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +179,10 @@ void drawPolylineInPieces(QPainter& painter, const QPolygonF& line)
     }
 }
 
+// Fills rectangles of one width. The raster engine fills whole-pixel rectangles at
+// memory speed one by one; the OpenGL engine would issue a draw call for each, so it gets
+// them as vertical lines of that width, which it strokes into one batch of triangles
+// that cover exactly the rectangles.
 void fillRects(QPainter& painter, const QVector<QRect>& rects, const QColor& color, bool batched)
 {
     if (!batched) {
@@ -187,11 +190,19 @@ void fillRects(QPainter& painter, const QVector<QRect>& rects, const QColor& col
             painter.fillRect(rect, color);
         return;
     }
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    for (const QRect& rect : rects)
-        path.addRect(rect);
-    painter.fillPath(path, color);
+    if (rects.isEmpty())
+        return;
+    QVector<QLineF> lines;
+    lines.reserve(rects.size());
+    for (const QRect& rect : rects) {
+        const double x = rect.x() + rect.width() / 2.0;
+        lines.append(QLineF(x, rect.top(), x, rect.top() + rect.height()));
+    }
+    painter.save();
+    painter.setPen(QPen(color, rects.constFirst().width(), Qt::SolidLine, Qt::FlatCap));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(lines);
+    painter.restore();
 }
 
 // Draws one piece of a curve reduced to the extremes of each pixel column: per column a
@@ -233,8 +244,6 @@ void drawColumns(QPainter& painter, const QPolygonF& line, const QColor& color, 
         }
         previousY = point.y();
     }
-    // The raster engine fills whole-pixel rectangles at memory speed one by one; the
-    // OpenGL engine would issue a draw call for each, so it gets them as one path.
     const bool batched = painter.paintEngine() && painter.paintEngine()->type() != QPaintEngine::Raster;
     QVector<QRect> rects;
     rects.reserve(columns.size());
