@@ -599,13 +599,16 @@ int WidgetGraph::messageAt(const QPoint& pos, QRect* markRect) const
     const int halfWidth = m_infoPixmap.width() / 2;
     if (pos.y() < top || pos.y() > top + m_infoPixmap.height())
         return -1;
+    // From the last visible message backwards; messages are in time order.
     const double end = double(m_timeFrom) + m_timeWindow;
-    for (int i = messages.size() - 1; i >= 0; --i) {
+    const auto afterEnd = std::upper_bound(messages.constBegin(), messages.constEnd(), end,
+                                           [](double t, const TelemetryMessage& m) {
+                                               return t < double(m.getTimestamp());
+                                           });
+    for (int i = int(afterEnd - messages.constBegin()) - 1; i >= 0; --i) {
         const double t = double(messages.at(i).getTimestamp());
         if (t < double(m_timeFrom))
             break;
-        if (t > end)
-            continue;
         const int x = toPixel(xForTime(t, width()));
         if (std::abs(pos.x() - x) <= halfWidth) {
             if (markRect)

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QPainter>
+#include <QToolTip>
 
 #include "database.h"
 #include "graphfixture.h"
@@ -65,6 +66,7 @@ private slots:
     void clickSetsTheSharedCursor();
     void hoverReportsTheTime();
     void overrideCursorStaysInTheMiddleHalf();
+    void messageMarksShowTheirText();
     void liveFollowScrollsWithoutAJump();
 
     void contextMenu();
@@ -502,6 +504,29 @@ void TestWidgetGraph::overrideCursorStaysInTheMiddleHalf()
     QCOMPARE(g.graph.timeFrom(), qint64(45000));
     g.bus.manager.mouseOverTimestampMoved(64000, false); // hover never moves the window
     QCOMPARE(g.graph.timeFrom(), qint64(45000));
+}
+
+void TestWidgetGraph::messageMarksShowTheirText()
+{
+    GraphOnLog g;
+    g.bus.setSensors(standardLog(), {TelemetryMessage(kVario, 6000, "Low battery"), TelemetryMessage(9000, '#')});
+    g.add(kVario, 1);
+    g.graph.setTimeSpan(0, 20000);
+    const int markY = g.graph.height() - 41 - 16;
+    const int x = int(std::lround(g.graph.xForTime(6000, g.graph.width())));
+    hover(&g.graph, QPoint(x + 3, markY));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Low battery"));
+    QToolTip::hideText();
+    hover(&g.graph, QPoint(int(std::lround(g.graph.xForTime(9000, g.graph.width()))), markY));
+    QTRY_COMPARE(QToolTip::text(), QStringLiteral("Alarm: #"));
+    QToolTip::hideText();
+    QTRY_VERIFY(QToolTip::text().isEmpty());
+
+    // Without messages shown there are no marks to point at.
+    QMetaObject::invokeMethod(&g.graph, "setShowMessages", Q_ARG(bool, false));
+    hover(&g.graph, QPoint(x, markY));
+    QTest::qWait(50);
+    QVERIFY(QToolTip::text().isEmpty());
 }
 
 void TestWidgetGraph::liveFollowScrollsWithoutAJump()
