@@ -431,5 +431,7 @@ void SerialPortWrapper::setTavoBusValuesLoaded()
         return;
     }
     m_writesPending = false;
-    setPercentageLoaded(changed.isEmpty() || count == 0 ? 100 : valid * 100 / count);
+    // An answer that brought nothing new (a refused block, a command's confirmation) does
+    // not make an unfinished read look finished.
+    setPercentageLoaded(count == 0 ? 100 : valid * 100 / count);
 }
