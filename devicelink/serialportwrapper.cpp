@@ -19,6 +19,8 @@ void registerMetaTypes()
     qRegisterMetaType<Device>("Device");
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<Vector<Device>>("Vector<Device>");
+    qRegisterMetaType<DeviceSettings>("DeviceSettings");
+    qRegisterMetaType<DevParamVector>("DevParamVector");
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
     qRegisterMetaType<QVector<QString>>("QVector<QString>");
