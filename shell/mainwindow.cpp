@@ -81,6 +81,9 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    // Containers that outlive the bus (in the deletion below) must not reach it.
+    if (WidgetContainer::Manager == m_manager)
+        WidgetContainer::Manager = nullptr;
     delete ui;
     // The workspace windows go before the telemetry model they read.
     const QList<QMainWindow*> windows = findChildren<QMainWindow*>(QStringLiteral("DataWindow"));

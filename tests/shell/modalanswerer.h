@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -116,7 +117,11 @@ private:
             if (m_nextFile.isEmpty()) {
                 files->reject();
             } else {
+                // The whole path typed into the name field: it does not depend on the folder
+                // the dialog has got to show meanwhile.
                 files->selectFile(m_nextFile);
+                if (auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(m_nextFile);
                 m_nextFile.clear();
                 static_cast<QDialog*>(files)->accept();
             }

@@ -183,8 +183,8 @@ TestStartUp::Session TestStartUp::run(const QStringList& arguments, const std::f
     // The application object's end: the settings go, and with them the serial thread.
     QPointer<QThread> serialThread = Config::getInstance()->serialThread();
     delete Config::getInstance();
-    if (serialThread)
-        qWarning("serial thread outlived the settings");
+    QTest::qVerify(serialThread.isNull(), "serialThread.isNull()", "the serial thread outlived the settings",
+                   __FILE__, __LINE__);
     return session;
 }
 
@@ -368,8 +368,7 @@ void TestStartUp::unreadableSettingsShowBox()
         QCOMPARE(graph->value, 0); // the default layout replaced "layout.jsn"
     });
     QVERIFY(session.initialised);
-    QCOMPARE(m_answerer->records.size(), 1);
-    QCOMPARE(m_answerer->records.first().title, QStringLiteral("Error"));
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
     QCOMPARE(m_answerer->records.first().text, QStringLiteral("<b>Configuration not loaded</b><br><br>Reinitializing..."));
     // The close wrote a good settings file again.
     QVERIFY(QJsonDocument::fromJson(readFile(dataFile("config.jsn"))).isObject());
@@ -448,8 +447,11 @@ void TestStartUp::logFileFromCommandLine()
     QDir::setCurrent(workingFolder);
     QVERIFY(session.initialised);
     QCOMPARE(session.exitCode, 0);
-    QCOMPARE(m_answerer->records.size(), 1);
-    QCOMPARE(m_answerer->records.first().title, QStringLiteral("Error"));
+    QString seen;
+    for (const ModalRecord& r : m_answerer->records)
+        seen += r.kind + "|" + r.title + "|" + r.text + "|" + r.buttons.join(',') + "\n";
+    QVERIFY2(m_answerer->records.size() == 1, qPrintable(seen));
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
     QCOMPARE(m_answerer->records.first().text,
              QStringLiteral("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(opened));
 }
