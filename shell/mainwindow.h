@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPixmap>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -25,7 +24,6 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class SerialComboBox;
-class SerialPortWrapper;
 class WidgetContainer;
 class WidgetManager;
 
