@@ -115,7 +115,9 @@ int SerialPortWrapper::run()
 {
     if (!m_firstTickDone) {
         m_firstTickDone = true;
-        openSerial();
+        // Before a port is chosen there is nothing to open, and no error to report.
+        if (!m_port->portName().isEmpty())
+            openSerial();
         m_validFrameTimer.start();
         m_tickTimer.start();
     }
