@@ -6,7 +6,6 @@
 #include <QIODevice>
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -30,17 +29,24 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     const bool textMode = m_device->isTextModeEnabled();
     m_device->setTextModeEnabled(false);
 
-    // A block holds at least one whole line (up to maxLineBytes) besides a full read.
-    std::vector<char> buffer(size_t(maxLineBytes) + kBlockBytes);
+    // The buffer holds at least one whole line (up to maxLineBytes) besides a full
+    // read; a short device (a stored log) needs only its own size.
+    const int fullSize = maxLineBytes + kBlockBytes;
+    const qint64 available = m_device->isSequential() ? fullSize : m_device->bytesAvailable();
+    QByteArray buffer;
+    buffer.resize(int(qBound<qint64>(4096, available + 1, fullSize)));
     size_t held = 0;
     bool skipping = false; // inside a line too long to keep
+    bool reserved = false;
     for (;;) {
-        const qint64 got = m_device->read(buffer.data() + held, qint64(buffer.size() - held));
+        if (held == size_t(buffer.size()) && buffer.size() < fullSize)
+            buffer.resize(fullSize); // the device had more than it said
+        const qint64 got = m_device->read(buffer.data() + held, qint64(buffer.size()) - qint64(held));
         const bool atEnd = got <= 0;
         if (got > 0)
             held += size_t(got);
 
-        const char* p = buffer.data();
+        const char* p = buffer.constData();
         const char* const end = p + held;
         while (const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
             if (skipping)
@@ -50,6 +56,10 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
             p = newline + 1;
         }
         size_t rest = size_t(end - p);
+        if (!reserved) {
+            reserveForDevice(qint64(p - buffer.constData()));
+            reserved = true;
+        }
         if (atEnd) {
             if (rest > 0 && !skipping)
                 handleLine(p, end);

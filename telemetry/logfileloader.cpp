@@ -9,7 +9,12 @@
 #include <QCoreApplication>
 #include <QIODevice>
 
+#include <cstring>
 #include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -21,6 +26,73 @@ constexpr qint64 kMessageType = 16;
 // Parameter numbers are 8-bit wherever they are kept (frames, sensor defaults); 0 names
 // the sensor itself.
 constexpr qint64 kMaxParam = 255;
+
+const char* fieldStop(const char* begin, const char* end)
+{
+    const void* separator = std::memchr(begin, ';', size_t(end - begin));
+    return separator ? static_cast<const char*>(separator) : end;
+}
+
+// The field at begin as a number (0 when it is none); returns the start of the next
+// field, past end when there is none. Inline: the reader calls it for every field.
+inline const char* readNumber(const char* begin, const char* end, qint64* value)
+{
+    // The usual field: an optional '-' and up to 18 digits, read while looking for its end.
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    p += negative;
+    const char* const digits = p;
+    quint64 result = 0;
+    while (p < end) {
+        const unsigned digit = unsigned(uchar(*p)) - '0';
+        if (digit > 9)
+            break;
+        result = result * 10 + digit;
+        ++p;
+    }
+    if ((p == end || *p == ';') && p > digits && p - digits <= 18) {
+        *value = negative ? -qint64(result) : qint64(result);
+        return p + 1;
+    }
+    // Anything else (white space, '+', long numbers, text) as QString reads it.
+    const char* const stop = fieldStop(p, end);
+    if (!LogFileLoader::parseInteger(begin, stop, value))
+        *value = 0;
+    return stop + 1;
+}
+
+// The parameter with that number, or null; a plain scan, parameters are few.
+TelemetryVar* findVar(TelemetrySensor* sensor, qint64 param)
+{
+    QVector<TelemetryVar>* vars = sensor->getVariables();
+    TelemetryVar* var = vars->data();
+    TelemetryVar* const last = var + vars->size();
+    for (; var < last; ++var) {
+        if (var->getParam() == param)
+            return var;
+    }
+    return nullptr;
+}
+
+// Marks the whole pages of a large block for transparent huge pages: the samples of a
+// large log fill many megabytes at once, and faulting them in one 4 KiB page at a time
+// costs about a third of the load.
+void adviseHugePages(void* data, size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr kPage = 4096;
+    constexpr size_t kWorthIt = size_t(4) << 20;
+    if (bytes < kWorthIt)
+        return;
+    const quintptr start = (quintptr(data) + kPage - 1) & ~(kPage - 1);
+    const quintptr stop = (quintptr(data) + bytes) & ~(kPage - 1);
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data)
+    Q_UNUSED(bytes)
+#endif
+}
 
 bool isSpace(char c)
 {
@@ -130,15 +202,62 @@ quint32 LogFileLoader::parseSensorId(const char* begin, const char* end)
             return quint32(0);
         return quint32(v);
     };
-    if (end - begin == 10)
+    if (end - begin == 10) {
+        // The usual form, ten digits, read at once.
+        quint32 low = 0;
+        quint32 high = 0;
+        bool digits = true;
+        for (int i = 0; i < 5; ++i) {
+            const unsigned a = unsigned(uchar(begin[i])) - '0';
+            const unsigned b = unsigned(uchar(begin[i + 5])) - '0';
+            digits = digits && a <= 9 && b <= 9;
+            low = low * 10 + a;
+            high = high * 10 + b;
+        }
+        if (digits)
+            return low | (high << 16);
         return number(begin, begin + 5) | (number(begin + 5, end) << 16);
+    }
     return number(begin, end);
+}
+
+void LogFileLoader::reserveForDevice(qint64 consumed)
+{
+    // The bytes read so far tell how many samples a byte holds. A device that thins out
+    // later leaves some reserve unused: a value takes at least 8 bytes of text and 16 of
+    // memory, so never more than about two bytes of memory per byte of the device.
+    if (!m_device || !m_package || consumed <= 0 || m_device->isSequential())
+        return;
+    const qint64 total = m_device->size();
+    if (total <= consumed)
+        return;
+    const double factor = double(total) / double(consumed) * 1.05;
+    for (TelemetrySensor& sensor : *m_package->getData()) {
+        for (TelemetryVar& var : *sensor.getVariables()) {
+            const double wanted = double(var.count()) * factor + 16;
+            if (var.count() == 0 || wanted >= double(std::numeric_limits<int>::max() / 2))
+                continue;
+            QVector<TelemetryItem>* items = var.getItems();
+            items->reserve(int(wanted));
+            adviseHugePages(items->data(), size_t(items->capacity()) * sizeof(TelemetryItem));
+        }
+    }
 }
 
 void LogFileLoader::parseLineParams(const QStringList& fields)
 {
     const QByteArray line = fields.join(QLatin1Char(';')).toUtf8();
     parseLine(line.constData(), line.constData() + line.size(), true);
+}
+
+void LogFileLoader::noteTime(long time)
+{
+    // The first timestamp is the smallest time of a sample or message; 0 is unset.
+    // Negative times (samples kept before the start of a cut log) count too, wherever
+    // they stand in the file, so that times always come to count from the earliest.
+    const long first = m_package->getFirstTimestamp();
+    if (first == 0 || time < first)
+        m_package->setFirstTimestamp(time);
 }
 
 TelemetrySensor* LogFileLoader::findSensor(quint32 id)
@@ -158,42 +277,44 @@ TelemetrySensor* LogFileLoader::findSensor(quint32 id)
 
 void LogFileLoader::parseLine(const char* begin, const char* end, bool utf8Labels)
 {
-    m_fields.clear();
-    const char* start = begin;
-    for (const char* p = begin; p < end; ++p) {
-        if (*p == ';') {
-            m_fields.push_back({start, p});
-            start = p + 1;
-        }
-    }
-    m_fields.push_back({start, end});
-    const int count = int(m_fields.size());
-    const Field* fields = m_fields.data();
-
+    // Fields are read one after the other; "next" is the start of the next field and
+    // lies past end when the line has no more fields.
     qint64 time = 0;
-    if (!parseInteger(fields[0].begin, fields[0].end, &time))
-        time = 0;
+    const char* next = readNumber(begin, end, &time);
+    if (time > kTimeBound || time < -kTimeBound)
+        return;
+    if (next > end)
+        return;
+    const char* idEnd = fieldStop(next, end);
+    const quint32 id = parseSensorId(next, idEnd);
+    next = idEnd + 1;
+    if (next > end)
+        return;
     if (time != 0) {
-        if (time > kTimeBound || time < -kTimeBound)
-            return;
-        // The smallest time other than 0 (unset). Negative times (samples kept before
-        // the start of a cut log) count too, wherever they stand in the file, so that
-        // times always come to count from the earliest one.
-        const long first = m_package->getFirstTimestamp();
-        if (first == 0 || time < first)
-            m_package->setFirstTimestamp(long(time));
+        parseValues(id, long(time), next, end);
+        return;
     }
-    if (count < 3)
-        return;
-    const quint32 id = parseSensorId(fields[1].begin, fields[1].end);
-    if (time != 0) {
-        parseValues(id, long(time), fields + 2, count - 2);
-        return;
+
+    // Description lines are few: their fields are collected first.
+    m_fields.clear();
+    for (const char* start = begin; start <= end;) {
+        const char* stop = fieldStop(start, end);
+        m_fields.push_back({start, stop});
+        start = stop + 1;
     }
     qint64 param = 0;
-    if (!parseInteger(fields[2].begin, fields[2].end, &param))
-        param = 0;
-    parseDescription(id, param, fields, count, utf8Labels);
+    readNumber(m_fields[2].begin, m_fields[2].end, &param);
+    parseDescription(id, param, m_fields.data(), int(m_fields.size()), utf8Labels);
+}
+
+const char* LogFileLoader::fieldEnd(const char* begin, const char* end)
+{
+    return fieldStop(begin, end);
+}
+
+const char* LogFileLoader::numberField(const char* begin, const char* end, qint64* value)
+{
+    return readNumber(begin, end, value);
 }
 
 void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fields, int count,
@@ -246,47 +367,64 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
     sensor->addVariable(var, false);
 }
 
-void LogFileLoader::parseValues(quint32 id, long time, const Field* fields, int count)
+void LogFileLoader::parseValues(quint32 id, long time, const char* next, const char* end)
 {
     TelemetrySensor* sensor = findSensor(id);
     // Groups of parameter, type, decimals and value; an incomplete last group is dropped.
-    for (int k = 0; k + 3 < count; k += 4) {
+    while (next <= end) {
         qint64 param = 0;
         qint64 type = 0;
         qint64 decimals = 0;
-        qint64 value = 0;
-        parseInteger(fields[k].begin, fields[k].end, &param);
-        parseInteger(fields[k + 1].begin, fields[k + 1].end, &type);
-        parseInteger(fields[k + 2].begin, fields[k + 2].end, &decimals);
+        const char* p = readNumber(next, end, &param);
+        if (p > end)
+            return;
+        p = readNumber(p, end, &type);
+        if (p > end)
+            return;
+        p = readNumber(p, end, &decimals);
+        if (p > end)
+            return;
 
         if (type == kMessageType) {
-            const QString text = LogText::fieldFromUtf8(fields[k + 3].begin, fields[k + 3].end);
+            const char* textEnd = fieldStop(p, end);
+            const QString text = LogText::fieldFromUtf8(p, textEnd);
             TelemetryMessage message(id, time, text);
-            if (k + 5 < count) {
+            // Class and message type when both fields follow.
+            const char* classField = textEnd + 1;
+            const char* typeField = classField <= end ? fieldStop(classField, end) + 1 : classField;
+            if (typeField <= end) {
                 qint64 messageClass = 0;
                 qint64 messageType = 0;
-                parseInteger(fields[k + 4].begin, fields[k + 4].end, &messageClass);
-                parseInteger(fields[k + 5].begin, fields[k + 5].end, &messageType);
+                readNumber(classField, end, &messageClass);
+                readNumber(typeField, end, &messageType);
                 message = TelemetryMessage(id, time, text, uchar(messageType),
                                            TelemetryMessage::MessageClass(toInt(messageClass)));
             }
             m_package->getMessages()->add(message);
+            noteTime(time);
             noteRead();
             return;
         }
 
+        qint64 value = 0;
+        next = readNumber(p, end, &value);
         if (!sensor || param <= 0 || param > kMaxParam)
             continue;
-        TelemetryVar* var = sensor->getVar(int(param));
+        TelemetryVar* var = findVar(sensor, param);
         if (!var)
             continue;
-        parseInteger(fields[k + 3].begin, fields[k + 3].end, &value);
+        // The type as the sample keeps it decides the narrowing (a type that does not
+        // fit reads as 0, like any malformed number).
+        const int itemType = toInt(type);
         qint32 raw = toRaw(value);
-        if (type == TelemetryItem::TypeInt8)
+        if (itemType == TelemetryItem::TypeInt8)
             raw = qint8(raw);
-        else if (type == TelemetryItem::TypeInt16)
+        else if (itemType == TelemetryItem::TypeInt16)
             raw = qint16(raw);
-        var->addItem(TelemetryItem(toInt(type), toInt(decimals), raw, time), false);
+        // Appended directly: the smallest and largest samples are found once the log is
+        // normalised.
+        var->getItems()->append(TelemetryItem(itemType, toInt(decimals), raw, time));
+        noteTime(time);
         noteRead();
     }
 }

@@ -17,8 +17,8 @@ class TelemetrySensor;
 // its data: fields separated by ';'
 //   time;sensor id;parameter;type;decimals;value[;parameter;type;decimals;value]...
 // where time 0 marks a description line (time;id;parameter;label;unit) and type 16 a
-// message (value = text, then class and message type). Times other than 0 keep the
-// package's first timestamp at the smallest one seen (0 counts as unset).
+// message (value = text, then class and message type). The package's first timestamp
+// follows the smallest time of a sample or message taken in (0 counts as unset).
 class LogFileLoader
 {
 public:
@@ -39,6 +39,11 @@ public:
     // A decimal integer as QString::toLongLong reads it (white space around it, an
     // optional sign); false when it is none or does not fit.
     static bool parseInteger(const char* begin, const char* end, qint64* value);
+    // The end of the field that starts at begin: its ';' or end.
+    static const char* fieldEnd(const char* begin, const char* end);
+    // Reads the field at begin as a number (0 when it is none); returns the start of the
+    // next field, past end when there is none.
+    static const char* numberField(const char* begin, const char* end, qint64* value);
 
 protected:
     // One line without its line end. Labels and units are Windows-1250 unless
@@ -46,6 +51,10 @@ protected:
     void parseLine(const char* begin, const char* end, bool utf8Labels);
     // True once the load has added anything: a sensor, a parameter, a sample or a message.
     bool hasReadSomething() const { return m_readSomething; }
+    // Once the first consumed bytes of the device are read: reserves room for the
+    // samples of the whole device, so that the sample vectors of a large log are not
+    // copied each time they grow.
+    void reserveForDevice(qint64 consumed);
     void noteRead() { m_readSomething = true; }
 
     QIODevice* m_device;
@@ -60,8 +69,9 @@ private:
 
     void parseDescription(quint32 id, qint64 param, const Field* fields, int count,
                           bool utf8Labels);
-    void parseValues(quint32 id, long time, const Field* fields, int count);
+    void parseValues(quint32 id, long time, const char* next, const char* end);
     TelemetrySensor* findSensor(quint32 id);
+    void noteTime(long time);
 
     bool m_readSomething = false;
     int m_lastSensor = -1;

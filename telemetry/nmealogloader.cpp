@@ -19,6 +19,8 @@ constexpr long kDayMs = 86400000;
 constexpr long kMaxGapMs = 600000;
 constexpr quint32 kGpsSensorId = 1;
 constexpr int kAttributeCount = 6;
+// Room for the samples of the whole file is reserved once this much of it is read.
+constexpr qint64 kReserveAfterBytes = 256 * 1024;
 
 enum GpsParam {
     ParamTime = 1,
@@ -242,7 +244,12 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
     Config::db()->addSensorData(row);
 
     bool first = true;
+    bool reserved = false;
     while (m_source->hasNextItem()) {
+        if (!reserved && m_device->pos() >= kReserveAfterBytes) {
+            reserveForDevice(m_device->pos());
+            reserved = true;
+        }
         const MyGeoPositionInfo fix = m_source->getNextItem();
         if (!fix.coordinate().isValid() || !fix.timestamp().time().isValid() || fix.getTime() < 0)
             continue;

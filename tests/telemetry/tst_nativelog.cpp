@@ -133,6 +133,7 @@ private slots:
     void unreadable_data();
     void unreadable();
     void overlongLineSkipped();
+    void largeLogRoundTrip();
     void exportToUnwritablePath();
 };
 
@@ -339,6 +340,9 @@ void TestNativeLog::readerLines_data()
                              "000000001;0000100002;1;0;0;200;2;1;0;40000;3;8;0;4294967295;4;8;0;99999999999\n")
         << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/0/0/-56\nP2:b[] 0/1/0/-25536\n"
                           "P3:c[] 0/8/0/-1\nP4:d[] 0/8/0/0");
+    QTest::newRow("type beyond 32 bits reads 0 and narrows so")
+        << QByteArray(curr + "000000001;0000100002;1;4198500002;1;192\n")
+        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/0/1/-64");
     QTest::newRow("malformed numbers read as 0")
         << QByteArray(curr + "000000001;0000100002;1;1;x;1.5\n")
         << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/1/0/0");
@@ -379,10 +383,11 @@ void TestNativeLog::readerLines_data()
         << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]\nM131073@0:1/2:ab");
     QTest::newRow("no line end at the end") << QByteArray(curr + "000000001;0000100002;1;1;0;9")
                                             << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/1/0/9");
+    // Lines that bring no value do not move the start of the log either.
     QTest::newRow("short and empty lines")
         << QByteArray(curr + "\n;\n;;\n000000001\n000000002;0000100002\n000000003;0000100002;1;1;0\n"
                              "000000004;0000100002;1;1;0;4\n")
-        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 3/1/0/4");
+        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/1/0/4");
 }
 
 void TestNativeLog::readerLines()
@@ -467,6 +472,34 @@ void TestNativeLog::overlongLineSkipped()
     TelemetryData data;
     QVERIFY(data.loadData(log, QDateTime(), 1));
     QCOMPARE(dumpPackage(*data.getPackage()), QStringLiteral("model:M comment:\nS4:S\nP1:p[] 0/1/0/4"));
+}
+
+void TestNativeLog::largeLogRoundTrip()
+{
+    // Large enough for the reader to size the sample vectors from its first block.
+    TelemetryDataPackage package;
+    TelemetryVar fast(1, QStringLiteral("fast"), QStringLiteral("m"));
+    TelemetryVar slow(2, QStringLiteral("slow"), QStringLiteral("V"));
+    for (int i = 0; i < 400000; ++i) {
+        fast.addItem(TelemetryItem(8, 2, i * 7 - 1000000, i * 10), false);
+        if (i % 3 == 0)
+            slow.addItem(TelemetryItem(1, 1, qint16(i), i * 10), false);
+    }
+    package.getData()->append(makeSensor(0x00030002, QStringLiteral("Big"), {fast, slow}));
+    package.getMessages()->add(TelemetryMessage(0x00030002, 3999990, QStringLiteral("end")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.log"));
+    QVERIFY(package.exportDataToFile(path));
+    QVERIFY(QFileInfo(path).size() > 8 * 1024 * 1024);
+    TelemetryData data;
+    QVERIFY(data.loadData(path));
+    QCOMPARE(dumpPackage(*data.getPackage()), dumpPackage(package));
+    QCOMPARE(data.getPackage()->getMaxTimestamp(), 3999990L);
+    const TelemetryVar* loaded = data.getPackage()->getConstParamById(0x00030002, 1);
+    QVERIFY(loaded && loaded->getMin() && loaded->getMax());
+    QCOMPARE(loaded->getMin()->getRawInt(), -1000000);
+    QCOMPARE(loaded->getMax()->getRawInt(), 399999 * 7 - 1000000);
 }
 
 void TestNativeLog::exportToUnwritablePath()
