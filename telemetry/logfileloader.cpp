@@ -106,7 +106,7 @@ int toInt(qint64 value)
     return int(value);
 }
 
-// A raw value field: 32 bits, written signed or (by some devices) unsigned.
+// A raw value field: 32 bits, read in their signed or their unsigned form.
 qint32 toRaw(qint64 value)
 {
     if (value < std::numeric_limits<qint32>::min() || value > qint64(std::numeric_limits<quint32>::max()))
@@ -116,8 +116,8 @@ qint32 toRaw(qint64 value)
 
 bool findDefaults(quint32 id, qint64 param, SensorData* row)
 {
-    // db() writes "Database not initialized!" when the database is not ready; the
-    // defaults held in memory still answer.
+    // db() writes "Database not initialized!" when the database is not ready, and the
+    // lookup goes ahead (it then finds nothing).
     return Config::db()->getSensorDataById(id, quint8(param), *row);
 }
 
@@ -246,6 +246,8 @@ void LogFileLoader::reserveForDevice(qint64 consumed)
 
 void LogFileLoader::parseLineParams(const QStringList& fields)
 {
+    if (!m_package)
+        return;
     const QByteArray line = fields.join(QLatin1Char(';')).toUtf8();
     parseLine(line.constData(), line.constData() + line.size(), true);
 }
@@ -305,16 +307,6 @@ void LogFileLoader::parseLine(const char* begin, const char* end, bool utf8Label
     qint64 param = 0;
     readNumber(m_fields[2].begin, m_fields[2].end, &param);
     parseDescription(id, param, m_fields.data(), int(m_fields.size()), utf8Labels);
-}
-
-const char* LogFileLoader::fieldEnd(const char* begin, const char* end)
-{
-    return fieldStop(begin, end);
-}
-
-const char* LogFileLoader::numberField(const char* begin, const char* end, qint64* value)
-{
-    return readNumber(begin, end, value);
 }
 
 void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fields, int count,

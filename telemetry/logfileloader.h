@@ -39,11 +39,6 @@ public:
     // A decimal integer as QString::toLongLong reads it (white space around it, an
     // optional sign); false when it is none or does not fit.
     static bool parseInteger(const char* begin, const char* end, qint64* value);
-    // The end of the field that starts at begin: its ';' or end.
-    static const char* fieldEnd(const char* begin, const char* end);
-    // Reads the field at begin as a number (0 when it is none); returns the start of the
-    // next field, past end when there is none.
-    static const char* numberField(const char* begin, const char* end, qint64* value);
 
 protected:
     // One line without its line end. Labels and units are Windows-1250 unless

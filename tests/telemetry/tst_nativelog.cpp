@@ -432,7 +432,7 @@ void TestNativeLog::unreadable_data()
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("header only") << QByteArray("# Heli\n# comment\n");
-    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 20);
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18);
     QTest::newRow("values without descriptions") << QByteArray("000000001;0000100002;1;1;0;5\n");
     QTest::newRow("text") << QByteArray("Dear diary,\ntoday I flew.\n");
 }
