@@ -43,6 +43,15 @@ QString dumpGps(const TelemetryDataPackage& package)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A sentence with its check sum and line end.
+QByteArray sentence(const QByteArray& body)
+{
+    uchar sum = 0;
+    for (const char c : body)
+        sum ^= uchar(c);
+    return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0') + "\r\n";
+}
+
 QString fixture(const QString& name)
 {
     return QStringLiteral(KADREL_TEST_DATA "/") + name;
@@ -58,6 +67,8 @@ private slots:
     void initTestCase();
     void fixtures_data();
     void fixtures();
+    void sentences_data();
+    void sentences();
     void runningTimeAcrossDays();
     void fixesOneByOne();
     void largeValuesSurviveStoring();
@@ -141,6 +152,40 @@ void TestNmeaLog::fixtures()
     TelemetryData again;
     QVERIFY(again.loadData(copy));
     QCOMPARE(dumpGps(*again.getPackage()), expected);
+}
+
+void TestNmeaLog::sentences_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("altitude rounded to one decimal")
+        << sentence("GPGGA,101010,4500.000,N,00900.000,E,1,05,1.0,123.45,M,45.0,M,,")
+        << QStringLiteral("S1:GPS\nP1:Time[] 0=10:10:10\nP2:Latitude[] 0=45.00000\nP3:Longitude[] 0=9.00000\n"
+                          "P6:Altitude[m] 0=1/1/1235\nP5:Satellites[] 0=0/0/5");
+    QTest::newRow("satellites beyond 8 bits kept as 32-bit")
+        << sentence("GPGGA,101010,4500.000,S,00900.000,W,1,300,1.0,-5.0,M,45.0,M,,")
+        << QStringLiteral("S1:GPS\nP1:Time[] 0=10:10:10\nP2:Latitude[] 0=-45.00000\nP3:Longitude[] 0=-9.00000\n"
+                          "P6:Altitude[m] 0=1/1/-50\nP5:Satellites[] 0=8/0/300");
+    QTest::newRow("GLL: position and time")
+        << sentence("GPGLL,4916.45,N,12311.12,W,225444,A")
+        << QStringLiteral("S1:GPS\nP1:Time[] 0=22:54:44\nP2:Latitude[] 0=49.27417\nP3:Longitude[] 0=-123.18533");
+    QTest::newRow("GGA without fix quality") << sentence("GPGGA,101010,4500.000,N,00900.000,E,0,08,1.0,1.0,M,45.0,M,,")
+                                             << QString();
+    QTest::newRow("GGA without satellites") << sentence("GPGGA,101010,4500.000,N,00900.000,E,1,,1.0,1.0,M,45.0,M,,")
+                                            << QString();
+}
+
+void TestNmeaLog::sentences()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, expected);
+
+    QBuffer buffer(&text);
+    TelemetryData data;
+    QCOMPARE(data.loadData(&buffer, TelemetryData::NmeaLog, QStringLiteral("x"), QDateTime()),
+             !expected.isEmpty());
+    QCOMPARE(dumpGps(*data.getPackage()), expected);
 }
 
 void TestNmeaLog::runningTimeAcrossDays()
