@@ -42,7 +42,7 @@ double wallSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-struct SensorSpec
+struct SensorLayout
 {
     quint32 id;
     const char* name;
@@ -52,7 +52,7 @@ struct SensorSpec
 // A package whose native log is about megabytes long.
 TelemetryDataPackage makePackage(double megabytes)
 {
-    const std::vector<SensorSpec> specs = {
+    const std::vector<SensorLayout> layouts = {
         {0x0001A401, "Vario", 8}, {0x0002A451, "MUI", 4}, {0x0003B102, "GPS", 6}, {0x0004C723, "RPM", 5}};
     // Bytes of one round of lines (four line heads, 23 values), as measured.
     const double bytesPerRound = 360.0;
@@ -61,9 +61,9 @@ TelemetryDataPackage makePackage(double megabytes)
     TelemetryDataPackage package;
     package.setModelName(QStringLiteral("Benchmark"));
     QRandomGenerator random(42);
-    for (const SensorSpec& spec : specs) {
-        TelemetrySensor sensor(spec.id, QString::fromLatin1(spec.name));
-        for (int p = 1; p <= spec.params; ++p) {
+    for (const SensorLayout& layout : layouts) {
+        TelemetrySensor sensor(layout.id, QString::fromLatin1(layout.name));
+        for (int p = 1; p <= layout.params; ++p) {
             TelemetryVar var(p, QStringLiteral("Param %1").arg(p), p % 2 ? QStringLiteral("m") : QStringLiteral("V"));
             var.reserve(int(rounds));
             const int type = p % 4 == 0 ? 1 : (p % 4 == 1 ? 4 : (p % 4 == 2 ? 8 : 0));
@@ -71,14 +71,14 @@ TelemetryDataPackage makePackage(double megabytes)
             for (long r = 0; r < rounds; ++r) {
                 value += int(random.bounded(21)) - 10;
                 const int raw = type == 0 ? qBound(-128, value, 127) : value * 37;
-                var.addItem(TelemetryItem(type, p % 3, raw, r * 20 + (spec.id & 3)), false);
+                var.addItem(TelemetryItem(type, p % 3, raw, r * 20 + (layout.id & 3)), false);
             }
             sensor.addVariable(var, false);
         }
         package.getData()->append(sensor);
     }
     for (long r = 0; r < rounds; r += 250)
-        package.getMessages()->add(TelemetryMessage(specs[0].id, r * 20 + 7, QStringLiteral("Low voltage"),
+        package.getMessages()->add(TelemetryMessage(layouts[0].id, r * 20 + 7, QStringLiteral("Low voltage"),
                                                     3, TelemetryMessage::ClassWarning));
     return package;
 }
