@@ -4,23 +4,80 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMetaMethod>
+#include <QNetworkAccessManager>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtDebug>
 
+namespace {
+
+Config::SerialWorkerHooks& workerHooks()
+{
+    static Config::SerialWorkerHooks hooks;
+    return hooks;
+}
+
+constexpr unsigned long kThreadQuitWaitMs = 30000;
+constexpr unsigned long kThreadTerminateWaitMs = 1000;
+
+} // namespace
+
 Config* Config::s_instance = nullptr;
+
+void Config::setSerialWorkerHooks(const SerialWorkerHooks& hooks)
+{
+    workerHooks() = hooks;
+}
 
 Config::Config(QObject* parent)
     : QObject(parent)
 {
+    // 1. Settings file path.
+    m_settingsPath = QDir::toNativeSeparators(configLocation() + QStringLiteral("/config.jsn"));
+
+    // 2. The objects shared for the whole run.
+    m_serialThread = new QThread(this);
+    m_serialThread->setObjectName(QStringLiteral("Serial worker"));
+    if (workerHooks().create)
+        m_serialWorker = workerHooks().create();
     m_db = new DatabaseManager(this);
+    m_network = new QNetworkAccessManager(this);
+
+    // 3. Defaults that depend on the data folder (the rest are member initialisers).
+    exportDir = configLocation() + QDir::separator() + QStringLiteral("Export");
+
+    // 4. From here on the serial worker ticks in its own thread.
+    if (m_serialWorker) {
+        m_serialWorker->moveToThread(m_serialThread);
+        const int start = m_serialWorker->metaObject()->indexOfSlot("start()");
+        if (start >= 0)
+            connect(m_serialThread, QMetaMethod::fromSignal(&QThread::started), m_serialWorker,
+                    m_serialWorker->metaObject()->method(start));
+        connect(m_serialThread, &QThread::finished, m_serialWorker, &QObject::deleteLater);
+    }
+    m_serialThread->start(QThread::HighPriority);
+}
+
+Config::~Config()
+{
+    m_serialThread->quit();
+    if (!m_serialThread->wait(kThreadQuitWaitMs)) {
+        qCritical("Terminating serial thread by force!!!");
+        m_serialThread->terminate();
+        if (!m_serialThread->wait(kThreadTerminateWaitMs))
+            qCritical("Serial thread still running!!!");
+    }
+    if (s_instance == this)
+        s_instance = nullptr;
 }
 
 Config* Config::getInstance()
 {
     if (!s_instance) {
         s_instance = new Config(QCoreApplication::instance());
-        // Nothing may reach a destroyed singleton through the stale pointer.
-        QObject::connect(s_instance, &QObject::destroyed, [] { s_instance = nullptr; });
+        s_instance->load();
     }
     return s_instance;
 }
@@ -53,4 +110,64 @@ bool Config::initializeDb()
 QString Config::configLocation()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+QString Config::serialPortName() const
+{
+    if (!m_serialWorker || !workerHooks().portName)
+        return QString();
+    return workerHooks().portName(m_serialWorker);
+}
+
+bool Config::portExists(const QString& name) const
+{
+    return m_serialWorker && workerHooks().portExists && workerHooks().portExists(name);
+}
+
+bool Config::invokeWorker(const char* signature, const QString* argument) const
+{
+    if (!m_serialWorker)
+        return false;
+    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
+    const int index = m_serialWorker->metaObject()->indexOfMethod(normalized.constData());
+    if (index < 0)
+        return false;
+    const QMetaMethod method = m_serialWorker->metaObject()->method(index);
+    if (argument)
+        return method.invoke(m_serialWorker, Qt::QueuedConnection, Q_ARG(QString, *argument));
+    return method.invoke(m_serialWorker, Qt::QueuedConnection);
+}
+
+void Config::setLastDir(const QString& path)
+{
+    const QFileInfo info(path);
+    getInstance()->lastDir = info.isDir() ? path : info.absolutePath();
+}
+
+void Config::setPngExportProperties(const QString& path, int width, int height)
+{
+    Config* config = getInstance();
+    config->pngExportPath = path;
+    config->pngExportWidth = width;
+    config->pngExportHeight = height;
+}
+
+void Config::setJoystick(const QString& guid)
+{
+    Config* config = getInstance();
+    if (guid == config->joystickGuid)
+        return;
+    config->joystickGuid = guid;
+    config->invokeWorker("setJoystick(QString)", &guid);
+}
+
+void Config::detectJoysticks()
+{
+    getInstance()->invokeWorker("detectJoysticks()");
+}
+
+int Config::setSerialPort(const QString& name)
+{
+    getInstance()->invokeWorker("setSerialPort(QString)", &name);
+    return 0;
 }

@@ -6,7 +6,10 @@
 #include <QtEndian>
 
 #include "logger.h"
+#include "modelfoldertree.h"
+#include "modeltablemodel.h"
 #include "sensordefaults.h"
+#include "treemodel.h"
 
 namespace {
 
@@ -94,11 +97,14 @@ DatabaseManager::DatabaseManager(QObject* parent)
     , m_sensorDefaults(new SensorDefaults(QLatin1String(QSqlDatabase::defaultConnection), this))
 {
     registerSensorDataMetaTypes();
+    registerDatabaseRecordMetaTypes();
 }
 
 DatabaseManager::~DatabaseManager()
 {
     m_sensorDefaults->flush();
+    // The table model holds the connection; it has to go before the connection does.
+    destroyItemModels();
     if (m_db.isValid()) {
         m_db.close();
         m_db = QSqlDatabase();
@@ -111,6 +117,7 @@ bool DatabaseManager::openDB(const QString& path)
     const QString name = QLatin1String(QSqlDatabase::defaultConnection);
     if (m_db.isValid()) {
         m_sensorDefaults->flush();
+        destroyItemModels();
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(name);
@@ -173,7 +180,34 @@ bool DatabaseManager::initializeDB()
         Logger::log(QStringLiteral("System"), m_sensorDefaults->lastError().text());
         return false;
     }
+
+    if (!m_foldersModel)
+        m_foldersModel = new TreeModel(ModelFolderTree::getHeaders(),
+                                       &ModelFolderTree::loadModelFolders, this);
+    if (!m_modelsModel) {
+        m_modelsModel = new ModelTableModel(this, this);
+        connect(m_modelsModel, &ModelTableModel::modelRemoved, this,
+                [this](int id) { modelRemoved(id); });
+    }
     return true;
+}
+
+void DatabaseManager::destroyItemModels()
+{
+    delete m_modelsModel;
+    m_modelsModel = nullptr;
+    delete m_foldersModel;
+    m_foldersModel = nullptr;
+}
+
+void DatabaseManager::modelRemoved(int id)
+{
+    ++m_modelGenerations[id];
+    if (m_foldersModel) {
+        m_foldersModel->forgetRows(QModelIndex(), [id](const TreeItemData* payload) {
+            return payload->getUserValue(ModelFolderTree::ModelIdValue).toInt() == id;
+        });
+    }
 }
 
 QSqlError DatabaseManager::lastError() const
@@ -257,4 +291,18 @@ QDateTime DatabaseManager::dateTimeFromText(const QString& text)
     if (dt.isValid())
         return dt;
     return QLocale::c().toDateTime(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QDateTime DatabaseManager::databaseTimeFromText(const QString& text)
+{
+    // Date and time are read apart: as one local date-time, an hour that local time
+    // skips would not parse.
+    const QString trimmed = text.trimmed();
+    if (trimmed.size() == 19 && trimmed.at(10) == QLatin1Char(' ')) {
+        const QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime time = QTime::fromString(trimmed.mid(11), QStringLiteral("HH:mm:ss"));
+        if (date.isValid() && time.isValid())
+            return QDateTime(date, time, Qt::UTC);
+    }
+    return dateTimeFromText(text);
 }

@@ -3,15 +3,21 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QModelIndex>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include "databaserecords.h"
 #include "sensordata.h"
 
 class ModelTableModel;
+class QSqlQuery;
 class SensorDefaults;
 class TreeModel;
 
@@ -21,20 +27,27 @@ class TreeModel;
 // Usage: construct, openDB(path), initializeDB(). The sensor lookups and additions
 // may be called from any thread (they are served from memory, see SensorDefaults);
 // everything else runs on the thread that owns the manager.
+//
+// Every operation runs its statements with bound values; failures are reported by the
+// result (false, 0, an empty record, list or byte array).
 class DatabaseManager : public QObject
 {
     Q_OBJECT
 
 public:
     explicit DatabaseManager(QObject* parent = nullptr);
-    // Writes pending sensor defaults and closes the connection.
+    // Writes pending sensor defaults, destroys the item models and closes the connection.
     ~DatabaseManager() override;
 
-    // Opens (SQLite creates) the file at path on the default connection.
+    // Opens (SQLite creates) the file at path on the default connection. Reopening
+    // destroys the item models of the former file.
     bool openDB(const QString& path);
-    // Switches foreign keys on, completes the schema and loads the sensor defaults.
-    // False when the connection is not open or a step failed.
+    // Switches foreign keys on, completes the schema, loads the sensor defaults and
+    // builds the two shared item models. False when the connection is not open or a
+    // step failed.
     bool initializeDB();
+    // The connection (for list models that run their own queries on it).
+    QSqlDatabase database() const { return m_db; }
     // The error of the last statement of this manager that failed, else the
     // connection's own last error.
     QSqlError lastError() const;
@@ -50,6 +63,47 @@ public:
     ModelTableModel* getModelsModel() const { return m_modelsModel; }
     TreeModel* getFoldersModel() const { return m_foldersModel; }
 
+    // Layouts (databasemodels.cpp). addLayout refuses an empty name; a null picture is
+    // stored as no screenshot, and such a layout is still listed (with a null picture).
+    bool addLayout(const QImage& picture, const QByteArray& json, const QString& name,
+                   const QString& description);
+    QVector<LayoutData> getLayouts();
+    bool deleteLayout(int id);
+
+    // Models (databasemodels.cpp). Models are added, renamed and deleted through the
+    // model list model; updateModel writes rx1, rx2, data, layout and the picture.
+    // It refuses id 0 and a record read before its model was deleted in this run.
+    ModelData getModelById(int id);
+    QVector<ModelData> getModels();
+    bool updateModel(const ModelData& model);
+
+    // Logs (databaselogs.cpp). A log row is created through the folder tree; its
+    // content is written with updateLogFile. storeNewLog does both at once.
+    bool updateLogFile(int id, const QString& comment, const QDateTime& dateCreated,
+                       const QByteArray& data, qint64 lengthMs);
+    QByteArray getLogFileById(int id, QDateTime* dateCreated = nullptr, int* modelId = nullptr);
+    bool existLogFileById(int id);
+    int getModelIdForLog(int id);
+    QVector<int> findLog(const QDateTime& dateCreated);
+    bool exportLogFile(int id, const QString& path);
+    // Stores a new log under parent (an index of the folder tree, or of a
+    // ModelProxyModel over it; invalid for the model's top level): the tree row and
+    // the database row, then its content. When the content cannot be written, the row
+    // is taken back out of the database and the tree, so a retry does not duplicate.
+    // Returns the new log's id, 0 on failure.
+    int storeNewLog(const QModelIndex& parent, int modelId, const QString& fileName,
+                    const QString& comment, const QDateTime& dateCreated,
+                    const QByteArray& data, qint64 lengthMs);
+
+    // Backups (databasebackups.cpp).
+    bool insertBackup(int hwid, const QString& name, const QString& description,
+                      const QStringList& fileList, const QByteArray& backup);
+    bool deleteBackup(int id);
+    QByteArray getBackupFileById(int id);
+    QStringList getBackupFileListById(int id);
+    // Every backup without archive and file list, newest first.
+    QVector<BackupData> getBackups();
+
     // The seven tables of the schema, in the order they are created.
     static QStringList tableNames();
 
@@ -64,16 +118,26 @@ public:
     // Reads a stored date-time text back (also the database's own
     // "yyyy-MM-dd HH:mm:ss" and other ISO 8601 forms); invalid when it does not parse.
     static QDateTime dateTimeFromText(const QString& text);
+    // Reads a time the database set itself (datetime('now'): UTC "yyyy-MM-dd HH:mm:ss")
+    // as a UTC date-time; other forms as dateTimeFromText.
+    static QDateTime databaseTimeFromText(const QString& text);
 
 private:
     bool exec(const QString& statement);
     void noteError(const QSqlError& error);
+    void destroyItemModels();
+    // A model row was deleted: its id starts a new incarnation and the folder tree
+    // forgets the model's folders and logs (the database dropped them by cascade).
+    void modelRemoved(int id);
+    ModelData readModel(const QSqlQuery& query, bool* ok) const;
 
     QSqlDatabase m_db;
     ModelTableModel* m_modelsModel = nullptr;
     TreeModel* m_foldersModel = nullptr;
     SensorDefaults* m_sensorDefaults = nullptr;
     QSqlError m_lastError;
+    // Model id -> number of times a model of that id was deleted in this run.
+    QHash<int, int> m_modelGenerations;
 };
 
 #endif // DATABASE_H

@@ -127,6 +127,8 @@ public:
 
     // The current error code (of the last parse, or of the document being written).
     ErrorCode getError() const { return m_error; }
+    // Line of the input the last parse had reached (1 for the first line).
+    int32_t getLine() const { return m_line; }
 
     // Clears the root value and every reading and writing state.
     void reset();
@@ -149,7 +151,11 @@ private:
 
     // Reader
     int getByte();
-    void ungetByte() { --m_position; }
+    void ungetByte()
+    {
+        if (m_buffer[--m_position] == '\n')
+            --m_line;
+    }
     Token nextToken();
     Token readString();
     Token readNumber(int first);
@@ -182,6 +188,7 @@ private:
     void* m_user = nullptr;
 
     bool m_inputEnded = false;
+    int32_t m_line = 1;
     int32_t m_number = 0;
     // Levels in use on m_stack; the vector itself only grows.
     uint32_t m_depth = 0;

@@ -96,7 +96,10 @@ int Json::getByte()
         m_position = 0;
         m_count = static_cast<uint16_t>(n);
     }
-    return m_buffer[m_position++];
+    const unsigned char byte = m_buffer[m_position++];
+    if (byte == '\n')
+        ++m_line;
+    return byte;
 }
 
 Json::Token Json::nextToken()
@@ -263,6 +266,7 @@ ErrorCode Json::Parse(JsonReadCallback readCallback, JsonElementCallback element
     m_user = user;
     m_position = m_count = 0;
     m_inputEnded = false;
+    m_line = 1;
     m_tokenText.clear();
     m_lastToken = TokEnd;
 

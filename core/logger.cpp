@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 Logger* logger = nullptr;
@@ -21,22 +23,35 @@ QString timeStamp()
 
 Logger::Logger(const QString& path)
     : m_file(path)
+    , m_startStamp(timeStamp())
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
+    ensureOpen();
+}
 
-    const QString border(kBannerWidth, QLatin1Char('#'));
-    QString middle(kBannerWidth, QLatin1Char(' '));
-    middle[0] = QLatin1Char('#');
-    middle[kBannerWidth - 1] = QLatin1Char('#');
-    const QString stamp = timeStamp();
-    middle.replace(2, stamp.size(), stamp);
-    write(border + QLatin1Char('\n') + middle + QLatin1Char('\n') + border + QLatin1Char('\n'));
+bool Logger::ensureOpen()
+{
+    if (m_file.isOpen())
+        return true;
+    // Only an existing folder: the log must not create what the program has not.
+    if (!QFileInfo(m_file.fileName()).absoluteDir().exists())
+        return false;
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return false;
+    if (!m_bannerWritten) {
+        m_bannerWritten = true;
+        const QString border(kBannerWidth, QLatin1Char('#'));
+        QString middle(kBannerWidth, QLatin1Char(' '));
+        middle[0] = QLatin1Char('#');
+        middle[kBannerWidth - 1] = QLatin1Char('#');
+        middle.replace(2, m_startStamp.size(), m_startStamp);
+        write(border + QLatin1Char('\n') + middle + QLatin1Char('\n') + border + QLatin1Char('\n'));
+    }
+    return true;
 }
 
 Logger::~Logger()
 {
-    if (m_file.isOpen()) {
+    if (ensureOpen()) {
         // The two empty lines part this run from the next one's banner.
         write(timeStamp() + QLatin1String(" ... ")
               + QCoreApplication::translate("Logger", "Application exit")
@@ -49,7 +64,7 @@ Logger::~Logger()
 
 void Logger::log(const QString& category, const QString& message)
 {
-    if (!logger || !logger->m_file.isOpen())
+    if (!logger || !logger->ensureOpen())
         return;
     QString line = timeStamp();
     if (!category.isEmpty())

@@ -11,6 +11,8 @@
 
 void SerialPortWrapper::tick(int elapsedMs)
 {
+    if (m_activeDeviceId != 0)
+        updateDeviceProperties(short(qMin(elapsedMs, 30000)));
     m_devices->updateDevices(elapsedMs);
 
     uchar requestLength = 0;

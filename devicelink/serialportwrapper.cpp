@@ -19,6 +19,8 @@ void registerMetaTypes()
     qRegisterMetaType<Device>("Device");
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<Vector<Device>>("Vector<Device>");
+    qRegisterMetaType<DeviceSettings>("DeviceSettings");
+    qRegisterMetaType<DevParamVector>("DevParamVector");
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
     qRegisterMetaType<QVector<QString>>("QVector<QString>");
@@ -113,7 +115,9 @@ int SerialPortWrapper::run()
 {
     if (!m_firstTickDone) {
         m_firstTickDone = true;
-        openSerial();
+        // Before a port is chosen there is nothing to open, and no error to report.
+        if (!m_port->portName().isEmpty())
+            openSerial();
         m_validFrameTimer.start();
         m_tickTimer.start();
     }

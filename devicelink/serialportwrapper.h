@@ -2,6 +2,7 @@
 #define SERIALPORTWRAPPER_H
 
 #include "device.h"
+#include "devicesettings.h"
 #include "tavoframes.h"
 
 #include <QByteArray>
@@ -64,6 +65,15 @@ public:
     // worker does not take ownership.
     void setManagerForTesting(SerialState state, DeviceManager* manager);
 
+    // Runs TavoBusDeviceExecCommand in the worker's thread and returns its result, for a
+    // caller in any thread (the device windows call it from the GUI thread). It waits at
+    // most `timeoutMs` and never deadlocks: when the worker does not get to the command in
+    // time, or its thread is not running, the command is withdrawn and the result is 1
+    // (not queued now, try again later). The worker itself never waits on other threads.
+    static int execCommand(SerialPortWrapper* worker, int paramAddr, int value, int size,
+                           int timeoutMs = kExecCommandTimeoutMs);
+    static constexpr int kExecCommandTimeoutMs = 5000;
+
 signals:
     // The port failed to open, to take its settings, or failed while open; the text is in
     // the port parameters.
@@ -75,6 +85,10 @@ signals:
     void percentageChanged(int value);
     void deviceAdded(Vector<Device> devs);
     void deviceStateChanged(int devId, int state);
+    // Parameter exchange with the active bus device (deviceexchange.cpp).
+    void TavoBusError(QString msg);
+    void TavoBusValuesLoaded(DevParamVector params);
+    void TavoBusCommandConfirmed(int addr);
 
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
@@ -89,6 +103,17 @@ public slots:
     void setUpdateMode(bool enabled);
     void setQXTMode(bool enabled);
     void setTRAKONMode(bool enabled);
+
+    // Parameter exchange with the active bus device (deviceexchange.cpp).
+    // Takes over a device's definitions: the worker reads its readable parameters,
+    // refreshes those due and reports changes with TavoBusValuesLoaded. Definitions of
+    // another device (or emptied ones) drop the previous device's exchange.
+    void setActiveDevice(DeviceSettings properties);
+    // Marks the held parameters at the given addresses for writing with the given values.
+    void TavoBusDeviceWrite(DevParamVector params);
+    // Queues a command block (address, size, the low `size` bytes of value) for the
+    // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
+    int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -112,6 +137,14 @@ private:
     void dispatchDeviceFrame();
     void emitTelemetry();
 
+    // Parameter exchange (deviceexchange.cpp).
+    void updateDeviceProperties(short elapsedMs);
+    void readTavoBusData(const uchar* data, uchar length, bool isWriteAnswer);
+    void setTavoBusValuesLoaded();
+    void buildDeviceRequests();
+    bool buildReads(bool refreshPass);
+    void buildWrites();
+
     SafeSerialPort* m_port = nullptr;
     SerialParameters* m_parameters = nullptr;
     SerialState m_state = TavoBusMaster;
@@ -128,6 +161,13 @@ private:
     bool m_trakonMode = false;
     QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
     int m_percentage = 0;
+
+    // Parameter exchange with the active bus device.
+    DeviceSettings m_activeSettings;
+    uint32_t m_activeDeviceId = 0;
+    int m_readCountdown = 0;
+    bool m_writesPending = false;
+    bool m_shortRequests = false;
 
     int m_timerId = 0;
     bool m_started = false;

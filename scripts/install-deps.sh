@@ -17,7 +17,7 @@ packages=(
   # other libraries
   libsdl2-dev libquazip1-qt5-dev zlib1g-dev
   # test tools: headless X with Mesa's software OpenGL, independent file readers
-  xvfb xauth libgl1-mesa-dri sqlite3 unzip python3-openpyxl
+  xvfb xauth x11-utils libgl1-mesa-dri sqlite3 unzip python3-openpyxl
 )
 
 SUDO=""

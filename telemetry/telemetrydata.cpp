@@ -1,8 +1,10 @@
 #include "telemetrydata.h"
 
 #include "config.h"
-#include "logfileloader.h"
+#include "csvlogloader.h"
+#include "nmealogloader.h"
 #include "sensors.h"
+#include "zmllogloader.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -29,9 +31,19 @@ void TelemetryData::setLoaderFactory(LogFormat format, LoaderFactory factory)
 
 LogFileLoader* TelemetryData::createLoader(LogFormat format, QIODevice* device)
 {
-    if (format < NativeLog || format > NmeaLog || !loaderFactories[format])
+    if (format < NativeLog || format > NmeaLog)
         return nullptr;
-    return loaderFactories[format](device);
+    if (loaderFactories[format])
+        return loaderFactories[format](device);
+    switch (format) {
+    case NativeLog:
+        return new CSVLogLoader(device);
+    case XmlLog:
+        return new ZMLLogLoader(device);
+    case NmeaLog:
+        return new NMEALogLoader(device);
+    }
+    return nullptr;
 }
 
 bool TelemetryData::loadData(const QString& path)
@@ -74,6 +86,9 @@ bool TelemetryData::runLoader(QIODevice* device, LogFormat format)
     // Whatever was loaded before, the package is no stored log any more.
     m_package.m_logId = 0;
     if (!loader->loadLog(&m_package)) {
+        // Whatever the reader took in before it failed is not offered as a log.
+        m_package.privateClearData();
+        m_package.m_firstTimestamp = 0;
         emit sensorsChanged(&m_package.m_sensors);
         return false;
     }

@@ -24,7 +24,8 @@ public:
     TelemetryDataPackage* getPackage() { return &m_package; }
     const QVector<TelemetrySensor>* getConstData() const { return m_package.getConstData(); }
 
-    // Picks the reader by the file's extension; false for an unknown one.
+    // Picks the reader by the file's extension; false for an unknown one, and (with an
+    // empty package) for a file that cannot be read or holds nothing of a log.
     bool loadData(const QString& path);
     bool loadData(QIODevice* device, LogFormat format, const QString& name, const QDateTime& date);
     // A log stored in the database: native log text.
@@ -36,9 +37,9 @@ public:
     // only while recording; changes are announced unless a bulk load is running.
     void parseTavoTelemetry(const QByteArray& record);
 
-    // The reader of a log format, or null when the program cannot read that format.
+    // The reader of a log format (a factory set for it wins), or null for an unknown one.
     static LogFileLoader* createLoader(LogFormat format, QIODevice* device);
-    // Each log reader plugs itself in for its format.
+    // Replaces the reader of a format (tests); null restores the program's own.
     using LoaderFactory = LogFileLoader* (*)(QIODevice* device);
     static void setLoaderFactory(LogFormat format, LoaderFactory factory);
 

@@ -69,6 +69,12 @@ public:
 
     static QString formatID(ushort value);
 
+    // The whole log as a native text log (logwriter.cpp).
+    QByteArray exportData() const;
+    // Writes exportData() to a file, replacing its content; false when the file cannot
+    // be opened or not every byte was written.
+    bool exportDataToFile(const QString& path) const;
+
     // Empties sensors, messages and names; keeps log id, flags and time bookkeeping.
     void privateClearData();
     // Makes every time relative to the first timestamp and records the log's length.

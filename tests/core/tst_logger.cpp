@@ -66,6 +66,8 @@ private slots:
     void deleteClearsGlobalPointer();
     void unopenablePath_data();
     void unopenablePath();
+    void folderCreatedAfterStart();
+    void exitEntryOpensLateFolder();
 
 private:
     QTemporaryDir* m_dir = nullptr;
@@ -236,6 +238,47 @@ void TestLogger::unopenablePath()
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
     QCOMPARE(QDir(m_dir->filePath(QStringLiteral("folder"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestLogger::folderCreatedAfterStart()
+{
+    // The first run creates the data folder only after the log object exists: the log
+    // still gets its banner (with the start time), its entries and the exit entry.
+    const QString folder = m_dir->filePath(QStringLiteral("data"));
+    const QString path = folder + QStringLiteral("/Application.log");
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-1000);
+    startLog(path);
+    Logger::log(QStringLiteral("System"), QStringLiteral("too early"));
+    QVERIFY(!QFileInfo::exists(folder)); // the log creates no folder
+
+    QTest::qWait(1100); // the banner keeps the start time, not the time of the first write
+    QVERIFY(QDir().mkpath(folder));
+    Logger::log(QString(), QStringLiteral("Database reinitialization"));
+    QVERIFY(readAll(path).endsWith(" ... Database reinitialization\n"));
+    stopLog();
+
+    const QByteArray text = readAll(path);
+    QVERIFY2(matchesWhole(text, runPattern({QStringLiteral(" ... Database reinitialization")})), text.constData());
+    QVERIFY(!text.contains("too early"));
+    const QDateTime banner = QDateTime::fromString(QString::fromLatin1(text.split('\n').at(1).mid(2, 21)),
+                                                   QStringLiteral("dd.MM.yyyy | hh:mm:ss"));
+    const QDateTime entry = QDateTime::fromString(QString::fromLatin1(text.split('\n').at(3).left(21)),
+                                                  QStringLiteral("dd.MM.yyyy | hh:mm:ss"));
+    QVERIFY(banner.isValid() && entry.isValid());
+    QVERIFY(banner >= before);
+    QVERIFY2(banner < entry, text.constData());
+}
+
+void TestLogger::exitEntryOpensLateFolder()
+{
+    // A run that writes nothing before the folder appears still ends with banner and exit.
+    const QString folder = m_dir->filePath(QStringLiteral("late"));
+    const QString path = folder + QStringLiteral("/Application.log");
+    startLog(path);
+    QVERIFY(QDir().mkpath(folder));
+    stopLog();
+    const QByteArray text = readAll(path);
+    QVERIFY2(matchesWhole(text, runPattern({})), text.constData());
 }
 
 QTEST_GUILESS_MAIN(TestLogger)

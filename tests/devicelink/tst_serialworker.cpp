@@ -287,6 +287,7 @@ private slots:
     void garbageNeverStalls();
     void hostileLengthsAreChecked();
     void emptyPortNameCloses();
+    void noPortAtStartIsNoError();
     void nonexistentPortReportsError();
     void timeoutErrors_data();
     void timeoutErrors();
@@ -823,6 +824,22 @@ void TestSerialWorker::hostileLengthsAreChecked()
         QVERIFY(record.size() <= 8 + 28);
     QVERIFY(h.portOpen());
     QVERIFY(sim.channelFrames() > 50);
+}
+
+void TestSerialWorker::noPortAtStartIsNoError()
+{
+    // The program starts the worker before any port is chosen: its first ticks have
+    // nothing to open and report no error.
+    Harness h;
+    h.worker->moveToThread(&h.thread);
+    QObject::connect(&h.thread, &QThread::started, h.worker, &SerialPortWrapper::start);
+    QObject::connect(&h.thread, &QThread::finished, h.worker, &QObject::deleteLater);
+    h.thread.start(QThread::HighPriority);
+    QTest::qWait(300);
+    QCOMPARE(h.errors, 0);
+    QCOMPARE(h.opened.size(), 0);
+    QVERIFY(!h.portOpen());
+    QCOMPARE(h.worker->parameters()->errorString(), QString());
 }
 
 void TestSerialWorker::emptyPortNameCloses()

@@ -227,6 +227,126 @@ void BusDeviceSimulator::clearCounters()
     m_baudHistory = {m_baud};
 }
 
+void BusDeviceSimulator::setParameterBytes(uint16_t addr, const QByteArray& bytes)
+{
+    QMutexLocker locker(&m_mutex);
+    for (int i = 0; i < bytes.size(); ++i)
+        m_memory.insert(uint16_t(addr + i), uint8_t(bytes[i]));
+}
+
+QByteArray BusDeviceSimulator::parameterBytes(uint16_t addr, int count) const
+{
+    QMutexLocker locker(&m_mutex);
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.append(char(m_memory.value(uint16_t(addr + i))));
+    return bytes;
+}
+
+void BusDeviceSimulator::setReadStatus(uint8_t status)
+{
+    QMutexLocker locker(&m_mutex);
+    m_readStatus = status;
+}
+
+void BusDeviceSimulator::setWriteStatus(uint8_t status)
+{
+    QMutexLocker locker(&m_mutex);
+    m_writeStatus = status;
+}
+
+void BusDeviceSimulator::setHoldReads(bool hold)
+{
+    QMutexLocker locker(&m_mutex);
+    m_holdReads = hold;
+}
+
+void BusDeviceSimulator::setEmptyReadAnswers(int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_emptyReads = count;
+}
+
+QVector<QPair<uint16_t, QByteArray>> BusDeviceSimulator::commands() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_commands;
+}
+
+QVector<SimFrames::HostRequest> BusDeviceSimulator::requestLog(char letter) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_requestLog.value(letter);
+}
+
+static uint32_t bodyU32(const QByteArray& body, int offset)
+{
+    return uint8_t(body[offset]) | (uint8_t(body[offset + 1]) << 8) | (uint8_t(body[offset + 2]) << 16)
+           | (uint32_t(uint8_t(body[offset + 3])) << 24);
+}
+
+// Answer head: packet id, letter, length (bytes after it), device id, status; then blocks.
+static QByteArray parameterAnswer(const SimFrames::HostRequest& request, uint32_t id, uint8_t status,
+                                  const QByteArray& blocks)
+{
+    QByteArray body;
+    body.append(char(request.packetId));
+    body.append(request.letter);
+    body.append(char(5 + blocks.size()));
+    for (int i = 0; i < 4; ++i)
+        body.append(char((id >> (8 * i)) & 0xFF));
+    body.append(char(status));
+    return body + blocks;
+}
+
+// Runs with the mutex held.
+QByteArray BusDeviceSimulator::answerRead(const SimFrames::HostRequest& request)
+{
+    if (request.body.size() < 4 || bodyU32(request.body, 0) != m_identity.id || m_holdReads)
+        return QByteArray();
+    QByteArray blocks;
+    const bool empty = m_emptyReads > 0;
+    if (empty)
+        --m_emptyReads;
+    for (int pos = 4; !empty && pos + 3 <= request.body.size(); pos += 3) {
+        const uint16_t addr = uint16_t(uint8_t(request.body[pos]) | (uint8_t(request.body[pos + 1]) << 8));
+        const int size = uint8_t(request.body[pos + 2]);
+        QByteArray values;
+        while (values.size() < size && m_memory.contains(uint16_t(addr + values.size())))
+            values.append(char(m_memory.value(uint16_t(addr + values.size()))));
+        blocks.append(char(addr & 0xFF));
+        blocks.append(char(addr >> 8));
+        blocks.append(char(values.size()));
+        blocks.append(values);
+    }
+    return parameterAnswer(request, m_identity.id, m_readStatus, blocks);
+}
+
+// Runs with the mutex held.
+QByteArray BusDeviceSimulator::answerWrite(const SimFrames::HostRequest& request)
+{
+    if (request.body.size() < 5 || bodyU32(request.body, 0) != m_identity.id)
+        return QByteArray();
+    QByteArray blocks;
+    for (int pos = 5; pos + 3 <= request.body.size();) {
+        const uint16_t addr = uint16_t(uint8_t(request.body[pos]) | (uint8_t(request.body[pos + 1]) << 8));
+        const int size = uint8_t(request.body[pos + 2]);
+        const QByteArray values = request.body.mid(pos + 3, size);
+        pos += 3 + size;
+        bool known = true;
+        for (int i = 0; i < values.size(); ++i)
+            known = known && m_memory.contains(uint16_t(addr + i));
+        if (known) {
+            for (int i = 0; i < values.size(); ++i)
+                m_memory.insert(uint16_t(addr + i), uint8_t(values[i]));
+        } else {
+            m_commands.append(qMakePair(addr, values));
+        }
+        blocks.append(request.body.mid(pos - 3 - size, 3 + size));
+    }
+    return parameterAnswer(request, m_identity.id, m_writeStatus, blocks);
+}
+
 QByteArray BusDeviceSimulator::answer(const SimFrames::HostRequest& request)
 {
     QMutexLocker locker(&m_mutex);
@@ -255,6 +375,10 @@ QByteArray BusDeviceSimulator::answer(const SimFrames::HostRequest& request)
             SimFrames::scramble(frame);
         return SimFrames::telemetryBody(request.packetId, frame);
     }
+    case 'W':
+        return answerRead(request);
+    case 'T':
+        return answerWrite(request);
     default:
         return QByteArray();
     }
@@ -307,8 +431,13 @@ void BusDeviceSimulator::handleFrame(const SimFrames::HostFrame& frame)
             ++m_channelFrames;
             m_lastChannels = frame.channels;
         }
-        if (frame.hasRequest)
+        if (frame.hasRequest) {
             ++m_requests[frame.request.letter];
+            QVector<SimFrames::HostRequest>& log = m_requestLog[frame.request.letter];
+            if (log.size() >= 500)
+                log.removeFirst();
+            log.append(frame.request);
+        }
         silent = m_silent;
     }
     if (!frame.hasRequest || !frame.wellFormed || silent)

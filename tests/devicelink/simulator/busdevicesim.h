@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QMutex>
+#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -72,6 +73,25 @@ public:
     // Start byte of the answers, 0x3B or 0x3C.
     void setStartByte(uint8_t startByte);
     void setAnswerFilter(AnswerFilter filter);
+    // --- parameter memory ('W' reads and 'T' writes addressed to the device's id)
+    // Defines the device's memory at addr..addr+bytes.size()-1. A read block is answered
+    // with the longest run of defined bytes from its address (size 0 when the first is
+    // not defined); a write block over defined bytes stores them, any other is taken as a
+    // command and recorded. Both are answered with the blocks as now held.
+    void setParameterBytes(uint16_t addr, const QByteArray& bytes);
+    QByteArray parameterBytes(uint16_t addr, int count) const;
+    // Status byte of read and write answers (0: success).
+    void setReadStatus(uint8_t status);
+    void setWriteStatus(uint8_t status);
+    // While held, reads are heard but not answered.
+    void setHoldReads(bool hold);
+    // The next `count` reads are answered without any block.
+    void setEmptyReadAnswers(int count);
+    // Command blocks received: address, then the value bytes.
+    QVector<QPair<uint16_t, QByteArray>> commands() const;
+    // Requests of this letter as received (the last 500), repeats of a request included.
+    QVector<SimFrames::HostRequest> requestLog(char letter) const;
+
     // Bytes sent as they are, as soon as the simulator's thread gets to them.
     void injectBytes(const QByteArray& bytes);
     // A device frame around `body` with a correct CRC.
@@ -103,6 +123,8 @@ private:
     void queueWrite(const QByteArray& bytes);
     void flushWrites();
     void checkBaud();
+    QByteArray answerRead(const SimFrames::HostRequest& request);
+    QByteArray answerWrite(const SimFrames::HostRequest& request);
 
     mutable QMutex m_mutex;
     Identity m_identity;
@@ -127,6 +149,13 @@ private:
     int m_baud = 0;
     QVector<int> m_baudHistory;
     uint32_t m_garbageSeed = 4711;
+    QHash<uint16_t, uint8_t> m_memory;
+    uint8_t m_readStatus = 0;
+    uint8_t m_writeStatus = 0;
+    bool m_holdReads = false;
+    int m_emptyReads = 0;
+    QVector<QPair<uint16_t, QByteArray>> m_commands;
+    QHash<char, QVector<SimFrames::HostRequest>> m_requestLog;
 
     int m_master = -1;
     int m_slave = -1;

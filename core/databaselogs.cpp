@@ -1,0 +1,152 @@
+// Stored telemetry logs of the program database.
+
+#include "database.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QtDebug>
+
+#include "modelfoldertree.h"
+#include "treemodel.h"
+
+bool DatabaseManager::updateLogFile(int id, const QString& comment, const QDateTime& dateCreated,
+                                    const QByteArray& data, qint64 lengthMs)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("UPDATE logs SET comment = ?, dateCreated = ?, data = ?, lengthms = ? "
+                             "WHERE id = ?"));
+    q.addBindValue(comment.isNull() ? QStringLiteral("") : comment);
+    q.addBindValue(dateTimeToText(dateCreated));
+    q.addBindValue(compressBlob(data));
+    q.addBindValue(lengthMs);
+    q.addBindValue(id);
+    if (!q.exec()) {
+        noteError(q.lastError());
+        qDebug() << q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QByteArray DatabaseManager::getLogFileById(int id, QDateTime* dateCreated, int* modelId)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT data, dateCreated, modelId FROM logs WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return QByteArray();
+    }
+    if (!q.next())
+        return QByteArray();
+    if (dateCreated)
+        *dateCreated = dateTimeFromText(q.value(1).toString());
+    if (modelId)
+        *modelId = q.value(2).isNull() ? 0 : q.value(2).toInt();
+    return uncompressBlob(q.value(0).toByteArray());
+}
+
+bool DatabaseManager::existLogFileById(int id)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 1 FROM logs WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return false;
+    }
+    return q.next();
+}
+
+int DatabaseManager::getModelIdForLog(int id)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT modelId FROM logs WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return 0;
+    }
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QVector<int> DatabaseManager::findLog(const QDateTime& dateCreated)
+{
+    QVector<int> ids;
+    if (!dateCreated.isValid())
+        return ids;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id FROM logs WHERE dateCreated = ?"));
+    q.addBindValue(dateTimeToText(dateCreated));
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return ids;
+    }
+    while (q.next())
+        ids.append(q.value(0).toInt());
+    return ids;
+}
+
+bool DatabaseManager::exportLogFile(int id, const QString& path)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT data FROM logs WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        noteError(q.lastError());
+        return false;
+    }
+    if (!q.next())
+        return false;
+    const QByteArray bytes = uncompressBlob(q.value(0).toByteArray());
+    q.finish();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        return false;
+    // A short write (a full disk) is a failure, not an export.
+    const bool written = file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+int DatabaseManager::storeNewLog(const QModelIndex& parent, int modelId, const QString& fileName,
+                                 const QString& comment, const QDateTime& dateCreated,
+                                 const QByteArray& data, qint64 lengthMs)
+{
+    if (!m_foldersModel)
+        return 0;
+    // Row and content in one transaction where possible; otherwise the row is deleted
+    // again when its content cannot be written.
+    const bool transaction = m_db.transaction();
+    auto* payload = new ModelFolderTree(0, false, modelId, fileName, comment, dateCreated);
+    if (!m_foldersModel->insertRow(-1, payload, parent)) {
+        if (transaction)
+            m_db.rollback();
+        return 0;
+    }
+    // The model owns the payload now; it lives while its row does.
+    const int id = payload->getId();
+    bool stored = id != 0 && updateLogFile(id, comment, dateCreated, data, lengthMs);
+    if (stored && transaction && !m_db.commit()) {
+        noteError(m_db.lastError());
+        stored = false;
+    }
+    if (stored)
+        return id;
+
+    const QModelIndex row = m_foldersModel->indexOfPayload(parent, payload);
+    if (transaction) {
+        m_db.rollback();
+        // The database never kept the row; the tree must not either.
+        m_foldersModel->forgetRows(parent,
+                                   [payload](const TreeItemData* item) { return item == payload; });
+    } else if (row.isValid()) {
+        m_foldersModel->removeRows(row.row(), 1, row.parent());
+    }
+    return 0;
+}

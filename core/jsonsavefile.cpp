@@ -1,0 +1,32 @@
+#include "jsonsavefile.h"
+
+#include <QSaveFile>
+#include <QtDebug>
+
+JsonSaveFile::JsonSaveFile(const QString& path)
+    : m_path(path)
+    , m_buffer(&m_data)
+{
+    m_buffer.open(QIODevice::WriteOnly);
+}
+
+ErrorCode JsonSaveFile::commit(ErrorCode writerResult)
+{
+    if (m_buffer.isOpen())
+        m_buffer.close();
+    if (writerResult != ERR_OK)
+        return writerResult;
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return ERR_NO_DEVICE;
+    qDebug("%s", qUtf8Printable(QStringLiteral("Open file ") + m_path));
+    const bool written = file.write(m_data) == m_data.size();
+    if (!written)
+        qCritical("File error");
+    const bool committed = written && file.commit();
+    if (!written)
+        file.cancelWriting();
+    qDebug("Close file");
+    return committed ? ERR_OK : ERR_NO_DEVICE;
+}

@@ -1,0 +1,203 @@
+#ifndef MAINWINDOW_H
+#define MAINWINDOW_H
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QSet>
+#include <QString>
+
+#include "device.h"
+#include "errorcode.h"
+#include "telemetrydata.h"
+#include "vector.h"
+
+class Json;
+class JsonKeyValue;
+class QAction;
+class QDoubleSpinBox;
+class QLabel;
+class QProgressBar;
+class QSlider;
+class QTimeEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class SerialComboBox;
+class WidgetContainer;
+class WidgetManager;
+
+class Ui_MainWindow;
+
+// The program's main window and the owner of its live state: the telemetry model, the
+// window bus and the central workspace. The constructor checks the data folder, builds
+// form, status bar, tool bars and menus, wires the serial worker, the telemetry model
+// and the window bus, opens the program database, restores the window and loads the
+// layout; show() completes start-up; closing stores layout, window state and settings.
+//
+// The operations are spread over mainwindow.cpp (frame), mainwindowrecording.cpp (tool
+// bars and playback), mainwindowmenus.cpp (menus and commands), mainwindowlayout.cpp
+// (logs and layouts) and mainwindowdevices.cpp (serial port and devices).
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Interval of the playback clock.
+    static constexpr int kPlayIntervalMs = 40;
+    // Status-bar messages of the model and downloads stay this long.
+    static constexpr int kStatusTimeoutMs = 2000;
+
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // False when the data folder could not be created or the database not opened (the
+    // user has been told); the program then ends with exit code 1.
+    bool isInitialised() const { return m_initialised; }
+    bool isFirstRun() const { return m_firstRun; }
+
+    // Opens a log file into the telemetry model; a failure shows a box.
+    void loadLogFile(const QString& path);
+
+    // Layout document of the workspace and its data windows. saveJson writes it with an
+    // open writer and closes the writer's file; loadJson applies a parsed document.
+    void saveJson(Json& json, bool isExport);
+    ErrorCode loadJson(Json& json);
+    // "layout.jsn" in the data folder: 5 when missing, else loadJson's result.
+    ErrorCode loadWindowState();
+    // Writes "layout.jsn" in one step: 0, or 19 when it could not be written.
+    ErrorCode saveWindowState();
+    // The built-in default layout; false (after a box) when it cannot be applied.
+    bool loadDefaultLayout();
+
+    WidgetManager* manager() const { return m_manager; }
+    WidgetContainer* centralContainer() const { return m_container; }
+    TelemetryData* telemetry() { return &m_telemetry; }
+    Ui_MainWindow* form() const { return ui; }
+
+    // Percent encoding of the stored window state: every byte except ASCII letters,
+    // digits and "-._~" as '%' and two upper-case hexadecimal digits.
+    static QByteArray percentEncode(const QByteArray& data);
+    static QByteArray percentDecode(const QByteArray& text);
+
+public slots:
+    void show();
+    void readResponse(QByteArray a);
+    void setStatusMessage(QString str);
+    void playTimerTick();
+
+    // Playback and recording (mainwindowrecording.cpp).
+    void updateSecToolbar(bool enable);
+    void updatePlaybackMenu(bool enable);
+    void on_actionPlay_Pause_triggered();
+    void on_actionStop_triggered();
+    void on_actionIncrease_Rate_triggered();
+    void on_actionDecrease_Rate_triggered();
+    void on_actionReset_Rate_triggered();
+    void on_actionNext_Step_triggered();
+    void on_actionPrevious_Step_triggered();
+    void on_actionStartRecord_triggered();
+
+    // Menus (mainwindowmenus.cpp).
+    void actionNewWidgetClicked(QString widgetName);
+    void on_actionExit_triggered();
+    void on_actionReset_windows_triggered();
+    void on_actionHelp_contents_triggered();
+    void on_actionRelease_Notes_triggered();
+    void on_actionCorvo_EF_Emulator_triggered();
+    void on_actionAppkiln_triggered();
+    void on_actionAbout_triggered();
+
+    // Logs and layouts (mainwindowlayout.cpp).
+    void on_actionOpen_log_file_triggered();
+    void on_actionClose_log_file_triggered();
+    void on_actionExport_layout_triggered();
+    void on_actionImport_layout_triggered();
+
+    // Serial port and devices (mainwindowdevices.cpp).
+    void updateDevices(Vector<Device> devices);
+    void serialErrorHandler();
+    void serialStatusChanged(bool opened);
+    void serialPercentageChanged(int value);
+    void resetSensors();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Construction steps.
+    bool checkDataFolder();
+    void buildStatusBar();
+    void connectSerialWorker();
+    void connectTelemetry();
+    void buildToolbar();
+    void buildMenus();
+    void setActionIcons();
+
+    // Enables an action unless its feature is not part of this build.
+    void enableAction(QAction* action, bool enabled);
+
+    // Recording and playback handlers (mainwindowrecording.cpp).
+    void recordingStateChanged(bool recording);
+    void recordingStopped(bool stopped);
+    void logLoaded();
+    void offerToStoreLog(bool setModelName);
+    void sliderMoved(int seconds);
+    void timeChanged();
+    void playClicked(bool checked);
+    void stopPlaybackClicked();
+    void cursorMoved(long timestamp, bool override);
+    void stopPlayClock();
+    // The playback position in ms from the log start, as the time field shows it (the
+    // field holds the time within the current day of a long log).
+    qint64 playPosition() const;
+    // Moves the time field to a position; runs the time handler when it changed.
+    void setPlayPosition(qint64 ms);
+    qint64 logLength() const;
+    void setTimeRange();
+
+    // External program beside the executable.
+    void startProgram(const QString& name);
+    void openHelpPage(const QString& page, const char* failure);
+
+    // Layout document parts (mainwindowlayout.cpp).
+    ErrorCode checkLayoutDocument(Vector<JsonKeyValue*>* root) const;
+    WidgetContainer* newDataWindow();
+
+    bool m_initialised = false;
+    bool m_firstRun = false;
+    WidgetManager* m_manager = nullptr;
+    WidgetContainer* m_container = nullptr;
+
+    QToolButton* m_startRecord = nullptr;
+    QToolButton* m_pauseRecord = nullptr;
+    QToolButton* m_stopRecord = nullptr;
+    QToolBar* m_playbackToolbar = nullptr;
+    QTimer* m_playTimer = nullptr;
+    QTimeEdit* m_timeEdit = nullptr;
+    QSlider* m_positionSlider = nullptr;
+    QDoubleSpinBox* m_rateBox = nullptr;
+    QToolButton* m_playButton = nullptr;
+    QToolButton* m_stopButton = nullptr;
+    // Start of the day shown in the time field, for logs of 24 hours or more.
+    qint64 m_dayOffset = 0;
+
+    QLabel* m_portIcon = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    SerialComboBox* m_portBox = nullptr;
+    QPixmap m_portOpenPicture;
+    QPixmap m_portClosedPicture;
+    bool m_serialErrorBoxOpen = false;
+
+    TelemetryData m_telemetry;
+
+    // Actions whose feature is not part of this build: they stay disabled.
+    QSet<QAction*> m_unavailable;
+
+    Ui_MainWindow* ui = nullptr;
+};
+
+#endif // MAINWINDOW_H

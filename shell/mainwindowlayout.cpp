@@ -1,0 +1,287 @@
+// Logs and window layouts in the main window: log files, "layout.jsn", the built-in
+// default layout and layout files.
+
+#include "mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "config.h"
+#include "json.h"
+#include "json_fs.h"
+#include "jsonsavefile.h"
+#include "widgetcontainer.h"
+#include "widgetmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace {
+
+const QString kDataWindowName = QStringLiteral("DataWindow");
+
+QString layoutPath()
+{
+    return QDir::toNativeSeparators(Config::configLocation() + QDir::separator() + QStringLiteral("layout.jsn"));
+}
+
+void writeInt(Json& json, const char* key, int value)
+{
+    json.openObjectVar(key);
+    json.addInt(value);
+    json.closeObjectVar();
+}
+
+WidgetContainer* dataWindowContainer(QWidget* widget)
+{
+    auto* window = qobject_cast<QMainWindow*>(widget);
+    return window ? qobject_cast<WidgetContainer*>(window->centralWidget()) : nullptr;
+}
+
+ErrorCode parseFile(Json& json, const QString& path)
+{
+    QFile file(path);
+    return json.Parse(ReadChunk, nullptr, &file);
+}
+
+} // namespace
+
+// --- log files
+
+void MainWindow::loadLogFile(const QString& path)
+{
+    // Logs stored in the database are recognised with the log database; until then
+    // every file is read itself.
+    if (!m_telemetry.loadData(path))
+        QMessageBox::critical(this, tr("Error"),
+                              tr("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+}
+
+void MainWindow::on_actionOpen_log_file_triggered()
+{
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open ZEVI Corvo log file"),
+                                                      Config::getInstance()->lastDir,
+                                                      tr("Log files (*.log *.zml *.nmea *.txt);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    Config::setLastDir(path);
+    loadLogFile(path);
+}
+
+void MainWindow::on_actionClose_log_file_triggered()
+{
+    m_manager->logStatusChanged(false);
+    m_telemetry.clearSensors();
+    m_manager->loggingStopped(true);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    loadLogFile(urls.first().toLocalFile());
+}
+
+// --- layout document
+
+void MainWindow::saveJson(Json& json, bool isExport)
+{
+    json.openObject();
+    json.openObjectVar("Main-Container");
+    m_container->save(&json, isExport);
+    json.closeObjectVar();
+
+    json.openObjectVar("Container");
+    json.openArray();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        WidgetContainer* container = dataWindowContainer(window);
+        if (window->objectName() != kDataWindowName || window->isHidden() || !container)
+            continue;
+        const QRect geometry = window->geometry();
+        json.openObject();
+        writeInt(json, "Width", geometry.width());
+        writeInt(json, "Height", geometry.height());
+        writeInt(json, "X", geometry.x());
+        writeInt(json, "Y", geometry.y());
+        json.openObjectVar("Container-Data");
+        container->save(&json, isExport);
+        json.closeObjectVar();
+        json.closeObject();
+    }
+    json.closeArray();
+    json.closeObjectVar();
+    json.closeObject();
+    json.closeFile();
+}
+
+// Everything a layout document holds is checked before the workspace is touched, so a
+// refused document leaves the windows as they are.
+ErrorCode MainWindow::checkLayoutDocument(Vector<JsonKeyValue*>* root) const
+{
+    if (Vector<JsonKeyValue*>* main = Json::findObject("Main-Container", root)) {
+        const ErrorCode result = WidgetContainer::checkLayout(main);
+        if (result != ERR_OK)
+            return result;
+    }
+    Vector<JsonValue*>* windows = Json::findArray("Container", root);
+    for (int i = 0; windows && i < int(windows->count()); ++i) {
+        Vector<JsonKeyValue*>* window = Json::findObject(i, windows);
+        if (!window)
+            break;
+        Vector<JsonKeyValue*>* data = Json::findObject("Container-Data", window);
+        if (!data)
+            return ERR_WRONG_ENTRY;
+        const ErrorCode result = WidgetContainer::checkLayout(data);
+        if (result != ERR_OK)
+            return result;
+    }
+    return ERR_OK;
+}
+
+WidgetContainer* MainWindow::newDataWindow()
+{
+    auto* window = new QMainWindow(this);
+    window->setWindowTitle(tr("ZEVI Kadrel: Data Window"));
+    auto* container = new WidgetContainer(window);
+    window->setCentralWidget(container);
+    window->setObjectName(kDataWindowName);
+    return container;
+}
+
+ErrorCode MainWindow::loadJson(Json& json)
+{
+    Vector<JsonKeyValue*>* root = json.getError() == ERR_OK ? json.getRoot()->getObject() : nullptr;
+    if (!root)
+        return ERR_DOCUMENT;
+    const ErrorCode checked = checkLayoutDocument(root);
+    if (checked != ERR_OK)
+        return checked;
+
+    if (Vector<JsonKeyValue*>* main = Json::findObject("Main-Container", root)) {
+        if (QWidget* old = takeCentralWidget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        m_container = new WidgetContainer(this);
+        setCentralWidget(m_container);
+        m_container->load(main);
+    }
+
+    // The data windows of the old layout go, also when the document has none.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == kDataWindowName) {
+            window->setObjectName(QString());
+            window->hide();
+            window->deleteLater();
+        }
+    }
+
+    Vector<JsonValue*>* items = Json::findArray("Container", root);
+    for (int i = 0; items && i < int(items->count()); ++i) {
+        Vector<JsonKeyValue*>* item = Json::findObject(i, items);
+        if (!item)
+            break;
+        WidgetContainer* container = newDataWindow();
+        QWidget* window = container->window();
+        const int32_t* width = Json::findInt("Width", item);
+        const int32_t* height = Json::findInt("Height", item);
+        const int32_t* x = Json::findInt("X", item);
+        const int32_t* y = Json::findInt("Y", item);
+        if (width && height && x && y)
+            window->setGeometry(*x, *y, *width, *height);
+        container->load(Json::findObject("Container-Data", item));
+        window->showNormal();
+    }
+    return ERR_OK;
+}
+
+ErrorCode MainWindow::loadWindowState()
+{
+    const QString path = layoutPath();
+    if (!QFile::exists(path))
+        return ERR_STORE;
+    Json json;
+    parseFile(json, path);
+    return loadJson(json);
+}
+
+ErrorCode MainWindow::saveWindowState()
+{
+    JsonSaveFile file(layoutPath());
+    Json json;
+    json.openFile(WriteBuffer, file.device());
+    saveJson(json, false);
+    return file.commit(json.getError()) == ERR_OK ? ERR_OK : ERR_DOCUMENT;
+}
+
+bool MainWindow::loadDefaultLayout()
+{
+    Json json;
+    parseFile(json, QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
+    if (loadJson(json) != ERR_OK) {
+        QMessageBox::critical(this, tr("Layout error"), tr("<b>Unable to import default layout file</b>"));
+        return false;
+    }
+    return true;
+}
+
+// --- layout files
+
+void MainWindow::on_actionExport_layout_triggered()
+{
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save layout as"), config->exportDir,
+                                                      tr("JSON data files (*.jsn);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    config->exportDir = path;
+    JsonSaveFile file(path);
+    Json json;
+    json.openFile(WriteBuffer, file.device());
+    saveJson(json, true);
+    if (file.commit(json.getError()) != ERR_OK)
+        QMessageBox::critical(this, tr("Error"),
+                              tr("<b>Unable to save layout file:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+}
+
+void MainWindow::on_actionImport_layout_triggered()
+{
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getOpenFileName(this, tr("Import layout"), config->exportDir,
+                                                      tr("JSON data files (*.jsn);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    config->exportDir = path;
+    Json json;
+    parseFile(json, path);
+    if (loadJson(json) != ERR_OK)
+        QMessageBox::critical(this, tr("Layout error"),
+                              tr("<b>Unable to import layout file:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+}

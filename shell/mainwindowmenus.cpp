@@ -1,0 +1,151 @@
+// The main window's menus and the commands that are not about logs, layouts or devices.
+
+#include "mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "formabout.h"
+#include "kadrelwidgetfactory.h"
+#include "widgetcontainer.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QProcess>
+#include <QToolBar>
+#include <QUrl>
+#include <QtDebug>
+
+namespace {
+
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+} // namespace
+
+void MainWindow::setActionIcons()
+{
+    const struct
+    {
+        QAction* action;
+        const char* icon;
+    } icons[] = {
+        {ui->actionOpen_log_file, "open_folder16x16.png"},
+        {ui->actionExport_log_file, "export16x16.png"},
+        {ui->actionConfiguration, "config16x16.png"},
+        {ui->actionExit, "cancel16x16.png"},
+        {ui->actionLoad_layout, "edit_paste16x16.png"},
+        {ui->actionSave_layout, "media-floppy.png"},
+        {ui->actionExport_layout, "export16x16.png"},
+        {ui->actionImport_layout, "import32x32.png"},
+        {ui->actionPlay_Pause, "play.png"},
+        {ui->actionStop, "stop.png"},
+        {ui->actionStartRecord, "play_rec32x32.png"},
+        {ui->actionDevice_Updater, "refresh16x16.png"},
+        {ui->actionCorvo_EF_Emulator, "favicon.png"},
+        {ui->actionAppkiln, "lua-logo-color.png"},
+        {ui->actionTransmitter_Wizard, "transmitter32x32.png"},
+        {ui->actionQUIBEX_taska, "quibex32x32.png"},
+        {ui->actionTRAKON_Import, "gps32x32.png"},
+        {ui->actionAbout, "help16x16.png"},
+    };
+    // Icons are taken only from pictures the program carries.
+    for (const auto& entry : icons) {
+        const QString path = QStringLiteral(":/Icons/Program/Resources/") + QLatin1String(entry.icon);
+        if (QFile::exists(path))
+            entry.action->setIcon(QIcon(path));
+    }
+    const QString favicon = QStringLiteral(":/Icons/Program/Resources/favicon.ico");
+    if (QFile::exists(favicon))
+        setWindowIcon(QIcon(favicon));
+}
+
+void MainWindow::buildMenus()
+{
+    // Commands whose feature is not part of this build stay disabled.
+    const QList<QAction*> unavailable = {
+        ui->actionExport_log_file,    // native log writer
+        ui->actionConfiguration,      // settings dialog
+        ui->actionLoad_layout,        // stored layouts and their dialogs
+        ui->actionSave_layout,
+        ui->actionDevice_Updater,     // sensor firmware update dialog
+        ui->actionTransmitter_Wizard, // transmitter wizard
+        ui->actionQUIBEX_taska,       // terminal-box dialog
+        ui->actionTRAKON_Import,      // GPS-logger import dialog
+        ui->actionCheck_for_updates,  // update checker
+    };
+    for (QAction* action : unavailable) {
+        m_unavailable.insert(action);
+        action->setEnabled(false);
+    }
+
+    const QVector<IWidgetCreator*> creators = WidgetFactory::creators();
+    for (IWidgetCreator* creator : creators) {
+        QAction* action = ui->menuTools->addAction(creator->getIcon(), creator->getLabel());
+        action->setShortcut(QKeySequence());
+        const QString kind = creator->getExportName();
+        connect(action, &QAction::triggered, this, [this, kind] { actionNewWidgetClicked(kind); });
+    }
+}
+
+void MainWindow::actionNewWidgetClicked(QString widgetName)
+{
+    auto* window = new QMainWindow(this);
+    auto* container = new WidgetContainer(window);
+    container->createWidget(widgetName);
+    window->setObjectName(QStringLiteral("DataWindow"));
+    window->setWindowTitle(tr("ZEVI Kadrel: Data Window"));
+    window->resize(640, 480);
+    window->setCentralWidget(container);
+    window->showNormal();
+}
+
+void MainWindow::on_actionReset_windows_triggered()
+{
+    addToolBar(Qt::TopToolBarArea, ui->mainToolBar);
+    addToolBar(Qt::TopToolBarArea, m_playbackToolbar);
+    ui->mainToolBar->show();
+    m_playbackToolbar->show();
+}
+
+void MainWindow::openHelpPage(const QString& page, const char* failure)
+{
+    const QUrl url = QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/") + page);
+    if (!QDesktopServices::openUrl(url))
+        qDebug().noquote() << QLatin1String(failure) + url.toString();
+}
+
+void MainWindow::on_actionHelp_contents_triggered()
+{
+    openHelpPage(tr("index-en.html"), "Help file not found: ");
+}
+
+void MainWindow::on_actionRelease_Notes_triggered()
+{
+    openHelpPage(tr("changelog-en.html"), "Changelog file not found: ");
+}
+
+void MainWindow::startProgram(const QString& name)
+{
+    // A child of the window: a program still running at exit is ended with it.
+    auto* process = new QProcess(this);
+    process->start(programFolder() + QLatin1Char('/') + name, QStringList(), QIODevice::ReadWrite);
+}
+
+void MainWindow::on_actionCorvo_EF_Emulator_triggered()
+{
+    startProgram(QStringLiteral("corvo-sim"));
+}
+
+void MainWindow::on_actionAppkiln_triggered()
+{
+    startProgram(QStringLiteral("Appkiln"));
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    FormAbout about(this);
+    about.exec();
+}

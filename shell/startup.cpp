@@ -1,0 +1,158 @@
+#include "startup.h"
+
+#include "config.h"
+#include "kadrelresources.h"
+#include "logger.h"
+#include "mainwindow.h"
+#include "serialworkerhooks.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QTranslator>
+#include <QtDebug>
+
+namespace {
+
+QStringList argumentList(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
+void setupLanguage(QApplication& app, int argc, char** argv)
+{
+    // The first use of the settings: creates them (and the serial worker thread) and
+    // reads "config.jsn".
+    QString code = Config::getInstance()->language;
+    if (code.isEmpty()) {
+        code = QLocale::system().name().left(2);
+        QString argument;
+        if (StartUp::languageArgument(argumentList(argc, argv), &argument))
+            code = argument;
+    }
+    code = code.toLower();
+    QLocale::setDefault(QLocale(code));
+
+    auto* qtTranslator = new QTranslator(&app);
+    qtTranslator->load(QStringLiteral("qt_") + QLocale().name(),
+                       QLibraryInfo::location(QLibraryInfo::TranslationsPath));
+
+    auto* translator = new QTranslator(&app);
+    QString file = QStringLiteral(":/Translations/ZEVIKadrel_") + code;
+    if (!translator->load(file)) {
+        file = QStringLiteral("ZEVIKadrel_") + code;
+        if (!translator->load(file))
+            qDebug().noquote() << QStringLiteral("Error loading language ") + file;
+    }
+    // Installed last, the program's catalogue is searched first.
+    app.installTranslator(qtTranslator);
+    app.installTranslator(translator);
+}
+
+StartUp::StartUp(QApplication& app, int argc, char** argv)
+    : m_app(app)
+    , m_argc(argc)
+    , m_argv(argv)
+    , m_arguments(argumentList(argc, argv))
+    // The widget style as it is before the theme's style sheet wraps it.
+    , m_baseStyle(QApplication::style())
+{
+}
+
+StartUp::~StartUp()
+{
+    // The exit entry goes out first; log calls made during the rest of the teardown are
+    // ignored.
+    delete logger;
+    logger = nullptr;
+    m_window.reset();
+}
+
+bool StartUp::initialise()
+{
+    initKadrelResources();
+    installSerialWorker();
+
+    setupLanguage(m_app, m_argc, m_argv);
+    logger = new Logger(QDir(Config::configLocation()).filePath(QStringLiteral("Application.log")));
+    Config* config = Config::getInstance();
+    config->baseStyle = m_baseStyle;
+
+    const int test = testSwitch(m_arguments);
+    if (test >= 0)
+        config->checkDev = test == 1;
+
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.network.ssl.warning=false"));
+
+    m_window.reset(new MainWindow);
+    if (!m_window->isInitialised())
+        return false;
+
+    const QString log = logFileArgument(m_arguments);
+    if (!log.isEmpty())
+        m_window->loadLogFile(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(log));
+    m_window->show();
+    return true;
+}
+
+int StartUp::exec()
+{
+    return m_app.exec();
+}
+
+int StartUp::testSwitch(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("-enabletest"))
+            return 1;
+        if (argument == QLatin1String("-disabletest"))
+            return 0;
+    }
+    return -1;
+}
+
+bool StartUp::languageArgument(const QStringList& arguments, QString* code)
+{
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QLatin1String("-l"))) {
+            *code = argument.mid(2, 2);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString StartUp::logFileArgument(const QStringList& arguments)
+{
+    static const char* const suffixes[] = {".log", ".zml", ".nmea", ".txt"};
+    for (const QString& argument : arguments) {
+        for (const char* suffix : suffixes) {
+            if (argument.endsWith(QLatin1String(suffix), Qt::CaseInsensitive))
+                return argument;
+        }
+    }
+    return QString();
+}
+
+int runKadrel(int argc, char** argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QLatin1String(Config::kProgramVersion));
+    int exitCode = 1;
+    {
+        StartUp startUp(app, argc, argv);
+        if (startUp.initialise())
+            exitCode = startUp.exec();
+    }
+    // The application object goes last, and with it the settings, which stop the serial
+    // worker thread.
+    return exitCode;
+}

@@ -1,0 +1,106 @@
+#include "csvlogloader.h"
+
+#include "logtext.h"
+#include "telemetrydatapackage.h"
+
+#include <QIODevice>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kBlockBytes = 1 << 20;
+
+} // namespace
+
+CSVLogLoader::CSVLogLoader(QIODevice* device)
+    : LogFileLoader(device)
+{
+}
+
+bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
+{
+    m_package = package;
+    if (!m_device || !m_device->isOpen() || !m_device->isReadable())
+        return false;
+
+    // Carriage returns are dropped below, the same way text mode drops them; reading
+    // the raw bytes spares the device's own pass over them.
+    const bool textMode = m_device->isTextModeEnabled();
+    m_device->setTextModeEnabled(false);
+
+    // The buffer holds at least one whole line (up to maxLineBytes) besides a full
+    // read; a short device (a stored log) needs only its own size.
+    const int fullSize = maxLineBytes + kBlockBytes;
+    const qint64 available = m_device->isSequential() ? fullSize : m_device->bytesAvailable();
+    QByteArray buffer;
+    buffer.resize(int(qBound<qint64>(4096, available + 1, fullSize)));
+    size_t held = 0;
+    bool skipping = false; // inside a line too long to keep
+    bool reserved = false;
+    for (;;) {
+        if (held == size_t(buffer.size()) && buffer.size() < fullSize)
+            buffer.resize(fullSize); // the device had more than it said
+        const qint64 got = m_device->read(buffer.data() + held, qint64(buffer.size()) - qint64(held));
+        const bool atEnd = got <= 0;
+        if (got > 0)
+            held += size_t(got);
+
+        const char* p = buffer.constData();
+        const char* const end = p + held;
+        while (const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
+            if (skipping)
+                skipping = false;
+            else
+                handleLine(p, newline);
+            p = newline + 1;
+        }
+        size_t rest = size_t(end - p);
+        if (!reserved) {
+            reserveForDevice(qint64(p - buffer.constData()));
+            reserved = true;
+        }
+        if (atEnd) {
+            if (rest > 0 && !skipping)
+                handleLine(p, end);
+            break;
+        }
+        if (rest > size_t(maxLineBytes)) {
+            // Not a line of a log: skip everything up to the next line end.
+            if (!skipping)
+                ++m_lineCount;
+            skipping = true;
+            rest = 0;
+        }
+        std::memmove(buffer.data(), p, rest);
+        held = rest;
+    }
+
+    m_device->setTextModeEnabled(textMode);
+    return hasReadSomething();
+}
+
+void CSVLogLoader::handleLine(const char* begin, const char* end)
+{
+    ++m_lineCount;
+    if (std::memchr(begin, '\r', size_t(end - begin))) {
+        m_scratch.resize(int(end - begin));
+        char* out = m_scratch.data();
+        for (const char* p = begin; p < end; ++p) {
+            if (*p != '\r')
+                *out++ = *p;
+        }
+        begin = m_scratch.constData();
+        end = out;
+    }
+    if (begin < end && *begin == '#') {
+        // "# " and the text: the first two characters are not part of it.
+        const QString text = LogText::fieldFromUtf8(begin, end, 2);
+        if (m_lineCount == 1)
+            m_package->setModelName(text);
+        else
+            m_package->setComment(m_package->getComment() + text);
+        return;
+    }
+    parseLine(begin, end, false);
+}

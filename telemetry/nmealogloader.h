@@ -1,0 +1,99 @@
+#ifndef NMEALOGLOADER_H
+#define NMEALOGLOADER_H
+
+#include "logfileloader.h"
+
+#include <QGeoPositionInfo>
+#include <QNmeaPositionInfoSource>
+#include <QString>
+
+#include <memory>
+
+class TelemetryItem;
+class TelemetrySensor;
+
+// One position fix of an NMEA log: the position with the number of satellites (-1
+// unknown) and its time in milliseconds on the log's running time line (-1 unset).
+class MyGeoPositionInfo : public QGeoPositionInfo
+{
+public:
+    MyGeoPositionInfo() = default;
+    explicit MyGeoPositionInfo(const QGeoPositionInfo& info) : QGeoPositionInfo(info) {}
+
+    int getSatellites() const { return m_satellites; }
+    void setSatellites(int satellites) { m_satellites = satellites; }
+    long getTime() const { return m_time; }
+    void setTime(long time) { m_time = time; }
+
+private:
+    int m_satellites = -1;
+    long m_time = -1;
+};
+
+// Labels, units, parameter numbers and sample forms of the GPS parameters that come
+// from QGeoPositionInfo's attributes (direction, ground speed, vertical speed, magnetic
+// variation, horizontal and vertical accuracy: attributes 0 to 5, parameters 15 to 20).
+struct GPSAttributesInfo
+{
+    static QString getLabel(int attribute);
+    static QString getUnit(int attribute);
+    static int getAttributeParam(int attribute);
+    static int getAttributeDataType(int attribute);
+    static int getAttributeDataDecimals(int attribute);
+};
+
+// Reads an NMEA text fix by fix with the sentence parser of Qt Positioning. Times of
+// day become one running time line in milliseconds that continues across midnight; a
+// fix more than 10 minutes after the last one kept gets time -1.
+//
+// The parser looks the local time zone up for every time it reads unless the TZ
+// environment variable is set: the first loader sets TZ to ":/etc/localtime" when it is
+// unset, which names the same zone and lets the C library read it once.
+class NmeaInfoSourceLoader : public QNmeaPositionInfoSource
+{
+public:
+    explicit NmeaInfoSourceLoader(QIODevice* device);
+
+    // The device holds more text.
+    bool hasNextItem() const;
+    // The fix of the next line; one without coordinate when the line gives no fix.
+    MyGeoPositionInfo getNextItem();
+    // The running time of a time of day; -1 when it lies more than 10 minutes after
+    // the running time.
+    long getTimestampFromTime(const QTime& time);
+
+    // Lines are read in pieces of at most this many bytes (an NMEA sentence has up to 80
+    // characters and its line end).
+    static constexpr int maxLineBytes = 81;
+
+private:
+    QIODevice* m_device;
+    long m_runningTime = -1;
+    bool m_failed = false;
+};
+
+// Reader of NMEA logs (".nmea", ".txt"): the fixes become the parameters of one sensor
+// with id 1 named "GPS".
+class NMEALogLoader : public LogFileLoader
+{
+public:
+    explicit NMEALogLoader(QIODevice* device);
+    ~NMEALogLoader() override;
+
+    // False when the device is not readable or holds no usable fix.
+    bool loadLog(TelemetryDataPackage* package) override;
+
+    // Adds one fix to a GPS sensor: time, latitude, longitude, altitude, date,
+    // satellites and the attributes the fix has.
+    static void loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix);
+    static void loadAttribute(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
+                              QGeoPositionInfo::Attribute attribute, long time);
+    // Appends item to parameter param, creating it (label, unit, defaults row) first.
+    static void load(TelemetrySensor* sensor, const TelemetryItem& item, int param,
+                     const QString& label, const QString& unit);
+
+private:
+    std::unique_ptr<NmeaInfoSourceLoader> m_source;
+};
+
+#endif // NMEALOGLOADER_H

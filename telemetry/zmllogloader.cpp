@@ -1,0 +1,123 @@
+#include "zmllogloader.h"
+
+#include "config.h"
+#include "database.h"
+#include "sensors.h"
+#include "telemetrydatapackage.h"
+
+#include <QIODevice>
+#include <QXmlStreamReader>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Attribute
+{
+    int param;
+    QString name;
+    QString units;
+};
+
+// One "dataStorage" element as read, taken over once the document proved well-formed.
+struct Storage
+{
+    QString idText;
+    QString name;
+    std::vector<Attribute> attributes;
+    QStringList entities;
+};
+
+bool isParam(int param)
+{
+    return param > 0 && param <= 255;
+}
+
+} // namespace
+
+ZMLLogLoader::ZMLLogLoader(QIODevice* device)
+    : LogFileLoader(device)
+{
+}
+
+bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
+{
+    m_package = package;
+    if (!m_device || !m_device->isOpen() || !m_device->isReadable())
+        return false;
+
+    QXmlStreamReader xml(m_device);
+    // Names are matched as written, prefix included, as a document without namespace
+    // processing has them.
+    xml.setNamespaceProcessing(false);
+    std::vector<Storage> storages;
+    std::vector<std::pair<size_t, int>> open; // storage index and element depth
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            if (!open.empty() && open.back().second == depth)
+                open.pop_back();
+            --depth;
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QStringRef name = xml.qualifiedName();
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (depth > 1 && name == QLatin1String("dataStorage")) {
+            Storage storage;
+            storage.idText = attributes.value(QLatin1String("dataStorageID")).toString();
+            storage.name = attributes.value(QLatin1String("name")).toString();
+            storages.push_back(std::move(storage));
+            open.emplace_back(storages.size() - 1, depth);
+        } else if (!open.empty() && name == QLatin1String("attrDescription")) {
+            storages[open.back().first].attributes.push_back(
+                {attributes.value(QLatin1String("attrID")).toInt(),
+                 attributes.value(QLatin1String("name")).toString(),
+                 attributes.value(QLatin1String("units")).toString()});
+        } else if (!open.empty() && name == QLatin1String("entity")) {
+            storages[open.back().first].entities.append(
+                attributes.value(QLatin1String("plainData")).toString());
+        }
+    }
+    if (xml.hasError() || storages.empty())
+        return false;
+
+    for (const Storage& storage : storages) {
+        const QByteArray idBytes = storage.idText.toUtf8();
+        const quint32 id = parseSensorId(idBytes.constData(), idBytes.constData() + idBytes.size());
+        package->getData()->append(
+            TelemetrySensor(id, storage.name.isEmpty() ? QStringLiteral("-") : storage.name));
+        const int index = package->getData()->size() - 1;
+        for (const Attribute& attribute : storage.attributes) {
+            // Number 0 names the sensor, and numbers are 8-bit wherever they are kept.
+            if (!isParam(attribute.param))
+                continue;
+            TelemetryVar var(attribute.param, attribute.name, attribute.units);
+            SensorData row;
+            if (Config::db()->getSensorDataById(id, quint8(attribute.param), row)) {
+                uchar type = 0;
+                const uchar unitIndex = GetConvertType(attribute.units, row.unitConversion, &type);
+                var.setConvertIndex(type, unitIndex);
+            } else {
+                row.id = id;
+                row.param = quint8(attribute.param);
+                row.label = attribute.name;
+                row.unit = var.getUnit();
+                Config::db()->addSensorData(row);
+            }
+            (*package->getData())[index].addVariable(var, false);
+        }
+        for (const QString& plainData : storage.entities) {
+            QStringList fields = plainData.split(QLatin1Char(';'));
+            if (fields.size() <= 2)
+                continue;
+            fields.insert(1, storage.idText);
+            parseLineParams(fields);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,522 @@
+// Start-up and shutdown of the whole program in this process: the real settings, serial
+// worker, database, application log and main window, with a private data folder per
+// case and a scripted answer to every modal box. The built executable is started once as
+// well.
+
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStatusBar>
+
+#include <unistd.h>
+
+#include "config.h"
+#include "kadrelwidgetfactory.h"
+#include "mainwindow.h"
+#include "modalanswerer.h"
+#include "startup.h"
+#include "testwindow.h"
+#include "widgetcontainer.h"
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QStringList sqliteTables(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlite3"),
+            {QStringLiteral("-batch"), file, QStringLiteral("select name from sqlite_master where type='table' order by name")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {QStringLiteral("<sqlite3 failed>")};
+    return QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Top-level keys of a settings file in the order they appear.
+QStringList keysInOrder(const QByteArray& text)
+{
+    static const QStringList keys = {
+        "Version", "Opendir", "Exportdir", "Port", "Win-State", "Win-Size", "Joy-GUID",
+        "Bmp-Export-Path", "Bmp-Export-Width", "Bmp-Export-Height", "AutoUpdate", "Model-ID",
+        "CheckDev", "AppSources", "AutoOpenTx", "Language", "Theme"};
+    QVector<QPair<int, QString>> found;
+    for (const QString& key : keys) {
+        const int at = text.indexOf('"' + key.toUtf8() + "\":");
+        if (at >= 0)
+            found.append({at, key});
+    }
+    std::sort(found.begin(), found.end());
+    QStringList order;
+    for (const auto& entry : found)
+        order << entry.second;
+    return order;
+}
+
+// The graph window of the workspace (the test kind registered under "Graph").
+TestWindow* graphWindow(MainWindow* window)
+{
+    const QList<TestWindow*> windows = window->centralContainer()->findChildren<TestWindow*>();
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
+QStringList g_debug;
+QtMessageHandler g_previous = nullptr;
+
+void captureDebug(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg)
+        g_debug << text;
+    else if (g_previous)
+        g_previous(type, context, text);
+}
+
+const QByteArray kBanner(80, '#');
+
+} // namespace
+
+class TestStartUp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void testSwitch_data();
+    void testSwitch();
+    void languageArgument_data();
+    void languageArgument();
+    void logFileArgument_data();
+    void logFileArgument();
+    void languageStep_data();
+    void languageStep();
+
+    void firstRunThenSecondRun();
+    void unreadableSettingsShowBox();
+    void dataFolderCannotBeCreated();
+    void databaseCannotBeOpened();
+    void testSwitchesPersist_data();
+    void testSwitchesPersist();
+    void logFileFromCommandLine_data();
+    void logFileFromCommandLine();
+    void closingWithUnwritableFiles();
+    void executableShowsWindow();
+
+private:
+    struct Session
+    {
+        bool initialised = false;
+        int exitCode = -1;
+    };
+    // One run of the program: start-up with the arguments, `whileShown` once the event
+    // loop runs, then the window is closed and everything torn down as at exit.
+    Session run(const QStringList& arguments, const std::function<void(MainWindow*)>& whileShown = {});
+    QString dataFolder() const { return Config::configLocation(); }
+    QString dataFile(const QString& name) const { return QDir(dataFolder()).filePath(name); }
+
+    QTemporaryDir* m_home = nullptr;
+    ModalAnswerer* m_answerer = nullptr;
+};
+
+void TestStartUp::initTestCase()
+{
+    // The workspace's windows: a test kind stands in for the graph.
+    QVERIFY(WidgetFactory::getInstance().registerWindow<TestWindow>("Graph"));
+    g_previous = qInstallMessageHandler(captureDebug);
+}
+
+void TestStartUp::init()
+{
+    // Every case starts without a data folder.
+    delete m_home;
+    m_home = new QTemporaryDir;
+    QVERIFY(m_home->isValid());
+    qputenv("XDG_DATA_HOME", m_home->path().toLocal8Bit());
+    delete m_answerer;
+    m_answerer = new ModalAnswerer;
+    g_debug.clear();
+}
+
+TestStartUp::Session TestStartUp::run(const QStringList& arguments, const std::function<void(MainWindow*)>& whileShown)
+{
+    QList<QByteArray> storage{QCoreApplication::applicationFilePath().toLocal8Bit()};
+    for (const QString& argument : arguments)
+        storage << argument.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv << argument.data();
+    argv << nullptr;
+
+    Session session;
+    {
+        StartUp startUp(*qApp, storage.size(), argv.data());
+        session.initialised = startUp.initialise();
+        if (session.initialised) {
+            MainWindow* window = startUp.mainWindow();
+            QTimer::singleShot(0, window, [window, whileShown] {
+                // A failed check inside whileShown returns from it; the window is closed
+                // in every case, so the event loop always ends.
+                const bool exposed = QTest::qWaitForWindowExposed(window);
+                QTest::qVerify(exposed, "exposed", "the main window was never shown", __FILE__, __LINE__);
+                if (exposed && whileShown)
+                    whileShown(window);
+                window->close();
+            });
+            session.exitCode = startUp.exec();
+        } else {
+            session.exitCode = 1;
+        }
+    }
+    // The application object's end: the settings go, and with them the serial thread.
+    QPointer<QThread> serialThread = Config::getInstance()->serialThread();
+    delete Config::getInstance();
+    QTest::qVerify(serialThread.isNull(), "serialThread.isNull()", "the serial thread outlived the settings",
+                   __FILE__, __LINE__);
+    return session;
+}
+
+// --- command line
+
+void TestStartUp::testSwitch_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("result");
+    QTest::newRow("none") << QStringList() << -1;
+    QTest::newRow("enable") << QStringList{"-enabletest"} << 1;
+    QTest::newRow("disable") << QStringList{"-disabletest"} << 0;
+    QTest::newRow("first decides") << QStringList{"-disabletest", "-enabletest"} << 0;
+    QTest::newRow("first decides, other order") << QStringList{"x.log", "-enabletest", "-disabletest"} << 1;
+    QTest::newRow("exact match only") << QStringList{"-EnableTest", "--enabletest", "-enabletests"} << -1;
+}
+
+void TestStartUp::testSwitch()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, result);
+    QCOMPARE(StartUp::testSwitch(arguments), result);
+}
+
+void TestStartUp::languageArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("none") << QStringList{"-enabletest"} << false << "";
+    QTest::newRow("-lde") << QStringList{"-lde"} << true << "de";
+    QTest::newRow("-lDE keeps its case here") << QStringList{"-lDE"} << true << "DE";
+    QTest::newRow("-l alone") << QStringList{"-l"} << true << "";
+    QTest::newRow("-language") << QStringList{"-language"} << true << "an";
+    QTest::newRow("first counts") << QStringList{"-lfr", "-lde"} << true << "fr";
+    QTest::newRow("case-sensitive") << QStringList{"-Lde"} << false << "";
+}
+
+void TestStartUp::languageArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, found);
+    QFETCH(QString, code);
+    QString result;
+    QCOMPARE(StartUp::languageArgument(arguments, &result), found);
+    QCOMPARE(result, code);
+}
+
+void TestStartUp::logFileArgument_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("none") << QStringList{"-enabletest", "-lde"} << "";
+    QTest::newRow("any case") << QStringList{"FLIGHT.LOG"} << "FLIGHT.LOG";
+    QTest::newRow("first of several") << QStringList{"a.txt", "b.log"} << "a.txt";
+    QTest::newRow("xml and nmea") << QStringList{"-l", "/tmp/x.ZML", "y.nmea"} << "/tmp/x.ZML";
+    QTest::newRow("nmea") << QStringList{"track.Nmea"} << "track.Nmea";
+    QTest::newRow("suffix must end the argument") << QStringList{"a.log.bak", "logtxt"} << "";
+}
+
+void TestStartUp::logFileArgument()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QCOMPARE(StartUp::logFileArgument(arguments), file);
+}
+
+void TestStartUp::languageStep_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("tried"); // the file named by the debug line
+    QTest::newRow("stored wins over -l") << "fr" << QStringList{"-lde"} << "fr_FR" << "ZEVIKadrel_fr";
+    QTest::newRow("-lDE without stored") << "" << QStringList{"-lDE"} << "de_DE" << "ZEVIKadrel_de";
+    QTest::newRow("-l alone") << "" << QStringList{"-l"} << QLocale(QString()).name() << "ZEVIKadrel_";
+    QTest::newRow("stored in upper case") << "CS" << QStringList() << "cs_CZ" << "ZEVIKadrel_cs";
+}
+
+void TestStartUp::languageStep()
+{
+    QFETCH(QString, stored);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, tried);
+    QVERIFY(QDir().mkpath(dataFolder()));
+    if (!stored.isEmpty())
+        QVERIFY(writeFile(dataFile("config.jsn"), "{\"Language\":\"" + stored.toUtf8() + "\"}"));
+
+    QList<QByteArray> storage{"kadrel"};
+    for (const QString& argument : arguments)
+        storage << argument.toLocal8Bit();
+    QVector<char*> argv;
+    for (QByteArray& argument : storage)
+        argv << argument.data();
+    setupLanguage(*qApp, argv.size(), argv.data());
+    delete Config::getInstance();
+    const QLocale chosen;
+    QLocale::setDefault(QLocale::c());
+
+    QCOMPARE(chosen.name(), locale);
+    // No catalogues are shipped yet: the debug line names the last file tried.
+    QVERIFY2(g_debug.contains("Error loading language " + tried), qPrintable(g_debug.join('\n')));
+}
+
+// --- whole runs
+
+void TestStartUp::firstRunThenSecondRun()
+{
+    QVERIFY(!QFileInfo::exists(dataFolder()));
+    Session first = run({}, [this](MainWindow* window) {
+        // The first run creates the folder, the database with its seven tables and the
+        // log with its banner; no box; the built-in default layout is shown.
+        QVERIFY(window->isFirstRun());
+        QVERIFY(QFileInfo(dataFolder()).isDir());
+        QVERIFY(!QFileInfo::exists(dataFile("Export")));
+        QCOMPARE(sqliteTables(dataFile("data.sqlite")),
+                 QStringList({"backups", "comments", "folders", "layouts", "logs", "models", "sensors"}));
+        const QByteArray log = readFile(dataFile("Application.log"));
+        QVERIFY2(log.startsWith(kBanner + '\n'), log.constData());
+        QVERIFY(log.contains("Database reinitialization"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("ZEVI Kadrel"));
+        QVERIFY(window->isVisible());
+        TestWindow* graph = graphWindow(window);
+        QVERIFY(graph);
+        QVERIFY(graph->loads > 0);
+        // Changes that the next run must find again.
+        graph->value = 77;
+        window->resize(900, 600);
+        QTRY_COMPARE(window->size(), QSize(900, 600));
+    });
+    QVERIFY(first.initialised);
+    QCOMPARE(first.exitCode, 0);
+    QCOMPARE(m_answerer->records.size(), 0);
+
+    // Closing wrote the settings (keys in order), the layout and the exit entry.
+    const QByteArray settings = readFile(dataFile("config.jsn"));
+    QStringList keys = keysInOrder(settings);
+    QCOMPARE(keys.size(), 16);
+    QCOMPARE(keys.first(), QStringLiteral("Version"));
+    QCOMPARE(keys.last(), QStringLiteral("Theme"));
+    const QJsonObject o = QJsonDocument::fromJson(settings).object();
+    QVERIFY(!o.value("Win-Size").toString().isEmpty());
+    QVERIFY(!o.value("Win-State").toString().isEmpty());
+    QCOMPARE(o.value("Exportdir").toString(), dataFolder() + "/Export");
+    const QJsonObject layout = QJsonDocument::fromJson(readFile(dataFile("layout.jsn"))).object();
+    QVERIFY(layout.value("Main-Container").isObject());
+    QCOMPARE(layout.value("Container").toArray(), QJsonArray());
+    QVERIFY(readFile(dataFile("layout.jsn")).contains("{\"Type\":\"Graph\",\"Value\":77}"));
+    const QByteArray log = readFile(dataFile("Application.log"));
+    QVERIFY2(log.endsWith("Application exit\n\n\n"), log.constData());
+    QCOMPARE(log.count(kBanner + '\n'), 2); // one banner: two border lines
+
+    // The second run reads everything back.
+    Session second = run({}, [this](MainWindow* window) {
+        QVERIFY(!window->isFirstRun());
+        QVERIFY(QFileInfo(dataFile("Export")).isDir());
+        QVERIFY(Config::getInstance()->isSettingsLoaded());
+        QCOMPARE(window->size(), QSize(900, 600));
+        TestWindow* graph = graphWindow(window);
+        QVERIFY(graph);
+        QCOMPARE(graph->value, 77);
+    });
+    QVERIFY(second.initialised);
+    QCOMPARE(second.exitCode, 0);
+    QCOMPARE(m_answerer->records.size(), 0);
+    const QByteArray log2 = readFile(dataFile("Application.log"));
+    QVERIFY(log2.startsWith(log));
+    QCOMPARE(log2.count("Application exit"), 2);
+    QVERIFY(!log2.mid(log.size()).contains("Database reinitialization"));
+}
+
+void TestStartUp::unreadableSettingsShowBox()
+{
+    // A first run leaves a layout with a changed graph; then the settings file breaks.
+    run({}, [](MainWindow* window) { graphWindow(window)->value = 5; });
+    QVERIFY(writeFile(dataFile("config.jsn"), "{ this is not JSON"));
+    Session session = run({}, [](MainWindow* window) {
+        TestWindow* graph = graphWindow(window);
+        QVERIFY(graph);
+        QCOMPARE(graph->value, 0); // the default layout replaced "layout.jsn"
+    });
+    QVERIFY(session.initialised);
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
+    QCOMPARE(m_answerer->records.first().text, QStringLiteral("<b>Configuration not loaded</b><br><br>Reinitializing..."));
+    // The close wrote a good settings file again.
+    QVERIFY(QJsonDocument::fromJson(readFile(dataFile("config.jsn"))).isObject());
+}
+
+void TestStartUp::dataFolderCannotBeCreated()
+{
+    const QString blocker = m_home->filePath("plain-file");
+    QVERIFY(writeFile(blocker, "x"));
+    qputenv("XDG_DATA_HOME", blocker.toLocal8Bit());
+    Session session = run({"a.log"});
+    QVERIFY(!session.initialised);
+    QCOMPARE(session.exitCode, 1);
+    QCOMPARE(m_answerer->records.size(), 1); // and no box about the log file
+    QCOMPARE(m_answerer->records.first().title, QStringLiteral("Error"));
+    QCOMPARE(m_answerer->records.first().text, QStringLiteral("Error creating user data"));
+    QCOMPARE(QFileInfo(blocker).size(), qint64(1));
+    QVERIFY(!QFileInfo::exists(dataFile("config.jsn")));
+}
+
+void TestStartUp::databaseCannotBeOpened()
+{
+    QVERIFY(QDir().mkpath(dataFile("data.sqlite"))); // a folder where the file belongs
+    Session session = run({});
+    QVERIFY(!session.initialised);
+    QCOMPARE(session.exitCode, 1);
+    QCOMPARE(m_answerer->titles(), QStringList{"Error"});
+    QCOMPARE(m_answerer->records.first().text, QStringLiteral("<b>Error loading database</b><br><br>Exiting..."));
+    QVERIFY(!QFileInfo::exists(dataFile("config.jsn")));
+    QVERIFY(!QFileInfo::exists(dataFile("layout.jsn")));
+}
+
+void TestStartUp::testSwitchesPersist_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("checkDev");
+    QTest::newRow("-disabletest -enabletest") << QStringList{"-disabletest", "-enabletest"} << 0;
+    QTest::newRow("-enabletest") << QStringList{"-enabletest"} << 1;
+}
+
+void TestStartUp::testSwitchesPersist()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, checkDev);
+    QVERIFY(QDir().mkpath(dataFolder()));
+    QVERIFY(writeFile(dataFile("config.jsn"), checkDev ? "{\"CheckDev\":0}" : "{\"CheckDev\":1}"));
+    QString message;
+    run(arguments, [&message](MainWindow* window) { message = window->statusBar()->currentMessage(); });
+    QCOMPARE(QJsonDocument::fromJson(readFile(dataFile("config.jsn"))).object().value("CheckDev").toInt(), checkDev);
+    QCOMPARE(message, checkDev ? QStringLiteral("Checking for testing builds is enabled! Start with \"-disabletest\" parameter to disable.")
+                               : QString());
+
+    // Without a switch the stored value stays.
+    run({});
+    QCOMPARE(QJsonDocument::fromJson(readFile(dataFile("config.jsn"))).object().value("CheckDev").toInt(), checkDev);
+}
+
+void TestStartUp::logFileFromCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("opened");
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QTest::newRow("relative to the program's folder") << QStringList{"FLIGHT.LOG"} << programFolder + "/FLIGHT.LOG";
+    QTest::newRow("absolute") << QStringList{"/tmp/kadrel-missing/a.log"} << "/tmp/kadrel-missing/a.log";
+    QTest::newRow("only the first") << QStringList{"missing-a.txt", "missing-b.log"} << programFolder + "/missing-a.txt";
+}
+
+void TestStartUp::logFileFromCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, opened);
+    // The files do not exist: the load fails with its box, which names the path tried.
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_home->path()));
+    Session session = run(arguments);
+    QDir::setCurrent(workingFolder);
+    QVERIFY(session.initialised);
+    QCOMPARE(session.exitCode, 0);
+    QString seen;
+    for (const ModalRecord& r : m_answerer->records)
+        seen += r.kind + "|" + r.title + "|" + r.text + "|" + r.buttons.join(',') + "\n";
+    QVERIFY2(m_answerer->records.size() == 1, qPrintable(seen));
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
+    QCOMPARE(m_answerer->records.first().text,
+             QStringLiteral("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(opened));
+}
+
+void TestStartUp::closingWithUnwritableFiles()
+{
+    run({});
+    const QByteArray settings = readFile(dataFile("config.jsn"));
+    QVERIFY(!settings.isEmpty());
+    // Both files fail to save: two boxes, the close goes on, the old settings stay whole.
+    Session session = run({}, [this](MainWindow*) {
+        QVERIFY(QFile::remove(dataFile("layout.jsn")));
+        QVERIFY(QDir().mkpath(dataFile("layout.jsn")));
+        QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    });
+    const bool readOnlyHonoured = ::geteuid() != 0;
+    QFile::setPermissions(dataFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(session.exitCode, 0);
+    if (readOnlyHonoured) {
+        QCOMPARE(m_answerer->titles(), QStringList({"Error while closing", "Error while closing"}));
+        QCOMPARE(m_answerer->records.at(1).text, QStringLiteral("Unable to save configuration"));
+        QCOMPARE(readFile(dataFile("config.jsn")), settings);
+    } else {
+        // Running as root ignores the folder's permissions: only the layout fails.
+        QCOMPARE(m_answerer->titles(), QStringList({"Error while closing"}));
+    }
+    QCOMPARE(m_answerer->records.at(0).text, QStringLiteral("Unable to save application data"));
+    QVERIFY(QFileInfo(dataFile("layout.jsn")).isDir());
+}
+
+void TestStartUp::executableShowsWindow()
+{
+#ifndef KADREL_EXECUTABLE
+    QSKIP("the program is not built");
+#else
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty())
+        QSKIP("xwininfo (x11-utils) is needed to see the program's window");
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", m_home->path());
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(QStringLiteral(KADREL_EXECUTABLE), QStringList());
+    QVERIFY(program.waitForStarted());
+
+    const QString folder = m_home->path() + "/ZEVIKadrel";
+    auto windowShown = [] {
+        QProcess xwininfo;
+        xwininfo.start("xwininfo", {"-root", "-tree"});
+        xwininfo.waitForFinished(10000);
+        // The program's own window: its title and the program's window class.
+        return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
+    };
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
+    QVERIFY2(QFileInfo::exists(folder + "/data.sqlite"),
+             qPrintable(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
+    QVERIFY(readFile(folder + "/Application.log").startsWith(kBanner + '\n'));
+    QCOMPARE(program.state(), QProcess::Running);
+#endif
+}
+
+QTEST_MAIN(TestStartUp)
+#include "tst_startup.moc"

@@ -1,0 +1,148 @@
+// The XML log reader.
+
+#include <QtTest>
+
+#include "config.h"
+#include "database.h"
+#include "packagedump.h"
+#include "telemetrydata.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(KADREL_TEST_DATA "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray nested(int depth, const QByteArray& inner)
+{
+    return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
+}
+
+} // namespace
+
+class TestZmlLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void documents_data();
+    void documents();
+    void unitChoiceFromDatabase();
+};
+
+void TestZmlLog::initTestCase()
+{
+    qRegisterMetaType<const QVector<TelemetrySensor>*>("const QVector<TelemetrySensor>*");
+    QVERIFY(QDir().mkpath(Config::configLocation()));
+    QVERIFY(Config::initializeDb());
+}
+
+void TestZmlLog::documents_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("expected");
+
+    // Two storages of one id (ten digits and one number) give two sensors, and all
+    // values go to the first; an entity of two fields is ignored; parameters are known
+    // before the entities of their storage, wherever the entities stand; number 0 is no
+    // parameter; messages keep their UTF-8 text.
+    QTest::newRow("fixture")
+        << fixture("basic.zml") << true
+        << QStringLiteral("S131073:CURR\n"
+                          "P1:Voltage[V] 100/1/2/1250 200/1/2/1240 400/1/2/1230 500/1/2/1220\n"
+                          "P2:Current[A] 100/1/1/-35\n"
+                          "S131073:-\n"
+                          "P1:Other[m]\n"
+                          "S65578:V\\u00fd\\u0161ka\n"
+                          "P3:H\\u00f6he[m] 0/8/1/45005\n"
+                          "M65578@50:3/7:Kalibrace \\u010didla");
+    QTest::newRow("storage at any depth, not the root")
+        << QByteArray("<dataStorage dataStorageID=\"7\" name=\"root\"><x><y>"
+                      "<dataStorage dataStorageID=\"8\" name=\"deep\"><attrDescription attrID=\"2\" "
+                      "name=\"p\" units=\"u\"/><entity plainData=\"5;2;0;0;1\"/></dataStorage>"
+                      "</y></x></dataStorage>")
+        << true << QStringLiteral("S8:deep\nP2:p[u] 0/0/0/1");
+    // Without attributes: id 0, name "-", number 0 (no parameter); an entity whose time
+    // reads 0 is a description line, here one that names the sensor with an empty label.
+    QTest::newRow("missing attributes")
+        << QByteArray("<log><dataStorage><attrDescription/><attrDescription attrID=\"4\"/>"
+                      "<entity/><entity plainData=\";;;\"/></dataStorage></log>")
+        << true << QStringLiteral("S0:\nP4:[]");
+    QTest::newRow("nested storage owns its elements")
+        << QByteArray("<log><dataStorage dataStorageID=\"1\" name=\"outer\"><attrDescription attrID=\"1\" name=\"a\" units=\"\"/>"
+                      "<dataStorage dataStorageID=\"2\" name=\"inner\"><attrDescription attrID=\"1\" name=\"b\" units=\"\"/>"
+                      "</dataStorage><attrDescription attrID=\"2\" name=\"c\" units=\"\"/></dataStorage></log>")
+        << true << QStringLiteral("S1:outer\nP1:a[]\nP2:c[]\nS2:inner\nP1:b[]");
+    QTest::newRow("not well-formed") << QByteArray("<log><dataStorage dataStorageID=\"1\" name=\"x\"></log>")
+                                     << false << QString();
+    QTest::newRow("cut short") << fixture("basic.zml").left(600) << false << QString();
+    QTest::newRow("no storage") << QByteArray("<?xml version=\"1.0\"?><log><entity plainData=\"1;2;3;4;5\"/></log>")
+                                << false << QString();
+    QTest::newRow("empty") << QByteArray() << false << QString();
+    QTest::newRow("not XML") << QByteArray("000000000;0000100002;0;CURR; \n") << false << QString();
+    // Far deeper than a tree of nodes could be built and torn down on the stack.
+    QTest::newRow("deep nesting") << nested(300000, "<dataStorage dataStorageID=\"3\" name=\"z\"/>") << true
+                                  << QStringLiteral("S3:z");
+    QTest::newRow("deep nesting, cut") << nested(300000, QByteArray()).left(1500000) << false << QString();
+}
+
+void TestZmlLog::documents()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, loads);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flight.ZML"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(document);
+    file.close();
+
+    TelemetryData data;
+    QSignalSpy changed(&data, &TelemetryData::sensorsChanged);
+    QSignalSpy loaded(&data, &TelemetryData::logFileLoaded);
+    QCOMPARE(data.loadData(path), loads);
+    QCOMPARE(dumpPackage(*data.getPackage(), false), expected);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(loaded.count(), loads ? 1 : 0);
+    if (loads)
+        QCOMPARE(data.getPackage()->getLogName(), QStringLiteral("flight"));
+}
+
+void TestZmlLog::unitChoiceFromDatabase()
+{
+    SensorData row;
+    row.id = 77;
+    row.param = 1;
+    row.label = QStringLiteral("Speed");
+    row.unit = QStringLiteral("m/s");
+    row.unitConversion = QStringLiteral("km/h");
+    QVERIFY(Config::db()->addSensorData(row));
+
+    QByteArray document("<log><dataStorage dataStorageID=\"77\" name=\"Pitot\">"
+                        "<attrDescription attrID=\"1\" name=\"Airspeed\" units=\"m/s\"/>"
+                        "<attrDescription attrID=\"2\" name=\"Temperature\" units=\"\xC2\xB0" "C\"/>"
+                        "</dataStorage></log>");
+    QBuffer buffer(&document);
+    TelemetryData data;
+    QVERIFY(data.loadData(&buffer, TelemetryData::XmlLog, QStringLiteral("x"), QDateTime()));
+    QCOMPARE(dumpPackage(*data.getPackage(), false),
+             QStringLiteral("S77:Pitot\nP1:Airspeed[m/s->km/h]\nP2:Temperature[\\u00b0C]"));
+    SensorData added;
+    QVERIFY(Config::db()->getSensorDataById(77, 2, added));
+    QCOMPARE(added.label, QStringLiteral("Temperature"));
+    QCOMPARE(added.unit, QString::fromUtf8("\xC2\xB0" "C"));
+    QVERIFY(!buffer.isOpen());
+}
+
+QTEST_MAIN(TestZmlLog)
+#include "tst_zmllog.moc"
