@@ -1,6 +1,7 @@
 #include "startup.h"
+#include "telemetryviews.h"
 
 int main(int argc, char* argv[])
 {
-    return runKadrel(argc, argv);
+    return runKadrel(argc, argv, registerTelemetryViews);
 }

@@ -81,6 +81,8 @@ bool StartUp::initialise()
     installSerialWorker();
 
     setupLanguage(m_app, m_argc, m_argv);
+    if (m_registerKinds)
+        m_registerKinds();
     logger = new Logger(QDir(Config::configLocation()).filePath(QStringLiteral("Application.log")));
     Config* config = Config::getInstance();
     config->baseStyle = m_baseStyle;
@@ -141,14 +143,19 @@ QString StartUp::logFileArgument(const QStringList& arguments)
     return QString();
 }
 
-int runKadrel(int argc, char** argv)
+int runKadrel(int argc, char** argv, void (*registerKinds)())
 {
+    // The C library then reads the local time zone once instead of at every time
+    // conversion (NMEA logs convert one per fix); set before any thread starts.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QLatin1String(Config::kProgramVersion));
     int exitCode = 1;
     {
         StartUp startUp(app, argc, argv);
+        startUp.setWindowKinds(registerKinds);
         if (startUp.initialise())
             exitCode = startUp.exec();
     }

@@ -25,6 +25,10 @@ public:
     // application object and with it the settings go after this.
     ~StartUp();
 
+    // Registers the window kinds of the later subsystems (they depend on the shell, so
+    // the program hands their registration in); called once the translators are in.
+    void setWindowKinds(void (*registerKinds)()) { m_registerKinds = registerKinds; }
+
     // Everything up to the shown main window; false when the window could not
     // initialise (the exit code is then 1 and nothing is shown).
     bool initialise();
@@ -49,10 +53,11 @@ private:
     QStringList m_arguments; // program name excluded
     QStyle* m_baseStyle = nullptr;
     std::unique_ptr<MainWindow> m_window;
+    void (*m_registerKinds)() = nullptr;
 };
 
 // The whole program: high-DPI scaling, the application object, start-up, event loop,
-// shutdown. Returns the exit code.
-int runKadrel(int argc, char** argv);
+// shutdown. registerKinds registers the window kinds. Returns the exit code.
+int runKadrel(int argc, char** argv, void (*registerKinds)() = nullptr);
 
 #endif // STARTUP_H
