@@ -297,6 +297,8 @@ public:
 
     // Object selection and loaders (the JSON element callbacks call them).
     static int checkDevice(DeviceSettings* settings, Vector<JsonKeyValue*>* object, bool page);
+    static int sectionData(DeviceSettings* settings, Vector<JsonKeyValue*>* object,
+                           uint8_t loadedFlag, Vector<JsonValue*>** data);
     static int getCompatibleDevices(DeviceSettings* settings, Vector<JsonKeyValue*>* object);
     static int loadParams(DeviceSettings* settings, Vector<JsonKeyValue*>* object);
     static int loadLanguages(DeviceSettings* settings, Vector<JsonKeyValue*>* object);

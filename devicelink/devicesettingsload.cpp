@@ -288,16 +288,27 @@ int DeviceSettings::getCompatibleDevices(DeviceSettings* settings, Vector<JsonKe
 
 // ---- Object loaders ---------------------------------------------------------
 
-int DeviceSettings::loadParams(DeviceSettings* settings, Vector<JsonKeyValue*>* object)
+// The common start of the Params, Lists, Hidden and Commands objects: *data stays null
+// (and the result is what the loader returns) when the object was loaded before, is
+// meant for another device or has no "Data" array.
+int DeviceSettings::sectionData(DeviceSettings* settings, Vector<JsonKeyValue*>* object,
+                                uint8_t loadedFlag, Vector<JsonValue*>** data)
 {
-    if (settings->loadedFlags & LoadedParams)
+    *data = nullptr;
+    if (settings->loadedFlags & loadedFlag)
         return Ok;
     const int selected = checkDevice(settings, object, false);
     if (selected != Ok)
         return selected == NotForDevice ? Ok : selected;
-    Elements* data = Json::findArray("Data", object);
-    if (!data)
-        return MissingKey;
+    *data = Json::findArray("Data", object);
+    return *data ? Ok : MissingKey;
+}
+
+int DeviceSettings::loadParams(DeviceSettings* settings, Vector<JsonKeyValue*>* object)
+{
+    Elements* data = nullptr;
+    if (const int result = sectionData(settings, object, LoadedParams, &data); !data)
+        return result;
     getCompatibleDevices(settings, object);
 
     for (int i = 0;; ++i) {
@@ -382,14 +393,9 @@ int DeviceSettings::loadLanguages(DeviceSettings* settings, Vector<JsonKeyValue*
 
 int DeviceSettings::loadLists(DeviceSettings* settings, Vector<JsonKeyValue*>* object)
 {
-    if (settings->loadedFlags & LoadedLists)
-        return Ok;
-    const int selected = checkDevice(settings, object, false);
-    if (selected != Ok)
-        return selected == NotForDevice ? Ok : selected;
-    Elements* data = Json::findArray("Data", object);
-    if (!data)
-        return MissingKey;
+    Elements* data = nullptr;
+    if (const int result = sectionData(settings, object, LoadedLists, &data); !data)
+        return result;
     for (int i = 0;; ++i) {
         Members* entry = Json::findObject(i, data);
         if (!entry)
@@ -426,14 +432,9 @@ int DeviceSettings::loadLists(DeviceSettings* settings, Vector<JsonKeyValue*>* o
 
 int DeviceSettings::loadHidden(DeviceSettings* settings, Vector<JsonKeyValue*>* object)
 {
-    if (settings->loadedFlags & LoadedHidden)
-        return Ok;
-    const int selected = checkDevice(settings, object, false);
-    if (selected != Ok)
-        return selected == NotForDevice ? Ok : selected;
-    Elements* data = Json::findArray("Data", object);
-    if (!data)
-        return MissingKey;
+    Elements* data = nullptr;
+    if (const int result = sectionData(settings, object, LoadedHidden, &data); !data)
+        return result;
     static const char* const kKeys[] = {"values", "valuesNot", "paramGroup", "params"};
     for (int i = 0;; ++i) {
         Members* entry = Json::findObject(i, data);
@@ -466,14 +467,9 @@ int DeviceSettings::loadHidden(DeviceSettings* settings, Vector<JsonKeyValue*>* 
 
 int DeviceSettings::loadCommands(DeviceSettings* settings, Vector<JsonKeyValue*>* object)
 {
-    if (settings->loadedFlags & LoadedCommands)
-        return Ok;
-    const int selected = checkDevice(settings, object, false);
-    if (selected != Ok)
-        return selected == NotForDevice ? Ok : selected;
-    Elements* data = Json::findArray("Data", object);
-    if (!data)
-        return MissingKey;
+    Elements* data = nullptr;
+    if (const int result = sectionData(settings, object, LoadedCommands, &data); !data)
+        return result;
     for (int i = 0;; ++i) {
         Members* entry = Json::findObject(i, data);
         if (!entry)
