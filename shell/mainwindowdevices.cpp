@@ -5,10 +5,12 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
+#include "devicewindows.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -79,4 +81,85 @@ void MainWindow::resetSensors()
 {
     if (SerialPortWrapper* worker = serialWorker())
         QMetaObject::invokeMethod(worker, "resetDevices", Qt::QueuedConnection);
+}
+
+void MainWindow::on_actionTransmitter_Wizard_triggered()
+{
+    QObject* action = sender();
+    if (!action)
+        return;
+    const QVariant value = action->property("defaultTransmitter");
+    if (!value.canConvert<Device>())
+        return;
+    const Device device = value.value<Device>();
+    if (device.state == Connected && device.devType == Transmitter)
+        activateDevice(device, 0);
+}
+
+void MainWindow::on_actionQUIBEX_taska_triggered()
+{
+    if (DeviceWindows::terminalBoxDialog)
+        DeviceWindows::terminalBoxDialog(serialWorker(), this);
+}
+
+void MainWindow::on_actionTRAKON_Import_triggered()
+{
+    if (DeviceWindows::gpsLoggerDialog)
+        DeviceWindows::gpsLoggerDialog(serialWorker(), this);
+}
+
+void MainWindow::activateDevice(Device device, int code)
+{
+    switch (device.devType) {
+    case BusDevice:
+        if (DeviceWindows::busWindow) {
+            QWidget* window = DeviceWindows::busWindow(device, serialWorker(), this, code == 1);
+            if (!window)
+                return;
+            // The configuration window shows the telemetry model's status texts.
+            if (code != 1 && window->metaObject()->indexOfSlot("setStatusMessage(QString)") >= 0)
+                connect(&m_telemetry, SIGNAL(statusChanged(QString)), window, SLOT(setStatusMessage(QString)));
+            window->show();
+        }
+        break;
+    case TerminalBox:
+        on_actionQUIBEX_taska_triggered();
+        break;
+    case Transmitter:
+        if (!m_transmitterWizard && DeviceWindows::transmitterWizard)
+            m_transmitterWizard = DeviceWindows::transmitterWizard(device, this);
+        if (!m_transmitterWizard)
+            return;
+        // Over another modal window the wizard waits until it is activated again.
+        if (QApplication::activeModalWidget())
+            return;
+        m_transmitterWizard->show();
+        break;
+    case GpsLogger:
+        on_actionTRAKON_Import_triggered();
+        break;
+    }
+}
+
+void MainWindow::LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs)
+{
+    if (result != 0 || logs.isEmpty())
+        return;
+    if (logs.size() == 1) {
+        m_telemetry.setDataPackage(logs.first());
+        return;
+    }
+    // Several records are stored together in the database by the log storing dialog,
+    // which this build does not have: say so rather than drop them silently.
+    QMessageBox::warning(this, tr("Error"),
+                         tr("<b>%n logs were downloaded.</b><br><br>"
+                            "Storing several logs at once is not available in this version; "
+                            "download the logs one at a time.",
+                            nullptr, int(logs.size())));
+}
+
+void MainWindow::exportGPS()
+{
+    // The track export belongs to the map library, which this build does not have.
+    qDebug() << "GPS export is not available";
 }
