@@ -6,11 +6,17 @@
 
 #include "config.h"
 #include "devicewindows.h"
+#include "telemetryvar.h"
+#include "trackexport.h"
+#include "widgetmanager.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -160,6 +166,39 @@ void MainWindow::LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs)
 
 void MainWindow::exportGPS()
 {
-    // The track export belongs to the map library, which this build does not have.
-    qDebug() << "GPS export is not available";
+    if (!TrackExport::chooseParameters || !TrackExport::writeTrack) {
+        qDebug() << "GPS track export is not available";
+        return;
+    }
+    TelemetrySimplePair chosen[3] = {};
+    if (!TrackExport::chooseParameters(m_manager, this, chosen))
+        return;
+
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save as KML file"),
+                                                      QDir(config->lastDir).absolutePath(),
+                                                      tr("KML files (*.kml);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    config->lastDir = QFileInfo(path).absolutePath();
+
+    const TelemetryDataPackage* package = m_manager->getTelemetry()->getPackage();
+    const TelemetryVar* latitude = package->getConstParamById(chosen[0]);
+    const TelemetryVar* longitude = package->getConstParamById(chosen[1]);
+    const TelemetryVar* altitude = package->getConstParamById(chosen[2]);
+    if (!latitude || !longitude || !altitude) {
+        QMessageBox::critical(this, tr("Sensor Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>Sensor doesn't exist</li></ul>"));
+        return;
+    }
+    // A track needs a first and a last point.
+    if (longitude->count() == 0) {
+        QMessageBox::critical(this, tr("Sensor Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>Sensor has no samples</li></ul>"));
+        return;
+    }
+    // From the first longitude sample to the last.
+    if (!TrackExport::writeTrack(path, latitude, longitude, altitude, 0, longitude->count()))
+        QMessageBox::critical(this, tr("KML Export Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>%1</li></ul>").arg(path));
 }

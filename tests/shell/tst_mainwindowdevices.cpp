@@ -10,6 +10,9 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "serialportwrapper.h"
+#include "telemetryvar.h"
+#include "trackexport.h"
+#include "widgetmanager.h"
 
 using namespace Fixture;
 
@@ -68,6 +71,37 @@ void runDialog(const char* name, SerialPortWrapper* worker, QWidget* parent)
 
 void terminalBox(SerialPortWrapper* worker, QWidget* parent) { runDialog("taska", worker, parent); }
 void gpsLogger(SerialPortWrapper* worker, QWidget* parent) { runDialog("trakon", worker, parent); }
+
+// The track export's parameter choice and writer.
+struct TrackCall
+{
+    QString path;
+    QString latitude, longitude, altitude;
+    int departure = -1;
+    int finish = -1;
+};
+bool g_chooseAccepts = true;
+TelemetrySimplePair g_choice[3] = {};
+bool g_writeSucceeds = true;
+QList<TrackCall> g_tracks;
+int g_choices = 0;
+
+bool chooseParameters(WidgetManager* manager, QWidget* parent, TelemetrySimplePair chosen[3])
+{
+    ++g_choices;
+    if (!manager || !parent)
+        return false;
+    for (int i = 0; i < 3; ++i)
+        chosen[i] = g_choice[i];
+    return g_chooseAccepts;
+}
+
+bool writeTrack(const QString& path, const TelemetryVar* latitude, const TelemetryVar* longitude,
+                const TelemetryVar* altitude, int departure, int finish)
+{
+    g_tracks << TrackCall{path, latitude->getName(), longitude->getName(), altitude->getName(), departure, finish};
+    return g_writeSucceeds;
+}
 
 QWidget* wizard(const Device& transmitter, QWidget* parent)
 {
@@ -134,6 +168,9 @@ private slots:
     void windowBusActivatesDevice();
     void downloadedLogs_data();
     void downloadedLogs();
+    void trackExport_data();
+    void trackExport();
+    void trackExportNeedsItsParts();
 
 private:
     MainWindow* m_window = nullptr;
@@ -146,6 +183,8 @@ void TestMainWindowDevices::initTestCase()
     DeviceWindows::terminalBoxDialog = terminalBox;
     DeviceWindows::gpsLoggerDialog = gpsLogger;
     DeviceWindows::transmitterWizard = wizard;
+    TrackExport::chooseParameters = chooseParameters;
+    TrackExport::writeTrack = writeTrack;
     QVERIFY(setUp());
 }
 
@@ -366,6 +405,98 @@ void TestMainWindowDevices::downloadedLogs()
     QTest::qWait(100);
     QCOMPARE(m_answerer->titles(), boxes);
     QCOMPARE(m_window->telemetry()->getPackage()->getModelName(), modelAfter);
+}
+
+void TestMainWindowDevices::trackExport_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<bool>("chooseFile");
+    QTest::addColumn<quint32>("latitudeSensor");
+    QTest::addColumn<int>("longitudeParam");
+    QTest::addColumn<bool>("writeOk");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("finish"); // -1: nothing written
+    const QString save = QStringLiteral("Save as KML file");
+    QTest::newRow("written") << true << true << 0x0001A401u << 1 << true << QStringList({save}) << 3;
+    QTest::newRow("choice cancelled") << false << true << 0x0001A401u << 1 << true << QStringList() << -1;
+    QTest::newRow("file cancelled") << true << false << 0x0001A401u << 1 << true << QStringList({save}) << -1;
+    QTest::newRow("no such sensor") << true << true << 0xDEADu << 1 << true << QStringList({save, "Sensor Error"})
+                                    << -1;
+    QTest::newRow("longitude without samples")
+        << true << true << 0x0001A401u << 3 << true << QStringList({save, "Sensor Error"}) << -1;
+    QTest::newRow("file not written") << true << true << 0x0001A401u << 1 << false
+                                      << QStringList({save, "KML Export Error"}) << 3;
+}
+
+void TestMainWindowDevices::trackExport()
+{
+    QFETCH(bool, choose);
+    QFETCH(bool, chooseFile);
+    QFETCH(quint32, latitudeSensor);
+    QFETCH(int, longitudeParam);
+    QFETCH(bool, writeOk);
+    QFETCH(QStringList, titles);
+    QFETCH(int, finish);
+
+    // A log with latitude, longitude (three samples) and altitude, and an empty parameter.
+    TelemetryDataPackage log;
+    TelemetrySensor sensor(0x0001A401u, QStringLiteral("GPS"));
+    const char* names[] = {"Latitude", "Longitude", "Altitude", "Empty"};
+    for (int p = 0; p < 4; ++p) {
+        TelemetryVar var(p, QLatin1String(names[p]), QString());
+        for (int i = 0; p < 3 && i < 3; ++i)
+            var.addItem(TelemetryItem(1, 0, 10 + i, i * 1000), true);
+        sensor.addVariable(var, false);
+    }
+    log.getData()->append(sensor);
+    log.setMaxTimestamp(2000);
+    m_window->telemetry()->setDataPackage(log);
+
+    g_choices = 0;
+    g_tracks.clear();
+    g_chooseAccepts = choose;
+    g_writeSucceeds = writeOk;
+    g_choice[0] = TelemetrySimplePair{latitudeSensor, 0};
+    g_choice[1] = TelemetrySimplePair{0x0001A401u, longitudeParam == 1 ? 1 : 3};
+    g_choice[2] = TelemetrySimplePair{0x0001A401u, 2};
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("track.kml"));
+    if (chooseFile)
+        m_answerer->setNextFile(path);
+    const QString lastDir = Config::getInstance()->lastDir;
+
+    // Asked for by the sensor list or the map through the window bus.
+    m_window->manager()->GPSExport();
+    QCOMPARE(g_choices, 1);
+    QCOMPARE(m_answerer->titles(), titles);
+    QCOMPARE(g_tracks.size(), finish < 0 ? 0 : 1);
+    if (finish >= 0) {
+        const TrackCall& call = g_tracks.first();
+        QCOMPARE(call.path, path);
+        QCOMPARE(QStringList({call.latitude, call.longitude, call.altitude}),
+                 QStringList({"Latitude", "Longitude", "Altitude"}));
+        QCOMPARE(call.departure, 0);
+        QCOMPARE(call.finish, finish);
+    }
+    if (!writeOk)
+        QVERIFY(m_answerer->records.last().text.contains(path));
+    // The chosen file's folder is remembered for the next file dialog.
+    if (choose && chooseFile)
+        QCOMPARE(QDir(Config::getInstance()->lastDir), QDir(folder.path()));
+    else
+        QCOMPARE(Config::getInstance()->lastDir, lastDir);
+}
+
+void TestMainWindowDevices::trackExportNeedsItsParts()
+{
+    TrackExport::writeTrack = nullptr;
+    g_choices = 0;
+    m_window->manager()->GPSExport();
+    TrackExport::writeTrack = writeTrack;
+    QCOMPARE(g_choices, 0);
+    QVERIFY(m_answerer->records.isEmpty());
 }
 
 QTEST_MAIN(TestMainWindowDevices)
