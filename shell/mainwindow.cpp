@@ -3,6 +3,7 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
+#include "devicesettings.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
@@ -129,6 +130,8 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::connectSerialWorker()
 {
+    // Device definition texts follow the program's language.
+    DeviceSettings::setProgramLanguage(Config::getLanguage());
     SerialPortWrapper* worker = serialWorker();
     if (!worker) {
         serialStatusChanged(false);
@@ -141,6 +144,16 @@ void MainWindow::connectSerialWorker()
     connect(worker, &SerialPortWrapper::portOpenedStatus, this, &MainWindow::serialStatusChanged);
     connect(worker, &SerialPortWrapper::percentageChanged, this, &MainWindow::serialPercentageChanged);
     connect(worker, &SerialPortWrapper::deviceAdded, this, &MainWindow::updateDevices);
+    // Records downloaded by the terminal box's and the GPS logger's managers.
+    static const char* const downloads[] = {
+        "QXTaskaLogItemsLoaded(int,QVector<TelemetryDataPackage>)",
+        "TRAKONRecordsLoaded(int,QVector<TelemetryDataPackage>)",
+    };
+    for (const char* signal : downloads) {
+        if (worker->metaObject()->indexOfSignal(signal) >= 0)
+            connect(worker, QByteArray(QByteArray::number(QSIGNAL_CODE) + signal).constData(), this,
+                    SLOT(LogItemsLoaded(int,QVector<TelemetryDataPackage>)));
+    }
     serialStatusChanged(worker->parameters()->isOpen());
 }
 
@@ -152,6 +165,8 @@ void MainWindow::connectTelemetry()
     connect(model, &TelemetryData::statusChanged, this, &MainWindow::setStatusMessage);
     connect(model, &TelemetryData::logFileLoaded, m_manager, &WidgetManager::logFileLoaded);
     connect(m_manager, &WidgetManager::resetSensorsRequest, this, &MainWindow::resetSensors);
+    connect(m_manager, &WidgetManager::activateDeviceRequest, this, &MainWindow::activateDevice);
+    connect(m_manager, &WidgetManager::GPSExportRequested, this, &MainWindow::exportGPS);
     connect(m_manager, &WidgetManager::clearSensorsRequest, model, &TelemetryData::clearSensors);
     connect(m_manager, &WidgetManager::setLogStatusRequest, model, &TelemetryData::setLogging);
     connect(m_manager, &WidgetManager::setLoggingStoppedRequest, model, &TelemetryData::stopLogging);

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -120,6 +121,12 @@ public slots:
     void serialStatusChanged(bool opened);
     void serialPercentageChanged(int value);
     void resetSensors();
+    void activateDevice(Device device, int code);
+    void LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs);
+    void exportGPS();
+    void on_actionQUIBEX_taska_triggered();
+    void on_actionTRAKON_Import_triggered();
+    void on_actionTransmitter_Wizard_triggered();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -191,6 +198,8 @@ private:
     QPixmap m_portOpenPicture;
     QPixmap m_portClosedPicture;
     bool m_serialErrorBoxOpen = false;
+    // The open transmitter wizard; null while none is open.
+    QPointer<QWidget> m_transmitterWizard;
 
     TelemetryData m_telemetry;
 

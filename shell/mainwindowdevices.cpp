@@ -5,10 +5,18 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
+#include "devicewindows.h"
+#include "telemetryvar.h"
+#include "trackexport.h"
+#include "widgetmanager.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -79,4 +87,118 @@ void MainWindow::resetSensors()
 {
     if (SerialPortWrapper* worker = serialWorker())
         QMetaObject::invokeMethod(worker, "resetDevices", Qt::QueuedConnection);
+}
+
+void MainWindow::on_actionTransmitter_Wizard_triggered()
+{
+    QObject* action = sender();
+    if (!action)
+        return;
+    const QVariant value = action->property("defaultTransmitter");
+    if (!value.canConvert<Device>())
+        return;
+    const Device device = value.value<Device>();
+    if (device.state == Connected && device.devType == Transmitter)
+        activateDevice(device, 0);
+}
+
+void MainWindow::on_actionQUIBEX_taska_triggered()
+{
+    if (DeviceWindows::terminalBoxDialog)
+        DeviceWindows::terminalBoxDialog(serialWorker(), this);
+}
+
+void MainWindow::on_actionTRAKON_Import_triggered()
+{
+    if (DeviceWindows::gpsLoggerDialog)
+        DeviceWindows::gpsLoggerDialog(serialWorker(), this);
+}
+
+void MainWindow::activateDevice(Device device, int code)
+{
+    switch (device.devType) {
+    case BusDevice:
+        if (DeviceWindows::busWindow) {
+            QWidget* window = DeviceWindows::busWindow(device, serialWorker(), this, code == 1);
+            if (!window)
+                return;
+            // The configuration window shows the telemetry model's status texts.
+            if (code != 1 && window->metaObject()->indexOfSlot("setStatusMessage(QString)") >= 0)
+                connect(&m_telemetry, SIGNAL(statusChanged(QString)), window, SLOT(setStatusMessage(QString)));
+            window->show();
+        }
+        break;
+    case TerminalBox:
+        on_actionQUIBEX_taska_triggered();
+        break;
+    case Transmitter:
+        if (!m_transmitterWizard && DeviceWindows::transmitterWizard)
+            m_transmitterWizard = DeviceWindows::transmitterWizard(device, this);
+        if (!m_transmitterWizard)
+            return;
+        // Over another modal window the wizard waits until it is activated again.
+        if (QApplication::activeModalWidget())
+            return;
+        m_transmitterWizard->show();
+        break;
+    case GpsLogger:
+        on_actionTRAKON_Import_triggered();
+        break;
+    }
+}
+
+void MainWindow::LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs)
+{
+    if (result != 0 || logs.isEmpty())
+        return;
+    if (logs.size() == 1) {
+        m_telemetry.setDataPackage(logs.first());
+        return;
+    }
+    // Several records are stored together in the database by the log storing dialog,
+    // which this build does not have: say so rather than drop them silently.
+    QMessageBox::warning(this, tr("Error"),
+                         tr("<b>%n logs were downloaded.</b><br><br>"
+                            "Storing several logs at once is not available in this version; "
+                            "download the logs one at a time.",
+                            nullptr, int(logs.size())));
+}
+
+void MainWindow::exportGPS()
+{
+    if (!TrackExport::chooseParameters || !TrackExport::writeTrack) {
+        qDebug() << "GPS track export is not available";
+        return;
+    }
+    TelemetrySimplePair chosen[3] = {};
+    if (!TrackExport::chooseParameters(m_manager, this, chosen))
+        return;
+
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save as KML file"),
+                                                      QDir(config->lastDir).absolutePath(),
+                                                      tr("KML files (*.kml);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    config->lastDir = QFileInfo(path).absolutePath();
+
+    const TelemetryDataPackage* package = m_manager->getTelemetry()->getPackage();
+    const TelemetryVar* latitude = package->getConstParamById(chosen[0]);
+    const TelemetryVar* longitude = package->getConstParamById(chosen[1]);
+    const TelemetryVar* altitude = package->getConstParamById(chosen[2]);
+    if (!latitude || !longitude || !altitude) {
+        QMessageBox::critical(this, tr("Sensor Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>Sensor doesn't exist</li></ul>"));
+        return;
+    }
+    // A track needs a first and a last point.
+    if (longitude->count() == 0) {
+        QMessageBox::critical(this, tr("Sensor Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>Sensor has no samples</li></ul>"));
+        return;
+    }
+    // From the first longitude sample to the last.
+    if (!TrackExport::writeTrack(path, latitude, longitude, altitude, 0, longitude->count()))
+        QMessageBox::critical(this, tr("KML Export Error"),
+                              tr("<b>Unable to export KML file:</b><ul><li>%1</li></ul>").arg(path));
 }

@@ -4,6 +4,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "devicewindows.h"
 #include "formabout.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetcontainer.h"
@@ -71,15 +72,23 @@ void MainWindow::buildMenus()
         ui->actionLoad_layout,        // stored layouts and their dialogs
         ui->actionSave_layout,
         ui->actionDevice_Updater,     // sensor firmware update dialog
-        ui->actionTransmitter_Wizard, // transmitter wizard
-        ui->actionQUIBEX_taska,       // terminal-box dialog
-        ui->actionTRAKON_Import,      // GPS-logger import dialog
         ui->actionCheck_for_updates,  // update checker
     };
-    for (QAction* action : unavailable) {
+    // Device tools come from libraries that register them before the window is built.
+    QList<QAction*> missing = unavailable;
+    if (!DeviceWindows::transmitterWizard)
+        missing << ui->actionTransmitter_Wizard;
+    if (!DeviceWindows::terminalBoxDialog)
+        missing << ui->actionQUIBEX_taska;
+    if (!DeviceWindows::gpsLoggerDialog)
+        missing << ui->actionTRAKON_Import;
+    for (QAction* action : missing) {
         m_unavailable.insert(action);
         action->setEnabled(false);
     }
+    // Enabled by the device list once a terminal box or transmitter is connected.
+    ui->actionQUIBEX_taska->setEnabled(false);
+    ui->actionTransmitter_Wizard->setEnabled(false);
 
     const QVector<IWidgetCreator*> creators = WidgetFactory::creators();
     for (IWidgetCreator* creator : creators) {
