@@ -38,7 +38,8 @@ class Ui_MainWindow;
 //
 // The operations are spread over mainwindow.cpp (frame), mainwindowrecording.cpp (tool
 // bars and playback), mainwindowmenus.cpp (menus and commands), mainwindowlayout.cpp
-// (logs and layouts) and mainwindowdevices.cpp (serial port and devices).
+// (log files and layouts), mainwindowlogs.cpp (models and stored logs) and
+// mainwindowdevices.cpp (serial port and devices).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -103,6 +103,7 @@ private slots:
     void unreadableStoredLogIsReported();
     void fileIdZeroClosesLog();
     void closeStoresLayoutAndStartOpensModel();
+    void startWithDeletedModelShowsDefault();
     void deletedCurrentModelIsDropped();
     void deletedLogIsClosed();
     void modelBrowserSwitchIsQueued();
@@ -331,6 +332,19 @@ void TestMainWindowLogs::closeStoresLayoutAndStartOpensModel()
     QCOMPARE(graphValue(), 21);
 }
 
+void TestMainWindowLogs::startWithDeletedModelShowsDefault()
+{
+    const int heli = addModel(QStringLiteral("Heli"), layoutWithValue(5));
+    delete m_window;
+    flushDeletes();
+    Config::getInstance()->modelId = heli + 50;
+    m_window = new MainWindow;
+    QCOMPARE(m_window->currentModel().id, 0);
+    QCOMPARE(Config::getInstance()->modelId, 0);
+    QCOMPARE(graphValue(), 0); // the default layout's graph
+    QCOMPARE(m_answerer->records.size(), 0);
+}
+
 void TestMainWindowLogs::deletedCurrentModelIsDropped()
 {
     addModel(QStringLiteral("Glider"), layoutWithValue(1));
@@ -351,6 +365,7 @@ void TestMainWindowLogs::deletedCurrentModelIsDropped()
 
     // A new model may get the same id; nothing of the deleted one goes into it.
     const int newcomer = addModel(QStringLiteral("Newcomer"), layoutWithValue(8));
+    QCOMPARE(newcomer, heli); // the database gives the id out again
     m_window->close();
     QCOMPARE(db()->getModelById(newcomer).layout, layoutWithValue(8));
     QCOMPARE(m_answerer->records.size(), 0);
