@@ -3,7 +3,9 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
+#include "database.h"
 #include "devicesettings.h"
+#include "modeltablemodel.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
@@ -68,9 +70,16 @@ MainWindow::MainWindow(QWidget* parent)
     // 13. The serial worker detects the bus devices again.
     resetSensors();
 
-    // 14. Layout. Models and their layouts are not part of this build: the stored model
-    // id is kept as it is and the layout of the last session is shown.
-    loadWindowState();
+    connectDatabase();
+
+    // 14. Layout: the stored model's, else the one of the last session.
+    if (config->modelId != 0) {
+        if (ModelTableModel* models = Config::db()->getModelsModel())
+            models->setCurrentID(quint32(config->modelId));
+        loadModel(config->modelId);
+    } else {
+        loadWindowState();
+    }
 
     // 17. Testing builds.
     if (config->checkDev)
@@ -190,6 +199,7 @@ void MainWindow::show()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_initialised) {
+        checkSaveModel();
         if (saveWindowState() != ERR_OK)
             QMessageBox::warning(this, tr("Error while closing"), tr("Unable to save application data"));
         Config* config = Config::getInstance();

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 
+#include "databaserecords.h"
 #include "device.h"
 #include "errorcode.h"
 #include "telemetrydata.h"
@@ -38,7 +39,8 @@ class Ui_MainWindow;
 //
 // The operations are spread over mainwindow.cpp (frame), mainwindowrecording.cpp (tool
 // bars and playback), mainwindowmenus.cpp (menus and commands), mainwindowlayout.cpp
-// (logs and layouts) and mainwindowdevices.cpp (serial port and devices).
+// (log files and layouts), mainwindowlogs.cpp (models and stored logs) and
+// mainwindowdevices.cpp (serial port and devices).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -74,6 +76,8 @@ public:
     WidgetManager* manager() const { return m_manager; }
     WidgetContainer* centralContainer() const { return m_container; }
     TelemetryData* telemetry() { return &m_telemetry; }
+    // The model whose layout is shown; id 0 when none is chosen.
+    const ModelData& currentModel() const { return m_model; }
     Ui_MainWindow* form() const { return ui; }
 
     // Percent encoding of the stored window state: every byte except ASCII letters,
@@ -114,6 +118,21 @@ public slots:
     void on_actionClose_log_file_triggered();
     void on_actionExport_layout_triggered();
     void on_actionImport_layout_triggered();
+    void on_actionSave_layout_triggered();
+    void on_actionLoad_layout_triggered();
+
+    // Models and stored logs (mainwindowlogs.cpp).
+    void on_actionExport_log_file_triggered();
+    // Switches to a model; fileId above 0 opens that stored log, 0 closes the log shown,
+    // a negative id changes only the model.
+    void activateModelLogfile(int modelId, int fileId);
+    // Makes id the current model and shows its layout (the default layout when it has
+    // none that loads); the layout on screen goes into the model being left.
+    bool loadModel(int id);
+    // Stores the layout on screen into the current model's record.
+    void checkSaveModel();
+    // Closes the log shown when it was deleted from the database.
+    void checkDeleteModel();
 
     // Serial port and devices (mainwindowdevices.cpp).
     void updateDevices(Vector<Device> devices);
@@ -173,6 +192,12 @@ private:
     // Layout document parts (mainwindowlayout.cpp).
     ErrorCode checkLayoutDocument(Vector<JsonKeyValue*>* root) const;
     WidgetContainer* newDataWindow();
+    // The layout document (export flag off) as bytes.
+    QByteArray layoutBytes();
+    ErrorCode loadLayoutBytes(const QByteArray& bytes);
+    // A model was deleted from the database: when it is the current one, it is dropped.
+    void modelRemoved(int id);
+    void connectDatabase();
 
     bool m_initialised = false;
     bool m_firstRun = false;
@@ -202,6 +227,7 @@ private:
     QPointer<QWidget> m_transmitterWizard;
 
     TelemetryData m_telemetry;
+    ModelData m_model;
 
     // Actions whose feature is not part of this build: they stay disabled.
     QSet<QAction*> m_unavailable;

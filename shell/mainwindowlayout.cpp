@@ -6,6 +6,9 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
+#include "database.h"
+#include "dialogloadlayout.h"
+#include "dialogsavelayout.h"
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
@@ -18,6 +21,9 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -55,8 +61,16 @@ ErrorCode parseFile(Json& json, const QString& path)
 
 void MainWindow::loadLogFile(const QString& path)
 {
-    // Logs stored in the database are recognised with the log database; until then
-    // every file is read itself.
+    // A file stored in the database earlier is recognised by its modification time
+    // and opened from there, with its model.
+    const QDateTime modified = QFileInfo(path).lastModified();
+    DatabaseManager* db = Config::db();
+    const QVector<int> stored = modified.isValid() ? db->findLog(modified) : QVector<int>();
+    if (!stored.isEmpty()) {
+        const int id = stored.first();
+        activateModelLogfile(db->getModelIdForLog(id), id);
+        return;
+    }
     if (!m_telemetry.loadData(path))
         QMessageBox::critical(this, tr("Error"),
                               tr("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
@@ -284,4 +298,26 @@ void MainWindow::on_actionImport_layout_triggered()
     if (loadJson(json) != ERR_OK)
         QMessageBox::critical(this, tr("Layout error"),
                               tr("<b>Unable to import layout file:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+}
+
+// --- stored layouts
+
+void MainWindow::on_actionSave_layout_triggered()
+{
+    QImage picture(size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    DialogSaveLayout dialog(picture, layoutBytes(), this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionLoad_layout_triggered()
+{
+    DialogLoadLayout dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const LayoutData layout = dialog.getCurrentItem();
+    if (loadLayoutBytes(layout.data) != ERR_OK)
+        QMessageBox::critical(this, tr("Layout error"),
+                              tr("<b>Unable to load layout:</b><ul><li>%1</li></ul>").arg(layout.name.toHtmlEscaped()));
 }

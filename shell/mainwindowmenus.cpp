@@ -67,10 +67,7 @@ void MainWindow::buildMenus()
 {
     // Commands whose feature is not part of this build stay disabled.
     const QList<QAction*> unavailable = {
-        ui->actionExport_log_file,    // native log writer
         ui->actionConfiguration,      // settings dialog
-        ui->actionLoad_layout,        // stored layouts and their dialogs
-        ui->actionSave_layout,
         ui->actionDevice_Updater,     // sensor firmware update dialog
         ui->actionCheck_for_updates,  // update checker
     };

@@ -148,7 +148,7 @@ void MainWindow::offerToStoreLog(bool setModelName)
     TelemetryDataPackage* package = m_telemetry.getPackage();
     package->clearLogChanged();
     if (setModelName)
-        package->setModelName(QString()); // the name of the current model: none in this build
+        package->setModelName(m_model.name);
     // The offer to store the log in the database comes with the log storing dialog.
 }
 

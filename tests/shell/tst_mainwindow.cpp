@@ -224,8 +224,7 @@ void TestMainWindow::actions()
 
 void TestMainWindow::commandsNotInThisBuild()
 {
-    const QStringList pending = {"actionExport_log_file", "actionConfiguration", "actionLoad_layout",
-                                 "actionSave_layout", "actionDevice_Updater", "actionTransmitter_Wizard",
+    const QStringList pending = {"actionConfiguration", "actionDevice_Updater", "actionTransmitter_Wizard",
                                  "actionQUIBEX_taska", "actionTRAKON_Import", "actionCheck_for_updates"};
     auto allDisabled = [&]() {
         for (const QString& name : pending) {

@@ -131,8 +131,7 @@ void TestPlayback::loadedLogEnablesPlayback()
     for (const char* name : {"actionPlay_Pause", "actionStop", "actionNext_Step", "actionPrevious_Step",
                              "actionIncrease_Rate", "actionDecrease_Rate", "actionReset_Rate"})
         QVERIFY2(action(m_window, name)->isEnabled(), name);
-    // The native log writer is not part of this build: export stays off.
-    QVERIFY(!action(m_window, "actionExport_log_file")->isEnabled());
+    QVERIFY(action(m_window, "actionExport_log_file")->isEnabled());
     QCOMPARE(m_c->slider->maximum(), 12);
     QCOMPARE(m_c->time->maximumTime(), QTime(0, 0, 12, 500));
     QCOMPARE(m_c->timeMs(), 0);

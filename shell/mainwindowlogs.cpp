@@ -1,0 +1,128 @@
+// Models and stored logs in the main window: switching models with their layouts,
+// opening logs from the database, exporting the log shown.
+
+#include "mainwindow.h"
+
+#include "ui_mainwindow.h"
+
+#include "config.h"
+#include "database.h"
+#include "json.h"
+#include "json_fs.h"
+#include "modeltablemodel.h"
+#include "treemodel.h"
+#include "widgetmanager.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+QByteArray MainWindow::layoutBytes()
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    Json json;
+    json.openFile(WriteBuffer, &buffer);
+    saveJson(json, false);
+    return json.getError() == ERR_OK ? buffer.data() : QByteArray();
+}
+
+ErrorCode MainWindow::loadLayoutBytes(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Json json;
+    json.Parse(ReadChunk, nullptr, &buffer);
+    return loadJson(json);
+}
+
+void MainWindow::connectDatabase()
+{
+    DatabaseManager* db = Config::db();
+    // The model browser's choice arrives after its own handler has returned.
+    connect(m_manager, &WidgetManager::switchToModelFolderRequest, this, &MainWindow::activateModelLogfile,
+            Qt::QueuedConnection);
+    connect(m_manager, &WidgetManager::modelFolderDeletedRequest, this, &MainWindow::checkDeleteModel);
+    if (ModelTableModel* models = db ? db->getModelsModel() : nullptr)
+        connect(models, &ModelTableModel::modelRemoved, this, &MainWindow::modelRemoved);
+}
+
+void MainWindow::modelRemoved(int id)
+{
+    // Its id may be given to the next new model: nothing of the old one is kept to be
+    // written there.
+    if (id == 0 || id != m_model.id)
+        return;
+    m_model = ModelData();
+    Config::getInstance()->modelId = 0;
+}
+
+void MainWindow::activateModelLogfile(int modelId, int fileId)
+{
+    DatabaseManager* db = Config::db();
+    if (ModelTableModel* models = db->getModelsModel())
+        models->setCurrentID(quint32(qMax(0, modelId)));
+    if (TreeModel* tree = db->getFoldersModel())
+        tree->setCurrentIndex(tree->findIndex(fileId));
+
+    const bool loaded = loadModel(modelId);
+    if (fileId > 0 && loaded) {
+        QDateTime created;
+        const QByteArray bytes = db->getLogFileById(fileId, &created);
+        if (!m_telemetry.loadData(bytes, created, fileId))
+            QMessageBox::critical(this, tr("Error"), tr("<b>Unable to load the logfile</b>"));
+    } else if (fileId == 0) {
+        on_actionClose_log_file_triggered();
+    }
+}
+
+bool MainWindow::loadModel(int id)
+{
+    if (id == m_model.id)
+        return true;
+    checkSaveModel();
+    m_model = Config::db()->getModelById(id);
+    Config::getInstance()->modelId = m_model.id;
+    if (m_model.id != 0) {
+        if (loadLayoutBytes(m_model.layout) == ERR_OK)
+            return true;
+        QMessageBox::critical(this, tr("Layout error"),
+                              tr("<b>Unable to load layout for model:</b><ul><li>%1</li></ul>Loading default layout now...")
+                                  .arg(m_model.name.toHtmlEscaped()));
+    }
+    return loadDefaultLayout();
+}
+
+void MainWindow::checkSaveModel()
+{
+    if (m_model.id == 0)
+        return;
+    m_model.layout = layoutBytes();
+    if (!Config::db()->updateModel(m_model))
+        QMessageBox::critical(this, tr("Error"),
+                              tr("<b>Unable to save session for the current model:</b><ul><li>%1</li></ul>")
+                                  .arg(m_model.name.toHtmlEscaped()));
+}
+
+void MainWindow::checkDeleteModel()
+{
+    const int logId = m_telemetry.getPackage()->getLogId();
+    if (logId != 0 && !Config::db()->existLogFileById(logId))
+        on_actionClose_log_file_triggered();
+}
+
+void MainWindow::on_actionExport_log_file_triggered()
+{
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save as Log file"),
+                                                      QFileInfo(config->lastDir).absoluteFilePath(),
+                                                      tr("LOG files (*.log);;All files(*.*)"));
+    if (path.isEmpty())
+        return;
+    Config::setLastDir(path);
+    if (!m_telemetry.getPackage()->exportDataToFile(path))
+        QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Error writing to disk"));
+}
