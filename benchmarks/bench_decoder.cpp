@@ -18,26 +18,16 @@
 #include <QTextStream>
 #include <QtEndian>
 
+#include "benchclock.h"
+
 #include <ctime>
 #include <vector>
 
 namespace {
 
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-double cpuSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
-
-double wallSeconds()
-{
-    timespec ts {};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+using bench::cpuSeconds;
+using bench::dropMessages;
+using bench::wallSeconds;
 
 struct Sensor
 {
