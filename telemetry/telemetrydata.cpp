@@ -1,6 +1,8 @@
 #include "telemetrydata.h"
 
 #include "config.h"
+#include "database.h"
+#include "treemodel.h"
 #include "csvlogloader.h"
 #include "nmealogloader.h"
 #include "sensors.h"
@@ -9,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QtDebug>
 
 #include <memory>
@@ -179,8 +182,13 @@ void TelemetryData::stopLogging(bool loggingStopped)
 
 void TelemetryData::clearSensors()
 {
-    if (!Config::isDatabaseReady())
+    if (!Config::isDatabaseReady()) {
         qCritical("Database not initialized!");
+    } else if (TreeModel* tree = Config::db()->getFoldersModel();
+               tree && tree->thread() == QThread::currentThread()) {
+        // No stored log stays marked open once the package is emptied.
+        tree->setCurrentIndex(QModelIndex());
+    }
     m_package.privateClearData();
     m_package.m_logId = 0;
     emit sensorsChanged(&m_package.m_sensors);

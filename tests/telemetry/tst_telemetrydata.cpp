@@ -1,10 +1,13 @@
 #include <QtTest>
 
 #include "config.h"
+#include "database.h"
+#include "treemodel.h"
 #include "logfileloader.h"
 #include "telemetrydata.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 namespace {
@@ -91,6 +94,7 @@ private slots:
     void pauseResumeContinuesTime();
     void stopThenStartEmptiesPackage();
     void clearDropsStoredLogId();
+    void clearUnmarksTheOpenStoredLog();
     void loadDataByExtension_data();
     void loadDataByExtension();
     void loadFailureEmptiesPackage();
@@ -278,6 +282,26 @@ void TestTelemetryData::clearDropsStoredLogId()
     data.stopLogging(true);
     data.setLogging(true); // a new recording is no stored log either
     QCOMPARE(data.getPackage()->getLogId(), 0);
+}
+
+void TestTelemetryData::clearUnmarksTheOpenStoredLog()
+{
+    DatabaseManager* db = Config::db();
+    QSqlQuery q(db->database());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO models (filename, name, rx1, rx2, description) "
+                                  "VALUES ('f', 'Glider', 1, 2, '')")));
+    const int model = q.lastInsertId().toInt();
+    const int logId = db->storeNewLog(QModelIndex(), model, QStringLiteral("flight"), QString(),
+                                      QDateTime::currentDateTime(), QByteArray("# x\n"), 10);
+    QVERIFY(logId > 0);
+    TreeModel* tree = db->getFoldersModel();
+    QVERIFY(tree);
+    tree->setCurrentIndex(tree->findIndex(logId));
+    QVERIFY(tree->getCurrentIndex().isValid());
+
+    TelemetryData data;
+    data.clearSensors();
+    QVERIFY(!tree->getCurrentIndex().isValid());
 }
 
 void TestTelemetryData::loadDataByExtension_data()
