@@ -11,51 +11,26 @@
 // one, since the decoder adds rows); KADREL_FUZZ_NODB=1 runs without a database.
 
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QtGlobal>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 #include "config.h"
 #include "cryptdata.h"
 #include "database.h"
+#include "logfuzz.h"
 #include "telemetrydata.h"
 
 namespace {
 
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
-
 void setUp()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_tavotelemetry";
-    static char* argv[] = {name, nullptr};
-    qInstallMessageHandler(dropMessages);
-    // Application and database live until the process ends: destroying them among the
-    // static destructors at exit would reach Qt's own statics after they are gone.
-    static QTemporaryDir* dataHome = new QTemporaryDir(QDir(QStringLiteral("/dev/shm")).exists()
-                                           ? QStringLiteral("/dev/shm/kadrel-fuzz-XXXXXX")
-                                           : QDir::tempPath() + QStringLiteral("/kadrel-fuzz-XXXXXX"));
-    static std::string folder = dataHome->path().toStdString();
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    });
-    qputenv("XDG_DATA_HOME", dataHome->path().toLocal8Bit());
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    Q_UNUSED(app)
-    if (qgetenv("KADREL_FUZZ_NODB") == "1")
+    logfuzz::setUp("fuzz_tavotelemetry");
+    if (!Config::isDatabaseReady())
         return;
-    QDir().mkpath(Config::configLocation());
-    if (!Config::initializeDb())
-        abort();
     // Defaults of a few sensors, so that data frames can create sensors and parameters.
     for (quint32 id : {0x0001A401u, 0x0002B201u, 0x0000A401u}) {
         for (int p = 0; p < 24; ++p) {
