@@ -1,6 +1,7 @@
 #include "progtabs.h"
 
 #include "config.h"
+#include "deviceupdater.h"
 #include "telemetrydatapackage.h"
 
 #include <QDir>
@@ -133,6 +134,11 @@ QSqlDatabase CProgTabs::connection() const
         return QSqlDatabase();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     return db.isOpen() ? db : QSqlDatabase();
+}
+
+bool CProgTabs::setCurrentDevice(const DeviceUpdater* updater)
+{
+    return setCurrentHwId(updater ? updater->hardwareId() : 0);
 }
 
 bool CProgTabs::setCurrentHwId(quint16 hwId)

@@ -54,6 +54,8 @@ public:
     // the file; the result tells whether the file was removed.
     static bool deleteDatabase();
 
+    // Loads the list for the updater's sensor (its hardware id); no updater empties it.
+    bool setCurrentDevice(const DeviceUpdater* updater);
     // The same for a hardware id (0: none). True when the list was read (it may be
     // empty). A missing, unreadable or incomplete database gives false and is deleted.
     bool setCurrentHwId(quint16 hwId);
