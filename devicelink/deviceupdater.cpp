@@ -163,8 +163,11 @@ int DeviceUpdater::sendRecMsg(const QByteArray& packet, QByteArray& answer)
         const int waitMs = std::max(20, int(qint64(length) * 10000 / baud) * 2);
         if (m_port->write(payload) != length)
             return NoData;
+        QElapsedTimer writing;
+        writing.start();
         while (m_port->bytesToWrite() > 0) {
-            if (!m_port->waitForBytesWritten(waitMs))
+            const qint64 left = waitMs - writing.elapsed();
+            if (left <= 0 || !m_port->waitForBytesWritten(int(left)))
                 return NoData;
         }
     }
