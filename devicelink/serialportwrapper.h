@@ -121,11 +121,12 @@ public slots:
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
-    // --- Sensor firmware updater (serialworkerupdater.cpp): forwarded to the updater,
-    // which acts on them at its next tick in the updater mode.
-    // The description lines of the firmware at that row (UpdaterDetectedUpdateInfo).
+    // --- Sensor firmware updater (serialworkerupdater.cpp): forwarded to the updater.
+    // The description lines of the firmware at that row, answered at once with
+    // UpdaterDetectedUpdateInfo.
     void UpdaterRequestUpdateInfo(int row);
-    // Programs the firmware at that row of the offered list, or the given image file.
+    // Programs the firmware at that row of the offered list, or the given image file, at
+    // the updater's next tick (statuses through UpdaterUpdatingStatusChanged).
     void UpdaterRequestDeviceUpdate(int devIndex);
     void UpdaterRequestDeviceUpdate(QString customUpdateFile);
 
