@@ -16,6 +16,7 @@ class DeviceManager;
 class DeviceStruct;
 class SafeSerialPort;
 class SerialParameters;
+class TransmitterWatcher;
 
 // Mode of the serial worker; each mode has its own line speed and is ticked by the bus
 // master or by the device manager of that mode.
@@ -49,6 +50,8 @@ public:
     static constexpr qint64 kGpsLoggerLimitMs = 3000;
     // Consecutive serial time-outs tolerated; the next one closes the port.
     static constexpr int kMaxTimeoutErrors = 410;
+    // Polling interval of the transmitter volume watcher.
+    static constexpr int kTransmitterPollMs = 500;
 
     // Construct in the creating thread, then move to the worker thread and connect the
     // thread's started to start() and its finished to deleteLater().
@@ -179,6 +182,8 @@ private:
     bool m_trakonMode = false;
     QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
     int m_percentage = 0;
+    // Reports transmitter volumes to the device registry from a thread of its own.
+    TransmitterWatcher* m_transmitterWatcher = nullptr;
 
     // Parameter exchange with the active bus device.
     DeviceSettings m_activeSettings;
