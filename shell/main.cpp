@@ -1,7 +1,11 @@
+#include "mapservices.h"
 #include "startup.h"
 #include "telemetryviews.h"
 
 int main(int argc, char* argv[])
 {
-    return runKadrel(argc, argv, registerTelemetryViews);
+    return runKadrel(argc, argv, [] {
+        registerTelemetryViews();
+        registerMapServices();
+    });
 }
