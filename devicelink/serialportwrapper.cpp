@@ -50,6 +50,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
             Qt::QueuedConnection);
     connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
+    setupUpdater();
 }
 
 SerialPortWrapper::~SerialPortWrapper()

@@ -2,6 +2,7 @@
 #define SERIALPORTWRAPPER_H
 
 #include "device.h"
+#include "deviceupdater.h"
 #include "devicesettings.h"
 #include "sdljoystick.h"
 #include "tavoframes.h"
@@ -97,6 +98,11 @@ signals:
     // Every tick while the selected joystick delivers axes.
     void joystickUpdated(JoystickAxisMap axes);
 
+    // --- Sensor firmware updater (serialworkerupdater.cpp): relayed from the updater.
+    void UpdaterUpdatingStatusChanged(UpdatingStatus status);
+    void UpdaterDetectedFirmwares(QStringList availableFws);
+    void UpdaterDetectedUpdateInfo(QStringList info);
+
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
     void start();
@@ -126,6 +132,14 @@ public slots:
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
+    // --- Sensor firmware updater (serialworkerupdater.cpp): forwarded to the updater,
+    // which acts on them at its next tick in the updater mode.
+    // The description lines of the firmware at that row (UpdaterDetectedUpdateInfo).
+    void UpdaterRequestUpdateInfo(int row);
+    // Programs the firmware at that row of the offered list, or the given image file.
+    void UpdaterRequestDeviceUpdate(int devIndex);
+    void UpdaterRequestDeviceUpdate(QString customUpdateFile);
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -141,6 +155,8 @@ private:
     void openSerial();
     void reportPortFailure(const QString& text);
     DeviceManager* getManager(SerialState state) const;
+    // Creates the firmware updater and wires its signals (serialworkerupdater.cpp).
+    void setupUpdater();
 
     // Bus master (busmaster.cpp).
     void tick(int elapsedMs);
@@ -168,6 +184,7 @@ private:
     DeviceManager* m_updater = nullptr;
     DeviceManager* m_qxtManager = nullptr;
     DeviceManager* m_trakonManager = nullptr;
+    DeviceUpdater* m_deviceUpdater = nullptr; // the updater of UpdaterMode, a child
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;

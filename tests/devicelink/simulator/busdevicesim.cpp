@@ -1,96 +1,12 @@
 #include "busdevicesim.h"
 
-#include "ptyspeed.h"
-
 #include <QMutexLocker>
-#include <QThread>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 BusDeviceSimulator::BusDeviceSimulator() = default;
 
 BusDeviceSimulator::~BusDeviceSimulator()
 {
     stop();
-}
-
-static bool makeRaw(int fd)
-{
-    struct termios tio;
-    if (::tcgetattr(fd, &tio) != 0)
-        return false;
-    ::cfmakeraw(&tio);
-    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
-}
-
-bool BusDeviceSimulator::start()
-{
-    if (m_thread)
-        return true;
-    char name[128] = {};
-    int master = -1;
-    int slave = -1;
-    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    // The slave side stays open here as well, so that the master never sees a hang-up while
-    // the host has its port closed, and so that the line speed can be read on our side.
-    if (!makeRaw(slave) || !makeRaw(master)) {
-        m_error = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(master);
-        ::close(slave);
-        return false;
-    }
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    ::fcntl(master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
-    m_master = master;
-    m_slave = slave;
-    m_portName = QString::fromLocal8Bit(name);
-    m_stop = false;
-    {
-        QMutexLocker locker(&m_mutex);
-        m_baud = simTerminalSpeed(m_slave);
-        m_baudHistory = {m_baud};
-    }
-    m_thread = QThread::create([this] { run(); });
-    m_thread->start();
-    return true;
-}
-
-void BusDeviceSimulator::stop()
-{
-    if (!m_thread)
-        return;
-    m_stop = true;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    ::close(m_master);
-    ::close(m_slave);
-    m_master = m_slave = -1;
-}
-
-bool BusDeviceSimulator::isRunning() const
-{
-    return m_thread != nullptr;
-}
-
-QString BusDeviceSimulator::portName() const
-{
-    return m_portName;
-}
-
-QString BusDeviceSimulator::errorString() const
-{
-    return m_error;
 }
 
 void BusDeviceSimulator::setIdentity(const Identity& identity)
@@ -148,11 +64,6 @@ void BusDeviceSimulator::setAnswerFilter(AnswerFilter filter)
     m_filter = std::move(filter);
 }
 
-void BusDeviceSimulator::injectBytes(const QByteArray& bytes)
-{
-    queueWrite(bytes);
-}
-
 void BusDeviceSimulator::injectDeviceFrame(const QByteArray& body)
 {
     uint8_t start;
@@ -205,18 +116,6 @@ QVector<uint16_t> BusDeviceSimulator::lastChannels() const
     return m_lastChannels;
 }
 
-int BusDeviceSimulator::currentBaud() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_baud;
-}
-
-QVector<int> BusDeviceSimulator::baudHistory() const
-{
-    QMutexLocker locker(&m_mutex);
-    return m_baudHistory;
-}
-
 void BusDeviceSimulator::clearCounters()
 {
     QMutexLocker locker(&m_mutex);
@@ -224,7 +123,8 @@ void BusDeviceSimulator::clearCounters()
     m_requests.clear();
     m_answers.clear();
     m_crcErrors = m_malformed = m_skipped = 0;
-    m_baudHistory = {m_baud};
+    locker.unlock();
+    clearBaudHistory();
 }
 
 void BusDeviceSimulator::setParameterBytes(uint16_t addr, const QByteArray& bytes)
@@ -384,40 +284,24 @@ QByteArray BusDeviceSimulator::answer(const SimFrames::HostRequest& request)
     }
 }
 
-void BusDeviceSimulator::run()
+void BusDeviceSimulator::received(const QByteArray& bytes)
 {
-    QByteArray stream;
-    char buffer[4096];
-    while (!m_stop) {
-        struct pollfd pfd = {m_master, POLLIN, 0};
-        const int ready = ::poll(&pfd, 1, 5);
-        checkBaud();
-        if (ready > 0 && (pfd.revents & POLLIN)) {
-            const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
-            if (n > 0) {
-                const QByteArray bytes(buffer, int(n));
-                bool echo;
-                {
-                    QMutexLocker locker(&m_mutex);
-                    echo = m_echo;
-                }
-                if (echo)
-                    queueWrite(bytes);
-                stream.append(bytes);
-                SimFrames::HostFrame frame;
-                int crcErrors = 0;
-                int skipped = 0;
-                while (SimFrames::takeHostFrame(stream, frame, &crcErrors, &skipped))
-                    handleFrame(frame);
-                QMutexLocker locker(&m_mutex);
-                m_crcErrors += crcErrors;
-                m_skipped += skipped;
-            }
-        } else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR))) {
-            ::usleep(2000);
-        }
-        flushWrites();
+    bool echo;
+    {
+        QMutexLocker locker(&m_mutex);
+        echo = m_echo;
     }
+    if (echo)
+        queueWrite(bytes);
+    m_received.append(bytes);
+    SimFrames::HostFrame frame;
+    int crcErrors = 0;
+    int skipped = 0;
+    while (SimFrames::takeHostFrame(m_received, frame, &crcErrors, &skipped))
+        handleFrame(frame);
+    QMutexLocker locker(&m_mutex);
+    m_crcErrors += crcErrors;
+    m_skipped += skipped;
 }
 
 void BusDeviceSimulator::handleFrame(const SimFrames::HostFrame& frame)
@@ -470,46 +354,4 @@ void BusDeviceSimulator::sendAnswer(const SimFrames::HostRequest& request, const
     if (body.isEmpty())
         return;
     queueWrite(garbage + SimFrames::deviceFrame(body, start));
-}
-
-void BusDeviceSimulator::queueWrite(const QByteArray& bytes)
-{
-    // Nobody reads a line that much behind: drop rather than grow without end.
-    static constexpr int kMaxPending = 1 << 16;
-    QMutexLocker locker(&m_mutex);
-    if (m_pendingWrite.size() + bytes.size() <= kMaxPending)
-        m_pendingWrite.append(bytes);
-}
-
-void BusDeviceSimulator::flushWrites()
-{
-    QByteArray pending;
-    {
-        QMutexLocker locker(&m_mutex);
-        pending.swap(m_pendingWrite);
-    }
-    if (pending.isEmpty())
-        return;
-    int done = 0;
-    while (done < pending.size()) {
-        const ssize_t n = ::write(m_master, pending.constData() + done, size_t(pending.size() - done));
-        if (n <= 0)
-            break;
-        done += int(n);
-    }
-    if (done < pending.size()) {
-        // The terminal's buffer is full (the host does not read): keep the rest for later.
-        QMutexLocker locker(&m_mutex);
-        m_pendingWrite.prepend(pending.mid(done));
-    }
-}
-
-void BusDeviceSimulator::checkBaud()
-{
-    const int baud = simTerminalSpeed(m_slave);
-    QMutexLocker locker(&m_mutex);
-    if (baud != m_baud) {
-        m_baud = baud;
-        m_baudHistory.append(baud);
-    }
 }

@@ -1,6 +1,7 @@
 #ifndef BUSDEVICESIM_H
 #define BUSDEVICESIM_H
 
+#include "ptydevice.h"
 #include "simframes.h"
 
 #include <QByteArray>
@@ -10,19 +11,14 @@
 #include <QString>
 #include <QVector>
 
-#include <atomic>
 #include <functional>
 
-class QThread;
-
 // A TAVO Bus device simulated on a pseudo-terminal, for tests of the serial worker and of
-// the device tools. The test hands portName() (the terminal's slave side, such as
-// "/dev/pts/7") to the worker; the simulator sits on the master side in a thread of its
-// own, takes the host's channel and request frames apart with its own frame code and
-// answers scans, polls of its id and telemetry requests.
+// the device tools. It takes the host's channel and request frames apart with its own
+// frame code and answers scans, polls of its id and telemetry requests.
 //
 // All setters and getters may be called from any thread at any time.
-class BusDeviceSimulator
+class BusDeviceSimulator : public PtyDevice
 {
 public:
     struct Identity
@@ -42,19 +38,7 @@ public:
     using AnswerFilter = std::function<QByteArray(const SimFrames::HostRequest& request, const QByteArray& body)>;
 
     BusDeviceSimulator();
-    virtual ~BusDeviceSimulator();
-
-    BusDeviceSimulator(const BusDeviceSimulator&) = delete;
-    BusDeviceSimulator& operator=(const BusDeviceSimulator&) = delete;
-
-    // Opens the pseudo-terminal (raw mode on both ends) and starts the simulator's thread.
-    // False, with errorString(), when the terminal cannot be opened.
-    bool start();
-    // Stops the thread and closes the terminal; the host's port then reports an error.
-    void stop();
-    bool isRunning() const;
-    QString portName() const;
-    QString errorString() const;
+    ~BusDeviceSimulator() override;
 
     // --- behaviour
     void setIdentity(const Identity& identity);
@@ -92,8 +76,6 @@ public:
     // Requests of this letter as received (the last 500), repeats of a request included.
     QVector<SimFrames::HostRequest> requestLog(char letter) const;
 
-    // Bytes sent as they are, as soon as the simulator's thread gets to them.
-    void injectBytes(const QByteArray& bytes);
     // A device frame around `body` with a correct CRC.
     void injectDeviceFrame(const QByteArray& body);
 
@@ -105,10 +87,7 @@ public:
     int malformedFrames() const;
     int skippedBytes() const;
     QVector<uint16_t> lastChannels() const;
-    // Line speed as the terminal reports it now (termios2), and every distinct speed seen
-    // in order since start or the last clearCounters().
-    int currentBaud() const;
-    QVector<int> baudHistory() const;
+    // Also clears the line speed history.
     void clearCounters();
 
 protected:
@@ -116,13 +95,11 @@ protected:
     // later device tests override it for the requests they serve.
     virtual QByteArray answer(const SimFrames::HostRequest& request);
 
+    void received(const QByteArray& bytes) override;
+
 private:
-    void run();
     void handleFrame(const SimFrames::HostFrame& frame);
     void sendAnswer(const SimFrames::HostRequest& request, const QByteArray& body);
-    void queueWrite(const QByteArray& bytes);
-    void flushWrites();
-    void checkBaud();
     QByteArray answerRead(const SimFrames::HostRequest& request);
     QByteArray answerWrite(const SimFrames::HostRequest& request);
 
@@ -136,7 +113,6 @@ private:
     int m_garbageCount = 0;
     uint8_t m_startByte = 0x3B;
     AnswerFilter m_filter;
-    QByteArray m_pendingWrite;
     QByteArray m_received;
 
     int m_channelFrames = 0;
@@ -146,8 +122,6 @@ private:
     int m_malformed = 0;
     int m_skipped = 0;
     QVector<uint16_t> m_lastChannels;
-    int m_baud = 0;
-    QVector<int> m_baudHistory;
     uint32_t m_garbageSeed = 4711;
     QHash<uint16_t, uint8_t> m_memory;
     uint8_t m_readStatus = 0;
@@ -156,13 +130,6 @@ private:
     int m_emptyReads = 0;
     QVector<QPair<uint16_t, QByteArray>> m_commands;
     QHash<char, QVector<SimFrames::HostRequest>> m_requestLog;
-
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_portName;
-    QString m_error;
-    QThread* m_thread = nullptr;
-    std::atomic<bool> m_stop{false};
 };
 
 #endif // BUSDEVICESIM_H

@@ -1,0 +1,194 @@
+#include "ptydevice.h"
+
+#include "ptyspeed.h"
+
+#include <QElapsedTimer>
+#include <QMutexLocker>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+PtyDevice::PtyDevice() = default;
+
+PtyDevice::~PtyDevice()
+{
+    stop();
+}
+
+static bool makeRaw(int fd)
+{
+    struct termios tio;
+    if (::tcgetattr(fd, &tio) != 0)
+        return false;
+    ::cfmakeraw(&tio);
+    return ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+bool PtyDevice::start()
+{
+    if (m_thread)
+        return true;
+    char name[128] = {};
+    int master = -1;
+    int slave = -1;
+    if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The slave side stays open here as well, so that the master never sees a hang-up while
+    // the host has its port closed, and so that the line speed can be read on our side.
+    if (!makeRaw(slave) || !makeRaw(master)) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(master);
+        ::close(slave);
+        return false;
+    }
+    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+    m_master = master;
+    m_slave = slave;
+    m_portName = QString::fromLocal8Bit(name);
+    m_stop = false;
+    {
+        QMutexLocker locker(&m_ptyMutex);
+        m_baud = simTerminalSpeed(m_slave);
+        m_baudHistory = {m_baud};
+    }
+    m_thread = QThread::create([this] { run(); });
+    m_thread->start();
+    return true;
+}
+
+void PtyDevice::stop()
+{
+    if (!m_thread)
+        return;
+    m_stop = true;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    ::close(m_master);
+    ::close(m_slave);
+    m_master = m_slave = -1;
+}
+
+bool PtyDevice::isRunning() const
+{
+    return m_thread != nullptr;
+}
+
+QString PtyDevice::portName() const
+{
+    return m_portName;
+}
+
+QString PtyDevice::errorString() const
+{
+    return m_error;
+}
+
+void PtyDevice::injectBytes(const QByteArray& bytes)
+{
+    queueWrite(bytes);
+}
+
+int PtyDevice::currentBaud() const
+{
+    QMutexLocker locker(&m_ptyMutex);
+    return m_baud;
+}
+
+QVector<int> PtyDevice::baudHistory() const
+{
+    QMutexLocker locker(&m_ptyMutex);
+    return m_baudHistory;
+}
+
+void PtyDevice::clearBaudHistory()
+{
+    QMutexLocker locker(&m_ptyMutex);
+    m_baudHistory = {m_baud};
+}
+
+void PtyDevice::idle(qint64)
+{
+}
+
+void PtyDevice::baudChanged(int)
+{
+}
+
+void PtyDevice::queueWrite(const QByteArray& bytes)
+{
+    static constexpr int kMaxPending = 1 << 16;
+    QMutexLocker locker(&m_ptyMutex);
+    if (m_pendingWrite.size() + bytes.size() <= kMaxPending)
+        m_pendingWrite.append(bytes);
+}
+
+void PtyDevice::run()
+{
+    QElapsedTimer clock;
+    clock.start();
+    char buffer[4096];
+    while (!m_stop) {
+        struct pollfd pfd = {m_master, POLLIN, 0};
+        const int ready = ::poll(&pfd, 1, 5);
+        checkBaud();
+        if (ready > 0 && (pfd.revents & POLLIN)) {
+            const ssize_t n = ::read(m_master, buffer, sizeof(buffer));
+            if (n > 0)
+                received(QByteArray(buffer, int(n)));
+        } else if (ready > 0 && (pfd.revents & (POLLHUP | POLLERR))) {
+            ::usleep(2000);
+        }
+        idle(clock.elapsed());
+        flushWrites();
+    }
+}
+
+void PtyDevice::flushWrites()
+{
+    QByteArray pending;
+    {
+        QMutexLocker locker(&m_ptyMutex);
+        pending.swap(m_pendingWrite);
+    }
+    if (pending.isEmpty())
+        return;
+    int done = 0;
+    while (done < pending.size()) {
+        const ssize_t n = ::write(m_master, pending.constData() + done, size_t(pending.size() - done));
+        if (n <= 0)
+            break;
+        done += int(n);
+    }
+    if (done < pending.size()) {
+        // The terminal's buffer is full (the host does not read): keep the rest for later.
+        QMutexLocker locker(&m_ptyMutex);
+        m_pendingWrite.prepend(pending.mid(done));
+    }
+}
+
+void PtyDevice::checkBaud()
+{
+    const int baud = simTerminalSpeed(m_slave);
+    bool changed = false;
+    {
+        QMutexLocker locker(&m_ptyMutex);
+        if (baud != m_baud) {
+            m_baud = baud;
+            m_baudHistory.append(baud);
+            changed = true;
+        }
+    }
+    if (changed)
+        baudChanged(baud);
+}

@@ -1,0 +1,76 @@
+#ifndef PTYDEVICE_H
+#define PTYDEVICE_H
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+class QThread;
+
+// A device simulated on a pseudo-terminal. The test hands portName() (the terminal's slave
+// side, such as "/dev/pts/7") to the serial worker; the simulator sits on the master side
+// in a thread of its own, gets every byte the host writes through received() and answers
+// with queueWrite(). Subclasses hold the device's behaviour and must call stop() in their
+// destructor, before their own members go away.
+//
+// start/stop belong to the owning thread; the other public calls may come from any thread.
+class PtyDevice
+{
+public:
+    PtyDevice();
+    virtual ~PtyDevice();
+
+    PtyDevice(const PtyDevice&) = delete;
+    PtyDevice& operator=(const PtyDevice&) = delete;
+
+    // Opens the pseudo-terminal (raw mode on both ends) and starts the simulator's thread.
+    // False, with errorString(), when the terminal cannot be opened.
+    bool start();
+    // Stops the thread and closes the terminal; the host's port then reports an error.
+    void stop();
+    bool isRunning() const;
+    QString portName() const;
+    QString errorString() const;
+
+    // Bytes sent as they are, as soon as the simulator's thread gets to them.
+    void injectBytes(const QByteArray& bytes);
+
+    // Line speed as the terminal reports it now (termios2), and every distinct speed seen
+    // in order since start or the last clearBaudHistory().
+    int currentBaud() const;
+    QVector<int> baudHistory() const;
+    void clearBaudHistory();
+
+protected:
+    // Bytes the host wrote, in the simulator's thread.
+    virtual void received(const QByteArray& bytes) = 0;
+    // Every pass of the simulator's loop (about every 5 ms), with a monotonic clock in ms.
+    virtual void idle(qint64 nowMs);
+    // The host changed the line speed; runs in the simulator's thread.
+    virtual void baudChanged(int baud);
+    // Queues bytes for the host; any thread. Drops what would grow the queue past 64 KiB
+    // (nobody reads a line that far behind).
+    void queueWrite(const QByteArray& bytes);
+
+private:
+    void run();
+    void flushWrites();
+    void checkBaud();
+
+    mutable QMutex m_ptyMutex;
+    QByteArray m_pendingWrite;
+    int m_baud = 0;
+    QVector<int> m_baudHistory;
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_portName;
+    QString m_error;
+    QThread* m_thread = nullptr;
+    std::atomic<bool> m_stop{false};
+};
+
+#endif // PTYDEVICE_H
