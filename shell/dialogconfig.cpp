@@ -5,6 +5,7 @@
 #include "config.h"
 #include "database.h"
 #include "mapimagecache.h"
+#include "progtabs.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
@@ -253,5 +254,7 @@ void DialogConfig::on_delBtn_clicked()
         Config::db()->deleteSensors();
     if (ui->delMaps->isChecked() && MapImageCache::clear)
         MapImageCache::clear();
+    if (ui->delUpdates->isChecked())
+        CProgTabs::deleteDatabase();
     ui->delBtn->setText(tr("Delete cache (deleted)"));
 }

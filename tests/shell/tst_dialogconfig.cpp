@@ -21,6 +21,7 @@
 #include "gpsmaps.h"
 #include "mainwindowfixture.h"
 #include "mapservices.h"
+#include "progtabs.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
@@ -582,16 +583,19 @@ void TestDialogConfig::deleteStoredData_data()
 {
     QTest::addColumn<bool>("sensors");
     QTest::addColumn<bool>("maps");
-    QTest::newRow("nothing ticked") << false << false;
-    QTest::newRow("sensors") << true << false;
-    QTest::newRow("maps") << false << true;
-    QTest::newRow("both") << true << true;
+    QTest::addColumn<bool>("updates");
+    QTest::newRow("nothing ticked") << false << false << false;
+    QTest::newRow("sensors") << true << false << false;
+    QTest::newRow("maps") << false << true << false;
+    QTest::newRow("updates") << false << false << true;
+    QTest::newRow("all") << true << true << true;
 }
 
 void TestDialogConfig::deleteStoredData()
 {
     QFETCH(bool, sensors);
     QFETCH(bool, maps);
+    QFETCH(bool, updates);
 
     // Stored sensor defaults, read back by an independent reader.
     const QString database = QDir(Config::configLocation()).filePath(QStringLiteral("data.sqlite"));
@@ -613,9 +617,16 @@ void TestDialogConfig::deleteStoredData()
         file.write("png");
     }
 
+    // The downloaded firmware database, open for reading as the update dialog leaves it.
+    const QString updatesFile = CProgTabs::getUpdFileLocation();
+    QVERIFY(sqlitecli::exec(updatesFile, QStringLiteral("CREATE TABLE IF NOT EXISTS files(hw_id INTEGER);")));
+    QSqlDatabase updatesDb = CProgTabs::getDatabase();
+    QVERIFY(updatesDb.open());
+
     DialogConfig* dialog = openDialog();
     child<QCheckBox>(dialog, "delSensors")->setChecked(sensors);
     child<QCheckBox>(dialog, "delMaps")->setChecked(maps);
+    child<QCheckBox>(dialog, "delUpdates")->setChecked(updates);
     auto* button = child<QPushButton>(dialog, "delBtn");
     QCOMPARE(button->text(), QStringLiteral("Delete"));
     button->click();
@@ -630,8 +641,13 @@ void TestDialogConfig::deleteStoredData()
     const QStringList left = cache.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     QCOMPARE(left, maps ? QStringList({"keep"})
                         : QStringList({".hidden", "Google-roadmap-0-0-1.png", "Microsoft-Road-512-0-2.png", "keep"}));
+    QCOMPARE(QFile::exists(updatesFile), !updates);
+    QCOMPARE(updatesDb.isOpen(), !updates);
+
     QVERIFY(cache.removeRecursively());
     Config::db()->deleteSensors();
+    updatesDb = QSqlDatabase();
+    CProgTabs::deleteDatabase();
 }
 
 void TestDialogConfig::openedFromMainWindow()
