@@ -53,6 +53,23 @@ void SDLJoystick::closeAll()
     m_joysticks.clear();
 }
 
+QString SDLJoystick::guidOfIndex(int index)
+{
+    char guid[64] = {};
+    SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, int(sizeof(guid)));
+    return QString::fromLatin1(guid);
+}
+
+bool SDLJoystick::isPresent(const QString& guid) const
+{
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count; ++i) {
+        if (guidOfIndex(i) == guid)
+            return true;
+    }
+    return false;
+}
+
 void SDLJoystick::read(Joystick& joystick)
 {
     if (!joystick.handle)
@@ -78,9 +95,7 @@ JoystickVector SDLJoystick::scan()
         Joystick joystick;
         joystick.index = i;
         joystick.name = QString::fromUtf8(SDL_JoystickNameForIndex(i));
-        char guid[64] = {};
-        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(i), guid, int(sizeof(guid)));
-        joystick.guid = QString::fromLatin1(guid);
+        joystick.guid = guidOfIndex(i);
 
         joystick.handle = SDL_JoystickOpen(i);
         if (!joystick.handle) {
@@ -99,7 +114,8 @@ JoystickVector SDLJoystick::scan()
             joystick.hats.insert(uchar(h), 0);
         m_joysticks.append(joystick);
         qDebug().noquote() << QString::asprintf("idx: %d, GUID: %s name: %s (axes: %d, buttons: %d, hats: %d)", i,
-                                                guid, joystick.name.toUtf8().constData(), joystick.numAxes,
+                                                joystick.guid.toLatin1().constData(),
+                                                joystick.name.toUtf8().constData(), joystick.numAxes,
                                                 joystick.numButtons, joystick.numHats);
 
         if (joystick.guid == m_selectedGuid) {
@@ -150,9 +166,12 @@ JoystickAxisMap SDLJoystick::processEvent()
             m_reconnectTimer.start();
         } else if (m_reconnectTimer.elapsed() > kReconnectIntervalMs) {
             m_reconnectTimer.restart();
-            scan();
-            if (m_current.handle)
-                m_reconnectTimer.invalidate();
+            // Joysticks are opened anew only when the selected one has come.
+            if (isPresent(m_selectedGuid)) {
+                scan();
+                if (m_current.handle)
+                    m_reconnectTimer.invalidate();
+            }
         }
     }
     return m_current.axes;

@@ -73,6 +73,9 @@ public slots:
 private:
     bool initialise();
     bool isInitialised() const;
+    static QString guidOfIndex(int index);
+    // A joystick with that GUID is plugged in (nothing is opened to tell).
+    bool isPresent(const QString& guid) const;
     void read(Joystick& joystick);
     void closeAll();
 
