@@ -36,6 +36,16 @@ void SerialPortWrapper::tick(int elapsedMs)
 
 int SerialPortWrapper::addPPM(uint16_t* channels) const
 {
+    if (m_joystick->hasCurrent()) {
+        // The first eight axes in axis-number order; channels without an axis are neutral.
+        const JoystickAxisMap axes = m_joystick->getCurrentAxes();
+        int i = 0;
+        for (auto it = axes.cbegin(); it != axes.cend() && i < kMaxChannels; ++it, ++i)
+            channels[i] = channelFromAxis(it.value());
+        for (; i < kMaxChannels; ++i)
+            channels[i] = kChannelNeutral;
+        return kMaxChannels;
+    }
     // No joystick: two neutral channels.
     channels[0] = kChannelNeutral;
     channels[1] = kChannelNeutral;

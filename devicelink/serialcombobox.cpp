@@ -20,6 +20,11 @@ SerialComboBox::SerialComboBox(SerialPortWrapper* serial, QWidget* parent)
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
+SerialComboBox::SerialComboBox(QWidget* parent)
+    : SerialComboBox(nullptr, parent)
+{
+}
+
 void SerialComboBox::setSerial(SerialPortWrapper* serial)
 {
     if (m_serial)

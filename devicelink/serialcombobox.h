@@ -18,6 +18,8 @@ public:
     static constexpr int kPortInfoRole = Qt::UserRole;
 
     explicit SerialComboBox(SerialPortWrapper* serial = nullptr, QWidget* parent = nullptr);
+    // For forms: not bound to a worker until setSerial.
+    explicit SerialComboBox(QWidget* parent);
 
     void setSerial(SerialPortWrapper* serial);
     SerialPortWrapper* serial() const { return m_serial; }

@@ -22,6 +22,8 @@ void registerMetaTypes()
     qRegisterMetaType<Vector<Device>>("Vector<Device>");
     qRegisterMetaType<DeviceSettings>("DeviceSettings");
     qRegisterMetaType<DevParamVector>("DevParamVector");
+    qRegisterMetaType<JoystickVector>("JoystickVector");
+    qRegisterMetaType<JoystickAxisMap>("JoystickAxisMap");
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
     qRegisterMetaType<QVector<QString>>("QVector<QString>");
@@ -35,6 +37,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
     : QObject(parent)
 {
     m_port = new SafeSerialPort(this);
+    m_joystick = new SDLJoystick(this);
     m_parameters = new SerialParameters(this);
     connect(m_port, &SafeSerialPort::openStatusChanged, m_parameters, &SerialParameters::setOpenStatus,
             Qt::DirectConnection);
@@ -134,6 +137,11 @@ int SerialPortWrapper::run()
         m_tickTimer.start();
     }
     int interval = kTickIntervalMs;
+
+    // The joystick is read even while the port is closed (the settings dialog shows it).
+    const JoystickAxisMap axes = m_joystick->processEvent();
+    if (!axes.isEmpty())
+        emit joystickUpdated(axes);
 
     if (!m_port->isOpen()) {
         m_timeoutErrors = 0;
@@ -304,6 +312,21 @@ void SerialPortWrapper::setTRAKONMode(bool enabled)
     m_trakonMode = enabled;
     if (m_trakonManager)
         m_trakonManager->reset();
+}
+
+void SerialPortWrapper::detectJoysticks()
+{
+    emit detectedJoysticks(m_joystick->scan());
+}
+
+QString SerialPortWrapper::joystickGuid() const
+{
+    return m_joystick->selectedGuid();
+}
+
+void SerialPortWrapper::setJoystick(QString guid)
+{
+    m_joystick->setJoystick(guid);
 }
 
 void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)

@@ -4,6 +4,7 @@
 #include "device.h"
 #include "deviceupdater.h"
 #include "devicesettings.h"
+#include "sdljoystick.h"
 #include "tavoframes.h"
 
 #include <QByteArray>
@@ -64,6 +65,8 @@ public:
     // The current mode (a SerialState value). Worker thread only; other threads call it
     // by name with a blocking queued invocation.
     Q_INVOKABLE int serialState() const { return m_state; }
+    // The GUID of the selected joystick (empty: none); the same rule as serialState.
+    Q_INVOKABLE QString joystickGuid() const;
 
     // Lets a test stand in a device manager for a mode before the worker starts; the
     // worker does not take ownership.
@@ -93,6 +96,10 @@ signals:
     void TavoBusError(QString msg);
     void TavoBusValuesLoaded(DevParamVector params);
     void TavoBusCommandConfirmed(int addr);
+    // The joysticks found by detectJoysticks.
+    void detectedJoysticks(JoystickVector joysticks);
+    // Every tick while the selected joystick delivers axes.
+    void joystickUpdated(JoystickAxisMap axes);
 
     // --- Sensor firmware updater (serialworkerupdater.cpp): relayed from the updater.
     void UpdaterUpdatingStatusChanged(UpdatingStatus status);
@@ -112,6 +119,10 @@ public slots:
     void setUpdateMode(bool enabled);
     void setQXTMode(bool enabled);
     void setTRAKONMode(bool enabled);
+    // Joystick (the settings dialog and the settings' "Joy-GUID"): scan and report the
+    // joysticks; select one by GUID. Its first eight axes drive the channel values.
+    void detectJoysticks();
+    void setJoystick(QString guid);
 
     // Parameter exchange with the active bus device (deviceexchange.cpp).
     // Takes over a device's definitions: the worker reads its readable parameters,
@@ -166,6 +177,7 @@ private:
     void buildWrites();
 
     SafeSerialPort* m_port = nullptr;
+    SDLJoystick* m_joystick = nullptr;
     SerialParameters* m_parameters = nullptr;
     SerialState m_state = TavoBusMaster;
     QElapsedTimer m_tickTimer;

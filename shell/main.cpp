@@ -1,3 +1,4 @@
+#include "mapservices.h"
 #include "startup.h"
 #include "telemetryviews.h"
 #include "transmitters.h"
@@ -5,5 +6,8 @@
 int main(int argc, char* argv[])
 {
     Transmitters::installNameLookup();
-    return runKadrel(argc, argv, registerTelemetryViews);
+    return runKadrel(argc, argv, [] {
+        registerTelemetryViews();
+        registerMapServices();
+    });
 }

@@ -106,6 +106,7 @@ public slots:
     // Menus (mainwindowmenus.cpp).
     void actionNewWidgetClicked(QString widgetName);
     void on_actionExit_triggered();
+    void on_actionConfiguration_triggered();
     void on_actionReset_windows_triggered();
     void on_actionHelp_contents_triggered();
     void on_actionRelease_Notes_triggered();

@@ -5,6 +5,7 @@
 #include "ui_mainwindow.h"
 
 #include "devicewindows.h"
+#include "dialogconfig.h"
 #include "formabout.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetcontainer.h"
@@ -67,7 +68,6 @@ void MainWindow::buildMenus()
 {
     // Commands whose feature is not part of this build stay disabled.
     const QList<QAction*> unavailable = {
-        ui->actionConfiguration,      // settings dialog
         ui->actionDevice_Updater,     // sensor firmware update dialog
         ui->actionCheck_for_updates,  // update checker
     };
@@ -106,6 +106,13 @@ void MainWindow::actionNewWidgetClicked(QString widgetName)
     window->resize(640, 480);
     window->setCentralWidget(container);
     window->showNormal();
+}
+
+void MainWindow::on_actionConfiguration_triggered()
+{
+    // Modal by its form; deletes itself when closed. Each use opens another one.
+    auto* dialog = new DialogConfig(this);
+    dialog->showNormal();
 }
 
 void MainWindow::on_actionReset_windows_triggered()

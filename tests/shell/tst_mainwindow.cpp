@@ -190,7 +190,7 @@ void TestMainWindow::actions_data()
     QTest::newRow("open") << "actionOpen_log_file" << "Select & open log file" << "Ctrl+O" << true;
     QTest::newRow("close") << "actionClose_log_file" << "" << "Ctrl+F4" << true;
     QTest::newRow("reset") << "actionReset_windows" << "Reset toolbars to the default state" << "" << true;
-    QTest::newRow("configuration") << "actionConfiguration" << "Opens configuraiton dialog" << "" << false;
+    QTest::newRow("configuration") << "actionConfiguration" << "Opens configuraiton dialog" << "" << true;
     QTest::newRow("exit") << "actionExit" << "Exits the application" << "Ctrl+Q" << true;
     QTest::newRow("export layout") << "actionExport_layout" << "Export current layout to file" << "" << true;
     QTest::newRow("import layout") << "actionImport_layout" << "Import layout from file" << "" << true;
@@ -224,7 +224,7 @@ void TestMainWindow::actions()
 
 void TestMainWindow::commandsNotInThisBuild()
 {
-    const QStringList pending = {"actionConfiguration", "actionDevice_Updater", "actionTransmitter_Wizard",
+    const QStringList pending = {"actionDevice_Updater", "actionTransmitter_Wizard",
                                  "actionQUIBEX_taska", "actionTRAKON_Import", "actionCheck_for_updates"};
     auto allDisabled = [&]() {
         for (const QString& name : pending) {

@@ -1,0 +1,3 @@
+#include "mapimagecache.h"
+
+MapImageCache::Cleaner MapImageCache::clear = nullptr;
