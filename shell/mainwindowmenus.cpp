@@ -69,7 +69,6 @@ void MainWindow::buildMenus()
     const QList<QAction*> unavailable = {
         ui->actionConfiguration,      // settings dialog
         ui->actionDevice_Updater,     // sensor firmware update dialog
-        ui->actionCheck_for_updates,  // update checker
     };
     // Device tools come from libraries that register them before the window is built.
     QList<QAction*> missing = unavailable;
