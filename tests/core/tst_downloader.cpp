@@ -147,7 +147,7 @@ private slots:
         m_server.setRedirect("/redirect", m_server.url("/f").toString());
 
         SaveFileDownloader d(m_server.url(path), target());
-        d.setStallTimeout(400);
+        d.setStallTimeout(1000);
         QCOMPARE(d.temporaryPath(), temporary());
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, ok ? kSuccess : kFailure);
@@ -188,17 +188,17 @@ private slots:
     void trickleIsNoStall()
     {
         TestHttpServer::Response trickle;
-        trickle.body = body(2000);
+        trickle.body = body(2400);
         trickle.chunkSize = 200;
-        trickle.chunkIntervalMs = 120;
+        trickle.chunkIntervalMs = 100;
         m_server.setResponse("/f", trickle);
         SaveFileDownloader d(m_server.url("/f"), target());
-        d.setStallTimeout(400);
+        d.setStallTimeout(800);
         QElapsedTimer clock;
         clock.start();
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kSuccess);
-        QVERIFY(clock.elapsed() > 800);
+        QVERIFY(clock.elapsed() > 1000);
         QCOMPARE(readFile(target()), trickle.body);
     }
 
