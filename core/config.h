@@ -122,6 +122,15 @@ public:
     bool autoOpenTx = true;            // "AutoOpenTx"
     QString language;                  // "Language": two-letter code, empty: system's
     unsigned themeIndex = 0;           // "Theme"; change it through setCurrentThemeIndex
+    // "UpdateServer": scheme and host (http or https) of the update server, without a
+    // trailing '/'; stored only when it differs from the build's default.
+    QString updateServer = defaultUpdateServer();
+
+    // The update server of the build (KADREL_UPDATE_SERVER).
+    static QString defaultUpdateServer();
+    // The address as an update server setting: an http or https URL with a host, its
+    // trailing '/' removed; empty when it is not one.
+    static QString normalizeUpdateServer(const QString& address);
 
     // Stops the serial worker thread: quit, wait, terminate as the last resort. Runs
     // when the application object is destroyed.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 namespace {
 
@@ -36,6 +37,24 @@ void writeInt(Json& json, const char* key, int32_t value)
 }
 
 } // namespace
+
+QString Config::defaultUpdateServer()
+{
+    return normalizeUpdateServer(QStringLiteral(KADREL_UPDATE_SERVER));
+}
+
+QString Config::normalizeUpdateServer(const QString& address)
+{
+    QString text = address.trimmed();
+    while (text.endsWith(QLatin1Char('/')))
+        text.chop(1);
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        || !url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+        return QString();
+    return url.toString();
+}
 
 int Config::load()
 {
@@ -104,6 +123,13 @@ int Config::load()
     const int32_t* theme = Json::findInt("Theme", root);
     setCurrentThemeIndex(theme ? unsigned(*theme) : 0u);
 
+    // An address that is not http or https keeps the build's.
+    if ((text = Json::findString("UpdateServer", root))) {
+        const QString server = normalizeUpdateServer(utf8(text));
+        if (!server.isEmpty())
+            updateServer = server;
+    }
+
     m_settingsLoaded = true;
     return ERR_OK;
 }
@@ -138,6 +164,8 @@ int Config::save()
     writeInt(json, "AutoOpenTx", autoOpenTx ? 1 : 0);
     writeString(json, "Language", language.toUtf8());
     writeInt(json, "Theme", int32_t(themeIndex));
+    if (updateServer != defaultUpdateServer())
+        writeString(json, "UpdateServer", updateServer.toUtf8());
     json.closeObject();
     return file.commit(json.closeFile()) == ERR_OK ? ERR_OK : ERR_DOCUMENT;
 }

@@ -24,6 +24,7 @@ struct Snapshot
     bool autoUpdate, checkDev, autoOpenTx;
     QStringList appSources;
     unsigned themeIndex;
+    QString updateServer;
 
     bool operator==(const Snapshot& o) const
     {
@@ -32,7 +33,7 @@ struct Snapshot
                && windowGeometry == o.windowGeometry && pngExportWidth == o.pngExportWidth
                && pngExportHeight == o.pngExportHeight && modelId == o.modelId && autoUpdate == o.autoUpdate
                && checkDev == o.checkDev && autoOpenTx == o.autoOpenTx && appSources == o.appSources
-               && themeIndex == o.themeIndex;
+               && themeIndex == o.themeIndex && updateServer == o.updateServer;
     }
 };
 
@@ -40,7 +41,8 @@ Snapshot take(const Config* c)
 {
     return {c->lastDir,        c->exportDir,       c->joystickGuid,   c->pngExportPath, c->language,
             c->windowState,    c->windowGeometry,  c->pngExportWidth, c->pngExportHeight, c->modelId,
-            c->autoUpdate,     c->checkDev,        c->autoOpenTx,     c->appSources,    c->themeIndex};
+            c->autoUpdate,     c->checkDev,        c->autoOpenTx,     c->appSources,    c->themeIndex,
+            c->updateServer};
 }
 
 // Back to the defaults, so that every input starts from the same state.
@@ -61,6 +63,7 @@ void reset(Config* c)
     c->autoOpenTx = true;
     c->appSources.clear();
     c->themeIndex = 0;
+    c->updateServer = Config::defaultUpdateServer();
 }
 
 Config* g_config = nullptr;

@@ -100,7 +100,7 @@ DialogConfig::~DialogConfig()
 
 QString DialogConfig::defaultAppSource()
 {
-    return QStringLiteral(KADREL_UPDATE_SERVER "/files/update-corvo/apps.json");
+    return Config::getInstance()->updateServer + QStringLiteral("/files/update-corvo/apps.json");
 }
 
 void DialogConfig::createLangMenu()

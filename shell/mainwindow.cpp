@@ -81,6 +81,11 @@ MainWindow::MainWindow(QWidget* parent)
         loadWindowState();
     }
 
+    // 15.-16. Update checks; the automatic one is silent.
+    connectUpdateChecker();
+    if (config->autoUpdate)
+        QTimer::singleShot(5000, Qt::CoarseTimer, this, [this] { m_updateChecker.checkForUpdates(true); });
+
     // 17. Testing builds.
     if (config->checkDev)
         statusBar()->showMessage(

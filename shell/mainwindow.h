@@ -12,6 +12,7 @@
 #include "device.h"
 #include "errorcode.h"
 #include "telemetrydata.h"
+#include "updatechecker.h"
 #include "vector.h"
 
 class Json;
@@ -40,7 +41,8 @@ class Ui_MainWindow;
 // The operations are spread over mainwindow.cpp (frame), mainwindowrecording.cpp (tool
 // bars and playback), mainwindowmenus.cpp (menus and commands), mainwindowlayout.cpp
 // (log files and layouts), mainwindowlogs.cpp (models and stored logs) and
-// mainwindowdevices.cpp (serial port and devices).
+// mainwindowdevices.cpp (serial port and devices) and mainwindowupdates.cpp (program
+// updates).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ public:
     // The model whose layout is shown; id 0 when none is chosen.
     const ModelData& currentModel() const { return m_model; }
     Ui_MainWindow* form() const { return ui; }
+    UpdateChecker* updateChecker() { return &m_updateChecker; }
 
     // Percent encoding of the stored window state: every byte except ASCII letters,
     // digits and "-._~" as '%' and two upper-case hexadecimal digits.
@@ -148,6 +151,13 @@ public slots:
     void on_actionTRAKON_Import_triggered();
     void on_actionTransmitter_Wizard_triggered();
 
+    // Program updates (mainwindowupdates.cpp).
+    void onUpdateDetected(QString versionFound, bool isDevBuild);
+    void onUpdateDevicesDetected(DeviceDefinitionInfo updateInfo);
+    void onDownloadDeviceStatus(int value);
+    void onUpdateNotFound(bool successOperation);
+    void on_actionCheck_for_updates_triggered();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -199,6 +209,8 @@ private:
     // A model was deleted from the database: when it is the current one, it is dropped.
     void modelRemoved(int id);
     void connectDatabase();
+    // Program updates (mainwindowupdates.cpp).
+    void connectUpdateChecker();
 
     bool m_initialised = false;
     bool m_firstRun = false;
@@ -229,6 +241,8 @@ private:
 
     TelemetryData m_telemetry;
     ModelData m_model;
+    // Destroyed before the telemetry model (it stops its worker thread).
+    UpdateChecker m_updateChecker;
 
     // Actions whose feature is not part of this build: they stay disabled.
     QSet<QAction*> m_unavailable;

@@ -69,7 +69,6 @@ void MainWindow::buildMenus()
     // Commands whose feature is not part of this build stay disabled.
     const QList<QAction*> unavailable = {
         ui->actionDevice_Updater,     // sensor firmware update dialog
-        ui->actionCheck_for_updates,  // update checker
     };
     // Device tools come from libraries that register them before the window is built.
     QList<QAction*> missing = unavailable;

@@ -204,6 +204,7 @@ void TestMainWindow::actions_data()
     QTest::newRow("record") << "actionStartRecord" << "" << "Ctrl+Shift+R" << true;
     QTest::newRow("help") << "actionHelp_contents" << "" << "F1" << true;
     QTest::newRow("emulator") << "actionCorvo_EF_Emulator" << "" << "" << true;
+    QTest::newRow("check for updates") << "actionCheck_for_updates" << "" << "" << true;
     QTest::newRow("about") << "actionAbout" << "" << "" << true;
 }
 
@@ -225,7 +226,7 @@ void TestMainWindow::actions()
 void TestMainWindow::commandsNotInThisBuild()
 {
     const QStringList pending = {"actionDevice_Updater", "actionTransmitter_Wizard",
-                                 "actionQUIBEX_taska", "actionTRAKON_Import", "actionCheck_for_updates"};
+                                 "actionQUIBEX_taska", "actionTRAKON_Import"};
     auto allDisabled = [&]() {
         for (const QString& name : pending) {
             if (action(m_window, name)->isEnabled())

@@ -1,0 +1,237 @@
+#include "downloader.h"
+
+#include "config.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QThread>
+#include <QtDebug>
+
+AbstractDownloader::AbstractDownloader(const QUrl& url, QObject* parent)
+    : QObject(parent)
+    , m_url(url)
+{
+    m_stallTimer.setInterval(kDefaultStallTimeoutMs);
+    m_stallTimer.setSingleShot(true);
+    connect(&m_stallTimer, &QTimer::timeout, this, &AbstractDownloader::onStalled);
+
+    // The shared manager lives in the GUI thread; elsewhere a downloader has its own.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+        QNetworkAccessManager* shared = Config::getInstance()->networkManager();
+        if (shared && shared->thread() == QThread::currentThread())
+            m_manager = shared;
+    }
+    if (!m_manager)
+        m_manager = new QNetworkAccessManager(this);
+    m_manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+}
+
+AbstractDownloader::~AbstractDownloader()
+{
+    dropReply();
+}
+
+QNetworkReply::NetworkError AbstractDownloader::replyError() const
+{
+    return m_reply ? m_reply->error() : QNetworkReply::NoError;
+}
+
+void AbstractDownloader::setStallTimeout(int ms)
+{
+    m_stallTimer.setInterval(qMax(1, ms));
+}
+
+void AbstractDownloader::dropReply()
+{
+    if (!m_reply)
+        return;
+    m_reply->disconnect(this);
+    if (!m_reply->isFinished()) {
+        qInfo("Aborting an active network reply!");
+        m_reply->abort();
+    }
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    m_stallTimer.stop();
+}
+
+void AbstractDownloader::startDownload()
+{
+    // The old transfer goes before anything else: none of its bytes may reach the new
+    // attempt's output, and none of its signals the caller.
+    dropReply();
+    m_lastError.clear();
+    m_localFailure.clear();
+    m_errorReported = false;
+    m_written = 0;
+    attemptStarting();
+
+    QIODevice* device = getDevice();
+    if (device->isOpen())
+        device->close();
+    if (!device->open(QIODevice::ReadWrite | QIODevice::Truncate) || !device->seek(0)) {
+        fail(getDeviceOpenFailedMsg());
+        emit finished();
+        return;
+    }
+
+    m_stallTimer.start();
+    QNetworkRequest request(m_url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_reply = m_manager->get(request);
+    if (m_reply->isFinished()) {
+        if (m_reply->error() != QNetworkReply::NoError)
+            onNetworkError(m_reply->error());
+        onNetworkReplyFinished();
+        return;
+    }
+    connectReply();
+}
+
+void AbstractDownloader::connectReply()
+{
+    connect(m_reply, &QNetworkReply::errorOccurred, this, &AbstractDownloader::onNetworkError);
+    connect(m_reply, &QNetworkReply::readyRead, this, &AbstractDownloader::dataReady);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &AbstractDownloader::onProgress);
+    connect(m_reply, &QNetworkReply::sslErrors, this, &AbstractDownloader::onSslErrors);
+    connect(m_reply, &QNetworkReply::finished, this, &AbstractDownloader::onNetworkReplyFinished);
+}
+
+void AbstractDownloader::abort()
+{
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+void AbstractDownloader::fail(const QString& message)
+{
+    m_errorReported = true;
+    m_lastError = message;
+    emit error(message);
+}
+
+void AbstractDownloader::reportFailure(const QString& message)
+{
+    if (m_errorReported)
+        return;
+    m_stallTimer.stop();
+    networkError();
+    fail(message);
+}
+
+void AbstractDownloader::failLocally(const QString& message)
+{
+    if (!m_localFailure.isEmpty())
+        return;
+    m_localFailure = message;
+    // The reply reports the cancellation, which then carries this message; a reply that
+    // has finished already is reported by the finished handler.
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+void AbstractDownloader::dataReady()
+{
+    if (!m_reply)
+        return;
+    const QByteArray bytes = m_reply->readAll();
+    if (bytes.isEmpty() || !m_localFailure.isEmpty())
+        return;
+    if (m_stallTimer.isActive())
+        m_stallTimer.start();
+    if (m_maxSize >= 0 && m_written + bytes.size() > m_maxSize) {
+        failLocally(tr("The download is larger than %1 bytes.").arg(m_maxSize));
+        return;
+    }
+    QIODevice* device = getDevice();
+    if (device->write(bytes) != bytes.size()) {
+        failLocally(tr("Unable to write the downloaded data: %1").arg(device->errorString()));
+        return;
+    }
+    m_written += bytes.size();
+}
+
+void AbstractDownloader::onProgress(qint64 received, qint64 total)
+{
+    // The stall time-out counts from the last sign of life.
+    if (m_stallTimer.isActive())
+        m_stallTimer.start();
+    if (total <= 0 || !m_reply || m_reply->isFinished())
+        return;
+    if (m_maxSize >= 0 && total > m_maxSize) {
+        failLocally(tr("The download is larger than %1 bytes.").arg(m_maxSize));
+        return;
+    }
+    emit downloadProgress(int(double(received) * 100.0 / double(total)));
+}
+
+void AbstractDownloader::onStalled()
+{
+    m_stallTimer.stop();
+    if (m_reply && !m_reply->isFinished())
+        m_reply->abort();
+}
+
+void AbstractDownloader::onSslErrors(const QList<QSslError>& errors)
+{
+    // Not ignored: the reply then fails.
+    for (int i = 0; i < errors.size(); ++i)
+        qDebug().noquote() << "SSL Error " << i << errors.at(i).errorString();
+}
+
+void AbstractDownloader::onNetworkError(QNetworkReply::NetworkError err)
+{
+    Q_UNUSED(err)
+    if (!m_reply)
+        return;
+    reportFailure(m_localFailure.isEmpty() ? m_reply->errorString() : m_localFailure);
+}
+
+void AbstractDownloader::onNetworkReplyFinished()
+{
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    // Bytes that arrived with the end of the transfer.
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+        dataReady();
+    reply->disconnect(this);
+    m_stallTimer.stop();
+
+    bool kept = false;
+    if (!m_localFailure.isEmpty())
+        reportFailure(m_localFailure);
+    else if (reply->error() != QNetworkReply::NoError)
+        reportFailure(reply->errorString());
+    else
+        kept = networkReplyFinishedSuccess();
+    if (kept)
+        emit downloaded();
+    emit finished();
+}
+
+// --- FileDownloader
+
+FileDownloader::FileDownloader(const QUrl& url, QObject* parent)
+    : AbstractDownloader(url, parent)
+    , m_buffer(new QBuffer(this))
+{
+    setMaxSize(kDefaultMaxSize);
+}
+
+FileDownloader::~FileDownloader()
+{
+    dropReply();
+}
+
+QIODevice* FileDownloader::getDevice()
+{
+    return m_buffer;
+}
+
+QString FileDownloader::getDeviceOpenFailedMsg() const
+{
+    return tr("Unexpected error: Unable to open in memory buffer!");
+}

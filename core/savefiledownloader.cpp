@@ -1,0 +1,91 @@
+#include "downloader.h"
+
+#include "utils.h"
+
+#include <QFile>
+#include <QtDebug>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+SaveFileDownloader::SaveFileDownloader(const QUrl& url, const QString& targetPath, QObject* parent)
+    : AbstractDownloader(url, parent)
+    , m_file(new QFile(targetPath + QLatin1String(kSuffix)))
+    , m_targetPath(targetPath)
+{
+}
+
+SaveFileDownloader::~SaveFileDownloader()
+{
+    dropReply();
+    removeTemporary();
+    delete m_file;
+}
+
+QString SaveFileDownloader::temporaryPath() const
+{
+    return m_file->fileName();
+}
+
+QIODevice* SaveFileDownloader::getDevice()
+{
+    return m_file;
+}
+
+QString SaveFileDownloader::getDeviceOpenFailedMsg() const
+{
+    return tr("Unable to open output file: %1. Download failed.").arg(m_file->fileName());
+}
+
+void SaveFileDownloader::removeTemporary()
+{
+    if (m_file->isOpen())
+        m_file->close();
+    if (m_file->exists())
+        m_file->remove();
+}
+
+void SaveFileDownloader::networkError()
+{
+    removeTemporary();
+}
+
+bool SaveFileDownloader::networkReplyFinishedSuccess()
+{
+    // Everything on the disk before the file may replace the target.
+    bool written = true;
+    if (m_file->isOpen()) {
+        written = m_file->flush() && ::fsync(m_file->handle()) == 0;
+        m_file->close();
+    }
+    written = written && m_file->error() == QFileDevice::NoError;
+    if (!written) {
+        qCritical() << "Unable to write file" << m_file->fileName() << m_file->errorString();
+        removeTemporary();
+        fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
+        return false;
+    }
+
+    if (!m_expectedSha1.isEmpty()
+        && !Cryptographic::validateFileHash(m_file->fileName(), m_expectedSha1, QCryptographicHash::Sha1)) {
+        m_hashMismatch = true;
+        removeTemporary();
+        fail(tr("Downloaded file hash does not match."));
+        return false;
+    }
+
+    // One step: a reader of the target sees either the old file or the new one.
+    const QByteArray from = QFile::encodeName(m_file->fileName());
+    const QByteArray to = QFile::encodeName(m_targetPath);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const int code = errno;
+        qCritical("Unable to rename file '%s'!", from.constData());
+        qCritical("%s", std::strerror(code));
+        removeTemporary();
+        fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
+        return false;
+    }
+    return true;
+}

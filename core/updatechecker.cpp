@@ -1,0 +1,239 @@
+#include "updatechecker.h"
+
+#include "config.h"
+#include "downloader.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <QtDebug>
+
+// --- UpdateCheckerWorker
+
+UpdateCheckerWorker::UpdateCheckerWorker(const QString& databasePath, QObject* parent)
+    : QObject(parent)
+    , m_databasePath(databasePath)
+{
+}
+
+void UpdateCheckerWorker::setFeedUrls(const QUrl& release, const QUrl& testing, const QUrl& devices)
+{
+    m_releaseUrl = release;
+    m_testingUrl = testing;
+    m_devicesUrl = devices;
+}
+
+void UpdateCheckerWorker::checkForUpdates(bool silentMode, bool checkDevBuilds)
+{
+    checkProgramFeed(m_releaseUrl, silentMode, false, checkDevBuilds);
+}
+
+void UpdateCheckerWorker::checkForDevBuilds(bool silentMode)
+{
+    checkProgramFeed(m_testingUrl, silentMode, true, false);
+}
+
+void UpdateCheckerWorker::checkProgramFeed(const QUrl& url, bool silent, bool testing, bool checkDevBuilds)
+{
+    auto* download = new FileDownloader(url, this);
+    download->setMaxSize(kMaxFeedSize);
+    connect(download, &AbstractDownloader::finished, download, &QObject::deleteLater);
+    connect(download, &AbstractDownloader::downloaded, this, [=] {
+        qInfo("%s", testing ? "UpdateChecker: Downloaded testing Updates.xml" : "UpdateChecker: Downloaded Updates.xml");
+        const QString version = parseVersion(download->data());
+        if (version.isEmpty() && !silent) {
+            emit kadrelUpdateNotFound(false);
+            return;
+        }
+        qInfo().noquote() << (testing ? "UpdateChecker: Found development version:" : "UpdateChecker: Found version:")
+                          << version;
+        if (isNewer(version)) {
+            qInfo("%s", testing ? "UpdateChecker: Testing update available" : "UpdateChecker: Update available");
+            emit kadrelUpdateDetected(version, testing);
+        } else if (checkDevBuilds) {
+            checkForDevBuilds(silent);
+        } else {
+            qInfo("%s", testing ? "UpdateChecker: You are using the latest version (development)"
+                          : "UpdateChecker: You are using the latest version");
+            if (!silent)
+                emit kadrelUpdateNotFound(true);
+        }
+    });
+    connect(download, &AbstractDownloader::error, this, [=] {
+        qWarning("%s", testing ? "UpdateChecker: Error downloading testing Updates.xml"
+                         : "UpdateChecker: Error downloading Updates.xml");
+        if (!silent)
+            emit kadrelUpdateNotFound(false);
+    });
+    download->startDownload();
+}
+
+void UpdateCheckerWorker::checkForDevicesUpdates(bool silentMode)
+{
+    const bool silent = silentMode;
+    auto* download = new FileDownloader(m_devicesUrl, this);
+    download->setMaxSize(kMaxFeedSize);
+    connect(download, &AbstractDownloader::finished, download, &QObject::deleteLater);
+    connect(download, &AbstractDownloader::downloaded, this, [=] {
+        qInfo("UpdateChecker: Downloaded DevUpdate.xml");
+        const DeviceDefinitionInfo info = getDevInfo(download->data());
+        // An unusable record offers nothing, not even in a silent check.
+        if (!info.isComplete()) {
+            qWarning("UpdateChecker: Incomplete device definition record");
+            if (!silent)
+                emit devicesUpdateNotFound(false);
+            return;
+        }
+        qInfo().noquote() << "UpdateChecker: Found device definition:"
+                          << info.date.toString(QLatin1String(kDateFormat));
+        if (QFileInfo(m_databasePath).isFile()
+            && Cryptographic::validateFileHash(m_databasePath, info.sha1, QCryptographicHash::Sha1)) {
+            qInfo("UpdateChecker: You have the latest device definition file");
+            if (!silent)
+                emit devicesUpdateNotFound(true);
+            return;
+        }
+        qInfo("UpdateChecker: Device definition update available");
+        emit devicesUpdateDetected(info);
+    });
+    connect(download, &AbstractDownloader::error, this, [=] {
+        qWarning("UpdateChecker: Error downloading DevUpdate.xml");
+        if (!silent)
+            emit devicesUpdateNotFound(false);
+    });
+    download->startDownload();
+}
+
+void UpdateCheckerWorker::downloadDeviceDefinition(DeviceDefinitionInfo devUpdInfo)
+{
+    // One database download at a time: a new request replaces a running one (its
+    // transfer aborted, its temporary file removed).
+    delete m_databaseDownload.data();
+    if (!devUpdInfo.isComplete()) {
+        qWarning("UpdateDownload: Error downloading device definition file");
+        emit downloadDeviceStatus(-1);
+        return;
+    }
+
+    // The new database goes to a temporary file and replaces "updates.sqlite" only once
+    // its digest matched; otherwise the database in place stays.
+    auto* download = new SaveFileDownloader(devUpdInfo.url, m_databasePath, this);
+    download->setExpectedSha1(devUpdInfo.sha1);
+    m_databaseDownload = download;
+    m_attempt = 1;
+    connect(download, &AbstractDownloader::downloadProgress, this, &UpdateCheckerWorker::downloadDeviceStatus);
+    connect(download, &AbstractDownloader::downloaded, this, [=] {
+        emit downloadDeviceStatus(100);
+        download->deleteLater();
+        emit deviceDefinitionReplaced();
+    });
+    connect(download, &AbstractDownloader::error, this, [=] {
+        if (download->hashMismatch()) {
+            emit downloadDeviceStatus(100); // the transfer itself completed
+            qInfo("Downloaded device definition file hash does not match.");
+            if (m_attempt < kDownloadAttempts) {
+                ++m_attempt;
+                qInfo().noquote() << "Retry" << QStringLiteral("%1/%2").arg(m_attempt).arg(kDownloadAttempts);
+                // After this attempt's finished().
+                QMetaObject::invokeMethod(download, &AbstractDownloader::startDownload, Qt::QueuedConnection);
+                return;
+            }
+        } else {
+            qWarning("UpdateDownload: Error downloading device definition file");
+        }
+        emit downloadDeviceStatus(-1);
+        download->deleteLater();
+    });
+    download->startDownload();
+}
+
+// --- UpdateChecker
+
+UpdateChecker::UpdateChecker(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<DeviceDefinitionInfo>("DeviceDefinitionInfo");
+    m_thread = new QThread(this);
+    m_thread->setObjectName(QStringLiteral("Update checker"));
+    m_worker = new UpdateCheckerWorker(Config::configLocation() + QDir::separator() + QStringLiteral("updates.sqlite"));
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    connect(m_worker, &UpdateCheckerWorker::kadrelUpdateDetected, this, &UpdateChecker::kadrelUpdateDetected);
+    connect(m_worker, &UpdateCheckerWorker::devicesUpdateDetected, this, &UpdateChecker::devicesUpdateDetected);
+    connect(m_worker, &UpdateCheckerWorker::downloadDeviceStatus, this, &UpdateChecker::downloadDeviceStatus);
+    connect(m_worker, &UpdateCheckerWorker::deviceDefinitionReplaced, this,
+            &UpdateChecker::deviceDefinitionReplaced);
+    connect(m_worker, &UpdateCheckerWorker::kadrelUpdateNotFound, this, &UpdateChecker::onKadrelUpdateNotFound);
+    connect(m_worker, &UpdateCheckerWorker::devicesUpdateNotFound, this, &UpdateChecker::onDeviceUpdateNotFound);
+    m_thread->start();
+}
+
+UpdateChecker::~UpdateChecker()
+{
+    m_thread->quit();
+    if (!m_thread->wait(kThreadQuitWaitMs)) {
+        qCritical("Terminating update checker!");
+        m_thread->terminate();
+        m_thread->wait();
+    }
+}
+
+QString UpdateChecker::getKadrelUpdateUrl()
+{
+    return Config::getInstance()->updateServer + QStringLiteral("/zevikadrel/linux_x64/Updates.xml");
+}
+
+QString UpdateChecker::getKadrelDevUpdateUrl()
+{
+    return Config::getInstance()->updateServer + QStringLiteral("/zevikadreldev/linux_x64/Updates.xml");
+}
+
+QString UpdateChecker::getDevicesUpdateUrl()
+{
+    return Config::getInstance()->updateServer + QStringLiteral("/files/update/Updates.xml");
+}
+
+void UpdateChecker::checkForUpdates(bool silent)
+{
+    m_kadrelResult = 0;
+    m_deviceResult = 0;
+    UpdateCheckerWorker* worker = m_worker;
+    const QUrl release(getKadrelUpdateUrl());
+    const QUrl testing(getKadrelDevUpdateUrl());
+    const QUrl devices(getDevicesUpdateUrl());
+    const bool checkDev = Config::getInstance()->checkDev;
+    // Queued, in this order, into the worker's thread.
+    QMetaObject::invokeMethod(
+        worker, [=] { worker->setFeedUrls(release, testing, devices); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [=] { worker->checkForUpdates(silent, checkDev); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [=] { worker->checkForDevicesUpdates(silent); }, Qt::QueuedConnection);
+}
+
+void UpdateChecker::checkForUpdates()
+{
+    checkForUpdates(false);
+}
+
+void UpdateChecker::downloadDeviceDefinition(DeviceDefinitionInfo devInfo)
+{
+    UpdateCheckerWorker* worker = m_worker;
+    QMetaObject::invokeMethod(
+        worker, [=] { worker->downloadDeviceDefinition(devInfo); }, Qt::QueuedConnection);
+}
+
+void UpdateChecker::onKadrelUpdateNotFound(bool operationSuccess)
+{
+    m_kadrelResult = operationSuccess ? 1 : 2;
+    if (m_kadrelResult != 0 && m_deviceResult != 0)
+        emit updateNotFound(m_kadrelResult == 1 && m_deviceResult == 1);
+}
+
+void UpdateChecker::onDeviceUpdateNotFound(bool operationSuccess)
+{
+    m_deviceResult = operationSuccess ? 1 : 2;
+    if (m_kadrelResult != 0 && m_deviceResult != 0)
+        emit updateNotFound(m_kadrelResult == 1 && m_deviceResult == 1);
+}

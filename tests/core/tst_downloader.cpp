@@ -1,0 +1,456 @@
+// Downloads through a local HTTP server: what reaches the target file, and when the old
+// one stays.
+#include "config.h"
+#include "downloader.h"
+#include "testhttpserver.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+Q_DECLARE_METATYPE(TestHttpServer::Response)
+
+namespace {
+
+// What one attempt emitted, in order.
+struct Outcome
+{
+    QStringList events;  // "downloaded", "error", "finished"
+    QString message;
+    QList<int> progress;
+};
+
+Outcome run(AbstractDownloader* d, int timeoutMs = 8000)
+{
+    Outcome outcome;
+    QObject context;
+    QObject::connect(d, &AbstractDownloader::downloaded, &context, [&] { outcome.events << "downloaded"; });
+    QObject::connect(d, &AbstractDownloader::error, &context, [&](const QString& m) {
+        outcome.events << "error";
+        outcome.message = m;
+    });
+    QObject::connect(d, &AbstractDownloader::downloadProgress, &context, [&](int v) { outcome.progress << v; });
+    QSignalSpy finished(d, &AbstractDownloader::finished);
+    QObject::connect(d, &AbstractDownloader::finished, &context, [&] { outcome.events << "finished"; });
+    d->startDownload();
+    if (finished.isEmpty())
+        finished.wait(timeoutMs);
+    // Nothing more may follow the end of the attempt.
+    QTest::qWait(50);
+    return outcome;
+}
+
+const QStringList kSuccess{"downloaded", "finished"};
+const QStringList kFailure{"error", "finished"};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+QByteArray body(int size)
+{
+    QByteArray data(size, '\0');
+    for (int i = 0; i < size; ++i)
+        data[i] = char((i * 7 + i / 251) & 0xFF);
+    return data;
+}
+
+} // namespace
+
+class TestDownloader : public QObject
+{
+    Q_OBJECT
+
+private:
+    TestHttpServer m_server;
+    QTemporaryDir m_dir;
+    const QByteArray m_old = "the old content";
+
+    QString target() const { return m_dir.filePath(QStringLiteral("target.bin")); }
+    QString temporary() const { return target() + QStringLiteral(".zkdownload"); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init()
+    {
+        QVERIFY(writeFile(target(), m_old));
+        m_server.clearLog();
+    }
+
+    void saveFile_data()
+    {
+        QTest::addColumn<TestHttpServer::Response>("response");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("progress");  // -1 any, 0 none, 1 some
+        const QByteArray data = body(30000);
+        TestHttpServer::Response whole;
+        whole.body = data;
+        QTest::newRow("whole") << whole << "/f" << true << -1;
+        // Progress reports come at most every 100 ms or so: the transfer takes longer.
+        TestHttpServer::Response chunks = whole;
+        chunks.chunkSize = 2000;
+        chunks.chunkIntervalMs = 30;
+        QTest::newRow("chunks") << chunks << "/f" << true << 1;
+        TestHttpServer::Response noLength = chunks;
+        noLength.omitLength = true;
+        QTest::newRow("no length") << noLength << "/f" << true << 0;
+        TestHttpServer::Response empty;
+        QTest::newRow("empty body") << empty << "/f" << true << 0;
+        QTest::newRow("redirected") << chunks << "/redirect" << true << 1;
+        TestHttpServer::Response truncated = whole;
+        truncated.truncateAfter = 12000;
+        QTest::newRow("truncated") << truncated << "/f" << false << -1;
+        TestHttpServer::Response stalled = whole;
+        stalled.stallAfter = 5000;
+        QTest::newRow("stalled") << stalled << "/f" << false << -1;
+        TestHttpServer::Response silent = whole;
+        silent.delayMs = 3000;
+        QTest::newRow("no answer") << silent << "/f" << false << 0;
+        TestHttpServer::Response notFound = whole;
+        notFound.status = 404;
+        QTest::newRow("404 with a body") << notFound << "/f" << false << -1;
+        TestHttpServer::Response serverError = whole;
+        serverError.status = 500;
+        QTest::newRow("500") << serverError << "/f" << false << -1;
+        QTest::newRow("unknown path") << whole << "/none" << false << -1;
+    }
+
+    // A good download replaces the target; any failure leaves it as it was; neither
+    // leaves the temporary file behind.
+    void saveFile()
+    {
+        QFETCH(TestHttpServer::Response, response);
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        QFETCH(int, progress);
+        m_server.setResponse("/f", response);
+        m_server.setRedirect("/redirect", m_server.url("/f").toString());
+
+        SaveFileDownloader d(m_server.url(path), target());
+        d.setStallTimeout(1000);
+        QCOMPARE(d.temporaryPath(), temporary());
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, ok ? kSuccess : kFailure);
+        QCOMPARE(readFile(target()), ok ? response.body : m_old);
+        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(d.lastError(), outcome.message);
+        QCOMPARE(d.lastError().isEmpty(), ok);
+        if (progress >= 0)
+            QCOMPARE(!outcome.progress.isEmpty(), progress == 1);
+        for (int i = 1; i < outcome.progress.size(); ++i)
+            QVERIFY(outcome.progress.at(i) >= outcome.progress.at(i - 1));
+        if (!outcome.progress.isEmpty())
+            QVERIFY(outcome.progress.first() >= 0 && outcome.progress.last() <= 100);
+        if (!ok)
+            QVERIFY(d.replyError() != QNetworkReply::NoError);
+    }
+
+    void stallMessageAndDefault()
+    {
+        SaveFileDownloader d(m_server.url("/f"), target());
+        QCOMPARE(d.stallTimeout(), 10000);
+        TestHttpServer::Response stalled;
+        stalled.body = body(1000);
+        stalled.stallAfter = 10;
+        m_server.setResponse("/f", stalled);
+        d.setStallTimeout(300);
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(d.replyError(), QNetworkReply::OperationCanceledError);
+        QVERIFY(clock.elapsed() < 3000);
+        QCOMPARE(readFile(target()), m_old);
+    }
+
+    // Data that keeps coming restarts the stall time-out: the whole transfer may take
+    // much longer than the time-out.
+    void trickleIsNoStall()
+    {
+        TestHttpServer::Response trickle;
+        trickle.body = body(2400);
+        trickle.chunkSize = 200;
+        trickle.chunkIntervalMs = 100;
+        m_server.setResponse("/f", trickle);
+        SaveFileDownloader d(m_server.url("/f"), target());
+        d.setStallTimeout(800);
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kSuccess);
+        QVERIFY(clock.elapsed() > 1000);
+        QCOMPARE(readFile(target()), trickle.body);
+    }
+
+    void expectedDigest_data()
+    {
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<bool>("ok");
+        const QByteArray sha1 = QCryptographicHash::hash(body(5000), QCryptographicHash::Sha1).toHex();
+        QTest::newRow("match") << QString::fromLatin1(sha1) << true;
+        QTest::newRow("match, upper case") << QString::fromLatin1(sha1.toUpper()) << true;
+        QTest::newRow("mismatch") << QString(40, QLatin1Char('0')) << false;
+        QTest::newRow("garbage") << QStringLiteral("xyz") << false;
+    }
+
+    // With an expected digest the body replaces the target only when it matches.
+    void expectedDigest()
+    {
+        QFETCH(QString, digest);
+        QFETCH(bool, ok);
+        m_server.setBody("/f", body(5000));
+        SaveFileDownloader d(m_server.url("/f"), target());
+        d.setExpectedSha1(digest);
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, ok ? kSuccess : kFailure);
+        QCOMPARE(d.hashMismatch(), !ok);
+        QCOMPARE(readFile(target()), ok ? body(5000) : m_old);
+        QVERIFY(!QFile::exists(temporary()));
+    }
+
+    void missingTargetIsCreated()
+    {
+        QFile::remove(target());
+        m_server.setBody("/f", "new");
+        SaveFileDownloader d(m_server.url("/f"), target());
+        QCOMPARE(run(&d).events, kSuccess);
+        QCOMPARE(readFile(target()), QByteArray("new"));
+    }
+
+    // The certificate of the server is not trusted: the download fails.
+    void untrustedCertificate()
+    {
+        TestHttpServer tls;
+        QVERIFY(tls.startTls());
+        tls.setBody("/f", "secret");
+        SaveFileDownloader d(tls.url("/f"), target());
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(d.replyError(), QNetworkReply::SslHandshakeFailedError);
+        QCOMPARE(readFile(target()), m_old);
+        QVERIFY(!QFile::exists(temporary()));
+    }
+
+    // No temporary file can be made: nothing is sent.
+    void outputCannotBeOpened()
+    {
+        m_server.setBody("/f", "x");
+        const QString path = m_dir.filePath(QStringLiteral("no/such/folder/t.bin"));
+        SaveFileDownloader d(m_server.url("/f"), path);
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(outcome.message,
+                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(path + ".zkdownload"));
+        QCOMPARE(m_server.requestCount("/f"), 0);
+    }
+
+    // A target that cannot be replaced (a folder): an error, the folder stays.
+    void targetCannotBeReplaced()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/inside")));
+        m_server.setBody("/f", "x");
+        SaveFileDownloader d(m_server.url("/f"), folder);
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(outcome.message, QStringLiteral("Unable to save output file '%1'.").arg(folder));
+        QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
+        QVERIFY(!QFile::exists(folder + QStringLiteral(".zkdownload")));
+    }
+
+    // Writes that fail (the file size limit of the process) fail the download; the
+    // target stays.
+    void failedWrite_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("large body, failing write") << 400000;
+        QTest::newRow("small body, failing flush") << 9000;
+    }
+
+    void failedWrite()
+    {
+        QFETCH(int, size);
+        m_server.setBody("/f", body(size));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit limited = saved;
+        limited.rlim_cur = 8192;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        SaveFileDownloader d(m_server.url("/f"), target());
+        const Outcome outcome = run(&d);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(readFile(target()), m_old);
+        QVERIFY(!QFile::exists(temporary()));
+    }
+
+    // A second start while the first transfer runs aborts that one first: one finished
+    // for the attempt that counts, and only its bytes in the target.
+    void restartWhileRunning()
+    {
+        TestHttpServer::Response slow;
+        slow.body = body(6000);
+        slow.chunkSize = 500;
+        slow.chunkIntervalMs = 40;
+        m_server.setResponse("/f", slow);
+        SaveFileDownloader d(m_server.url("/f"), target());
+        QSignalSpy progress(&d, &AbstractDownloader::downloadProgress);
+        QSignalSpy finished(&d, &AbstractDownloader::finished);
+        QSignalSpy errors(&d, &AbstractDownloader::error);
+        QSignalSpy downloaded(&d, &AbstractDownloader::downloaded);
+        d.startDownload();
+        QTRY_VERIFY(!progress.isEmpty());
+        QTest::ignoreMessage(QtInfoMsg, "Aborting an active network reply!");
+        d.startDownload();
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 8000);
+        QTest::qWait(100);
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(errors.count(), 0);
+        QCOMPARE(downloaded.count(), 1);
+        QCOMPARE(readFile(target()), slow.body);
+        QCOMPARE(m_server.requestCount("/f"), 2);
+    }
+
+    void abortRunning()
+    {
+        TestHttpServer::Response slow;
+        slow.body = body(100);
+        slow.delayMs = 2000;
+        m_server.setResponse("/f", slow);
+        SaveFileDownloader d(m_server.url("/f"), target());
+        QSignalSpy finished(&d, &AbstractDownloader::finished);
+        QSignalSpy errors(&d, &AbstractDownloader::error);
+        d.startDownload();
+        QTRY_COMPARE(m_server.requestCount("/f"), 1);
+        d.abort();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(errors.count(), 1);
+        QCOMPARE(d.replyError(), QNetworkReply::OperationCanceledError);
+        QCOMPARE(readFile(target()), m_old);
+        QVERIFY(!QFile::exists(temporary()));
+    }
+
+    // A downloader destroyed mid-transfer says nothing and leaves no temporary file.
+    void destroyedWhileRunning()
+    {
+        TestHttpServer::Response slow;
+        slow.body = body(6000);
+        slow.chunkSize = 500;
+        slow.chunkIntervalMs = 50;
+        m_server.setResponse("/f", slow);
+        auto* d = new SaveFileDownloader(m_server.url("/f"), target());
+        QSignalSpy progress(d, &AbstractDownloader::downloadProgress);
+        int emitted = 0;
+        connect(d, &AbstractDownloader::finished, this, [&] { ++emitted; });
+        connect(d, &AbstractDownloader::error, this, [&] { ++emitted; });
+        d->startDownload();
+        QTRY_VERIFY(!progress.isEmpty());
+        QVERIFY(QFile::exists(temporary()));
+        QTest::ignoreMessage(QtInfoMsg, "Aborting an active network reply!");
+        delete d;
+        QTest::qWait(100);
+        QCOMPARE(emitted, 0);
+        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(readFile(target()), m_old);
+    }
+
+    void inMemory()
+    {
+        TestHttpServer::Response chunks;
+        chunks.body = body(20000);
+        chunks.chunkSize = 2000;
+        chunks.chunkIntervalMs = 30;
+        m_server.setResponse("/f", chunks);
+        FileDownloader d(m_server.url("/f"));
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kSuccess);
+        QCOMPARE(d.data(), chunks.body);
+        QVERIFY(!outcome.progress.isEmpty());
+        // A second attempt starts with an empty buffer.
+        m_server.setBody("/f", "short");
+        QCOMPARE(run(&d).events, kSuccess);
+        QCOMPARE(d.data(), QByteArray("short"));
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<bool>("omitLength");
+        QTest::newRow("with length") << false;
+        QTest::newRow("without length") << true;
+    }
+
+    // A body in memory larger than the limit fails the download.
+    void sizeLimit()
+    {
+        QFETCH(bool, omitLength);
+        TestHttpServer::Response big;
+        big.body = body(50000);
+        big.omitLength = omitLength;
+        big.chunkSize = 4096;
+        big.chunkIntervalMs = 5;
+        m_server.setResponse("/f", big);
+        FileDownloader d(m_server.url("/f"));
+        QCOMPARE(d.maxSize(), FileDownloader::kDefaultMaxSize);
+        d.setMaxSize(10000);
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(outcome.message, QStringLiteral("The download is larger than 10000 bytes."));
+        QVERIFY(d.data().size() <= 10000);
+        // Exactly at the limit is fine.
+        m_server.setBody("/f", body(10000));
+        QCOMPARE(run(&d).events, kSuccess);
+    }
+
+    // On the GUI thread the shared manager is used; on another thread one of its own.
+    void managerPerThread()
+    {
+        FileDownloader here(m_server.url("/f"));
+        QVERIFY(!here.findChild<QNetworkAccessManager*>());
+        QThread thread;
+        auto* context = new QObject;
+        context->moveToThread(&thread);
+        connect(&thread, &QThread::finished, context, &QObject::deleteLater);
+        thread.start();
+        bool own = false;
+        QByteArray data;
+        m_server.setBody("/f", "from a thread");
+        QMetaObject::invokeMethod(
+            context,
+            [&] {
+                auto* d = new FileDownloader(m_server.url("/f"));
+                own = d->findChild<QNetworkAccessManager*>() != nullptr;
+                connect(d, &AbstractDownloader::downloaded, d, [&, d] { data = d->data(); });
+                connect(d, &AbstractDownloader::finished, d, &QObject::deleteLater);
+                d->startDownload();
+            },
+            Qt::QueuedConnection);
+        QTRY_COMPARE(data, QByteArray("from a thread"));
+        QVERIFY(own);
+        thread.quit();
+        thread.wait();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDownloader)
+#include "tst_downloader.moc"
