@@ -47,6 +47,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
             Qt::QueuedConnection);
     connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
+    setupTerminalBox();
 }
 
 SerialPortWrapper::~SerialPortWrapper()

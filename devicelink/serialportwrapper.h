@@ -3,7 +3,10 @@
 
 #include "device.h"
 #include "devicesettings.h"
+#include "sdcfat.h"
+#include "sensordata.h"
 #include "tavoframes.h"
+#include "telemetrydatapackage.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 
 class DeviceManager;
 class DeviceStruct;
+class QXTManager;
 class SafeSerialPort;
 class SerialParameters;
 
@@ -90,6 +94,17 @@ signals:
     void TavoBusValuesLoaded(DevParamVector params);
     void TavoBusCommandConfirmed(int addr);
 
+    // ---- Terminal box (serialworkerqxt.cpp) ----
+    // The card's directories after QXTaskaReadFATRequest: valid recordings and sound
+    // files (empty after a failed read) and the sensor labels.
+    void QXTaskaRecordsLoaded(SoundFATVector records);
+    void QXTaskaSoundFilesLoaded(SoundFATVector records);
+    void QXTaskaSensorsDetected(QVector<SensorData> sensors);
+    // The recordings asked for by QXTaskaReadLogItems: result 0 with all of them, or the
+    // failing read's code with those read before it.
+    void QXTaskaLogItemsLoaded(int result, QVector<TelemetryDataPackage> logs);
+    void QXTaskaLogItemStarted();
+
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
     void start();
@@ -115,6 +130,17 @@ public slots:
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
+    // ---- Terminal box (serialworkerqxt.cpp) ----
+    // Reads the card's directories at the next tick while the box answers.
+    void QXTaskaReadFATRequest();
+    // Reads the recordings at these positions of QXTaskaRecordsLoaded's list; blocks the
+    // worker until done. Outside the terminal-box mode the result is 1 at once.
+    void QXTaskaReadLogItems(QVector<int> items);
+    // Stops the card read that runs now (or the next one to start). Unlike the other
+    // slots it only raises a flag and is safe from any thread: call it directly
+    // (Qt::DirectConnection), since a queued call reaches the worker only after the read.
+    void QXTaskaCancelLoading();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -130,6 +156,9 @@ private:
     void openSerial();
     void reportPortFailure(const QString& text);
     DeviceManager* getManager(SerialState state) const;
+    // Terminal box (serialworkerqxt.cpp).
+    void setupTerminalBox();
+    bool terminalBoxReady() const;
 
     // Bus master (busmaster.cpp).
     void tick(int elapsedMs);
@@ -156,6 +185,7 @@ private:
     DeviceManager* m_updater = nullptr;
     DeviceManager* m_qxtManager = nullptr;
     DeviceManager* m_trakonManager = nullptr;
+    QXTManager* m_qxtBox = nullptr; // the terminal box's own manager
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;
