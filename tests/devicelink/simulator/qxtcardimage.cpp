@@ -43,6 +43,8 @@ void QxtCardBuilder::setInfo(const QByteArray& name, uint16_t versionHW, uint16_
     info += 'S' + u16(versionFW);
     info += 'P' + u16(deviceId & 0xFFFF);
     info += 'A' + u16(deviceId >> 16);
+    info += 'T' + u16(0);
+    info += 'R' + u16(0);
     m_info = info;
 }
 
