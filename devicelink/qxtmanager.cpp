@@ -57,10 +57,14 @@ bool QXTManager::update(qint64 elapsedMs)
     if (m_pollCounter < kPollPeriodMs)
         return m_connected;
     m_pollCounter -= kPollPeriodMs;
+    m_polled = true;
     // A long pause (a blocking read) does not queue up polls.
     m_pollCounter = qMin(m_pollCounter, kPollPeriodMs - 1);
     m_busy = true;
+    // The poll is no card read: a cancel waiting for one must not fail it.
+    m_card.setCancelFlag(nullptr);
     const int result = m_card.readInfoBlock();
+    m_card.setCancelFlag(&m_cancel);
     m_busy = false;
     if (result == 0) {
         m_connected = true;
@@ -89,7 +93,14 @@ void QXTManager::processTick(qint64 elapsedMs, int* nextIntervalMs)
             readQXTaskaFAT();
             m_fatRequest = false;
         }
+    } else if (m_fatRequest && m_polled) {
+        // No box answered the poll: the directory request fails instead of waiting on.
+        m_fatRequest = false;
+        emit sensorsDetected(QVector<SensorData>());
+        emit recordsLoaded(SoundFATVector());
+        emit soundFilesLoaded(SoundFATVector());
     }
+    m_polled = false;
     if (m_txLen > 0) {
         const int length = m_txLen;
         m_txLen = 0;
@@ -112,6 +123,7 @@ void QXTManager::reset()
     if (m_connected)
         reportDisconnected();
     m_connected = false;
+    m_fatRequest = false;
     m_cancel.store(false);
 }
 
@@ -279,16 +291,17 @@ QByteArray QXTManager::readLogItem(uint32_t sect, uint32_t item, int* result)
         *result = 2;
         return QByteArray();
     }
-    const uint32_t len = fat.getItemLen(slot);
-    // The length comes from the card: checked before the array is made.
-    if (len > CSdcard::kMaxItemBytes) {
-        *result = CSdcard::kSizeOutOfLimits;
-        return QByteArray();
-    }
-    QByteArray bytes(int(len), '\0');
-    *result = m_card.readSecItem(int(sect), slot, reinterpret_cast<uchar*>(bytes.data()), len);
+    // The item's place and length come from the card: checked before the array is made.
+    uint32_t len = 0;
+    *result = m_card.checkSecItem(int(sect), slot, CSdcard::kMaxItemBytes, &len);
     if (*result != 0)
         return QByteArray();
+    const uint32_t whole = (len + CSdcard::kSectorSize - 1) / CSdcard::kSectorSize * CSdcard::kSectorSize;
+    QByteArray bytes(int(whole), '\0');
+    *result = m_card.readSecItem(int(sect), slot, reinterpret_cast<uchar*>(bytes.data()), whole);
+    if (*result != 0)
+        return QByteArray();
+    bytes.resize(int(len));
     emit progressChanged(100);
     return bytes;
 }

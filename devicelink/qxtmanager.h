@@ -36,8 +36,9 @@ public:
     explicit QXTManager(QSerialPort* port, QObject* parent = nullptr);
 
     void processTick(qint64 elapsedMs, int* nextIntervalMs) override;
-    // Poll at the next tick, nothing waiting to go out, not connected; a box reported as a
-    // device is reported disconnected; a raised cancel flag is dropped.
+    // Poll at the next tick, nothing waiting to go out, not connected, no directory request
+    // pending; a box reported as a device is reported disconnected; a raised cancel flag
+    // is dropped.
     void reset() override;
     void readResponse(const uchar* frame, int length) override;
 
@@ -66,7 +67,8 @@ public:
 public slots:
     // On false the card model is forgotten.
     void connectionChanged(bool open);
-    // The directories are read at the next tick while the box is connected.
+    // The directories are read at the next tick while the box is connected; when the next
+    // poll finds no box, the three lists are reported empty at once.
     void readQXTaskaFATRequest();
     // Reads the recordings at these positions of the list recordsLoaded delivered, then
     // emits QXTaskaLogItemsLoaded; blocks the worker meanwhile.
@@ -104,6 +106,7 @@ private:
     CSdcard m_card;
     bool m_connected = false;
     bool m_fatRequest = false;
+    bool m_polled = false; // this tick polled the box
     uint32_t m_reportedId = 0;
     std::atomic<bool> m_cancel{false};
 };

@@ -33,8 +33,8 @@ void CSdcard::ErrLog(const char* text, int value) const
 
 int CSdcard::readInfoBlock()
 {
-    // Not cancellable: the poll uses it, and it is a single short exchange.
     CQxtMsg link(m_port);
+    link.setCancelFlag(m_cancel);
     int count = 0;
     const int result = link.readInfoBlock(m_infoBlock, kInfoSize, &count);
     m_infoLen = result == 0 ? count : 0;
@@ -296,8 +296,10 @@ void CSdcard::parseMxSector(uint32_t id, const uchar* sector)
 
 // ---- Items -----------------------------------------------------------------
 
-int CSdcard::readSecItem(int section, int slot, uchar* buffer, uint32_t size)
+int CSdcard::checkSecItem(int section, int slot, uint32_t size, uint32_t* length) const
 {
+    if (length)
+        *length = 0;
     if (!m_secTabValid)
         return 1;
     if (section < 0 || section >= kSections || slot < 0 || slot >= m_fat[section].slotCount())
@@ -306,24 +308,45 @@ int CSdcard::readSecItem(int section, int slot, uchar* buffer, uint32_t size)
     const uint32_t len = fat.getItemLen(slot);
     if (len > kMaxItemBytes)
         return kSizeOutOfLimits;
-    if (len > size || (len > 0 && !buffer))
+    if (len > size)
         return 3;
     const quint64 sectors = (quint64(len) + kSectorSize - 1) / kSectorSize;
     const quint64 start = fat.getItemStart(slot);
     if (start + sectors > getSecTab_lenData(section)
         || quint64(getSecTab_addrData(section)) + start + sectors > 0x100000000ull)
         return 4;
-    if (sectors == 0)
+    if (length)
+        *length = len;
+    return 0;
+}
+
+int CSdcard::readSecItem(int section, int slot, uchar* buffer, uint32_t size)
+{
+    uint32_t len = 0;
+    const int checked = checkSecItem(section, slot, size, &len);
+    if (checked != 0)
+        return checked;
+    if (len == 0)
         return 0;
-    std::unique_ptr<uchar[]> temp(new (std::nothrow) uchar[size_t(sectors) * kSectorSize]);
-    if (!temp)
-        return kSizeOutOfLimits;
+    if (!buffer)
+        return 3;
+    const uint32_t sectors = (len + kSectorSize - 1) / kSectorSize;
+    const size_t whole = size_t(sectors) * kSectorSize;
+    // Whole sectors go straight into a buffer that holds them, else through a copy.
+    std::unique_ptr<uchar[]> temp;
+    uchar* target = buffer;
+    if (size < whole) {
+        temp.reset(new (std::nothrow) uchar[whole]);
+        if (!temp)
+            return kSizeOutOfLimits;
+        target = temp.get();
+    }
     CQxtMsg link(m_port);
     link.setProgress(m_progress);
     link.setCancelFlag(m_cancel);
-    const int result = link.readSectors(getSecTab_addrData(section) + uint32_t(start), int(sectors),
-                                        kPerBlock, temp.get());
-    if (result == 0)
+    const int result = link.readSectors(getSecTab_addrData(section) + fat(section).getItemStart(slot),
+                                        int(sectors), kPerBlock, target);
+    if (result == 0 && temp)
         std::memcpy(buffer, temp.get(), len);
     return result;
 }

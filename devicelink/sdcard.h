@@ -90,7 +90,11 @@ public:
     // Bytes of the item in `slot` of `section` into buffer: 1 no sector table, 2 section
     // above 4 (or no such slot), 3 the item is longer than size, 4 the item runs past the
     // section's data area, kSizeOutOfLimits above kMaxItemBytes, else the link's code.
+    // A buffer that holds the item's whole sectors is read into directly (the bytes behind
+    // the item's length are overwritten then).
     int readSecItem(int section, int slot, uchar* buffer, uint32_t size);
+    // The checks of readSecItem without reading; *length the item's length on success.
+    int checkSecItem(int section, int slot, uint32_t size, uint32_t* length) const;
 
 private:
     uint32_t secTabValue(int i, int field) const;

@@ -202,6 +202,7 @@ private slots:
     void boxFallingSilentMidTransfer();
     void cancelEndsTheReadAndTheModeIsLeft();
     void requestsOutsideTheMode();
+    void directoryRequestWithoutBox();
 };
 
 void TestQxtManager::initTestCase()
@@ -491,6 +492,28 @@ void TestQxtManager::requestsOutsideTheMode()
     QCOMPARE(h.loaded[0].first, int(CQxtMsg::NoPort));
     QVERIFY(h.loaded[0].second.isEmpty());
     QCOMPARE(sim.requestCount(QxtBoxSimulator::Sectors), 0);
+}
+
+void TestQxtManager::directoryRequestWithoutBox()
+{
+    QxtBoxSimulator sim;
+    sim.setCard(standardCard().build());
+    sim.setSilent(true);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.setMode(true);
+    h.readFat();
+    // The failed poll answers the request with empty lists; nothing is read later.
+    QTRY_COMPARE_WITH_TIMEOUT(h.soundLists.size(), 1, 4000);
+    QCOMPARE(h.order, QStringList({"sensors", "records", "sounds"}));
+    QVERIFY(h.recordLists.first().isEmpty());
+    QVERIFY(h.sensorLists.first().isEmpty());
+    sim.setSilent(false);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
+    QTest::qWait(300);
+    QCOMPARE(sim.requestCount(QxtBoxSimulator::SecTab), 0);
+    QCOMPARE(h.soundLists.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestQxtManager)
