@@ -355,7 +355,12 @@ QDateTime QXTManager::fatDateTime(uint32_t word)
     const int hour = int((word >> 11) & 0x1F);
     const int minute = int((word >> 5) & 0x3F);
     const int second = 2 * int(word & 0x1F);
-    return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime);
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    // QDateTime would take a valid date with an invalid time as midnight.
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time, Qt::LocalTime);
 }
 
 void QXTManager::parseQXTaskaLog(const QByteArray& bytes, TelemetryData* model)

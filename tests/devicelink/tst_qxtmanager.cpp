@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -195,6 +196,10 @@ private slots:
     void initTestCase();
 
     void forwardingFrame();
+    void boxMessages_data();
+    void boxMessages();
+    void directoryEntryTexts();
+    void itemRequestsWithoutCard();
     void detectsBoxAndForwardsTelemetry();
     void silentBoxIsReportedDisconnected();
     void directoriesAreListed();
@@ -216,6 +221,93 @@ void TestQxtManager::forwardingFrame()
     const QByteArray body = hex("3E0218000F16" "41010001" "42010001" "45010001" "47010001");
     const uint16_t crc = QxtBoxSimulator::crc16(body);
     QCOMPARE(QXTManager::forwardingFrame().toHex(), (body + char(crc & 0xFF) + char(crc >> 8)).toHex());
+}
+
+void TestQxtManager::boxMessages_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QVector<QByteArray>>("items");
+
+    using Sim = QxtBoxSimulator;
+    const QByteArray three = hex("9F0102");
+    QTest::newRow("telemetry and display text")
+        << Sim::longFrame(0x3C, 1, hex("30") + Sim::item('A', three) + Sim::item('E', QByteArray(16, 'x')))
+        << QVector<QByteArray>({three});
+    QTest::newRow("three telemetry ids, others skipped")
+        << Sim::longFrame(0x3C, 2,
+                          hex("30") + Sim::item('B', hex("01")) + Sim::item('C', "c") + Sim::item('Z', "zz")
+                              + Sim::item('G', hex("0203")) + Sim::item('D', "d") + Sim::item('A', QByteArray()))
+        << QVector<QByteArray>({hex("01"), hex("0203"), QByteArray()});
+    // An item whose length runs past the message ends the items; those before it stay.
+    QByteArray cut = Sim::longFrame(0x3C, 3, hex("30") + Sim::item('A', hex("11")) + Sim::item('B', hex("2222")));
+    cut[cut.size() - 5] = char(9); // the second item's stated length
+    QTest::newRow("length past the end") << cut << QVector<QByteArray>({hex("11")});
+    QTest::newRow("item header cut") << Sim::longFrame(0x3C, 3, hex("30") + Sim::item('A', hex("11")) + "B\x01")
+                                     << QVector<QByteArray>({hex("11")});
+    QTest::newRow("other message") << Sim::longFrame(0x3C, 4, hex("10") + Sim::item('A', three))
+                                   << QVector<QByteArray>();
+    QTest::newRow("message 0x15") << Sim::longFrame(0x3C, 4, hex("15") + Sim::item('A', three))
+                                  << QVector<QByteArray>();
+    QTest::newRow("too short") << hex("3C0205") << QVector<QByteArray>();
+}
+
+void TestQxtManager::boxMessages()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(QVector<QByteArray>, items);
+    QXTManager manager(nullptr);
+    QSignalSpy spy(&manager, &QXTManager::telemetryReceived);
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    manager.readResponse(reinterpret_cast<const uchar*>(frame.constData()), frame.size());
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+    QCOMPARE(spy.count(), items.size());
+    QByteArray firstTime;
+    for (int i = 0; i < spy.count(); ++i) {
+        const QByteArray record = spy.at(i).at(0).toByteArray();
+        QCOMPARE(record.mid(8), QByteArray(1, '\0') + items[i]);
+        qint64 time = 0;
+        for (int b = 0; b < 8; ++b)
+            time |= qint64(uchar(record[b])) << (8 * b);
+        QVERIFY(time >= before && time <= after);
+        if (i == 0)
+            firstTime = record.left(8);
+        QCOMPARE(record.left(8), firstTime); // one time for all items of a frame
+    }
+}
+
+void TestQxtManager::directoryEntryTexts()
+{
+    QCOMPARE(QXTManager::fatDateTime(QxtCardBuilder::fatDateTime(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)))),
+             QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58)));
+    // Month and day 0 are taken as 1.
+    QCOMPARE(QXTManager::fatDateTime((44u << 25) | (5u << 11)), QDateTime(QDate(2024, 1, 1), QTime(5, 0, 0)));
+    // Hour 25 or month 13 name no time: such a date is not used.
+    QVERIFY(!QXTManager::fatDateTime((44u << 25) | (1u << 21) | (1u << 16) | (25u << 11)).isValid());
+    QVERIFY(!QXTManager::fatDateTime((44u << 25) | (13u << 21) | (1u << 16)).isValid());
+
+    SoundFatItem_t entry;
+    std::memcpy(entry.name, "ABCDEFGHIJKL", 12);
+    QCOMPARE(QXTManager::itemName(entry), QStringLiteral("ABCDEFGHIJKL"));
+    std::memcpy(entry.name, "REC\0\0\0\0\0\0\0\0\0", 12);
+    QCOMPARE(QXTManager::itemName(entry), QStringLiteral("REC"));
+    std::memcpy(entry.name, "Fl\xFCg\0xyz\0\0\0\0", 12);
+    QCOMPARE(QXTManager::itemName(entry), QString::fromLatin1("Fl\xFCg"));
+}
+
+void TestQxtManager::itemRequestsWithoutCard()
+{
+    QXTManager manager(nullptr);
+    int result = -1;
+    QVERIFY(manager.readLogItem(5, 0, &result).isEmpty());
+    QCOMPARE(result, 1);
+    QVERIFY(manager.readLogItem(4, 0, &result).isEmpty());
+    QCOMPARE(result, 2);
+    QSignalSpy loaded(&manager, &QXTManager::QXTaskaLogItemsLoaded);
+    manager.readQXTaskaLogItems({0});
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(loaded.at(0).at(0).toInt(), 2);
+    QVERIFY(loaded.at(0).at(1).value<QVector<TelemetryDataPackage>>().isEmpty());
+    QVERIFY(!manager.isConnected());
 }
 
 void TestQxtManager::detectsBoxAndForwardsTelemetry()
