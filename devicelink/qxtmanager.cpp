@@ -215,8 +215,14 @@ void QXTManager::setLCD(uchar id, const uchar* text, int length)
 
 void QXTManager::connectionChanged(bool open)
 {
-    if (!open)
-        m_card.invalidate();
+    if (open)
+        return;
+    m_card.invalidate();
+    // A closed port hears no box: the box is gone until a poll finds it again.
+    if (m_connected)
+        reportDisconnected();
+    m_connected = false;
+    m_pollCounter = kPollPeriodMs;
 }
 
 // ---- Directories -----------------------------------------------------------
@@ -245,20 +251,13 @@ int QXTManager::readFAT()
     return 0;
 }
 
-bool QXTManager::consumeCancel(int result)
-{
-    if (result != CQxtMsg::Cancelled)
-        return false;
-    m_cancel.store(false);
-    return true;
-}
-
 void QXTManager::readQXTaskaFAT()
 {
     m_busy = true;
     emit progressChanged(0);
     const int result = readFAT();
-    consumeCancel(result);
+    // A cancel raised during the read is used up by it, whether it stopped it or came late.
+    m_cancel.store(false);
     SoundFATVector records;
     SoundFATVector sounds;
     if (result == 0) {
@@ -335,7 +334,7 @@ void QXTManager::readQXTaskaLogItems(QVector<int> items)
         model->loadingFinished(true);
         packages.append(*package);
     }
-    consumeCancel(result);
+    m_cancel.store(false);
     emit QXTaskaLogItemsLoaded(result, packages);
 }
 

@@ -45,8 +45,9 @@ public:
     bool isConnected() const { return m_connected; }
     CSdcard& card() { return m_card; }
 
-    // Stops the card read that runs now, or the next one to start, with Cancelled; any
-    // thread. The read it stops lowers the flag again, and so does reset().
+    // Stops the card read that runs now, or, while none runs, the next one to start, with
+    // Cancelled; any thread. Every card read lowers the flag when it ends, and so does
+    // reset().
     void cancelLoading() { m_cancel.store(true); }
 
     // The frame that switches the box's telemetry forwarding on (24 bytes).
@@ -65,7 +66,7 @@ public:
     void parseQXTaskaLog(const QByteArray& bytes, TelemetryData* model);
 
 public slots:
-    // On false the card model is forgotten.
+    // On false the card model is forgotten and a connected box reported disconnected.
     void connectionChanged(bool open);
     // The directories are read at the next tick while the box is connected; when the next
     // poll finds no box, the three lists are reported empty at once.
@@ -97,7 +98,6 @@ private:
     void readQXTaskaFAT();
     void setLCD(uchar id, const uchar* text, int length);
     void reportDisconnected();
-    bool consumeCancel(int result);
 
     qint64 m_pollCounter = kPollPeriodMs;
     uchar m_tx[kTxSize] = {};

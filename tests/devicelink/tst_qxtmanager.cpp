@@ -404,6 +404,11 @@ void TestQxtManager::silentBoxIsReportedDisconnected()
     sim.setSilent(false);
     QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Connected), 5000);
     QCOMPARE(h.state(), int(QXTaskaMode));
+
+    // A closed port hears no box either.
+    h.states.clear();
+    QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 3000);
 }
 
 void TestQxtManager::directoriesAreListed()
@@ -564,6 +569,15 @@ void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
     QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 5000);
     QCOMPARE(h.loaded[1].first, 0);
     QCOMPARE(h.loaded[1].second.size(), 1);
+
+    // A cancel while no read runs stops the next one, and only that one.
+    QMetaObject::invokeMethod(h.worker, "QXTaskaCancelLoading", Qt::DirectConnection);
+    h.readItems({1});
+    h.readItems({1});
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 4, 5000);
+    QCOMPARE(h.loaded[2].first, int(CQxtMsg::Cancelled));
+    QCOMPARE(h.loaded[3].first, 0);
+    QCOMPARE(h.loaded[3].second.size(), 1);
 
     // Without an answering box the cycle moves on.
     sim.setSilent(true);
