@@ -5,6 +5,7 @@
 #include "safeserialport.h"
 #include "serialparameters.h"
 #include "telemetrydatapackage.h"
+#include "transmitterchecker.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -47,11 +48,22 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
             Qt::QueuedConnection);
     connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
+    setupUpdater();
     setupTerminalBox();
+
+    // Transmitter volumes join the registry as devices of their own kind (queued: the
+    // watcher polls in its own thread).
+    m_transmitterWatcher = new TransmitterWatcher(kTransmitterPollMs);
+    connect(m_transmitterWatcher, &TransmitterWatcher::transmitterConnected, m_devices,
+            qOverload<Device>(&DeviceStruct::addDevice));
+    connect(m_transmitterWatcher, &TransmitterWatcher::transmitterRemoved, m_devices,
+            &DeviceStruct::removeDevice);
+    m_transmitterWatcher->start();
 }
 
 SerialPortWrapper::~SerialPortWrapper()
 {
+    delete m_transmitterWatcher;
     if (m_port->isOpen())
         m_port->close();
 }

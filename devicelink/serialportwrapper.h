@@ -2,6 +2,7 @@
 #define SERIALPORTWRAPPER_H
 
 #include "device.h"
+#include "deviceupdater.h"
 #include "devicesettings.h"
 #include "sdcfat.h"
 #include "sensordata.h"
@@ -19,6 +20,7 @@ class DeviceStruct;
 class QXTManager;
 class SafeSerialPort;
 class SerialParameters;
+class TransmitterWatcher;
 
 // Mode of the serial worker; each mode has its own line speed and is ticked by the bus
 // master or by the device manager of that mode.
@@ -52,6 +54,8 @@ public:
     static constexpr qint64 kGpsLoggerLimitMs = 3000;
     // Consecutive serial time-outs tolerated; the next one closes the port.
     static constexpr int kMaxTimeoutErrors = 410;
+    // Polling interval of the transmitter volume watcher.
+    static constexpr int kTransmitterPollMs = 500;
 
     // Construct in the creating thread, then move to the worker thread and connect the
     // thread's started to start() and its finished to deleteLater().
@@ -94,6 +98,11 @@ signals:
     void TavoBusValuesLoaded(DevParamVector params);
     void TavoBusCommandConfirmed(int addr);
 
+    // --- Sensor firmware updater (serialworkerupdater.cpp): relayed from the updater.
+    void UpdaterUpdatingStatusChanged(UpdatingStatus status);
+    void UpdaterDetectedFirmwares(QStringList availableFws);
+    void UpdaterDetectedUpdateInfo(QStringList info);
+
     // ---- Terminal box (serialworkerqxt.cpp) ----
     // The card's directories after QXTaskaReadFATRequest: valid recordings and sound
     // files (empty after a failed read) and the sensor labels.
@@ -130,6 +139,15 @@ public slots:
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
+    // --- Sensor firmware updater (serialworkerupdater.cpp): forwarded to the updater.
+    // The description lines of the firmware at that row, answered at once with
+    // UpdaterDetectedUpdateInfo.
+    void UpdaterRequestUpdateInfo(int row);
+    // Programs the firmware at that row of the offered list, or the given image file, at
+    // the updater's next tick (statuses through UpdaterUpdatingStatusChanged).
+    void UpdaterRequestDeviceUpdate(int devIndex);
+    void UpdaterRequestDeviceUpdate(QString customUpdateFile);
+
     // ---- Terminal box (serialworkerqxt.cpp) ----
     // Reads the card's directories at the next tick while the box answers.
     void QXTaskaReadFATRequest();
@@ -156,6 +174,8 @@ private:
     void openSerial();
     void reportPortFailure(const QString& text);
     DeviceManager* getManager(SerialState state) const;
+    // Creates the firmware updater and wires its signals (serialworkerupdater.cpp).
+    void setupUpdater();
     // Terminal box (serialworkerqxt.cpp).
     void setupTerminalBox();
     bool terminalBoxReady() const;
@@ -181,16 +201,20 @@ private:
     DeviceStruct* m_devices = nullptr;
     TavoFrameSplitter m_splitter;
     int16_t m_timeoutErrors = 0;
-    // Managers of the terminal box, GPS logger and firmware updater (none yet).
+    // Managers of the terminal box, GPS logger and firmware updater (a test may stand in
+    // one of its own with setManagerForTesting).
     DeviceManager* m_updater = nullptr;
     DeviceManager* m_qxtManager = nullptr;
     DeviceManager* m_trakonManager = nullptr;
+    DeviceUpdater* m_deviceUpdater = nullptr; // the updater of UpdaterMode, a child
     QXTManager* m_qxtBox = nullptr; // the terminal box's own manager
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;
     QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
     int m_percentage = 0;
+    // Reports transmitter volumes to the device registry from a thread of its own.
+    TransmitterWatcher* m_transmitterWatcher = nullptr;
 
     // Parameter exchange with the active bus device.
     DeviceSettings m_activeSettings;

@@ -1,6 +1,7 @@
 // The transmitter model tables: names, firmware files and the version text.
 
 #include "transmitters.h"
+#include "transmitterchecker.h"
 
 #include <QtTest>
 
@@ -14,6 +15,7 @@ private slots:
     void tablesArePairedAndUnique();
     void version_data();
     void version();
+    void watcherNamesTransmitters();
 };
 
 void TestTransmitters::lookup_data()
@@ -88,6 +90,17 @@ void TestTransmitters::version()
     device.versionH = uint8_t(major);
     device.versionL = uint8_t(minor);
     QCOMPARE(Transmitters::getVersionFormated(device), text);
+}
+
+// The volume watcher of the device link names what it reports through these tables once
+// they are handed down.
+void TestTransmitters::watcherNamesTransmitters()
+{
+    QCOMPARE(TransmitterWatcher::transmitterName(3857), QStringLiteral("Unknown Transmitter"));
+    Transmitters::installNameLookup();
+    QCOMPARE(TransmitterWatcher::transmitterName(3857), QStringLiteral("ZEVI Corvo-D II"));
+    QCOMPARE(TransmitterWatcher::transmitterName(673), QStringLiteral("ZEVI Corvo-A"));
+    QCOMPARE(TransmitterWatcher::transmitterName(1), QStringLiteral("Unknown Transmitter"));
 }
 
 QTEST_APPLESS_MAIN(TestTransmitters)

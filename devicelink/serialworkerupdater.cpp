@@ -1,0 +1,33 @@
+// The serial worker's side of the sensor firmware updater (UpdaterMode).
+
+#include "serialportwrapper.h"
+
+#include "deviceupdater.h"
+#include "safeserialport.h"
+
+void SerialPortWrapper::setupUpdater()
+{
+    m_deviceUpdater = new DeviceUpdater(m_port, this);
+    m_updater = m_deviceUpdater;
+    connect(m_deviceUpdater, &DeviceManager::progressChanged, this, &SerialPortWrapper::setPercentageLoaded);
+    connect(m_deviceUpdater, &DeviceUpdater::updatingStatusChanged, this,
+            &SerialPortWrapper::UpdaterUpdatingStatusChanged);
+    connect(m_deviceUpdater, &DeviceUpdater::detectedFirmwares, this, &SerialPortWrapper::UpdaterDetectedFirmwares);
+    connect(m_deviceUpdater, &DeviceUpdater::detectedUpdateInfo, this,
+            &SerialPortWrapper::UpdaterDetectedUpdateInfo);
+}
+
+void SerialPortWrapper::UpdaterRequestUpdateInfo(int row)
+{
+    m_deviceUpdater->requestUpdateInfo(row);
+}
+
+void SerialPortWrapper::UpdaterRequestDeviceUpdate(int devIndex)
+{
+    m_deviceUpdater->requestDeviceUpdate(devIndex);
+}
+
+void SerialPortWrapper::UpdaterRequestDeviceUpdate(QString customUpdateFile)
+{
+    m_deviceUpdater->requestDeviceUpdate(customUpdateFile);
+}

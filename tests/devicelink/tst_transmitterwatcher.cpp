@@ -1,0 +1,532 @@
+// The transmitter volume watcher against a fake /sys and /proc tree: which disks count as
+// transmitters, where they are mounted, what their configuration file gives, and the
+// reports as volumes come and go, on their own and through the serial worker's registry.
+
+#include <QtTest>
+
+#include "devicestruct.h"
+#include "serialportwrapper.h"
+#include "transmitterchecker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kInterval = 20;
+
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// A fake system root with sys/block disks, proc/mounts and volume folders. Files are
+// replaced whole, so a poll never sees a half-written one that matters.
+class FakeSystem
+{
+public:
+    FakeSystem() { QDir().mkpath(m_dir.filePath(QStringLiteral("sys/block"))); }
+
+    QString root() const { return m_dir.path(); }
+
+    void addDisk(const QString& name, const QByteArray& removable = "1\n",
+                 const QByteArray& vendor = "ZEVI    \n", const QByteArray& model = "Corvo Flash     \n")
+    {
+        const QString disk = m_dir.filePath(QStringLiteral("sys/block/") + name);
+        QDir().mkpath(disk + QStringLiteral("/device"));
+        if (!removable.isNull())
+            writeFile(disk + QStringLiteral("/removable"), removable);
+        if (!vendor.isNull())
+            writeFile(disk + QStringLiteral("/device/vendor"), vendor);
+        if (!model.isNull())
+            writeFile(disk + QStringLiteral("/device/model"), model);
+    }
+
+    void removeDisk(const QString& name)
+    {
+        QDir(m_dir.filePath(QStringLiteral("sys/block/") + name)).removeRecursively();
+    }
+
+    // A volume folder below the root; with a configuration file unless config is null.
+    QString addVolume(const QString& relative, const QByteArray& config)
+    {
+        const QString path = m_dir.filePath(relative);
+        QDir().mkpath(path);
+        if (!config.isNull())
+            writeFile(path + QStringLiteral("/Config/Config.jsn"), config);
+        return path;
+    }
+
+    // One line of /proc/mounts for each (device, escaped mount point).
+    void setMounts(const QList<QPair<QByteArray, QByteArray>>& mounts)
+    {
+        QByteArray text = "sysfs /sys sysfs rw,nosuid 0 0\n/dev/sda1 / ext4 rw,relatime 0 0\n";
+        for (const auto& mount : mounts)
+            text += mount.first + ' ' + mount.second + " vfat rw,nosuid,nodev 0 0\n";
+        const QString path = m_dir.filePath(QStringLiteral("proc/mounts"));
+        writeFile(path + QStringLiteral(".new"), text);
+        QFile::remove(path);
+        QFile::rename(path + QStringLiteral(".new"), path);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QByteArray config(const char* version, int hw)
+{
+    return QByteArray("{\"version\": \"") + version + "\", \"hw\": " + QByteArray::number(hw)
+           + ", \"name\": \"my radio\"}";
+}
+
+Device deviceAt(const QSignalSpy& spy, int index)
+{
+    return spy.at(index).at(0).value<Device>();
+}
+
+// Reports of a device id in a spy of transmitterConnected.
+int reportsOf(const QSignalSpy& spy, uint32_t id)
+{
+    int count = 0;
+    for (int i = 0; i < spy.count(); ++i)
+        count += deviceAt(spy, i).id == id ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+class TestTransmitterWatcher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void findMountPoint_data();
+    void findMountPoint();
+    void deviceId_data();
+    void deviceId();
+    void readTransmitter_data();
+    void readTransmitter();
+    void readTransmitterLimits();
+
+    void appearsAndGoes();
+    void diskFilter_data();
+    void diskFilter();
+    void twoTransmitters();
+    void volumeWithoutConfiguration();
+    void otherDiskAtSameMountPoint();
+    void serialWorkerRegistry();
+};
+
+void TestTransmitterWatcher::initTestCase()
+{
+    QCOMPARE(TransmitterWatcher::systemRoot(), QStringLiteral("/"));
+    TransmitterWatcher::setNameLookup([](int hw) {
+        if (hw == 673)
+            return QStringLiteral("ZEVI Corvo-A");
+        if (hw == 999)
+            return QStringLiteral("A transmitter with a very long name");
+        return QString();
+    });
+}
+
+void TestTransmitterWatcher::cleanup()
+{
+    TransmitterWatcher::setSystemRoot(QString());
+}
+
+void TestTransmitterWatcher::findMountPoint_data()
+{
+    QTest::addColumn<QByteArray>("mounts");
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QString>("mountPoint");
+
+    QTest::newRow("disk itself") << QByteArray("/dev/sdb /media/tx vfat rw 0 0\n") << "sdb"
+                                 << "/media/tx";
+    QTest::newRow("partition") << QByteArray("/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /media/tx vfat rw 0 0\n")
+                               << "sdb" << "/media/tx";
+    QTest::newRow("first line wins")
+        << QByteArray("/dev/sdb1 /media/one vfat rw 0 0\n/dev/sdb1 /media/two vfat rw 0 0\n") << "sdb"
+        << "/media/one";
+    QTest::newRow("another disk whose name begins the same")
+        << QByteArray("/dev/sdba1 /media/other vfat rw 0 0\n/dev/sdb1 /media/tx vfat rw 0 0\n") << "sdb"
+        << "/media/tx";
+    QTest::newRow("only the other disk") << QByteArray("/dev/sdba1 /media/other vfat rw 0 0\n") << "sdb"
+                                         << QString();
+    QTest::newRow("letter case of the device") << QByteArray("/dev/SDB1 /media/tx vfat rw 0 0\n") << "sdb"
+                                               << QString();
+    QTest::newRow("not mounted") << QByteArray("/dev/sda1 / ext4 rw 0 0\n") << "sdb" << QString();
+    QTest::newRow("empty table") << QByteArray() << "sdb" << QString();
+    QTest::newRow("line with one field passed over")
+        << QByteArray("/dev/sdb1\n/dev/sdb1 /media/tx vfat rw 0 0\n") << "sdb" << "/media/tx";
+    QTest::newRow("no line end") << QByteArray("/dev/sdb1 /media/tx") << "sdb" << "/media/tx";
+    QTest::newRow("blank escaped") << QByteArray("/dev/sdb1 /media/user/My\\040Corvo vfat rw 0 0\n")
+                                   << "sdb" << "/media/user/My Corvo";
+    QTest::newRow("tab, line end and backslash escaped")
+        << QByteArray("/dev/sdb1 /m/a\\011b\\012c\\134d vfat rw 0 0\n") << "sdb" << "/m/a\tb\nc\\d";
+    QTest::newRow("incomplete escape kept") << QByteArray("/dev/sdb1 /m/a\\04 vfat rw 0 0\n") << "sdb"
+                                            << "/m/a\\04";
+    QTest::newRow("escape at the end kept") << QByteArray("/dev/sdb1 /m/a\\") << "sdb" << "/m/a\\";
+    QTest::newRow("not octal kept") << QByteArray("/dev/sdb1 /m/a\\089 vfat rw 0 0\n") << "sdb"
+                                    << "/m/a\\089";
+    QTest::newRow("UTF-8 characters")
+        << QByteArray("/dev/sdb1 /media/Vys\xc3\xadla\xc4\x8d vfat rw 0 0\n") << "sdb"
+        << QString::fromUtf8("/media/Vys\xc3\xadla\xc4\x8d");
+    const QString longPath = QStringLiteral("/media/someone/") + QString(80, QLatin1Char('x'));
+    QTest::newRow("longer than 31 characters")
+        << (QByteArray("/dev/sdc2 ") + longPath.toLatin1() + " vfat rw 0 0\n") << "sdc" << longPath;
+}
+
+void TestTransmitterWatcher::findMountPoint()
+{
+    QFETCH(QByteArray, mounts);
+    QFETCH(QString, disk);
+    QFETCH(QString, mountPoint);
+    QCOMPARE(TransmitterWatcher::findMountPoint(mounts, disk), mountPoint);
+}
+
+void TestTransmitterWatcher::deviceId_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<uint>("id");
+    QTest::newRow("sdb") << "/dev/sdb" << 98u;
+    QTest::newRow("sdc") << "/dev/sdc" << 99u;
+    QTest::newRow("empty") << QString() << 0u;
+    QTest::newRow("code above 255") << QString::fromUtf8("/dev/sd\xc4\x8d") << 0u;
+}
+
+void TestTransmitterWatcher::deviceId()
+{
+    QFETCH(QString, path);
+    QFETCH(uint, id);
+    QCOMPARE(TransmitterWatcher::deviceIdFromPath(path), uint32_t(id));
+}
+
+void TestTransmitterWatcher::readTransmitter_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("versionH");
+    QTest::addColumn<int>("versionL");
+    QTest::addColumn<int>("versionHW");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("known transmitter") << config("4.27", 673) << true << 4 << 27 << 673 << "ZEVI Corvo-A";
+    QTest::newRow("version without a point") << config("5", 673) << true << 5 << 0 << 673 << "ZEVI Corvo-A";
+    QTest::newRow("version not a number") << config("x.y", 673) << true << 0 << 0 << 673 << "ZEVI Corvo-A";
+    QTest::newRow("version part beyond a byte") << config("300.2", 673) << true << 0 << 2 << 673
+                                                << "ZEVI Corvo-A";
+    QTest::newRow("three version parts") << config("1.2.3", 673) << true << 1 << 0 << 673 << "ZEVI Corvo-A";
+    QTest::newRow("unknown hardware") << config("1.05", 12) << true << 1 << 5 << 12 << "Unknown Transmitter";
+    QTest::newRow("long name cut to 19 characters") << config("2.0", 999) << true << 2 << 0 << 999
+                                                    << "A transmitter with ";
+    QTest::newRow("hardware id above 16 bits") << config("1.0", 65536 + 673) << true << 1 << 0 << 673
+                                               << "Unknown Transmitter";
+    QTest::newRow("keys in another case, comments")
+        << QByteArray("// settings\n{\"Version\": \"3.10\", \"HW\": 673}") << true << 3 << 10 << 673
+        << "ZEVI Corvo-A";
+    QTest::newRow("hw missing") << QByteArray("{\"version\": \"1.0\"}") << false << 0 << 0 << 0 << QString();
+    QTest::newRow("version missing") << QByteArray("{\"hw\": 673}") << false << 0 << 0 << 0 << QString();
+    QTest::newRow("hw as text") << QByteArray("{\"version\": \"1.0\", \"hw\": \"673\"}") << false << 0 << 0
+                                << 0 << QString();
+    QTest::newRow("version as number") << QByteArray("{\"version\": 1, \"hw\": 673}") << false << 0 << 0
+                                       << 0 << QString();
+    QTest::newRow("root is an array") << QByteArray("[\"1.0\", 673]") << false << 0 << 0 << 0 << QString();
+    QTest::newRow("syntax error") << QByteArray("{\"version\": \"1.0\", \"hw\": 673") << false << 0 << 0
+                                  << 0 << QString();
+    QTest::newRow("empty file") << QByteArray("") << false << 0 << 0 << 0 << QString();
+    QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe{{", 5) << false << 0 << 0 << 0 << QString();
+}
+
+void TestTransmitterWatcher::readTransmitter()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, ok);
+    FakeSystem fake;
+    const QString mountPoint = fake.addVolume(QStringLiteral("media/CORVO"), content);
+
+    Device dev;
+    dev.id = 12345;
+    QCOMPARE(TransmitterWatcher::readTransmitter(mountPoint, QStringLiteral("/dev/sdb"), &dev), ok);
+    if (!ok) {
+        QCOMPARE(dev.id, 12345u); // untouched
+        return;
+    }
+    QFETCH(int, versionH);
+    QFETCH(int, versionL);
+    QFETCH(int, versionHW);
+    QFETCH(QString, name);
+    QCOMPARE(dev.id, 98u);
+    QCOMPARE(QString::fromLatin1(dev.name), name);
+    QCOMPARE(int(dev.versionH), versionH);
+    QCOMPARE(int(dev.versionL), versionL);
+    QCOMPARE(int(dev.versionHW), versionHW);
+    QCOMPARE(int(dev.protocol), 1);
+    QCOMPARE(int(dev.pollInterval), 3000);
+    QCOMPARE(dev.path, mountPoint);
+    QCOMPARE(dev.devType, Transmitter);
+    QCOMPARE(dev.hash, 0u);
+    QCOMPARE(int(dev.numExt), 0);
+    QCOMPARE(dev.parentId, 0u);
+}
+
+void TestTransmitterWatcher::readTransmitterLimits()
+{
+    FakeSystem fake;
+    Device dev;
+    // No volume, a folder in place of the file, and a file too large to be a configuration.
+    QVERIFY(!TransmitterWatcher::readTransmitter(fake.root() + QStringLiteral("/nothing"),
+                                                 QStringLiteral("/dev/sdb"), &dev));
+    const QString folder = fake.addVolume(QStringLiteral("folder"), QByteArray());
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Config/Config.jsn")));
+    QVERIFY(!TransmitterWatcher::readTransmitter(folder, QStringLiteral("/dev/sdb"), &dev));
+    QByteArray large = config("1.0", 673);
+    large.insert(1, QByteArray(int(TransmitterWatcher::kMaxConfigSize), ' '));
+    const QString big = fake.addVolume(QStringLiteral("big"), large);
+    QVERIFY(!TransmitterWatcher::readTransmitter(big, QStringLiteral("/dev/sdb"), &dev));
+    QVERIFY(!TransmitterWatcher::readTransmitter(big, QStringLiteral("/dev/sdb"), nullptr));
+    // The same content within the limit is read.
+    const QString fits = fake.addVolume(QStringLiteral("fits"), config("1.0", 673));
+    QVERIFY(TransmitterWatcher::readTransmitter(fits, QStringLiteral("/dev/sdb"), &dev));
+}
+
+void TestTransmitterWatcher::appearsAndGoes()
+{
+    FakeSystem fake;
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
+    watcher.start();
+
+    // Nothing plugged in.
+    QTest::qWait(5 * kInterval);
+    QCOMPARE(connected.count(), 0);
+    QCOMPARE(removed.count(), 0);
+
+    // Plugged in and mounted at a path with a blank, longer than 31 characters.
+    const QString mountPoint =
+        fake.addVolume(QStringLiteral("media/user/My Corvo transmitter volume"), config("4.27", 673));
+    QByteArray escaped = QFile::encodeName(mountPoint);
+    escaped.replace(" ", "\\040");
+    fake.addDisk(QStringLiteral("sdb"));
+    fake.setMounts({{"/dev/sdb1", escaped}});
+    QVERIFY(connected.wait(2000));
+    Device dev = deviceAt(connected, 0);
+    QCOMPARE(dev.id, 98u);
+    QCOMPARE(dev.path, mountPoint);
+    QCOMPARE(QString::fromLatin1(dev.name), QStringLiteral("ZEVI Corvo-A"));
+    QCOMPARE(int(dev.versionH), 4);
+    QCOMPARE(int(dev.versionL), 27);
+    QCOMPARE(dev.devType, Transmitter);
+
+    // Reported again at every poll while it stays.
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, 2000);
+    QCOMPARE(removed.count(), 0);
+
+    // Unmounted: removed once, then no longer reported.
+    fake.setMounts({});
+    QVERIFY(removed.wait(2000));
+    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
+    QTest::qWait(5 * kInterval);
+    const int afterRemoval = connected.count();
+    QTest::qWait(5 * kInterval);
+    QCOMPARE(connected.count(), afterRemoval);
+    QCOMPARE(removed.count(), 1);
+
+    // Mounted again, then the disk itself goes away.
+    fake.setMounts({{"/dev/sdb1", escaped}});
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() > afterRemoval, 2000);
+    fake.removeDisk(QStringLiteral("sdb"));
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, 2000);
+    QCOMPARE(removed.at(1).at(0).value<uint32_t>(), 98u);
+}
+
+void TestTransmitterWatcher::diskFilter_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<QByteArray>("removable");
+    QTest::addColumn<QByteArray>("vendor");
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("as the transmitter reports itself")
+        << "sdb" << QByteArray("1\n") << QByteArray("ZEVI    \n") << QByteArray("Corvo Flash     \n") << true;
+    QTest::newRow("lower case, more text behind")
+        << "sdb" << QByteArray("1\n") << QByteArray("zevi\n") << QByteArray("corvo flash disk 2\n") << true;
+    QTest::newRow("no line ends") << "sdb" << QByteArray("1") << QByteArray("ZEVI") << QByteArray("Corvo Flash")
+                                  << true;
+    QTest::newRow("not removable") << "sdb" << QByteArray("0\n") << QByteArray("ZEVI\n")
+                                   << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("removable with more text") << "sdb" << QByteArray("1 \n") << QByteArray("ZEVI\n")
+                                              << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("other vendor") << "sdb" << QByteArray("1\n") << QByteArray("ACME\n")
+                                  << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("other model") << "sdb" << QByteArray("1\n") << QByteArray("ZEVI\n")
+                                 << QByteArray("Corvo Disk\n") << false;
+    QTest::newRow("model on the second line") << "sdb" << QByteArray("1\n") << QByteArray("ZEVI\n")
+                                              << QByteArray("Disk\nCorvo Flash\n") << false;
+    QTest::newRow("no removable file") << "sdb" << QByteArray() << QByteArray("ZEVI\n")
+                                       << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("no vendor file") << "sdb" << QByteArray("1\n") << QByteArray()
+                                    << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("no model file") << "sdb" << QByteArray("1\n") << QByteArray("ZEVI\n") << QByteArray()
+                                   << false;
+    QTest::newRow("not an sd disk") << "nvme0n1" << QByteArray("1\n") << QByteArray("ZEVI\n")
+                                    << QByteArray("Corvo Flash\n") << false;
+    QTest::newRow("letter case of the disk name") << "SDB" << QByteArray("1\n") << QByteArray("ZEVI\n")
+                                                  << QByteArray("Corvo Flash\n") << false;
+}
+
+// Each case next to a transmitter on sdc that is always accepted: once that one has been
+// reported twice, the disk under test has had its polls.
+void TestTransmitterWatcher::diskFilter()
+{
+    QFETCH(QString, disk);
+    QFETCH(QByteArray, removable);
+    QFETCH(QByteArray, vendor);
+    QFETCH(QByteArray, model);
+    QFETCH(bool, accepted);
+
+    FakeSystem fake;
+    fake.addDisk(disk, removable, vendor, model);
+    fake.addDisk(QStringLiteral("sdc"));
+    const QString tested = fake.addVolume(QStringLiteral("media/tested"), config("1.0", 673));
+    const QString control = fake.addVolume(QStringLiteral("media/control"), config("1.0", 673));
+    fake.setMounts({{"/dev/" + disk.toLatin1() + "1", QFile::encodeName(tested)},
+                    {"/dev/sdc1", QFile::encodeName(control)}});
+
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, 2000);
+
+    bool seen = false;
+    for (int i = 0; i < connected.count(); ++i) {
+        const Device dev = deviceAt(connected, i);
+        if (dev.path == tested)
+            seen = true;
+        else
+            QCOMPARE(dev.path, control);
+    }
+    QCOMPARE(seen, accepted);
+}
+
+void TestTransmitterWatcher::twoTransmitters()
+{
+    FakeSystem fake;
+    fake.addDisk(QStringLiteral("sdb"));
+    fake.addDisk(QStringLiteral("sdc"));
+    const QString first = fake.addVolume(QStringLiteral("media/first"), config("1.0", 673));
+    const QString second = fake.addVolume(QStringLiteral("media/second"), config("2.0", 12));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(first)}, {"/dev/sdc", QFile::encodeName(second)}});
+
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1 && reportsOf(connected, 99) >= 1, 2000);
+    for (int i = 0; i < connected.count(); ++i) {
+        const Device dev = deviceAt(connected, i);
+        QCOMPARE(dev.path, dev.id == 98 ? first : second);
+        QCOMPARE(QString::fromLatin1(dev.name),
+                 dev.id == 98 ? QStringLiteral("ZEVI Corvo-A") : QStringLiteral("Unknown Transmitter"));
+    }
+
+    // sdc unplugged: only its removal, and sdb is still reported.
+    fake.removeDisk(QStringLiteral("sdc"));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(first)}});
+    QVERIFY(removed.wait(2000));
+    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 99u);
+    const int firstReports = reportsOf(connected, 98);
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) > firstReports + 1, 2000);
+    QCOMPARE(removed.count(), 1);
+}
+
+void TestTransmitterWatcher::volumeWithoutConfiguration()
+{
+    FakeSystem fake;
+    fake.addDisk(QStringLiteral("sdb"));
+    fake.addDisk(QStringLiteral("sdc"));
+    const QString bare = fake.addVolume(QStringLiteral("media/bare"), QByteArray());
+    const QString control = fake.addVolume(QStringLiteral("media/control"), config("1.0", 673));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(bare)}, {"/dev/sdc1", QFile::encodeName(control)}});
+
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, 2000);
+    QCOMPARE(reportsOf(connected, 98), 0);
+
+    // Still counts as mounted: its unmounting is reported.
+    fake.setMounts({{"/dev/sdc1", QFile::encodeName(control)}});
+    QVERIFY(removed.wait(2000));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
+}
+
+void TestTransmitterWatcher::otherDiskAtSameMountPoint()
+{
+    FakeSystem fake;
+    fake.addDisk(QStringLiteral("sdb"));
+    const QString volume = fake.addVolume(QStringLiteral("media/CORVO"), config("1.0", 673));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
+
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1, 2000);
+
+    // Replugged between two polls, it came back as sdc at the same place.
+    fake.addDisk(QStringLiteral("sdc"));
+    fake.setMounts({{"/dev/sdc1", QFile::encodeName(volume)}});
+    fake.removeDisk(QStringLiteral("sdb"));
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, 2000);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
+}
+
+// The serial worker's registry lists a transmitter volume as a device of its own kind
+// while it is mounted.
+void TestTransmitterWatcher::serialWorkerRegistry()
+{
+    FakeSystem fake;
+    fake.addDisk(QStringLiteral("sdb"));
+    const QString volume = fake.addVolume(QStringLiteral("media/CORVO"), config("5.3", 673));
+    TransmitterWatcher::setSystemRoot(fake.root());
+
+    SerialPortWrapper worker;
+    QSignalSpy lists(&worker, &SerialPortWrapper::deviceAdded);
+    const auto lastList = [&lists]() {
+        return lists.isEmpty() ? Vector<Device>() : lists.last().at(0).value<Vector<Device>>();
+    };
+
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
+    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 1, 5000);
+    const Device dev = *lastList().at(0);
+    QCOMPARE(dev.id, 98u);
+    QCOMPARE(dev.devType, Transmitter);
+    QCOMPARE(dev.state, Connected);
+    QCOMPARE(dev.path, volume);
+    QCOMPARE(QString::fromLatin1(dev.name), QStringLiteral("ZEVI Corvo-A"));
+    QCOMPARE(int(dev.versionH), 5);
+    QCOMPARE(int(dev.versionL), 3);
+    QCOMPARE(int(dev.versionHW), 673);
+
+    fake.setMounts({});
+    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 0, 5000);
+}
+
+QTEST_GUILESS_MAIN(TestTransmitterWatcher)
+#include "tst_transmitterwatcher.moc"
