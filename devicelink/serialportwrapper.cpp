@@ -52,6 +52,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
     connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
     setupUpdater();
+    setupTerminalBox();
 
     // Transmitter volumes join the registry as devices of their own kind (queued: the
     // watcher polls in its own thread).

@@ -5,7 +5,10 @@
 #include "deviceupdater.h"
 #include "devicesettings.h"
 #include "sdljoystick.h"
+#include "sdcfat.h"
+#include "sensordata.h"
 #include "tavoframes.h"
+#include "telemetrydatapackage.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -15,6 +18,7 @@
 
 class DeviceManager;
 class DeviceStruct;
+class QXTManager;
 class SafeSerialPort;
 class SerialParameters;
 class TransmitterWatcher;
@@ -106,6 +110,17 @@ signals:
     void UpdaterDetectedFirmwares(QStringList availableFws);
     void UpdaterDetectedUpdateInfo(QStringList info);
 
+    // ---- Terminal box (serialworkerqxt.cpp) ----
+    // The card's directories after QXTaskaReadFATRequest: valid recordings and sound
+    // files (empty after a failed read) and the sensor labels.
+    void QXTaskaRecordsLoaded(SoundFATVector records);
+    void QXTaskaSoundFilesLoaded(SoundFATVector records);
+    void QXTaskaSensorsDetected(QVector<SensorData> sensors);
+    // The recordings asked for by QXTaskaReadLogItems: result 0 with all of them, or the
+    // failing read's code with those read before it.
+    void QXTaskaLogItemsLoaded(int result, QVector<TelemetryDataPackage> logs);
+    void QXTaskaLogItemStarted();
+
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
     void start();
@@ -144,6 +159,17 @@ public slots:
     void UpdaterRequestDeviceUpdate(int devIndex);
     void UpdaterRequestDeviceUpdate(QString customUpdateFile);
 
+    // ---- Terminal box (serialworkerqxt.cpp) ----
+    // Reads the card's directories at the next tick while the box answers.
+    void QXTaskaReadFATRequest();
+    // Reads the recordings at these positions of QXTaskaRecordsLoaded's list; blocks the
+    // worker until done. Outside the terminal-box mode the result is 1 at once.
+    void QXTaskaReadLogItems(QVector<int> items);
+    // Stops the card read that runs now (or the next one to start). Unlike the other
+    // slots it only raises a flag and is safe from any thread: call it directly
+    // (Qt::DirectConnection), since a queued call reaches the worker only after the read.
+    void QXTaskaCancelLoading();
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
@@ -161,6 +187,9 @@ private:
     DeviceManager* getManager(SerialState state) const;
     // Creates the firmware updater and wires its signals (serialworkerupdater.cpp).
     void setupUpdater();
+    // Terminal box (serialworkerqxt.cpp).
+    void setupTerminalBox();
+    bool terminalBoxReady() const;
 
     // Bus master (busmaster.cpp).
     void tick(int elapsedMs);
@@ -184,11 +213,13 @@ private:
     DeviceStruct* m_devices = nullptr;
     TavoFrameSplitter m_splitter;
     int16_t m_timeoutErrors = 0;
-    // Managers of the terminal box, GPS logger and firmware updater (none yet).
+    // Managers of the terminal box, GPS logger and firmware updater (a test may stand in
+    // one of its own with setManagerForTesting).
     DeviceManager* m_updater = nullptr;
     DeviceManager* m_qxtManager = nullptr;
     DeviceManager* m_trakonManager = nullptr;
     DeviceUpdater* m_deviceUpdater = nullptr; // the updater of UpdaterMode, a child
+    QXTManager* m_qxtBox = nullptr; // the terminal box's own manager
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;
