@@ -9,6 +9,8 @@ export QT_QPA_PLATFORMTHEME=
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=xcb
 trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+# Sanitizer builds: leaks of system libraries are not ours to mend.
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}"
 
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
