@@ -4,17 +4,21 @@
 #include "device.h"
 #include "devicesettings.h"
 #include "tavoframes.h"
+#include "telemetrydatapackage.h"
+#include "trakonpacket.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QVector>
 
 class DeviceManager;
 class DeviceStruct;
 class SafeSerialPort;
 class SerialParameters;
+class TRAKONImporter;
 
 // Mode of the serial worker; each mode has its own line speed and is ticked by the bus
 // master or by the device manager of that mode.
@@ -90,6 +94,11 @@ signals:
     void TavoBusValuesLoaded(DevParamVector params);
     void TavoBusCommandConfirmed(int addr);
 
+    // --- GPS logger (relayed from its manager)
+    void TRAKONHeadersLoaded(TRAKONRecords headers);
+    void TRAKONRecordsLoaded(int result, QVector<TelemetryDataPackage> records);
+    void TRAKONError(QString message);
+
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
     void start();
@@ -114,6 +123,13 @@ public slots:
     // Queues a command block (address, size, the low `size` bytes of value) for the
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
+
+    // --- GPS logger: forwarded to its manager. Read the track headers
+    // (TRAKONHeadersLoaded), download the tracks at the given rows (percentageChanged,
+    // then TRAKONRecordsLoaded), cancel a running download.
+    void TRAKONReadHeaders();
+    void TRAKONReadRecords(QVector<int> items);
+    void TRAKONCancelLoading();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -159,6 +175,7 @@ private:
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;
+    TRAKONImporter* m_trakonImporter = nullptr; // the GPS logger's manager, child
     QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
     int m_percentage = 0;
 
