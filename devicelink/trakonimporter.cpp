@@ -207,6 +207,7 @@ int TRAKONImporter::snd_rec_m2(Message& message, QByteArray* answer)
     }
 
     // Answer phase.
+    TRAKON::AnswerCollector collector;
     while (true) {
         if (clock.elapsed() > kExchangeLimitMs)
             return ExchangeTimeout;
@@ -218,27 +219,18 @@ int TRAKONImporter::snd_rec_m2(Message& message, QByteArray* answer)
             continue;
         }
         quiet.restart();
-        m_receive.append(char(byte));
-        if (m_receive.size() < TRAKON::kMinAnswerLength)
+        switch (collector.feed(byte)) {
+        case TRAKON::AnswerCollector::More:
             continue;
-        if (uint8_t(m_receive[0]) != TRAKON::kAnswerStart || uint8_t(m_receive[1]) != TRAKON::kProtocol) {
-            m_receive.remove(0, 1);
-            continue;
-        }
-        // The length byte is signed on the logger; a length no answer can have means the
-        // start was noise.
-        const int length = int(int8_t(m_receive[2]));
-        if (length < TRAKON::kMinAnswerLength || m_receive.size() > length) {
-            m_receive.remove(0, 1);
-            continue;
-        }
-        if (m_receive.size() < length)
-            continue;
-        if (!TRAKON::isGoodAnswer(m_receive))
+        case TRAKON::AnswerCollector::CheckError:
+            m_receive = collector.bytes();
             return ExchangeCheckError;
-        if (answer)
-            *answer = m_receive;
-        return ExchangeOk;
+        case TRAKON::AnswerCollector::Good:
+            m_receive = collector.bytes();
+            if (answer)
+                *answer = m_receive;
+            return ExchangeOk;
+        }
     }
 }
 

@@ -66,6 +66,28 @@ bool deviceFromVersion(const QByteArray& answer, Device* dev)
     return true;
 }
 
+AnswerCollector::Result AnswerCollector::feed(uint8_t byte)
+{
+    m_bytes.append(char(byte));
+    while (m_bytes.size() >= kMinAnswerLength) {
+        if (uint8_t(m_bytes[0]) != kAnswerStart || uint8_t(m_bytes[1]) != kProtocol) {
+            m_bytes.remove(0, 1);
+            continue;
+        }
+        // The length byte is signed on the logger; a length no answer can have means the
+        // start was noise.
+        const int length = int(int8_t(m_bytes[2]));
+        if (length < kMinAnswerLength || m_bytes.size() > length) {
+            m_bytes.remove(0, 1);
+            continue;
+        }
+        if (m_bytes.size() < length)
+            return More;
+        return isGoodAnswer(m_bytes) ? Good : CheckError;
+    }
+    return More;
+}
+
 } // namespace TRAKON
 
 bool TRAKON_NMEA_Packet::parse(const uint8_t* frame, int frameLength)

@@ -59,6 +59,23 @@ bool isGoodAnswer(const QByteArray& frame);
 // taken (exactly 36 bytes). Fields outside the answer read as 0.
 bool deviceFromVersion(const QByteArray& answer, Device* dev);
 
+// Finds the logger's answer in the bytes that follow the echo, byte by byte: bytes in
+// front of a '<' and the protocol byte are skipped, and so is a start whose length byte
+// no answer can have.
+class AnswerCollector
+{
+public:
+    enum Result { More, Good, CheckError };
+
+    Result feed(uint8_t byte);
+    // The collected bytes; after Good or CheckError the whole answer from its '<'.
+    const QByteArray& bytes() const { return m_bytes; }
+    void clear() { m_bytes.clear(); }
+
+private:
+    QByteArray m_bytes;
+};
+
 } // namespace TRAKON
 
 // One answer of a header or track-memory read, parsed from a whole answer frame.
