@@ -291,6 +291,8 @@ bool TRAKONImporter::ChangeRate_GPS(int baud)
 
 bool TRAKONImporter::ChangeRate(int baud)
 {
+    // From the first request on, the logger may be at the new rate.
+    m_fastLink = baud != kSlowBaud;
     const bool logger = ChangeRate_GPS(baud);
     const bool port = ChangeRate_PC(baud);
     if (logger || !port)
@@ -460,6 +462,8 @@ void TRAKONImporter::processTick(qint64 elapsedMs, int* nextIntervalMs)
         qDebug() << "TRAKON read error! (Try again, please)";
         if (m_downloading)
             endDownloadEarly();
+        if (m_fastLink)
+            ChangeRate(kSlowBaud);
         m_state = StateReportError;
         break;
     case StateReportError:
@@ -483,11 +487,10 @@ void TRAKONImporter::clearBlockCounter()
 
 void TRAKONImporter::reset()
 {
-    const bool fast = m_port && m_port->isOpen() && m_port->baudRate() != kSlowBaud;
-    if (m_downloading && fast) {
-        // Leave the logger at its own rate for whoever looks for it next.
+    // Leave the logger at its own rate for whoever looks for it next.
+    if (m_fastLink && m_port && m_port->isOpen())
         ChangeRate(kSlowBaud);
-    }
+    m_fastLink = false;
     m_errorTimer->stop();
     m_detected = false;
     m_records.clear();

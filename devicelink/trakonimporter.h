@@ -187,6 +187,7 @@ private:
     QVector<int> m_done;
     bool m_reported = false;         // the logger was reported with newDevice
     bool m_downloading = false;
+    bool m_fastLink = false;         // the line was switched to the transfer rate
 };
 
 #endif // TRAKONIMPORTER_H
