@@ -120,6 +120,10 @@ private slots:
     void movingAverage();
     void conversion();
 
+    void headerReadFailsThreeTimes();
+    void cancelWhileIdleKeepsRecords();
+    void resetStopsTheErrorTimer();
+
 private:
     bool openPort();
 
@@ -277,8 +281,11 @@ void TestTrakonProtocol::lostTailIsSentAgain()
     clock.start();
     QVERIFY(m_importer->GPS_Connect());
     QVERIFY(clock.elapsed() >= 480);
-    // The logger heard the request whole, once.
+    // The logger heard the request whole, once: the host wrote the request, then
+    // exactly the part that had not come back.
     QCOMPARE(m_sim->requestCount(0x01), 1);
+    const QByteArray request = withCrc(QByteArray::fromHex("3E010701FF"));
+    QCOMPARE(m_sim->hostBytes().toHex(' '), (request + request.right(3)).toHex(' '));
 }
 
 void TestTrakonProtocol::endlessNoiseIsBounded()
@@ -728,6 +735,66 @@ void TestTrakonProtocol::conversion()
     TRAKONRecord empty = record;
     empty.dropItems();
     QVERIFY(TRAKONImporter::convertRecord(empty, logger).isEmpty());
+}
+
+// ---- State machine ---------------------------------------------------------------------
+
+void TestTrakonProtocol::headerReadFailsThreeTimes()
+{
+    m_sim->setTracks({track(1, 4)});
+    m_sim->setAnswerFilter([](const QByteArray& request, const QByteArray& answer) {
+        return uint8_t(request[3]) == 0x12 ? QByteArray() : answer;
+    });
+    QSignalSpy errors(m_importer.get(), &TRAKONImporter::error);
+    QSignalSpy headers(m_importer.get(), &TRAKONImporter::headersLoaded);
+    m_importer->readHeaders();
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QCOMPARE(interval, 20);
+    QCOMPARE(m_sim->requestCount(0x12), 3);
+    QCOMPARE(m_importer->state(), int(TRAKONImporter::StateError));
+    m_importer->processTick(20, &interval);
+    QCOMPARE(errors.size(), 0);
+    m_importer->processTick(20, &interval);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Download error"));
+    QCOMPARE(m_importer->state(), int(TRAKONImporter::StateIdle));
+    QCOMPARE(headers.size(), 0);
+}
+
+void TestTrakonProtocol::cancelWhileIdleKeepsRecords()
+{
+    m_sim->setTracks({track(1, 4), track(2, 5)});
+    m_importer->readHeaders();
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QVERIFY(m_importer->isDetected());
+    QCOMPARE(m_importer->records().size(), 2);
+    QSignalSpy progress(m_importer.get(), &DeviceManager::progressChanged);
+    m_importer->cancelLoading();
+    QCOMPARE(progress.size(), 1);
+    QCOMPARE(progress.first().first().toInt(), 100);
+    QVERIFY(!m_importer->isDetected());
+    QCOMPARE(m_importer->records().size(), 2);
+    // The next tick connects again.
+    m_sim->clearLog();
+    m_importer->processTick(20, &interval);
+    QCOMPARE(m_sim->requestCount(0x01), 2);
+    QVERIFY(m_importer->isDetected());
+}
+
+void TestTrakonProtocol::resetStopsTheErrorTimer()
+{
+    m_sim->setSilent(true);
+    QSignalSpy errors(m_importer.get(), &TRAKONImporter::error);
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QVERIFY(!m_importer->isDetected());
+    QVERIFY(m_importer->isErrorTimerActive());
+    m_importer->reset();
+    QVERIFY(!m_importer->isErrorTimerActive());
+    QTest::qWait(TRAKONImporter::kErrorTimeoutMs + 300);
+    QCOMPARE(errors.size(), 0);
 }
 
 QTEST_MAIN(TestTrakonProtocol)

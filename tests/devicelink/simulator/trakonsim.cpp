@@ -220,6 +220,12 @@ int TrakonSimulator::requestCount(uint8_t command) const
     return count;
 }
 
+QByteArray TrakonSimulator::hostBytes() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_hostBytes;
+}
+
 QVector<QPair<uint32_t, int>> TrakonSimulator::memoryReads() const
 {
     QMutexLocker locker(&m_mutex);
@@ -242,6 +248,7 @@ void TrakonSimulator::clearLog()
 {
     QMutexLocker locker(&m_mutex);
     m_requests.clear();
+    m_hostBytes.clear();
     m_memoryReads.clear();
     m_misunderstood = 0;
 }
@@ -259,6 +266,9 @@ void TrakonSimulator::received(const QByteArray& heard)
     QByteArray bytes = heard;
     {
         QMutexLocker locker(&m_mutex);
+        m_hostBytes.append(heard);
+        if (m_hostBytes.size() > (1 << 16))
+            m_hostBytes.remove(0, m_hostBytes.size() - (1 << 16));
         if (m_loseTailTimes > 0 && bytes.size() > m_loseTail) {
             --m_loseTailTimes;
             bytes.chop(m_loseTail);

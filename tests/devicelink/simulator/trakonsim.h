@@ -86,6 +86,8 @@ public:
     // Whole request frames the logger understood, in order (the last 2000).
     QVector<QByteArray> requests() const;
     int requestCount(uint8_t command) const;
+    // Every byte the host wrote, as written (before any loss on the line; the last 64 KiB).
+    QByteArray hostBytes() const;
     // Read-track-memory requests: (address, count) in order.
     QVector<QPair<uint32_t, int>> memoryReads() const;
     int deviceBaud() const;
@@ -130,6 +132,7 @@ private:
     int m_deviceBaud = 38400;
     int m_misunderstood = 0;
     QVector<QByteArray> m_requests;
+    QByteArray m_hostBytes;
     QVector<QPair<uint32_t, int>> m_memoryReads;
 };
 
