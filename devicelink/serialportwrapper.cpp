@@ -330,6 +330,10 @@ void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)
 {
     if (!m_port->isOpen() || portError == QSerialPort::NoError)
         return;
+    // The GPS logger's link waits for its answers with time-outs of its own: a logger
+    // that is not plugged in yet must not cost the port.
+    if (portError == QSerialPort::TimeoutError && m_state == TRAKONMode)
+        return;
     if (portError == QSerialPort::TimeoutError && m_timeoutErrors < kMaxTimeoutErrors) {
         ++m_timeoutErrors;
         qDebug().noquote() << "Error" << m_timeoutErrors

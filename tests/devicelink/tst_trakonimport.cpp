@@ -316,6 +316,13 @@ void TestTrakonImport::noLogger()
     QCOMPARE(h.errors.first(), QStringLiteral("No TRAKON module detected."));
     QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(h.headers.isEmpty());
+
+    // Waiting for a logger costs time-outs of the port, but never the port itself.
+    QCOMPARE(h.state(), int(TRAKONMode));
+    for (int i = 0; i < 500; ++i)
+        QMetaObject::invokeMethod(h.worker, "handleError", Qt::BlockingQueuedConnection,
+                                  Q_ARG(QSerialPort::SerialPortError, QSerialPort::TimeoutError));
+    QVERIFY(h.worker->parameters()->isOpen());
 }
 
 QTEST_MAIN(TestTrakonImport)
