@@ -123,6 +123,7 @@ private slots:
     void headerReadFailsThreeTimes();
     void cancelWhileIdleKeepsRecords();
     void resetStopsTheErrorTimer();
+    void silentLoggerIsReportedLost();
 
 private:
     bool openPort();
@@ -795,6 +796,28 @@ void TestTrakonProtocol::resetStopsTheErrorTimer()
     QVERIFY(!m_importer->isErrorTimerActive());
     QTest::qWait(TRAKONImporter::kErrorTimeoutMs + 300);
     QCOMPARE(errors.size(), 0);
+}
+
+void TestTrakonProtocol::silentLoggerIsReportedLost()
+{
+    QSignalSpy lost(m_importer.get(), &TRAKONImporter::deviceLost);
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QVERIFY(m_importer->isDetected());
+    QCOMPARE(lost.size(), 0);
+    m_sim->setSilent(true);
+    m_importer->cancelLoading(); // looks for the logger again
+    m_importer->processTick(20, &interval);
+    m_importer->processTick(20, &interval);
+    QVERIFY(!m_importer->isDetected());
+    QCOMPARE(lost.size(), 1); // once, however long it stays silent
+    QCOMPARE(lost.first().first().value<uint32_t>(), 0x00421234u);
+    // Back on the line, it is reported again.
+    QSignalSpy devices(m_importer.get(), &TRAKONImporter::newDevice);
+    m_sim->setSilent(false);
+    m_importer->processTick(20, &interval);
+    QVERIFY(m_importer->isDetected());
+    QCOMPARE(devices.size(), 1);
 }
 
 QTEST_MAIN(TestTrakonProtocol)
