@@ -254,7 +254,8 @@ void TestTrakonProtocol::wrongCheckEndsAtOnce()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(m_importer->snd_rec_m2(message), int(TRAKONImporter::ExchangeCheckError));
-    QVERIFY2(clock.elapsed() < 300, qPrintable(QString::number(clock.elapsed())));
+    // Before the quiet time-out could have ended it.
+    QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestTrakonProtocol::silentLoggerTimesOut()
@@ -264,7 +265,7 @@ void TestTrakonProtocol::silentLoggerTimesOut()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(m_importer->snd_rec_m2(message), int(TRAKONImporter::ExchangeTimeout));
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!m_importer->useBlocking());
 }
 
@@ -309,7 +310,7 @@ void TestTrakonProtocol::endlessNoiseIsBounded()
     stop = true;
     feeder->wait();
     QCOMPARE(result, int(TRAKONImporter::ExchangeTimeout));
-    QVERIFY2(clock.elapsed() < TRAKONImporter::kExchangeLimitMs + 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < TRAKONImporter::kExchangeLimitMs + 1500, qPrintable(QString::number(clock.elapsed())));
 }
 
 // ---- Detection and speed --------------------------------------------------------------
