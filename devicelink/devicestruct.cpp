@@ -334,11 +334,6 @@ void DeviceStruct::disconnectDevice(uint32_t id)
     emit deviceStateChanged(static_cast<int>(id), Disconnected);
 }
 
-void DeviceStruct::setDisconnected(uint32_t id)
-{
-    disconnectDevice(id);
-}
-
 uint32_t DeviceStruct::getDeviceState(uint id) const
 {
     if (id == 0)

@@ -106,8 +106,8 @@ public slots:
                            DeviceType devType = BusDevice, const QString& path = QString());
     DeviceStatus addDevice(Device dev);
     bool removeDevice(uint32_t id);
-    // A device that stopped answering: Disconnected, with deviceStateChanged.
-    void setDisconnected(uint32_t id);
+    // Marks a known device disconnected (a device another part reports stopped answering).
+    void markDisconnected(uint32_t id) { disconnectDevice(id); }
 
 private:
     enum SlotState : uint32_t { SlotFree = 0, SlotPending = 1, SlotAnswered = 2 };

@@ -5,7 +5,6 @@
 #include "safeserialport.h"
 #include "serialparameters.h"
 #include "telemetrydatapackage.h"
-#include "trakonimporter.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -49,16 +48,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
     connect(m_devices, &DeviceStruct::deviceAdded, this, &SerialPortWrapper::deviceAdded);
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
 
-    // The GPS logger's manager.
-    m_trakonImporter = new TRAKONImporter(m_port, this);
-    m_trakonManager = m_trakonImporter;
-    connect(m_trakonImporter, &DeviceManager::progressChanged, this, &SerialPortWrapper::setPercentageLoaded);
-    connect(m_trakonImporter, &TRAKONImporter::newDevice, m_devices,
-            qOverload<Device>(&DeviceStruct::addDevice));
-    connect(m_trakonImporter, &TRAKONImporter::deviceLost, m_devices, &DeviceStruct::setDisconnected);
-    connect(m_trakonImporter, &TRAKONImporter::headersLoaded, this, &SerialPortWrapper::TRAKONHeadersLoaded);
-    connect(m_trakonImporter, &TRAKONImporter::recordsLoaded, this, &SerialPortWrapper::TRAKONRecordsLoaded);
-    connect(m_trakonImporter, &TRAKONImporter::error, this, &SerialPortWrapper::TRAKONError);
+    setupGpsLogger();
 }
 
 SerialPortWrapper::~SerialPortWrapper()
@@ -304,26 +294,6 @@ void SerialPortWrapper::setTRAKONMode(bool enabled)
     m_trakonMode = enabled;
     if (m_trakonManager)
         m_trakonManager->reset();
-}
-
-// ---- GPS logger --------------------------------------------------------------------
-
-void SerialPortWrapper::TRAKONReadHeaders()
-{
-    if (m_trakonImporter)
-        m_trakonImporter->readHeaders();
-}
-
-void SerialPortWrapper::TRAKONReadRecords(QVector<int> items)
-{
-    if (m_trakonImporter)
-        m_trakonImporter->readRecords(items);
-}
-
-void SerialPortWrapper::TRAKONCancelLoading()
-{
-    if (m_trakonImporter)
-        m_trakonImporter->cancelLoading();
 }
 
 void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)

@@ -94,7 +94,10 @@ signals:
     void TavoBusValuesLoaded(DevParamVector params);
     void TavoBusCommandConfirmed(int addr);
 
-    // --- GPS logger (relayed from its manager)
+    // ---- GPS logger (serialworkertrakon.cpp) ----
+    // Relayed from its manager: the track headers after TRAKONReadHeaders; the tracks
+    // asked for by TRAKONReadRecords (result 0; after a cancel or a failure those loaded
+    // before it); the session's errors.
     void TRAKONHeadersLoaded(TRAKONRecords headers);
     void TRAKONRecordsLoaded(int result, QVector<TelemetryDataPackage> records);
     void TRAKONError(QString message);
@@ -124,9 +127,10 @@ public slots:
     // active device: 0 queued, 1 not now. Other threads call it blocking (execCommand).
     int TavoBusDeviceExecCommand(int paramAddr, int value, int size);
 
-    // --- GPS logger: forwarded to its manager. Read the track headers
-    // (TRAKONHeadersLoaded), download the tracks at the given rows (percentageChanged,
-    // then TRAKONRecordsLoaded), cancel a running download.
+    // ---- GPS logger (serialworkertrakon.cpp) ----
+    // Forwarded to its manager, which works on them tick by tick: read the track headers,
+    // download the tracks at these rows of the header list (progress through
+    // percentageChanged), cancel a running download.
     void TRAKONReadHeaders();
     void TRAKONReadRecords(QVector<int> items);
     void TRAKONCancelLoading();
@@ -146,6 +150,8 @@ private:
     void openSerial();
     void reportPortFailure(const QString& text);
     DeviceManager* getManager(SerialState state) const;
+    // GPS logger (serialworkertrakon.cpp).
+    void setupGpsLogger();
 
     // Bus master (busmaster.cpp).
     void tick(int elapsedMs);
