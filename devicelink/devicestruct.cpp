@@ -171,6 +171,20 @@ void DeviceStruct::reset(bool clearDevices)
 {
     if (clearDevices)
         m_devices.clear();
+    // A poll dropped here is due again at once: a device whose polls kept falling at the
+    // end of the bus master's turn in the mode cycle would otherwise never be found silent.
+    for (const CommandSlot& slot : m_slots) {
+        if (slot.slotState != SlotPending || slot.length < 8 || slot.packet[1] != PollCommand)
+            continue;
+        const uint32_t target = u32At(slot.packet, slot.length, 3);
+        const uchar port = slot.packet[7];
+        for (Device& dev : m_devices) {
+            const bool polled = port == 0 ? dev.id == target
+                                          : dev.parentId == target && dev.parentPort == port;
+            if (polled)
+                dev.pollElapsed = dev.pollInterval;
+        }
+    }
     for (CommandSlot& slot : m_slots) {
         slot.length = 0;
         slot.tries = 0;

@@ -53,6 +53,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
     connect(m_devices, &DeviceStruct::deviceStateChanged, this, &SerialPortWrapper::deviceStateChanged);
     setupUpdater();
     setupTerminalBox();
+    setupGpsLogger();
 
     // Transmitter volumes join the registry as devices of their own kind (queued: the
     // watcher polls in its own thread).
@@ -333,6 +334,10 @@ void SerialPortWrapper::setJoystick(QString guid)
 void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)
 {
     if (!m_port->isOpen() || portError == QSerialPort::NoError)
+        return;
+    // The GPS logger's link waits for its answers with time-outs of its own: a logger
+    // that is not plugged in yet must not cost the port.
+    if (portError == QSerialPort::TimeoutError && m_state == TRAKONMode)
         return;
     if (portError == QSerialPort::TimeoutError && m_timeoutErrors < kMaxTimeoutErrors) {
         ++m_timeoutErrors;

@@ -9,12 +9,14 @@
 #include "sensordata.h"
 #include "tavoframes.h"
 #include "telemetrydatapackage.h"
+#include "trakonpacket.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QVector>
 
 class DeviceManager;
 class DeviceStruct;
@@ -22,6 +24,7 @@ class QXTManager;
 class SafeSerialPort;
 class SerialParameters;
 class TransmitterWatcher;
+class TRAKONImporter;
 
 // Mode of the serial worker; each mode has its own line speed and is ticked by the bus
 // master or by the device manager of that mode.
@@ -121,6 +124,14 @@ signals:
     void QXTaskaLogItemsLoaded(int result, QVector<TelemetryDataPackage> logs);
     void QXTaskaLogItemStarted();
 
+    // ---- GPS logger (serialworkertrakon.cpp) ----
+    // Relayed from its manager: the track headers after TRAKONReadHeaders; the tracks
+    // asked for by TRAKONReadRecords (result 0; after a cancel or a failure those loaded
+    // before it); the session's errors.
+    void TRAKONHeadersLoaded(TRAKONRecords headers);
+    void TRAKONRecordsLoaded(int result, QVector<TelemetryDataPackage> records);
+    void TRAKONError(QString message);
+
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
     void start();
@@ -169,6 +180,13 @@ public slots:
     // slots it only raises a flag and is safe from any thread: call it directly
     // (Qt::DirectConnection), since a queued call reaches the worker only after the read.
     void QXTaskaCancelLoading();
+    // ---- GPS logger (serialworkertrakon.cpp) ----
+    // Forwarded to its manager, which works on them tick by tick: read the track headers,
+    // download the tracks at these rows of the header list (progress through
+    // percentageChanged), cancel a running download.
+    void TRAKONReadHeaders();
+    void TRAKONReadRecords(QVector<int> items);
+    void TRAKONCancelLoading();
 
 protected:
     void timerEvent(QTimerEvent* event) override;
@@ -190,6 +208,8 @@ private:
     // Terminal box (serialworkerqxt.cpp).
     void setupTerminalBox();
     bool terminalBoxReady() const;
+    // GPS logger (serialworkertrakon.cpp).
+    void setupGpsLogger();
 
     // Bus master (busmaster.cpp).
     void tick(int elapsedMs);
@@ -223,6 +243,7 @@ private:
     bool m_qxtMode = false;
     bool m_updateMode = false;
     bool m_trakonMode = false;
+    TRAKONImporter* m_trakonImporter = nullptr; // the GPS logger's manager, child
     QElapsedTimer m_validFrameTimer; // since the last device frame with a good CRC
     int m_percentage = 0;
     // Reports transmitter volumes to the device registry from a thread of its own.

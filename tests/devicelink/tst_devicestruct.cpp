@@ -192,6 +192,7 @@ private slots:
     void addDeviceRejects();
     void removeDevice();
     void resetKeepsListDropsQueue();
+    void resetDropsPollDueAgain();
     void resetClearsDevices();
 
     void queueLimits();
@@ -691,6 +692,26 @@ void TestDeviceStruct::resetKeepsListDropsQueue()
     // The packet id counter keeps counting: 3 telemetry requests and the read came before.
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("Read packet:  04 57"));
     QVERIFY(reg.addReadBufferCommand(u(hex("100002")), 3, 0x10, 15));
+}
+
+void TestDeviceStruct::resetDropsPollDueAgain()
+{
+    // The bus master's turn ends (reset) while a poll of a silent device waits: the next
+    // turn polls it again at once instead of 3000 ms later, so that it is found silent
+    // even when every turn ends before its polls are used up.
+    const uint32_t a = 0xABCD;
+    Bus bus;
+    addConnected(bus.reg, a);
+    bus.runUntil(3100, 20);
+    QCOMPARE(bus.pollGroups(a, 0).size(), 1);
+    QVERIFY(bus.pollGroups(a, 0).first().size() < 15);
+    bus.reg.reset(false);
+    QTest::ignoreMessage(QtDebugMsg, "Device disconnected: ABCD");
+    bus.runUntil(3100 + 1500, 20);
+    const QVector<QVector<int>> polls = bus.pollGroups(a, 0);
+    QCOMPARE(polls.size(), 2);
+    QVERIFY2(polls[1].first() <= 3100 + 520, qPrintable(QString::number(polls[1].first())));
+    QCOMPARE(bus.reg.getDeviceState(a), uint32_t(Disconnected));
 }
 
 void TestDeviceStruct::resetClearsDevices()

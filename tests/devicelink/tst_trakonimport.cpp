@@ -1,0 +1,329 @@
+// The GPS-logger import end to end: the serial worker in its own thread, forced into the
+// GPS-logger mode, against the simulated logger on a pseudo-terminal. Headers, track
+// downloads into packages, progress, speed switches, the device registry, the sensor
+// defaults, a logger that falls silent, cancelling, leaving the mode and no logger at all.
+
+#include <QtTest>
+
+#include "config.h"
+#include "database.h"
+#include "serialparameters.h"
+#include "serialportwrapper.h"
+#include "trakonsim.h"
+
+#include <QThread>
+
+namespace {
+
+QVector<TrakonSimulator::Item> fixes(int count, int startSecond, uint16_t value)
+{
+    QVector<TrakonSimulator::Item> items;
+    for (int i = 0; i < count; ++i) {
+        const int s = startSecond + i;
+        TrakonSimulator::Item item;
+        item.text = TrakonSimulator::gga(9, s / 60, s % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
+        item.value = value;
+        items.append(item);
+    }
+    return items;
+}
+
+TrakonSimulator::Track track(uint16_t number, int items, uint16_t value)
+{
+    TrakonSimulator::Track t;
+    t.number = number;
+    t.day = 12;
+    t.month = 6;
+    t.year = 22;
+    t.items = fixes(items, 0, value);
+    return t;
+}
+
+const uint32_t kLoggerId = 0x00421234;
+
+struct Harness
+{
+    QThread thread;
+    SerialPortWrapper* worker = nullptr;
+    QObject context;
+    QVector<TRAKONRecords> headers;
+    QVector<QPair<int, QVector<TelemetryDataPackage>>> loaded;
+    QStringList errors;
+    QVector<int> percentages;
+    QVector<Vector<Device>> added;
+    QVector<QPair<int, int>> states;
+
+    Harness()
+    {
+        worker = new SerialPortWrapper;
+        QObject::connect(worker, &SerialPortWrapper::TRAKONHeadersLoaded, &context,
+                         [this](const TRAKONRecords& h) { headers.append(h); }, Qt::QueuedConnection);
+        QObject::connect(worker, &SerialPortWrapper::TRAKONRecordsLoaded, &context,
+                         [this](int result, const QVector<TelemetryDataPackage>& p) { loaded.append({result, p}); },
+                         Qt::QueuedConnection);
+        QObject::connect(worker, &SerialPortWrapper::TRAKONError, &context,
+                         [this](const QString& text) { errors.append(text); }, Qt::QueuedConnection);
+        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
+                         [this](int value) { percentages.append(value); }, Qt::QueuedConnection);
+        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context,
+                         [this](const Vector<Device>& devs) { added.append(devs); }, Qt::QueuedConnection);
+        QObject::connect(worker, &SerialPortWrapper::deviceStateChanged, &context,
+                         [this](int id, int state) { states.append({id, state}); }, Qt::QueuedConnection);
+    }
+
+    ~Harness()
+    {
+        if (thread.isRunning()) {
+            thread.quit();
+            thread.wait();
+        }
+    }
+
+    void start(const QString& port)
+    {
+        worker->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
+        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+        thread.start(QThread::HighPriority);
+        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
+        QMetaObject::invokeMethod(worker, "setTRAKONMode", Qt::QueuedConnection, Q_ARG(bool, true));
+    }
+
+    void call(const char* slot) { QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection); }
+
+    void readRecords(const QVector<int>& rows)
+    {
+        QMetaObject::invokeMethod(worker, "TRAKONReadRecords", Qt::QueuedConnection, Q_ARG(QVector<int>, rows));
+    }
+
+    int state()
+    {
+        int value = -1;
+        QMetaObject::invokeMethod(worker, "serialState", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, value));
+        return value;
+    }
+
+    const Device* logger() const
+    {
+        if (added.isEmpty())
+            return nullptr;
+        for (const Device& dev : added.last()) {
+            if (dev.id == kLoggerId)
+                return &dev;
+        }
+        return nullptr;
+    }
+};
+
+bool isSubsequence(const QVector<int>& wanted, const QVector<int>& seen)
+{
+    int i = 0;
+    for (int value : seen) {
+        if (i < wanted.size() && value == wanted[i])
+            ++i;
+    }
+    return i == wanted.size();
+}
+
+int samples(const TelemetryDataPackage& package, uchar param)
+{
+    const TelemetryVar* var = package.getConstParamById(kLoggerId, param);
+    return var ? var->getConstItems()->size() : 0;
+}
+
+} // namespace
+
+class TestTrakonImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tracksBecomePackages();
+    void positionBeyondListEndsDownload();
+    void silentLoggerKeepsLoadedTracks();
+    void cancelKeepsLoadedTracks();
+    void leavingTheModeFreesTheWorker();
+    void noLogger();
+};
+
+void TestTrakonImport::initTestCase()
+{
+    QDir().mkpath(Config::configLocation());
+    QVERIFY(Config::initializeDb());
+}
+
+void TestTrakonImport::tracksBecomePackages()
+{
+    // The main window connects the downloads by this signature.
+    QVERIFY(SerialPortWrapper::staticMetaObject.indexOfSignal(
+                "TRAKONRecordsLoaded(int,QVector<TelemetryDataPackage>)") >= 0);
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 20, 0), track(2, 40, 12000)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QCOMPARE(h.headers[0].size(), 2);
+    QCOMPARE(h.headers[0][1].name, QStringLiteral("2022-06-12_0000_002"));
+    QCOMPARE(h.headers[0][1].items, 40u);
+    QCOMPARE(h.headers[0][0].dateTime, QDateTime(QDate(2022, 6, 12), QTime(9, 0, 0), Qt::LocalTime));
+    // The logger joined the device list as a GPS logger.
+    QTRY_VERIFY(h.logger());
+    QCOMPARE(int(h.logger()->devType), int(GpsLogger));
+    QCOMPARE(QByteArray(h.logger()->name), QByteArray("TRAKON"));
+
+    h.readRecords({1, 0});
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 10000);
+    QCOMPARE(h.loaded[0].first, 0);
+    const QVector<TelemetryDataPackage> packages = h.loaded[0].second;
+    QCOMPARE(packages.size(), 2);
+    QCOMPARE(packages[0].getLogName(), QStringLiteral("2022-06-12_0000_002"));
+    QCOMPARE(packages[1].getLogName(), QStringLiteral("2022-06-12_0000_001"));
+    QCOMPARE(samples(packages[0], 2), 40); // latitude
+    QCOMPARE(samples(packages[0], 3), 40); // longitude
+    QCOMPARE(samples(packages[0], 8), 39); // absolute speed
+    QCOMPARE(samples(packages[0], 16), 39); // ground speed
+    QCOMPARE(samples(packages[0], 12), 40); // impulse
+    QCOMPARE(packages[0].getConstParamById(kLoggerId, 12)->getConstItems()->first().getRawInt(), 1500);
+    QCOMPARE(samples(packages[1], 2), 20);
+    QCOMPARE(samples(packages[1], 12), 0);
+    QCOMPARE(packages[0].getLogDateTime(), QDateTime(QDate(2022, 6, 12), QTime(9, 0, 0), Qt::LocalTime));
+
+    // Progress went up to 100; the transfer ran fast and the line ends slow again.
+    QVERIFY(h.percentages.contains(100));
+    QVERIFY(h.percentages.size() >= 3);
+    QTRY_COMPARE(sim.deviceBaud(), 38400);
+    QVERIFY2(isSubsequence({38400, 250000, 38400}, sim.baudHistory()),
+             qPrintable(QString::number(sim.baudHistory().size())));
+    QVERIFY(h.errors.isEmpty());
+
+    // Display defaults of the logger's sensor and of its own parameters.
+    SensorData row;
+    QTRY_VERIFY(Config::db()->getSensorDataById(kLoggerId, 0, row));
+    QCOMPARE(row.label, QStringLiteral("TRAKON"));
+    QVERIFY(Config::db()->getSensorDataById(kLoggerId, 12, row));
+    QCOMPARE(row.label, QStringLiteral("Impulse"));
+    QCOMPARE(row.unit, QStringLiteral("ms"));
+    QVERIFY(Config::db()->getSensorDataById(kLoggerId, 8, row));
+    QCOMPARE(row.label, QStringLiteral("Absolute speed"));
+    QCOMPARE(row.unit, QStringLiteral("m/s"));
+}
+
+void TestTrakonImport::positionBeyondListEndsDownload()
+{
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 20, 0), track(2, 10, 0)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    h.readRecords({2});
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 5000);
+    QCOMPARE(h.loaded[0].first, 0);
+    QVERIFY(h.loaded[0].second.isEmpty());
+    QVERIFY(sim.memoryReads().isEmpty());
+}
+
+void TestTrakonImport::silentLoggerKeepsLoadedTracks()
+{
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 20, 800), track(2, 40, 800)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QTRY_VERIFY(h.logger());
+    // The logger falls silent in the middle of the second track.
+    sim.setSilentAfterItems(20 + 10);
+    h.readRecords({0, 1});
+    QTRY_VERIFY_WITH_TIMEOUT(h.errors.contains(QStringLiteral("Download error")), 15000);
+    QTRY_COMPARE(h.loaded.size(), 1);
+    QCOMPARE(h.loaded[0].first, 0);
+    QCOMPARE(h.loaded[0].second.size(), 1);
+    QCOMPARE(h.loaded[0].second[0].getLogName(), QStringLiteral("2022-06-12_0000_001"));
+    QCOMPARE(samples(h.loaded[0].second[0], 2), 20);
+    // The registry hears that the logger is gone.
+    QTRY_VERIFY(h.states.contains(qMakePair(int(kLoggerId), 2)));
+}
+
+void TestTrakonImport::cancelKeepsLoadedTracks()
+{
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 20, 0), track(2, 320, 0)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    sim.setMemoryDelay(60);
+    h.readRecords({0, 1});
+    // Well into the second track: cancel.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.memoryReads().size() >= 5, 10000);
+    h.call("TRAKONCancelLoading");
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 5000);
+    QCOMPARE(h.loaded[0].second.size(), 1);
+    QCOMPARE(samples(h.loaded[0].second[0], 2), 20);
+    QCOMPARE(h.percentages.last(), 100);
+    QVERIFY(h.errors.isEmpty());
+
+    // The next request finds the logger again at the slow speed.
+    sim.setMemoryDelay(0);
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 5000);
+    QCOMPARE(h.headers[1].size(), 2);
+    QCOMPARE(sim.deviceBaud(), 38400);
+    QTest::qWait(300);
+    QCOMPARE(h.loaded.size(), 1);
+}
+
+void TestTrakonImport::leavingTheModeFreesTheWorker()
+{
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 400, 0)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    sim.setMemoryDelay(60);
+    h.readRecords({0});
+    QTRY_VERIFY_WITH_TIMEOUT(sim.memoryReads().size() >= 3, 10000);
+    QMetaObject::invokeMethod(h.worker, "setTRAKONMode", Qt::QueuedConnection, Q_ARG(bool, false));
+    // The logger is put back to its own speed, and the worker moves on through its modes.
+    QTRY_COMPARE_WITH_TIMEOUT(sim.deviceBaud(), 38400, 3000);
+    const int reads = sim.memoryReads().size();
+    QTRY_VERIFY_WITH_TIMEOUT(h.state() != int(TRAKONMode), 6000);
+    QCOMPARE(sim.memoryReads().size(), reads);
+    QTest::qWait(500);
+    QVERIFY2(!h.errors.contains(QStringLiteral("No TRAKON module detected.")), qPrintable(h.errors.join('|')));
+}
+
+void TestTrakonImport::noLogger()
+{
+    TrakonSimulator sim;
+    sim.setSilent(true);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    QElapsedTimer clock;
+    clock.start();
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_VERIFY_WITH_TIMEOUT(!h.errors.isEmpty(), 8000);
+    QCOMPARE(h.errors.first(), QStringLiteral("No TRAKON module detected."));
+    QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(h.headers.isEmpty());
+
+    // Waiting for a logger costs time-outs of the port, but never the port itself.
+    QCOMPARE(h.state(), int(TRAKONMode));
+    for (int i = 0; i < 500; ++i)
+        QMetaObject::invokeMethod(h.worker, "handleError", Qt::BlockingQueuedConnection,
+                                  Q_ARG(QSerialPort::SerialPortError, QSerialPort::TimeoutError));
+    QVERIFY(h.worker->parameters()->isOpen());
+}
+
+QTEST_MAIN(TestTrakonImport)
+#include "tst_trakonimport.moc"
