@@ -310,6 +310,12 @@ void TestProgTabs::replacedDatabaseIsReadAgain()
     // Read once: the same sensor again does not read it anew.
     QVERIFY(tabs.setCurrentHwId(0x0101));
     QCOMPARE(tabs.count(), 2);
+
+    // Deleted (the settings dialog): the same sensor is offered nothing any more.
+    QVERIFY(QFile::remove(m_path));
+    tabs.databaseReplaced();
+    QVERIFY(!tabs.setCurrentHwId(0x0101));
+    QCOMPARE(tabs.count(), 0);
 }
 
 void TestProgTabs::imageReadOnceAndMissingImage()
