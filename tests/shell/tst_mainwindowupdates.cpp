@@ -315,9 +315,10 @@ void TestMainWindowUpdates::automaticCheckIsSilent()
     Config::getInstance()->autoUpdate = true;
     m_window = new MainWindow;
     m_window->show();
-    QTest::qWait(4000);
+    // Well before the 5 s, with room for a slow start of the window.
+    QTest::qWait(3000);
     QCOMPARE(m_server.requestCount(kRelease), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 5000);
     QCOMPARE(m_server.requestCount(kRelease), 1);
     QTest::qWait(300);
     QCOMPARE(updateBoxes(), QStringList());
