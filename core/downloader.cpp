@@ -62,6 +62,7 @@ void AbstractDownloader::startDownload()
     // The old transfer goes before anything else: none of its bytes may reach the new
     // attempt's output, and none of its signals the caller.
     dropReply();
+    ++m_attempt;
     m_lastError.clear();
     m_localFailure.clear();
     m_errorReported = false;
@@ -82,9 +83,12 @@ void AbstractDownloader::startDownload()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = m_manager->get(request);
     if (m_reply->isFinished()) {
+        const quint64 attempt = m_attempt;
+        QPointer<AbstractDownloader> self(this);
         if (m_reply->error() != QNetworkReply::NoError)
             onNetworkError(m_reply->error());
-        onNetworkReplyFinished();
+        if (self && m_attempt == attempt)
+            onNetworkReplyFinished();
         return;
     }
     connectReply();
@@ -200,6 +204,11 @@ void AbstractDownloader::onNetworkReplyFinished()
     reply->disconnect(this);
     m_stallTimer.stop();
 
+    // The handlers of error() and downloaded() may start a new attempt or delete this
+    // downloader; the old attempt then says nothing more.
+    const quint64 attempt = m_attempt;
+    QPointer<AbstractDownloader> self(this);
+    const auto current = [&] { return self && m_attempt == attempt; };
     bool kept = false;
     if (!m_localFailure.isEmpty())
         reportFailure(m_localFailure);
@@ -207,9 +216,10 @@ void AbstractDownloader::onNetworkReplyFinished()
         reportFailure(reply->errorString());
     else
         kept = networkReplyFinishedSuccess();
-    if (kept)
+    if (kept && current())
         emit downloaded();
-    emit finished();
+    if (current())
+        emit finished();
 }
 
 // --- FileDownloader

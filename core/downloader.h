@@ -51,7 +51,8 @@ public:
 
 public slots:
     // Starts an attempt. A transfer still running is aborted first, silently: the new
-    // attempt is the one that ends with finished().
+    // attempt is the one that ends with finished(). The same holds when a handler of
+    // downloaded() or error() starts again: the old attempt sends no finished().
     void startDownload();
     // Aborts a running transfer; error (cancelled) and finished follow.
     void abort();
@@ -105,6 +106,9 @@ private:
     // The current attempt's own failure message (it replaces the cancellation text).
     QString m_localFailure;
     bool m_errorReported = false;
+    // Counts the attempts: a handler that starts a new one (or deletes the downloader)
+    // ends the old one's signals.
+    quint64 m_attempt = 0;
 };
 
 // Keeps the body in memory (up to kDefaultMaxSize bytes unless set otherwise). Readers

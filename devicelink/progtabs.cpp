@@ -148,8 +148,9 @@ bool CProgTabs::setCurrentHwId(quint16 hwId)
         m_updates.clear();
         return false;
     }
-    if (hwId == m_currentHwId)
+    if (hwId == m_currentHwId && !m_replaced)
         return true;
+    m_replaced = false;
     m_updates.clear();
     m_currentHwId = hwId;
 

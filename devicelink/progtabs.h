@@ -60,6 +60,10 @@ public:
     // empty). A missing, unreadable or incomplete database gives false and is deleted.
     bool setCurrentHwId(quint16 hwId);
     quint16 currentHwId() const { return m_currentHwId; }
+    // The file was replaced by a new download: the next setCurrentHwId reads it anew,
+    // also for the same sensor. The list on show stays as it is until then.
+    void databaseReplaced() { m_replaced = true; }
+    bool isReplaced() const { return m_replaced; }
     int count() const { return m_updates.size(); }
 
     // The i-th row, null outside the list.
@@ -83,6 +87,7 @@ private:
 
     QVector<DeviceUpdate> m_updates;
     quint16 m_currentHwId = 0;
+    bool m_replaced = false;
     QString m_connectionName;
     bool m_registered = false;
     QThread* m_thread = nullptr; // where the connection was registered

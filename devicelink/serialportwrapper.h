@@ -169,6 +169,9 @@ public slots:
     // the updater's next tick (statuses through UpdaterUpdatingStatusChanged).
     void UpdaterRequestDeviceUpdate(int devIndex);
     void UpdaterRequestDeviceUpdate(QString customUpdateFile);
+    // A new firmware database replaced "updates.sqlite": the updater reads it at its next
+    // sensor (the list on show stays valid until then).
+    void UpdaterDatabaseReplaced();
 
     // ---- Terminal box (serialworkerqxt.cpp) ----
     // Reads the card's directories at the next tick while the box answers.

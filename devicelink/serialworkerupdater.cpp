@@ -31,3 +31,8 @@ void SerialPortWrapper::UpdaterRequestDeviceUpdate(QString customUpdateFile)
 {
     m_deviceUpdater->requestDeviceUpdate(customUpdateFile);
 }
+
+void SerialPortWrapper::UpdaterDatabaseReplaced()
+{
+    m_deviceUpdater->progTabs().databaseReplaced();
+}

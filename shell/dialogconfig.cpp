@@ -254,7 +254,11 @@ void DialogConfig::on_delBtn_clicked()
         Config::db()->deleteSensors();
     if (ui->delMaps->isChecked() && MapImageCache::clear)
         MapImageCache::clear();
-    if (ui->delUpdates->isChecked())
+    if (ui->delUpdates->isChecked()) {
         CProgTabs::deleteDatabase();
+        // The firmware updater must not go on offering the images of the deleted file.
+        if (SerialPortWrapper* worker = serialWorker())
+            QMetaObject::invokeMethod(worker, &SerialPortWrapper::UpdaterDatabaseReplaced, Qt::QueuedConnection);
+    }
     ui->delBtn->setText(tr("Delete cache (deleted)"));
 }

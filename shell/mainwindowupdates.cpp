@@ -4,6 +4,8 @@
 #include "mainwindow.h"
 
 #include "config.h"
+#include "serialportwrapper.h"
+#include "serialworkerhooks.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -16,6 +18,11 @@ void MainWindow::connectUpdateChecker()
     connect(&m_updateChecker, &UpdateChecker::devicesUpdateDetected, this, &MainWindow::onUpdateDevicesDetected);
     connect(&m_updateChecker, &UpdateChecker::downloadDeviceStatus, this, &MainWindow::onDownloadDeviceStatus);
     connect(&m_updateChecker, &UpdateChecker::updateNotFound, this, &MainWindow::onUpdateNotFound);
+    // A new firmware database: the serial worker's updater must not go on offering the
+    // list of the old one for the next sensor.
+    if (SerialPortWrapper* worker = serialWorker())
+        connect(&m_updateChecker, &UpdateChecker::deviceDefinitionReplaced, worker,
+                &SerialPortWrapper::UpdaterDatabaseReplaced);
 }
 
 void MainWindow::on_actionCheck_for_updates_triggered()

@@ -332,6 +332,36 @@ private slots:
         QCOMPARE(m_server.requestCount("/f"), 2);
     }
 
+    // A caller that retries from its error handler, with finished connected to
+    // deleteLater as usual: the failed attempt is superseded by the new one, which runs
+    // to its own end.
+    void retryFromErrorHandler()
+    {
+        m_server.setBody("/f", body(5000));
+        auto* d = new SaveFileDownloader(m_server.url("/f"), target());
+        QPointer<SaveFileDownloader> alive(d);
+        d->setExpectedSha1(QString(40, QLatin1Char('0')));
+        QStringList events;
+        connect(d, &AbstractDownloader::finished, d, &QObject::deleteLater);
+        connect(d, &AbstractDownloader::finished, this, [&] { events << "finished"; });
+        connect(d, &AbstractDownloader::downloaded, this, [&] { events << "downloaded"; });
+        connect(d, &AbstractDownloader::error, this, [&] {
+            events << "error";
+            if (events.count("error") == 1) {
+                d->setExpectedSha1(QString::fromLatin1(
+                    QCryptographicHash::hash(body(5000), QCryptographicHash::Sha1).toHex()));
+                d->startDownload();
+            }
+        });
+        d->startDownload();
+        QTRY_VERIFY(events.contains("finished"));
+        QTest::qWait(100);
+        QCOMPARE(events, QStringList({"error", "downloaded", "finished"}));
+        QCOMPARE(m_server.requestCount("/f"), 2);
+        QCOMPARE(readFile(target()), body(5000));
+        QTRY_VERIFY(!alive);
+    }
+
     void abortRunning()
     {
         TestHttpServer::Response slow;

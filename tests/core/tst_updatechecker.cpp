@@ -422,6 +422,33 @@ private slots:
         delete checker;
         QVERIFY(clock.elapsed() < 2000);
     }
+
+    // The checker's end while the database is on its way: the transfer is dropped, its
+    // temporary file removed and the database in place untouched.
+    void destroyedDuringDownload()
+    {
+        QVERIFY(writeFile(databasePath(), m_oldDatabase));
+        TestHttpServer::Response slow;
+        slow.body = QByteArray(40000, 'x');
+        slow.chunkSize = 1000;
+        slow.chunkIntervalMs = 50;
+        m_server.setResponse(kDatabase, slow);
+        DeviceDefinitionInfo info;
+        info.date = QDateTime::currentDateTime();
+        info.url = m_server.url(kDatabase);
+        info.sha1 = sha1(slow.body);
+        auto* checker = new UpdateChecker;
+        Results results(checker);
+        checker->downloadDeviceDefinition(info);
+        QTRY_VERIFY(QFile::exists(databasePath() + ".zkdownload") && !results.status.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        delete checker;
+        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY(!QFile::exists(databasePath() + ".zkdownload"));
+        QCOMPARE(readFile(databasePath()), m_oldDatabase);
+        QCOMPARE(results.replaced, 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUpdateChecker)

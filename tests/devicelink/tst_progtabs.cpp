@@ -65,6 +65,7 @@ private slots:
     void brokenDatabaseIsDeleted_data();
     void brokenDatabaseIsDeleted();
     void sameHardwareIdIsNotReadAgain();
+    void replacedDatabaseIsReadAgain();
     void imageReadOnceAndMissingImage();
     void descriptionHistory();
     void rowsOutsideTheList();
@@ -281,6 +282,40 @@ void TestProgTabs::sameHardwareIdIsNotReadAgain()
     QVERIFY(!tabs.setCurrentHwId(0));
     QCOMPARE(tabs.count(), 0);
     QCOMPARE(tabs.currentHwId(), quint16(0));
+}
+
+// Once told that the database was replaced, the next read of the same sensor takes the
+// new file; the list shown until then keeps reading the file it came from.
+void TestProgTabs::replacedDatabaseIsReadAgain()
+{
+    QVERIFY(writeUpdatesDb(m_path, {row(0x0101, 0x0100, 1, QStringLiteral("Old"), "old image")}));
+    CProgTabs tabs;
+    QVERIFY(tabs.setCurrentHwId(0x0101));
+    QCOMPARE(tabs.count(), 1);
+
+    const QString fresh = m_path + QStringLiteral(".new");
+    QVERIFY(writeUpdatesDb(fresh, {row(0x0101, 0x0200, 1, QStringLiteral("New"), "new image"),
+                                   row(0x0101, 0x0300, 1, QStringLiteral("Newer"), "newer image")}));
+    QVERIFY(std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData()) == 0);
+    tabs.databaseReplaced();
+
+    // The row on show still gives its own image.
+    const unsigned char* data = nullptr;
+    QCOMPARE(bytes(data, tabs.getData(0, data)), QByteArray("old image"));
+
+    QVERIFY(tabs.setCurrentHwId(0x0101));
+    QCOMPARE(tabs.count(), 2);
+    QCOMPARE(tabs.getUpdateAt(0)->name, QStringLiteral("Newer"));
+    QCOMPARE(bytes(data, tabs.getData(1, data)), QByteArray("new image"));
+    // Read once: the same sensor again does not read it anew.
+    QVERIFY(tabs.setCurrentHwId(0x0101));
+    QCOMPARE(tabs.count(), 2);
+
+    // Deleted (the settings dialog): the same sensor is offered nothing any more.
+    QVERIFY(QFile::remove(m_path));
+    tabs.databaseReplaced();
+    QVERIFY(!tabs.setCurrentHwId(0x0101));
+    QCOMPARE(tabs.count(), 0);
 }
 
 void TestProgTabs::imageReadOnceAndMissingImage()

@@ -17,6 +17,7 @@
 
 #include "busdevicesim.h"
 #include "database.h"
+#include "deviceupdater.h"
 #include "dialogconfig.h"
 #include "gpsmaps.h"
 #include "mainwindowfixture.h"
@@ -87,6 +88,18 @@ QString workerJoystick()
     QString guid;
     QMetaObject::invokeMethod(worker(), "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
     return guid;
+}
+
+// Whether the worker's firmware updater has been told to read its database anew (asked
+// in the worker's thread). Once told, it stays so until it reads a sensor.
+bool updaterToldToReread()
+{
+    DeviceUpdater* updater = worker()->findChild<DeviceUpdater*>();
+    bool told = false;
+    if (updater)
+        QMetaObject::invokeMethod(
+            updater, [&] { told = updater->progTabs().isReplaced(); }, Qt::BlockingQueuedConnection);
+    return told;
 }
 
 // Waits until the worker has run everything queued to it so far.
@@ -643,6 +656,10 @@ void TestDialogConfig::deleteStoredData()
                         : QStringList({".hidden", "Google-roadmap-0-0-1.png", "Microsoft-Road-512-0-2.png", "keep"}));
     QCOMPARE(QFile::exists(updatesFile), !updates);
     QCOMPARE(updatesDb.isOpen(), !updates);
+    // The firmware updater does not go on offering the deleted database's images (the
+    // rows without "updates" come first).
+    syncWorker();
+    QCOMPARE(updaterToldToReread(), updates);
 
     QVERIFY(cache.removeRecursively());
     Config::db()->deleteSensors();

@@ -8,7 +8,9 @@
 #include <QStatusBar>
 
 #include "mainwindowfixture.h"
+#include "deviceupdater.h"
 #include "modalanswerer.h"
+#include "serialportwrapper.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
 
@@ -42,6 +44,20 @@ bool writeFile(const QString& path, const QByteArray& data)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
+}
+
+// Whether the firmware updater of the serial worker has been told that its database was
+// replaced (asked in the worker's own thread).
+bool updaterToldOfReplacement()
+{
+    SerialPortWrapper* worker = serialWorker();
+    DeviceUpdater* updater = worker ? worker->findChild<DeviceUpdater*>() : nullptr;
+    if (!updater)
+        return false;
+    bool told = false;
+    QMetaObject::invokeMethod(
+        updater, [&] { told = updater->progTabs().isReplaced(); }, Qt::BlockingQueuedConnection);
+    return told;
 }
 
 } // namespace
@@ -251,11 +267,15 @@ void TestMainWindowUpdates::definitionDownloaded()
                      "text/xml");
     m_server.setBody(kDatabase, m_database);
     m_answer = QStringLiteral("Yes");
+    QVERIFY(!updaterToldOfReplacement());
     action(m_window, QStringLiteral("actionCheck_for_updates"))->trigger();
     QTRY_COMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Downloading device updates: 100%"));
     QCOMPARE(updateBoxes(), QStringList{kTitle + ": New definition of device updates from <b>2021-03-05 7:4:9</b> is "
                                                  "available.<br><br>Download the definition?"});
-    QCOMPARE(readFile(databasePath()), m_database);
+    // Progress reaches 100 % before the file is moved into place.
+    QTRY_COMPARE(readFile(databasePath()), m_database);
+    // The firmware updater reads the new file at its next sensor.
+    QTRY_VERIFY(updaterToldOfReplacement());
     QTest::qWait(200);
     QCOMPARE(updateBoxes().size(), 1);
 }
@@ -295,9 +315,10 @@ void TestMainWindowUpdates::automaticCheckIsSilent()
     Config::getInstance()->autoUpdate = true;
     m_window = new MainWindow;
     m_window->show();
-    QTest::qWait(4000);
+    // Well before the 5 s, with room for a slow start of the window.
+    QTest::qWait(3000);
     QCOMPARE(m_server.requestCount(kRelease), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 5000);
     QCOMPARE(m_server.requestCount(kRelease), 1);
     QTest::qWait(300);
     QCOMPARE(updateBoxes(), QStringList());
