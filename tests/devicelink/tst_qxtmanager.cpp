@@ -10,6 +10,7 @@
 #include "qxtboxsim.h"
 #include "qxtmanager.h"
 #include "qxtmsg.h"
+#include "safeserialport.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "simframes.h"
@@ -222,6 +223,7 @@ private slots:
     void directoryRequestWithoutBox();
     void shutdownDuringTransfer();
     void silentBoxCountsOneTimeoutPerPoll();
+    void portClosedWithoutSignalForgetsBox();
 };
 
 void TestQxtManager::initTestCase()
@@ -686,6 +688,33 @@ void TestQxtManager::silentBoxCountsOneTimeoutPerPoll()
     const int polls = sim.requestCount(QxtBoxSimulator::Info);
     QVERIFY2(g_timeouts.loadAcquire() <= polls, qPrintable(QStringLiteral("%1 time-outs for %2 polls")
                                                               .arg(g_timeouts.loadAcquire()).arg(polls)));
+}
+
+void TestQxtManager::portClosedWithoutSignalForgetsBox()
+{
+    // A failed write closes the worker's port without any signal of the worker: the manager
+    // must still forget the box and its card, or a card changed meanwhile is read through
+    // the old directories once the port is open again.
+    QxtBoxSimulator sim;
+    sim.setCard(standardCard().build());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    SafeSerialPort port;
+    port.setPortName(sim.portName());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QXTManager manager(&port);
+    QSignalSpy added(&manager, &QXTManager::newDevice);
+    QSignalSpy gone(&manager, &QXTManager::deviceDisconnected);
+    int interval = 20;
+    manager.processTick(0, &interval); // the first tick polls
+    QVERIFY(manager.isConnected());
+    QCOMPARE(added.count(), 1);
+
+    port.close();
+    QVERIFY(!manager.isConnected());
+    QCOMPARE(gone.count(), 1);
+    QCOMPARE(gone.at(0).at(0).value<uint32_t>(), kBoxId);
+    Device dev;
+    QVERIFY(!QXTManager::buildDevice(manager.card(), &dev));
 }
 
 QTEST_GUILESS_MAIN(TestQxtManager)
