@@ -62,6 +62,9 @@ Config::Config(QObject* parent)
 
 Config::~Config()
 {
+    // A device exchange that blocks the worker gives up when its thread is asked to stop,
+    // so that the program does not wait for a long card read or firmware update to end.
+    m_serialThread->requestInterruption();
     m_serialThread->quit();
     if (!m_serialThread->wait(kThreadQuitWaitMs)) {
         qCritical("Terminating serial thread by force!!!");

@@ -1,12 +1,14 @@
 #include "deviceupdater.h"
 
 #include "imath.h"
+#include "serialwait.h"
 #include "telemetrydatapackage.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
+#include <QThread>
 
 #include <algorithm>
 
@@ -38,6 +40,12 @@ constexpr int kInfoAnswerSize = kFirstWord + 4 * kWordStep + 2;
 QByteArray bytesOf(const uchar* data, int size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), size);
+}
+
+// The worker's thread is asked to stop when the program ends: no exchange outlasts it.
+bool stopRequested()
+{
+    return QThread::currentThread()->isInterruptionRequested();
 }
 
 } // namespace
@@ -176,7 +184,7 @@ int DeviceUpdater::sendRecMsg(const QByteArray& packet, QByteArray& answer)
     clock.start();
     bool echoChecked = false;
     QByteArray received;
-    while (clock.elapsed() <= kExchangeTimeoutMs) {
+    while (clock.elapsed() <= kExchangeTimeoutMs && !stopRequested()) {
         received.append(m_port->readAll());
         if (!echoChecked && length > 0 && received.size() >= length && received.startsWith(payload)) {
             // The adapter's single-wire line hands back what was sent.
@@ -189,7 +197,8 @@ int DeviceUpdater::sendRecMsg(const QByteArray& packet, QByteArray& answer)
             answer = checked;
             return Ok;
         }
-        if (!m_port->waitForReadyRead(kNoDataTimeoutMs)) {
+        // A stop request is seen while waiting.
+        if (!waitForInputOrStop(m_port, kNoDataTimeoutMs, stopRequested)) {
             qDebug() << "Device Updater: No data";
             return NoData;
         }
@@ -199,7 +208,7 @@ int DeviceUpdater::sendRecMsg(const QByteArray& packet, QByteArray& answer)
 
 int DeviceUpdater::sendRecMsgRetry(const QByteArray& packet, QByteArray& answer)
 {
-    for (int attempt = 0; attempt < kRetries; ++attempt) {
+    for (int attempt = 0; attempt < kRetries && !stopRequested(); ++attempt) {
         if (sendRecMsg(packet, answer) == Ok)
             return Ok;
     }

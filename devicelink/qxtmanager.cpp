@@ -5,6 +5,7 @@
 #include "qxdf.h"
 #include "qxtmsg.h"
 #include "safecstring.h"
+#include "safeserialport.h"
 #include "telemetrydata.h"
 
 #include <QSerialPort>
@@ -37,6 +38,10 @@ QXTManager::QXTManager(QSerialPort* port, QObject* parent)
     m_card.setSerial(port);
     m_card.setCancelFlag(&m_cancel);
     m_card.setProgress([this](int percent) { emit progressChanged(percent); });
+    // The worker closes the port without a signal of its own when a frame cannot be
+    // written: the port's own report makes the box and its card be forgotten all the same.
+    if (auto* safe = qobject_cast<SafeSerialPort*>(port))
+        connect(safe, &SafeSerialPort::openStatusChanged, this, &QXTManager::connectionChanged);
 }
 
 QByteArray QXTManager::forwardingFrame()

@@ -1,10 +1,12 @@
 #include "qxtmsg.h"
 
 #include "imath.h"
+#include "serialwait.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QSerialPort>
+#include <QThread>
 
 #include <cstring>
 
@@ -225,26 +227,17 @@ int CQxtMsg::readSectorsTest(int requested) const
 
 bool CQxtMsg::cancelled() const
 {
-    return m_cancel && m_cancel->load();
+    // The worker's thread is asked to stop when the program ends: no exchange outlasts it.
+    return (m_cancel && m_cancel->load()) || QThread::currentThread()->isInterruptionRequested();
 }
 
 bool CQxtMsg::waitForInput(int* result)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (m_port->bytesAvailable() <= 0) {
-        if (cancelled()) {
-            *result = Cancelled;
-            return false;
-        }
-        const qint64 left = kWaitMs - waited.elapsed();
-        if (left <= 0) {
-            *result = NoAnswer;
-            return false;
-        }
-        m_port->waitForReadyRead(int(qMin<qint64>(left, kWaitSliceMs)));
-    }
-    return true;
+    bool stopped = false;
+    if (waitForInputOrStop(m_port, kWaitMs, [this] { return cancelled(); }, &stopped))
+        return true;
+    *result = stopped ? Cancelled : NoAnswer;
+    return false;
 }
 
 int CQxtMsg::exchange(bool discardFirst, const std::function<int()>& accept)

@@ -43,7 +43,7 @@ public:
         AttemptsExhausted = 4,
         NoAnswer = 5,          // request not written within 1000 ms, or no byte within 1000 ms
         AnswerTooSlow = 6,     // the answer took more than 1000 ms in all
-        Cancelled = 7,         // the caller's cancel flag was raised
+        Cancelled = 7,         // the caller's cancel flag was raised, or the thread asked to stop
         BadArgument = 8        // a negative count or a null buffer
     };
 

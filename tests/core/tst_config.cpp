@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QThread>
+#include <atomic>
 
 #include "config.h"
 #include "database.h"
@@ -94,6 +95,26 @@ public slots:
     void setSerialPort(QString) {}
 };
 
+// A worker caught in a long blocking exchange when the program ends: it gives up only when
+// its thread is asked to stop (or after a long while).
+class BlockedWorker : public QObject
+{
+    Q_OBJECT
+public:
+    static std::atomic<bool> busy;
+public slots:
+    void start()
+    {
+        busy = true;
+        QElapsedTimer timer;
+        timer.start();
+        while (!QThread::currentThread()->isInterruptionRequested() && timer.elapsed() < 8000)
+            QThread::msleep(10);
+        busy = false;
+    }
+};
+std::atomic<bool> BlockedWorker::busy{false};
+
 const QStringList kKeyOrder = {
     "Version", "Opendir", "Exportdir", "Port", "Win-State", "Win-Size", "Joy-GUID",
     "Bmp-Export-Path", "Bmp-Export-Width", "Bmp-Export-Height", "AutoUpdate", "Model-ID",
@@ -176,6 +197,7 @@ private slots:
     void languageCodes();
     void sharedObjects();
     void destructionStopsWorkerThread();
+    void destructionStopsBlockedWorker();
 
 private:
     Config* restart();
@@ -646,6 +668,21 @@ void TestConfig::destructionStopsWorkerThread()
     QVERIFY(!worker);  // deleted when its thread finished
     // A new instance comes up cleanly afterwards.
     QTRY_VERIFY(restart()->serialThread()->isRunning());
+}
+
+void TestConfig::destructionStopsBlockedWorker()
+{
+    Config::SerialWorkerHooks hooks;
+    hooks.create = []() -> QObject* { return new BlockedWorker; };
+    Config::setSerialWorkerHooks(hooks);
+    restart();
+    QTRY_VERIFY(BlockedWorker::busy);
+    QElapsedTimer timer;
+    timer.start();
+    delete m_config;
+    // The worker is told to stop before it is waited for: no wait for its exchange to end.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!BlockedWorker::busy);
 }
 
 QTEST_GUILESS_MAIN(TestConfig)

@@ -174,6 +174,7 @@ private slots:
     // Through the serial worker.
     void endToEndUpdate();
     void sensorFallsSilentMidUpdate();
+    void shutdownDuringUpdate();
 
 private:
     QString m_dbPath;
@@ -687,6 +688,31 @@ void TestDeviceUpdater::sensorFallsSilentMidUpdate()
     // Connecting again; the silent sensor gets the reconnect request.
     QTRY_VERIFY_WITH_TIMEOUT(w.reached(UpdatingStatus::Connecting, kReconnect), 5000);
     QCOMPARE(sim.packetsReceived(), 9);
+}
+
+void TestDeviceUpdater::shutdownDuringUpdate()
+{
+    const QByteArray image = Sim::makeImage(10, 100, 1);
+    QVERIFY(writeUpdatesDb(m_dbPath, {firmware(0x0312, QStringLiteral("Vario"), image, QStringLiteral("Newest"))}));
+    Sim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    sim.setExpectedImage(image);
+    sim.setSilentAfterPackets(1); // the second packet is tried again and again
+
+    Worker w;
+    w.start(sim.portName());
+    QTRY_VERIFY_WITH_TIMEOUT(w.reached(UpdatingStatus::Connected), 15000);
+    QMetaObject::invokeMethod(w.worker, "UpdaterRequestDeviceUpdate", Qt::QueuedConnection, Q_ARG(int, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(w.percentages.contains(10), 5000);
+    QTest::qWait(100);
+
+    // As the program ends: the worker's thread is asked to stop, then to quit.
+    QElapsedTimer timer;
+    timer.start();
+    w.thread.requestInterruption();
+    w.thread.quit();
+    QVERIFY(w.thread.wait(10000));
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(TestDeviceUpdater)

@@ -10,6 +10,7 @@
 #include "qxtboxsim.h"
 #include "qxtmanager.h"
 #include "qxtmsg.h"
+#include "safeserialport.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "simframes.h"
@@ -186,6 +187,18 @@ void storeLabels(const QVector<SensorData>& sensors)
         Config::db()->addSensorData(sensor);
 }
 
+// Serial time-outs the worker counts (its debug line "Error <n> TimeoutError ...").
+QAtomicInt g_timeouts;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countTimeouts(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg && text.startsWith(QLatin1String("Error ")) && text.contains(QLatin1String("TimeoutError")))
+        g_timeouts.fetchAndAddOrdered(1);
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
 } // namespace
 
 class TestQxtManager : public QObject
@@ -208,6 +221,9 @@ private slots:
     void cancelEndsTheReadAndTheModeIsLeft();
     void requestsOutsideTheMode();
     void directoryRequestWithoutBox();
+    void shutdownDuringTransfer();
+    void silentBoxCountsOneTimeoutPerPoll();
+    void portClosedWithoutSignalForgetsBox();
 };
 
 void TestQxtManager::initTestCase()
@@ -620,6 +636,85 @@ void TestQxtManager::directoryRequestWithoutBox()
     QTest::qWait(300);
     QCOMPARE(sim.requestCount(QxtBoxSimulator::SecTab), 0);
     QCOMPARE(h.soundLists.size(), 1);
+}
+
+void TestQxtManager::shutdownDuringTransfer()
+{
+    QxtBoxSimulator sim;
+    sim.setCard(standardCard().build());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.setMode(true);
+    h.readFat();
+    QTRY_COMPARE_WITH_TIMEOUT(h.recordLists.size(), 1, 10000);
+
+    // A slow box: three reads of the long recording take more than ten seconds.
+    sim.setAnswerDelayMs(900);
+    h.percentages.clear();
+    h.readItems({2, 2, 2});
+    QTRY_VERIFY_WITH_TIMEOUT(h.percentages.contains(0), 3000);
+    QTest::qWait(200);
+
+    // As the program ends: the worker's thread is asked to stop, then to quit.
+    QElapsedTimer timer;
+    timer.start();
+    h.thread.requestInterruption();
+    h.thread.quit();
+    QVERIFY(h.thread.wait(15000));
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestQxtManager::silentBoxCountsOneTimeoutPerPoll()
+{
+    // The worker closes the port after 410 time-outs in a row: a box that does not answer
+    // must cost one time-out per unanswered poll, not one per slice of the wait.
+    QxtBoxSimulator sim;
+    sim.setCard(standardCard().build());
+    sim.setSilent(true);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    g_timeouts = 0;
+    g_previousHandler = qInstallMessageHandler(countTimeouts);
+    {
+        Harness h;
+        h.start(sim.portName());
+        h.setMode(true);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(QxtBoxSimulator::Info) >= 3, 10000);
+        QTest::qWait(1200); // the third poll's wait has run out
+        h.thread.quit();
+        h.thread.wait();
+    }
+    qInstallMessageHandler(g_previousHandler);
+    const int polls = sim.requestCount(QxtBoxSimulator::Info);
+    QVERIFY2(g_timeouts.loadAcquire() <= polls, qPrintable(QStringLiteral("%1 time-outs for %2 polls")
+                                                              .arg(g_timeouts.loadAcquire()).arg(polls)));
+}
+
+void TestQxtManager::portClosedWithoutSignalForgetsBox()
+{
+    // A failed write closes the worker's port without any signal of the worker: the manager
+    // must still forget the box and its card, or a card changed meanwhile is read through
+    // the old directories once the port is open again.
+    QxtBoxSimulator sim;
+    sim.setCard(standardCard().build());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    SafeSerialPort port;
+    port.setPortName(sim.portName());
+    QVERIFY(port.open(QIODevice::ReadWrite));
+    QXTManager manager(&port);
+    QSignalSpy added(&manager, &QXTManager::newDevice);
+    QSignalSpy gone(&manager, &QXTManager::deviceDisconnected);
+    int interval = 20;
+    manager.processTick(0, &interval); // the first tick polls
+    QVERIFY(manager.isConnected());
+    QCOMPARE(added.count(), 1);
+
+    port.close();
+    QVERIFY(!manager.isConnected());
+    QCOMPARE(gone.count(), 1);
+    QCOMPARE(gone.at(0).at(0).value<uint32_t>(), kBoxId);
+    Device dev;
+    QVERIFY(!QXTManager::buildDevice(manager.card(), &dev));
 }
 
 QTEST_GUILESS_MAIN(TestQxtManager)
