@@ -525,6 +525,11 @@ void TRAKONImporter::cancelLoading()
     emit progressChanged(100);
     clearBlockCounter();
     m_detected = false;
+    // A download still waiting for the logger is called off as well.
+    if (m_pendingState >= StateNextRecord && m_pendingState < StateAllDone) {
+        m_pendingState = StateIdle;
+        m_queue.clear();
+    }
     if (m_state >= StateNextRecord && m_state < StateAllDone) {
         if (m_downloading)
             endDownloadEarly();

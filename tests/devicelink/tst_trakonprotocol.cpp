@@ -124,6 +124,7 @@ private slots:
     void cancelWhileIdleKeepsRecords();
     void resetStopsTheErrorTimer();
     void silentLoggerIsReportedLost();
+    void cancelDropsWaitingDownload();
 
 private:
     bool openPort();
@@ -819,6 +820,30 @@ void TestTrakonProtocol::silentLoggerIsReportedLost()
     m_importer->processTick(20, &interval);
     QVERIFY(m_importer->isDetected());
     QCOMPARE(devices.size(), 1);
+}
+
+void TestTrakonProtocol::cancelDropsWaitingDownload()
+{
+    // A download asked for while the logger does not answer waits for it; a cancel ends
+    // the wait, and a logger that comes back later is not read.
+    m_sim->setTracks({track(1, 20)});
+    m_importer->readHeaders();
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QCOMPARE(m_importer->records().size(), 1);
+    m_sim->setSilent(true);
+    m_importer->readRecords({0});
+    m_importer->processTick(20, &interval);
+    QVERIFY(!m_importer->isDetected());
+    m_importer->cancelLoading();
+    QCOMPARE(m_importer->pendingState(), int(TRAKONImporter::StateIdle));
+    m_sim->setSilent(false);
+    m_sim->clearLog();
+    for (int i = 0; i < 4; ++i)
+        m_importer->processTick(20, &interval);
+    QVERIFY(m_importer->isDetected());
+    QVERIFY(m_sim->memoryReads().isEmpty());
+    QCOMPARE(m_importer->records().size(), 1);
 }
 
 QTEST_MAIN(TestTrakonProtocol)
