@@ -168,9 +168,11 @@ int TRAKONImporter::GPS_GetTrace_srv(int record, uint32_t first, uint32_t count)
             return BlockRetry;
         return BlockFatal;
     }
+    // Every answer is placed by its count of items still to come, the first one too: when
+    // the first answer got lost, the one that arrives first is a later item.
     TRAKON_NMEA_Packet packet;
-    packet.parse(answer);
-    add_TraceFromResponse(record, address, packet);
+    if (packet.parse(answer) && packet.count >= 1 && packet.count <= uint32_t(n))
+        add_TraceFromResponse(record, address + uint32_t(n) - packet.count, packet);
 
     int checkErrors = 0;
     for (int i = 1; i < n; ++i) {

@@ -116,6 +116,7 @@ private slots:
     void gapFillingGivesUp();
     void blockRetriesAreBounded();
     void progressIsReportedOnce();
+    void lostFirstAnswerIsPlacedByItsCount();
 
     void movingAverage();
     void conversion();
@@ -634,6 +635,33 @@ void TestTrakonProtocol::progressIsReportedOnce()
     m_importer->printPercent(5);
     QCOMPARE(progress.size(), 1);
     QCOMPARE(progress.first().first().toInt(), 67);
+}
+
+void TestTrakonProtocol::lostFirstAnswerIsPlacedByItsCount()
+{
+    // The first answer of a block gets lost on the line once: the next one, item 1, must
+    // not be taken for item 0.
+    m_sim->setTracks({track(1, 16)});
+    const uint32_t first = m_sim->trackAddress(0);
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    m_sim->setAnswerFilter([dropped](const QByteArray& request, const QByteArray& answer) {
+        if (uint8_t(request[3]) != 0x13 || dropped->exchange(true))
+            return answer;
+        return answer.mid(uint8_t(answer[2]));
+    });
+    QVERIFY(m_importer->GPS_GetHeads(0xFFFFFFFF, 255, 0));
+    QCOMPARE(m_importer->GPS_GetTrace_srv(0, first, 16), int(TRAKONImporter::BlockRetry));
+    const QVector<TrakonSimulator::Item> expected = fixes(16);
+    const TRAKONRecord& r = m_importer->records()[0];
+    QCOMPARE(r.texts.size(), 16);
+    QVERIFY2(r.texts[0].isEmpty(), r.texts[0].constData());
+    for (int i = 1; i < 16; ++i) {
+        if (!r.texts[i].isEmpty())
+            QCOMPARE(r.texts[i], expected[i].text);
+    }
+    QCOMPARE(m_importer->GPS_GetTrace_srv(0, first, 16), int(TRAKONImporter::BlockComplete));
+    QCOMPARE(m_importer->get_nul_items(0), 0u);
+    QCOMPARE(m_importer->records()[0].texts[0], expected[0].text);
 }
 
 // ---- Smoothing and conversion -------------------------------------------------------------
