@@ -120,6 +120,7 @@ private slots:
 
     void movingAverage();
     void conversion();
+    void impulsesStayWithTheirItems();
 
     void headerReadFailsThreeTimes();
     void cancelWhileIdleKeepsRecords();
@@ -766,6 +767,35 @@ void TestTrakonProtocol::conversion()
     TRAKONRecord empty = record;
     empty.dropItems();
     QVERIFY(TRAKONImporter::convertRecord(empty, logger).isEmpty());
+}
+
+void TestTrakonProtocol::impulsesStayWithTheirItems()
+{
+    // Item 3 never came (given up): the impulses of the items behind it stay theirs.
+    TRAKONRecord record;
+    record.name = QStringLiteral("2021-07-05_0000_008");
+    const QVector<TrakonSimulator::Item> items = fixes(8);
+    record.items = 8;
+    record.prepareItems();
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3)
+            continue;
+        record.texts[i] = items[i].text;
+        record.values[i] = 8 * (100 + i);
+    }
+    record.missing = 1;
+    Device logger;
+    logger.id = 0x00421234;
+    qstrcpy(logger.name, "TRAKON");
+    g_previous = qInstallMessageHandler(recordCriticals);
+    const TelemetryDataPackage package = TRAKONImporter::convertRecord(record, logger);
+    qInstallMessageHandler(g_previous);
+    const TelemetryVar* impulse = package.getConstParamById(0x00421234u, 12);
+    QVERIFY(impulse);
+    QVector<int> values;
+    for (const TelemetryItem& item : *impulse->getConstItems())
+        values.append(item.getRawInt());
+    QCOMPARE(values, (QVector<int>{100, 101, 102, 104, 105, 106, 107}));
 }
 
 // ---- State machine ---------------------------------------------------------------------
