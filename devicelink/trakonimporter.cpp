@@ -538,6 +538,14 @@ void TRAKONImporter::cancelLoading()
     }
 }
 
+void TRAKONImporter::connectionChanged(bool open)
+{
+    if (open)
+        return;
+    m_detected = false;
+    lostLogger();
+}
+
 void TRAKONImporter::endDownloadEarly()
 {
     if (!m_queue.isEmpty()) {
