@@ -18,6 +18,7 @@ void SerialPortWrapper::setupGpsLogger()
     connect(logger, &TRAKONImporter::headersLoaded, this, &SerialPortWrapper::TRAKONHeadersLoaded);
     connect(logger, &TRAKONImporter::recordsLoaded, this, &SerialPortWrapper::TRAKONRecordsLoaded);
     connect(logger, &TRAKONImporter::error, this, &SerialPortWrapper::TRAKONError);
+    connect(this, &SerialPortWrapper::portOpenedStatus, logger, &TRAKONImporter::connectionChanged);
 }
 
 void SerialPortWrapper::TRAKONReadHeaders()

@@ -525,12 +525,25 @@ void TRAKONImporter::cancelLoading()
     emit progressChanged(100);
     clearBlockCounter();
     m_detected = false;
+    // A download still waiting for the logger is called off as well.
+    if (m_pendingState >= StateNextRecord && m_pendingState < StateAllDone) {
+        m_pendingState = StateIdle;
+        m_queue.clear();
+    }
     if (m_state >= StateNextRecord && m_state < StateAllDone) {
         if (m_downloading)
             endDownloadEarly();
         m_queue.clear();
         m_state = StateIdle;
     }
+}
+
+void TRAKONImporter::connectionChanged(bool open)
+{
+    if (open)
+        return;
+    m_detected = false;
+    lostLogger();
 }
 
 void TRAKONImporter::endDownloadEarly()

@@ -142,6 +142,9 @@ public slots:
     void readHeaders();
     void readRecords(QVector<int> items);
     void cancelLoading();
+    // The worker's port was opened or closed: a closed port hears no logger, so a logger
+    // reported is lost and the next tick looks for it again.
+    void connectionChanged(bool open);
 
 signals:
     void headersLoaded(TRAKONRecords headers);

@@ -15,6 +15,7 @@
 #include <QGeoCoordinate>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -168,9 +169,11 @@ int TRAKONImporter::GPS_GetTrace_srv(int record, uint32_t first, uint32_t count)
             return BlockRetry;
         return BlockFatal;
     }
+    // Every answer is placed by its count of items still to come, the first one too: when
+    // the first answer got lost, the one that arrives first is a later item.
     TRAKON_NMEA_Packet packet;
-    packet.parse(answer);
-    add_TraceFromResponse(record, address, packet);
+    if (packet.parse(answer) && packet.count >= 1 && packet.count <= uint32_t(n))
+        add_TraceFromResponse(record, address + uint32_t(n) - packet.count, packet);
 
     int checkErrors = 0;
     for (int i = 1; i < n; ++i) {
@@ -289,6 +292,24 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
     row.label = deviceName;
     Config::db()->addSensorData(row);
 
+    // Where the text of each received item begins in the joined text: every fix is
+    // matched to the item it was read from, so that an item that never arrived shifts
+    // no impulse onto the fixes behind it.
+    QVector<qint64> itemStarts;
+    QVector<int> itemNumbers;
+    qint64 offset = 0;
+    for (int i = 0; i < record.texts.size(); ++i) {
+        if (record.texts[i].isEmpty())
+            continue;
+        itemStarts.append(offset);
+        itemNumbers.append(i);
+        offset += record.texts[i].size();
+    }
+    // Per fix read, the item whose impulse it carries: the item it begins in, for the
+    // first fix read from that item only; -1 for none.
+    QVector<int> fixItems;
+    int lastItem = -1;
+
     // The fixes, smoothed over five.
     QBuffer buffer(&text);
     buffer.open(QIODevice::ReadOnly);
@@ -300,9 +321,14 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
         // One step of the window (a new fix, or a slide at the end) and more while too
         // few fixes are held.
         do {
-            if (source.hasNextItem())
+            if (source.hasNextItem()) {
+                const auto next = std::upper_bound(itemStarts.cbegin(), itemStarts.cend(), buffer.pos());
+                const int at = int(next - itemStarts.cbegin()) - 1;
+                const int item = at >= 0 ? itemNumbers[at] : -1;
+                fixItems.append(item != lastItem ? item : -1);
+                lastItem = item;
                 average.insert(source.getNextItem());
-            else
+            } else
                 average.moveNext();
         } while (average.held() <= n && source.hasNextItem());
         if (average.held() <= n)
@@ -350,7 +376,8 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
         if (!usable(fix))
             continue;
         NMEALogLoader::loadInfo(sensor, fix);
-        const int impulse = i < record.values.size() ? record.values[i] / 8 : 0;
+        const int item = i < fixItems.size() ? fixItems[i] : -1;
+        const int impulse = item >= 0 && item < record.values.size() ? record.values[item] / 8 : 0;
         if (impulse > 0)
             addSample(sensor, TelemetryItem(TelemetryItem::TypeInt16, 3, impulse, fix.getTime()),
                       kParamImpulse, QStringLiteral("Impulse"), QStringLiteral("ms"), true);

@@ -145,6 +145,7 @@ private slots:
     void cancelKeepsLoadedTracks();
     void leavingTheModeFreesTheWorker();
     void noLogger();
+    void closedPortReportsLoggerLost();
 };
 
 void TestTrakonImport::initTestCase()
@@ -323,6 +324,29 @@ void TestTrakonImport::noLogger()
         QMetaObject::invokeMethod(h.worker, "handleError", Qt::BlockingQueuedConnection,
                                   Q_ARG(QSerialPort::SerialPortError, QSerialPort::TimeoutError));
     QVERIFY(h.worker->parameters()->isOpen());
+}
+
+void TestTrakonImport::closedPortReportsLoggerLost()
+{
+    // The port goes away (the user picks none, or the adapter is pulled): nobody hears the
+    // logger any more, and the device list must not keep it as connected.
+    TrakonSimulator sim;
+    sim.setTracks({track(1, 20, 0)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    Harness h;
+    h.start(sim.portName());
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QTRY_VERIFY(h.logger());
+    QVERIFY(!h.states.contains(qMakePair(int(kLoggerId), 2)));
+    QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
+    QTRY_VERIFY_WITH_TIMEOUT(h.states.contains(qMakePair(int(kLoggerId), 2)), 3000);
+
+    // Back on a port, the logger is found again at the slow speed.
+    QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, sim.portName()));
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 5000);
+    QCOMPARE(h.headers[1].size(), 1);
 }
 
 QTEST_MAIN(TestTrakonImport)

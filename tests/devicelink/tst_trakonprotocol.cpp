@@ -116,14 +116,17 @@ private slots:
     void gapFillingGivesUp();
     void blockRetriesAreBounded();
     void progressIsReportedOnce();
+    void lostFirstAnswerIsPlacedByItsCount();
 
     void movingAverage();
     void conversion();
+    void impulsesStayWithTheirItems();
 
     void headerReadFailsThreeTimes();
     void cancelWhileIdleKeepsRecords();
     void resetStopsTheErrorTimer();
     void silentLoggerIsReportedLost();
+    void cancelDropsWaitingDownload();
 
 private:
     bool openPort();
@@ -635,6 +638,33 @@ void TestTrakonProtocol::progressIsReportedOnce()
     QCOMPARE(progress.first().first().toInt(), 67);
 }
 
+void TestTrakonProtocol::lostFirstAnswerIsPlacedByItsCount()
+{
+    // The first answer of a block gets lost on the line once: the next one, item 1, must
+    // not be taken for item 0.
+    m_sim->setTracks({track(1, 16)});
+    const uint32_t first = m_sim->trackAddress(0);
+    auto dropped = std::make_shared<std::atomic<bool>>(false);
+    m_sim->setAnswerFilter([dropped](const QByteArray& request, const QByteArray& answer) {
+        if (uint8_t(request[3]) != 0x13 || dropped->exchange(true))
+            return answer;
+        return answer.mid(uint8_t(answer[2]));
+    });
+    QVERIFY(m_importer->GPS_GetHeads(0xFFFFFFFF, 255, 0));
+    QCOMPARE(m_importer->GPS_GetTrace_srv(0, first, 16), int(TRAKONImporter::BlockRetry));
+    const QVector<TrakonSimulator::Item> expected = fixes(16);
+    const TRAKONRecord& r = m_importer->records()[0];
+    QCOMPARE(r.texts.size(), 16);
+    QVERIFY2(r.texts[0].isEmpty(), r.texts[0].constData());
+    for (int i = 1; i < 16; ++i) {
+        if (!r.texts[i].isEmpty())
+            QCOMPARE(r.texts[i], expected[i].text);
+    }
+    QCOMPARE(m_importer->GPS_GetTrace_srv(0, first, 16), int(TRAKONImporter::BlockComplete));
+    QCOMPARE(m_importer->get_nul_items(0), 0u);
+    QCOMPARE(m_importer->records()[0].texts[0], expected[0].text);
+}
+
 // ---- Smoothing and conversion -------------------------------------------------------------
 
 void TestTrakonProtocol::movingAverage()
@@ -739,6 +769,35 @@ void TestTrakonProtocol::conversion()
     QVERIFY(TRAKONImporter::convertRecord(empty, logger).isEmpty());
 }
 
+void TestTrakonProtocol::impulsesStayWithTheirItems()
+{
+    // Item 3 never came (given up): the impulses of the items behind it stay theirs.
+    TRAKONRecord record;
+    record.name = QStringLiteral("2021-07-05_0000_008");
+    const QVector<TrakonSimulator::Item> items = fixes(8);
+    record.items = 8;
+    record.prepareItems();
+    for (int i = 0; i < 8; ++i) {
+        if (i == 3)
+            continue;
+        record.texts[i] = items[i].text;
+        record.values[i] = 8 * (100 + i);
+    }
+    record.missing = 1;
+    Device logger;
+    logger.id = 0x00421234;
+    qstrcpy(logger.name, "TRAKON");
+    g_previous = qInstallMessageHandler(recordCriticals);
+    const TelemetryDataPackage package = TRAKONImporter::convertRecord(record, logger);
+    qInstallMessageHandler(g_previous);
+    const TelemetryVar* impulse = package.getConstParamById(0x00421234u, 12);
+    QVERIFY(impulse);
+    QVector<int> values;
+    for (const TelemetryItem& item : *impulse->getConstItems())
+        values.append(item.getRawInt());
+    QCOMPARE(values, (QVector<int>{100, 101, 102, 104, 105, 106, 107}));
+}
+
 // ---- State machine ---------------------------------------------------------------------
 
 void TestTrakonProtocol::headerReadFailsThreeTimes()
@@ -819,6 +878,30 @@ void TestTrakonProtocol::silentLoggerIsReportedLost()
     m_importer->processTick(20, &interval);
     QVERIFY(m_importer->isDetected());
     QCOMPARE(devices.size(), 1);
+}
+
+void TestTrakonProtocol::cancelDropsWaitingDownload()
+{
+    // A download asked for while the logger does not answer waits for it; a cancel ends
+    // the wait, and a logger that comes back later is not read.
+    m_sim->setTracks({track(1, 20)});
+    m_importer->readHeaders();
+    int interval = 0;
+    m_importer->processTick(20, &interval);
+    QCOMPARE(m_importer->records().size(), 1);
+    m_sim->setSilent(true);
+    m_importer->readRecords({0});
+    m_importer->processTick(20, &interval);
+    QVERIFY(!m_importer->isDetected());
+    m_importer->cancelLoading();
+    QCOMPARE(m_importer->pendingState(), int(TRAKONImporter::StateIdle));
+    m_sim->setSilent(false);
+    m_sim->clearLog();
+    for (int i = 0; i < 4; ++i)
+        m_importer->processTick(20, &interval);
+    QVERIFY(m_importer->isDetected());
+    QVERIFY(m_sim->memoryReads().isEmpty());
+    QCOMPARE(m_importer->records().size(), 1);
 }
 
 QTEST_MAIN(TestTrakonProtocol)
