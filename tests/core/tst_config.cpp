@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include "testfiles.h"
 #include "config.h"
 #include "database.h"
 #include "json.h"
@@ -108,18 +109,6 @@ void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QS
         g_warnings << text;
     if (g_previous)
         g_previous(type, context, text);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 QString resourceText(const QString& path)

@@ -93,6 +93,18 @@ uint16_t expectedChannel(int axis)
     return uint16_t(12000 + int(std::trunc(axis * 4000.0 / 32767.0)));
 }
 
+// Polls the joystick every 20 ms, as the worker does, until it reports axes or the clock
+// passes 8 s.
+JoystickAxisMap pollForAxes(SDLJoystick& joystick, const QElapsedTimer& clock)
+{
+    JoystickAxisMap axes;
+    while (axes.isEmpty() && clock.elapsed() < 8000) {
+        QTest::qWait(20);
+        axes = joystick.processEvent();
+    }
+    return axes;
+}
+
 } // namespace
 
 class TestJoystick : public QObject
@@ -271,11 +283,7 @@ void TestJoystick::joystickPluggedInLaterIsFound()
     stick.setAxis(2, 777);
     QElapsedTimer clock;
     clock.start();
-    JoystickAxisMap axes;
-    while (axes.isEmpty() && clock.elapsed() < 8000) {
-        QTest::qWait(20);
-        axes = joystick.processEvent();
-    }
+    const JoystickAxisMap axes = pollForAxes(joystick, clock);
     QCOMPARE(axes, axisMap({0, 0, 777}));
     QVERIFY(joystick.hasCurrent());
     // Looked for every 4 s: found after the next look, not at once.
@@ -304,11 +312,7 @@ void TestJoystick::unpluggedJoystickIsFoundAgain()
     back.setAxis(1, -6000);
     QElapsedTimer clock;
     clock.start();
-    JoystickAxisMap axes;
-    while (axes.isEmpty() && clock.elapsed() < 8000) {
-        QTest::qWait(20);
-        axes = joystick.processEvent();
-    }
+    const JoystickAxisMap axes = pollForAxes(joystick, clock);
     QCOMPARE(axes, axisMap({0, -6000}));
 }
 

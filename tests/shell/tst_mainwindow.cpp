@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "testfiles.h"
 #include "busdevicesim.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
@@ -28,18 +29,6 @@
 using namespace Fixture;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList entries(QMenu* menu)
 {

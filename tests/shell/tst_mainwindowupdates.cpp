@@ -3,10 +3,10 @@
 
 #include <QtTest>
 
-#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include "testfiles.h"
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "testhttpserver.h"
@@ -25,23 +25,6 @@ const QString kTitle = QStringLiteral("ZEVI Kadrel Update");
 QByteArray programFeed(const QByteArray& version)
 {
     return "<Updates><PackageUpdate><Name>kadrel</Name><Version>" + version + "</Version></PackageUpdate></Updates>";
-}
-
-QString sha1(const QByteArray& data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "testfiles.h"
 #include "config.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindow.h"
@@ -22,18 +23,6 @@
 #include "widgetcontainer.h"
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList sqliteTables(const QString& file)
 {
