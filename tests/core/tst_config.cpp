@@ -12,13 +12,13 @@
 #include <QPointer>
 #include <QThread>
 
-#include "testfiles.h"
 #include "config.h"
 #include "database.h"
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
 #include "kadrelresources.h"
+#include "testfiles.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Downloads through a local HTTP server: what reaches the target file, and when the old
 // one stays.
-#include "testfiles.h"
 #include "config.h"
 #include "downloader.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The update checker against a local update server: the feeds, the version comparison,
 // which results a check reports, and the download of the definition database.
-#include "testfiles.h"
 #include "config.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
 

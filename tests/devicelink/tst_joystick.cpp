@@ -8,10 +8,9 @@
 #include "sdljoystick.h"
 #include "serialportwrapper.h"
 #include "virtualjoystick.h"
+#include "workerfixture.h"
 
 #include <SDL.h>
-
-#include <QThread>
 
 #include <cmath>
 
@@ -284,26 +283,21 @@ void TestJoystick::workerSendsAxesAsChannels()
 
     qRegisterMetaType<JoystickVector>("JoystickVector");
     qRegisterMetaType<JoystickAxisMap>("JoystickAxisMap");
-    QThread thread;
-    auto* worker = new SerialPortWrapper;
-    QObject context;
+    WorkerFixture w;
     JoystickVector detected;
     int detections = 0;
     JoystickAxisMap updated;
-    QObject::connect(worker, &SerialPortWrapper::detectedJoysticks, &context,
-                     [&](const JoystickVector& list) { detected = list; ++detections; }, Qt::QueuedConnection);
-    QObject::connect(worker, &SerialPortWrapper::joystickUpdated, &context,
-                     [&](const JoystickAxisMap& axes) { updated = axes; }, Qt::QueuedConnection);
-    worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-    QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    thread.start();
-    QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, sim.portName()));
+    w.on(&SerialPortWrapper::detectedJoysticks, [&](const JoystickVector& list) {
+        detected = list;
+        ++detections;
+    });
+    w.on(&SerialPortWrapper::joystickUpdated, [&](const JoystickAxisMap& axes) { updated = axes; });
+    w.start(sim.portName());
 
     // No joystick: two neutral channels.
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
 
-    QMetaObject::invokeMethod(worker, "detectJoysticks", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w.worker, "detectJoysticks", Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(detections, 1, 3000);
     bool listed = false;
     for (const Joystick& j : detected)
@@ -311,7 +305,7 @@ void TestJoystick::workerSendsAxesAsChannels()
     QVERIFY(listed);
     QCOMPARE(detected.last().index, -1);  // nothing selected yet: the placeholder
 
-    QMetaObject::invokeMethod(worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, stick.guid()));
+    QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, stick.guid()));
     QVector<uint16_t> expected;
     for (short v : values)
         expected << expectedChannel(v);
@@ -321,7 +315,7 @@ void TestJoystick::workerSendsAxesAsChannels()
     QTRY_COMPARE_WITH_TIMEOUT(updated, axisMap(values), 3000);
 
     QString guid;
-    QMetaObject::invokeMethod(worker, "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
+    QMetaObject::invokeMethod(w.worker, "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
     QCOMPARE(guid, stick.guid());
 
     // The axes follow the stick.
@@ -332,11 +326,11 @@ void TestJoystick::workerSendsAxesAsChannels()
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 3000);
 
     // Choosing none goes back to two neutral channels.
-    QMetaObject::invokeMethod(worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
+    QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
 
-    thread.quit();
-    QVERIFY(thread.wait(5000));
+    w.thread.quit();
+    QVERIFY(w.thread.wait(5000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sim.stop();
 }

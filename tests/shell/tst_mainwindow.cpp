@@ -14,7 +14,6 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "testfiles.h"
 #include "busdevicesim.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
@@ -23,6 +22,7 @@
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "widgetcontainer.h"
 

@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QSqlQuery>
 
-#include "testfiles.h"
 #include "database.h"
 #include "dialogloadlayout.h"
 #include "dialogsavelayout.h"
@@ -16,6 +15,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "modeltablemodel.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "treemodel.h"
 #include "widgetcontainer.h"

@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QStatusBar>
 
-#include "testfiles.h"
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
 

@@ -13,12 +13,12 @@
 
 #include <unistd.h>
 
-#include "testfiles.h"
 #include "config.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "widgetcontainer.h"
 
