@@ -7,7 +7,6 @@
 #include "database.h"
 #include "movingaverage.h"
 #include "nmealogloader.h"
-#include "sensors.h"
 #include "telemetrydata.h"
 
 #include <QBuffer>
@@ -32,32 +31,6 @@ bool usable(const MyGeoPositionInfo& fix)
 bool is3D(const MyGeoPositionInfo& fix)
 {
     return fix.coordinate().type() == QGeoCoordinate::Coordinate3D;
-}
-
-// Appends item to parameter param of the sensor, creating the parameter on first use
-// with the unit the user chose for it, or adding its defaults row.
-void addSample(TelemetrySensor* sensor, const TelemetryItem& item, int param, const QString& label,
-               const QString& unit, bool sort)
-{
-    TelemetryVar* var = sensor->getVar(param);
-    if (!var) {
-        TelemetryVar added(param, label, unit);
-        SensorData row;
-        if (Config::db()->getSensorDataById(sensor->getId(), quint8(param), row)) {
-            uchar type = 0;
-            const uchar index = GetConvertType(unit, row.unitConversion, &type);
-            added.setConvertIndex(type, index);
-        } else {
-            row.id = sensor->getId();
-            row.param = quint8(param);
-            row.label = label;
-            row.unit = unit;
-            Config::db()->addSensorData(row);
-        }
-        var = sensor->addVariable(added, sort);
-    }
-    if (var)
-        var->addItem(item, false);
 }
 
 } // namespace
@@ -354,9 +327,10 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
                         const int type = std::fabs(raw) <= std::numeric_limits<qint16>::max()
                                              ? int(TelemetryItem::TypeInt16)
                                              : int(TelemetryItem::TypeInt32);
-                        addSample(sensor, TelemetryItem(type, 1, int(raw), earlier.getTime()),
-                                  kParamAbsoluteSpeed, QStringLiteral("Absolute speed"),
-                                  QStringLiteral("m/s"), false);
+                        NMEALogLoader::load(sensor,
+                                            TelemetryItem(type, 1, int(raw), earlier.getTime()),
+                                            kParamAbsoluteSpeed, QStringLiteral("Absolute speed"),
+                                            QStringLiteral("m/s"));
                     }
                 }
             }
@@ -379,8 +353,10 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
         const int item = i < fixItems.size() ? fixItems[i] : -1;
         const int impulse = item >= 0 && item < record.values.size() ? record.values[item] / 8 : 0;
         if (impulse > 0)
-            addSample(sensor, TelemetryItem(TelemetryItem::TypeInt16, 3, impulse, fix.getTime()),
-                      kParamImpulse, QStringLiteral("Impulse"), QStringLiteral("ms"), true);
+            NMEALogLoader::load(sensor,
+                                TelemetryItem(TelemetryItem::TypeInt16, 3, impulse, fix.getTime()),
+                                kParamImpulse, QStringLiteral("Impulse"), QStringLiteral("ms"),
+                                true);
     }
 
     package->setLogName(record.name);

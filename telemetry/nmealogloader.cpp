@@ -303,7 +303,7 @@ void NMEALogLoader::loadAttribute(TelemetrySensor* sensor, const MyGeoPositionIn
 }
 
 void NMEALogLoader::load(TelemetrySensor* sensor, const TelemetryItem& item, int param,
-                         const QString& label, const QString& unit)
+                         const QString& label, const QString& unit, bool sort)
 {
     TelemetryVar* var = sensor->getVar(param);
     if (!var) {
@@ -320,7 +320,7 @@ void NMEALogLoader::load(TelemetrySensor* sensor, const TelemetryItem& item, int
             row.unit = unit;
             Config::db()->addSensorData(row);
         }
-        var = sensor->addVariable(added, false);
+        var = sensor->addVariable(added, sort);
     }
     var->addItem(item, false);
 }

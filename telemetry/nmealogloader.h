@@ -88,9 +88,11 @@ public:
     static void loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix);
     static void loadAttribute(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
                               QGeoPositionInfo::Attribute attribute, long time);
-    // Appends item to parameter param, creating it (label, unit, defaults row) first.
+    // Appends item to parameter param of the sensor, creating the parameter on first use
+    // with the unit the user chose for it, or adding its defaults row; sort places a new
+    // parameter among the others by number instead of last.
     static void load(TelemetrySensor* sensor, const TelemetryItem& item, int param,
-                     const QString& label, const QString& unit);
+                     const QString& label, const QString& unit, bool sort = false);
 
 private:
     std::unique_ptr<NmeaInfoSourceLoader> m_source;

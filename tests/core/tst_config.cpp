@@ -19,6 +19,7 @@
 #include "json_fs.h"
 #include "jsonsavefile.h"
 #include "kadrelresources.h"
+#include "testfiles.h"
 
 namespace {
 
@@ -129,18 +130,6 @@ void captureWarnings(QtMsgType type, const QMessageLogContext& context, const QS
         g_warnings << text;
     if (g_previous)
         g_previous(type, context, text);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 QString resourceText(const QString& path)

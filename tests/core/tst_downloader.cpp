@@ -2,9 +2,9 @@
 // one stays.
 #include "config.h"
 #include "downloader.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -48,18 +48,6 @@ Outcome run(AbstractDownloader* d, int timeoutMs = 8000)
 
 const QStringList kSuccess{"downloaded", "finished"};
 const QStringList kFailure{"error", "finished"};
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QByteArray body(int size)
 {
@@ -206,9 +194,9 @@ private slots:
     {
         QTest::addColumn<QString>("digest");
         QTest::addColumn<bool>("ok");
-        const QByteArray sha1 = QCryptographicHash::hash(body(5000), QCryptographicHash::Sha1).toHex();
-        QTest::newRow("match") << QString::fromLatin1(sha1) << true;
-        QTest::newRow("match, upper case") << QString::fromLatin1(sha1.toUpper()) << true;
+        const QString digest = sha1(body(5000));
+        QTest::newRow("match") << digest << true;
+        QTest::newRow("match, upper case") << digest.toUpper() << true;
         QTest::newRow("mismatch") << QString(40, QLatin1Char('0')) << false;
         QTest::newRow("garbage") << QStringLiteral("xyz") << false;
     }

@@ -1,10 +1,10 @@
 // The update checker against a local update server: the feeds, the version comparison,
 // which results a check reports, and the download of the definition database.
 #include "config.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -29,23 +29,6 @@ QByteArray definitionFeed(const QString& date, const QString& url, const QString
 {
     return "<DevUpdate><Date>" + date.toUtf8() + "</Date><Url>" + url.toUtf8() + "</Url><SHA1>" + sha1.toUtf8()
            + "</SHA1></DevUpdate>";
-}
-
-QString sha1(const QByteArray& data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 // Everything a checker reported.

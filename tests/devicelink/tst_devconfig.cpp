@@ -5,6 +5,7 @@
 
 #include "definitionfolder.h"
 #include "devicesettings.h"
+#include "testfiles.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -41,12 +42,6 @@ void giveFloat(DeviceSettings& s, uint16_t id, float value)
 QByteArray local(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 } // namespace

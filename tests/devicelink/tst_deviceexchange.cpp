@@ -8,6 +8,7 @@
 #include "definitionfolder.h"
 #include "devicesettings.h"
 #include "serialportwrapper.h"
+#include "workerfixture.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -64,60 +65,17 @@ void fillMemory(BusDeviceSimulator& sim)
     sim.setParameterBytes(268, le(7, 2));
 }
 
-struct Harness
+struct Harness : WorkerFixture
 {
-    QThread thread;
-    SerialPortWrapper* worker = nullptr;
-    QObject context;
-    QVector<Vector<Device>> added;
-    QVector<int> percentages;
     QVector<DevParamVector> loads;
     QStringList errors;
     QVector<int> confirmed;
 
     Harness()
     {
-        worker = new SerialPortWrapper;
-        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context,
-                         [this](const Vector<Device>& devs) { added.append(devs); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
-                         [this](int value) { percentages.append(value); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::TavoBusValuesLoaded, &context,
-                         [this](const DevParamVector& params) { loads.append(params); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::TavoBusError, &context,
-                         [this](const QString& text) { errors.append(text); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::TavoBusCommandConfirmed, &context,
-                         [this](int addr) { confirmed.append(addr); }, Qt::QueuedConnection);
-    }
-
-    ~Harness() { stop(); }
-
-    void start(const QString& port)
-    {
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-        thread.start(QThread::HighPriority);
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-    }
-
-    void stop()
-    {
-        if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
-        }
-    }
-
-    const Device* findDevice(uint32_t id) const
-    {
-        if (added.isEmpty())
-            return nullptr;
-        for (const Device& dev : added.last()) {
-            if (dev.id == id)
-                return &dev;
-        }
-        return nullptr;
+        on(&SerialPortWrapper::TavoBusValuesLoaded, [this](const DevParamVector& params) { loads.append(params); });
+        on(&SerialPortWrapper::TavoBusError, [this](const QString& text) { errors.append(text); });
+        on(&SerialPortWrapper::TavoBusCommandConfirmed, [this](int addr) { confirmed.append(addr); });
     }
 
     void activate(const DeviceSettings& settings)

@@ -9,10 +9,10 @@
 #include "serialportwrapper.h"
 #include "updatesensorsim.h"
 #include "updatesfixture.h"
+#include "workerfixture.h"
 
 #include <QDir>
 #include <QSerialPort>
-#include <QThread>
 
 #include <algorithm>
 
@@ -77,44 +77,25 @@ struct Direct
     }
 };
 
-// The serial worker in its own thread, as the program runs it.
-struct Worker
+// The serial worker in its own thread (workerfixture.h), in update mode.
+struct Worker : WorkerFixture
 {
-    QThread thread;
-    SerialPortWrapper* worker = nullptr;
-    QObject context;
     QVector<UpdatingStatus> statuses;
     QVector<QStringList> firmwares;
     QVector<QStringList> infos;
-    QVector<int> percentages;
 
     Worker()
     {
-        worker = new SerialPortWrapper;
-        QObject::connect(worker, &SerialPortWrapper::UpdaterUpdatingStatusChanged, &context,
-                         [this](const UpdatingStatus& status) { statuses.append(status); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::UpdaterDetectedFirmwares, &context,
-                         [this](const QStringList& lines) { firmwares.append(lines); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::UpdaterDetectedUpdateInfo, &context,
-                         [this](const QStringList& lines) { infos.append(lines); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
-                         [this](int value) { percentages.append(value); }, Qt::QueuedConnection);
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    }
-
-    ~Worker()
-    {
-        thread.quit();
-        thread.wait();
+        on(&SerialPortWrapper::UpdaterUpdatingStatusChanged,
+           [this](const UpdatingStatus& status) { statuses.append(status); });
+        on(&SerialPortWrapper::UpdaterDetectedFirmwares, [this](const QStringList& lines) { firmwares.append(lines); });
+        on(&SerialPortWrapper::UpdaterDetectedUpdateInfo, [this](const QStringList& lines) { infos.append(lines); });
     }
 
     void start(const QString& port)
     {
-        thread.start();
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-        QMetaObject::invokeMethod(worker, "setUpdateMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        WorkerFixture::start(port);
+        setFlag("setUpdateMode", true);
     }
 
     bool reached(int state, const QString& message = QString()) const

@@ -7,74 +7,14 @@
 #include "busdevicesim.h"
 #include "sdljoystick.h"
 #include "serialportwrapper.h"
+#include "virtualjoystick.h"
+#include "workerfixture.h"
 
 #include <SDL.h>
-
-#include <QThread>
 
 #include <cmath>
 
 namespace {
-
-// A virtual joystick attached for one test and detached again at its end. The test keeps
-// a handle of its own to move the axes; SDL hands the same joystick to every opener.
-class VirtualJoystick
-{
-public:
-    VirtualJoystick(const char* name, int axes, int buttons, int hats, uint16_t vendor = 0x1209,
-                    uint16_t product = 0x0001)
-    {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-        desc.naxes = uint16_t(axes);
-        desc.nbuttons = uint16_t(buttons);
-        desc.nhats = uint16_t(hats);
-        desc.vendor_id = vendor;
-        desc.product_id = product;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index < 0)
-            return;
-        m_handle = SDL_JoystickOpen(index);
-        if (m_handle)
-            m_instance = SDL_JoystickInstanceID(m_handle);
-        char text[64] = {};
-        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, int(sizeof(text)));
-        m_guid = QString::fromLatin1(text);
-    }
-
-    ~VirtualJoystick() { detach(); }
-
-    bool isValid() const { return m_handle != nullptr; }
-    QString guid() const { return m_guid; }
-
-    void setAxis(int axis, short value) { SDL_JoystickSetVirtualAxis(m_handle, axis, value); }
-    void setButton(int button, uint8_t value) { SDL_JoystickSetVirtualButton(m_handle, button, value); }
-    void setHat(int hat, uint8_t value) { SDL_JoystickSetVirtualHat(m_handle, hat, value); }
-
-    // Unplugs the joystick (device indices of later joysticks move down).
-    void detach()
-    {
-        if (!m_handle)
-            return;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == m_instance) {
-                SDL_JoystickDetachVirtual(i);
-                break;
-            }
-        }
-        SDL_JoystickClose(m_handle);
-        m_handle = nullptr;
-        SDL_JoystickUpdate();
-    }
-
-private:
-    SDL_Joystick* m_handle = nullptr;
-    SDL_JoystickID m_instance = -1;
-    QString m_guid;
-};
 
 // Joysticks the machine itself has (none on a build machine); the virtual ones follow them.
 int g_realJoysticks = 0;
@@ -91,6 +31,18 @@ JoystickAxisMap axisMap(const QVector<short>& values)
 uint16_t expectedChannel(int axis)
 {
     return uint16_t(12000 + int(std::trunc(axis * 4000.0 / 32767.0)));
+}
+
+// Polls the joystick every 20 ms, as the worker does, until it reports axes or the clock
+// passes 8 s.
+JoystickAxisMap pollForAxes(SDLJoystick& joystick, const QElapsedTimer& clock)
+{
+    JoystickAxisMap axes;
+    while (axes.isEmpty() && clock.elapsed() < 8000) {
+        QTest::qWait(20);
+        axes = joystick.processEvent();
+    }
+    return axes;
 }
 
 } // namespace
@@ -271,11 +223,7 @@ void TestJoystick::joystickPluggedInLaterIsFound()
     stick.setAxis(2, 777);
     QElapsedTimer clock;
     clock.start();
-    JoystickAxisMap axes;
-    while (axes.isEmpty() && clock.elapsed() < 8000) {
-        QTest::qWait(20);
-        axes = joystick.processEvent();
-    }
+    const JoystickAxisMap axes = pollForAxes(joystick, clock);
     QCOMPARE(axes, axisMap({0, 0, 777}));
     QVERIFY(joystick.hasCurrent());
     // Looked for every 4 s: found after the next look, not at once.
@@ -304,11 +252,7 @@ void TestJoystick::unpluggedJoystickIsFoundAgain()
     back.setAxis(1, -6000);
     QElapsedTimer clock;
     clock.start();
-    JoystickAxisMap axes;
-    while (axes.isEmpty() && clock.elapsed() < 8000) {
-        QTest::qWait(20);
-        axes = joystick.processEvent();
-    }
+    const JoystickAxisMap axes = pollForAxes(joystick, clock);
     QCOMPARE(axes, axisMap({0, -6000}));
 }
 
@@ -339,26 +283,21 @@ void TestJoystick::workerSendsAxesAsChannels()
 
     qRegisterMetaType<JoystickVector>("JoystickVector");
     qRegisterMetaType<JoystickAxisMap>("JoystickAxisMap");
-    QThread thread;
-    auto* worker = new SerialPortWrapper;
-    QObject context;
+    WorkerFixture w;
     JoystickVector detected;
     int detections = 0;
     JoystickAxisMap updated;
-    QObject::connect(worker, &SerialPortWrapper::detectedJoysticks, &context,
-                     [&](const JoystickVector& list) { detected = list; ++detections; }, Qt::QueuedConnection);
-    QObject::connect(worker, &SerialPortWrapper::joystickUpdated, &context,
-                     [&](const JoystickAxisMap& axes) { updated = axes; }, Qt::QueuedConnection);
-    worker->moveToThread(&thread);
-    QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-    QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-    thread.start();
-    QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, sim.portName()));
+    w.on(&SerialPortWrapper::detectedJoysticks, [&](const JoystickVector& list) {
+        detected = list;
+        ++detections;
+    });
+    w.on(&SerialPortWrapper::joystickUpdated, [&](const JoystickAxisMap& axes) { updated = axes; });
+    w.start(sim.portName());
 
     // No joystick: two neutral channels.
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
 
-    QMetaObject::invokeMethod(worker, "detectJoysticks", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(w.worker, "detectJoysticks", Qt::QueuedConnection);
     QTRY_COMPARE_WITH_TIMEOUT(detections, 1, 3000);
     bool listed = false;
     for (const Joystick& j : detected)
@@ -366,7 +305,7 @@ void TestJoystick::workerSendsAxesAsChannels()
     QVERIFY(listed);
     QCOMPARE(detected.last().index, -1);  // nothing selected yet: the placeholder
 
-    QMetaObject::invokeMethod(worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, stick.guid()));
+    QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, stick.guid()));
     QVector<uint16_t> expected;
     for (short v : values)
         expected << expectedChannel(v);
@@ -376,7 +315,7 @@ void TestJoystick::workerSendsAxesAsChannels()
     QTRY_COMPARE_WITH_TIMEOUT(updated, axisMap(values), 3000);
 
     QString guid;
-    QMetaObject::invokeMethod(worker, "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
+    QMetaObject::invokeMethod(w.worker, "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
     QCOMPARE(guid, stick.guid());
 
     // The axes follow the stick.
@@ -387,11 +326,11 @@ void TestJoystick::workerSendsAxesAsChannels()
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 3000);
 
     // Choosing none goes back to two neutral channels.
-    QMetaObject::invokeMethod(worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
+    QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
 
-    thread.quit();
-    QVERIFY(thread.wait(5000));
+    w.thread.quit();
+    QVERIFY(w.thread.wait(5000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sim.stop();
 }

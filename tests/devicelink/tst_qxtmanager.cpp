@@ -15,8 +15,8 @@
 #include "serialportwrapper.h"
 #include "simframes.h"
 #include "telemetrydata.h"
+#include "workerfixture.h"
 
-#include <QThread>
 
 #include <algorithm>
 #include <cstring>
@@ -31,15 +31,8 @@ QByteArray hex(const char* text)
     return QByteArray::fromHex(text);
 }
 
-struct Harness
+struct Harness : WorkerFixture
 {
-    QThread thread;
-    SerialPortWrapper* worker = nullptr;
-    QObject context;
-    QVector<QByteArray> records;
-    QVector<Vector<Device>> added;
-    QVector<QPair<int, int>> states;
-    QVector<int> percentages;
     QStringList order;
     QVector<SoundFATVector> recordLists;
     QVector<SoundFATVector> soundLists;
@@ -48,57 +41,23 @@ struct Harness
 
     Harness()
     {
-        worker = new SerialPortWrapper;
-        auto queued = Qt::QueuedConnection;
-        QObject::connect(worker, &SerialPortWrapper::telemetryReceived, &context,
-                         [this](const QByteArray& record) { records.append(record); }, queued);
-        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context,
-                         [this](const Vector<Device>& devs) { added.append(devs); }, queued);
-        QObject::connect(worker, &SerialPortWrapper::deviceStateChanged, &context,
-                         [this](int id, int state) { states.append({id, state}); }, queued);
-        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
-                         [this](int value) { percentages.append(value); }, queued);
-        QObject::connect(worker, &SerialPortWrapper::QXTaskaSensorsDetected, &context,
-                         [this](const QVector<SensorData>& sensors) {
-                             order << "sensors";
-                             sensorLists.append(sensors);
-                         }, queued);
-        QObject::connect(worker, &SerialPortWrapper::QXTaskaRecordsLoaded, &context,
-                         [this](const SoundFATVector& list) {
-                             order << "records";
-                             recordLists.append(list);
-                         }, queued);
-        QObject::connect(worker, &SerialPortWrapper::QXTaskaSoundFilesLoaded, &context,
-                         [this](const SoundFATVector& list) {
-                             order << "sounds";
-                             soundLists.append(list);
-                         }, queued);
-        QObject::connect(worker, &SerialPortWrapper::QXTaskaLogItemsLoaded, &context,
-                         [this](int result, const QVector<TelemetryDataPackage>& logs) { loaded.append({result, logs}); },
-                         queued);
+        on(&SerialPortWrapper::QXTaskaSensorsDetected, [this](const QVector<SensorData>& sensors) {
+            order << "sensors";
+            sensorLists.append(sensors);
+        });
+        on(&SerialPortWrapper::QXTaskaRecordsLoaded, [this](const SoundFATVector& list) {
+            order << "records";
+            recordLists.append(list);
+        });
+        on(&SerialPortWrapper::QXTaskaSoundFilesLoaded, [this](const SoundFATVector& list) {
+            order << "sounds";
+            soundLists.append(list);
+        });
+        on(&SerialPortWrapper::QXTaskaLogItemsLoaded,
+           [this](int result, const QVector<TelemetryDataPackage>& logs) { loaded.append({result, logs}); });
     }
 
-    ~Harness()
-    {
-        if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
-        }
-    }
-
-    void start(const QString& port)
-    {
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-        thread.start();
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-    }
-
-    void setMode(bool enabled)
-    {
-        QMetaObject::invokeMethod(worker, "setQXTMode", Qt::QueuedConnection, Q_ARG(bool, enabled));
-    }
+    void setMode(bool enabled) { setFlag("setQXTMode", enabled); }
 
     void readFat() { QMetaObject::invokeMethod(worker, "QXTaskaReadFATRequest", Qt::QueuedConnection); }
 
@@ -106,26 +65,6 @@ struct Harness
     {
         QMetaObject::invokeMethod(worker, "QXTaskaReadLogItems", Qt::QueuedConnection, Q_ARG(QVector<int>, items));
     }
-
-    int state()
-    {
-        int value = -1;
-        QMetaObject::invokeMethod(worker, "serialState", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, value));
-        return value;
-    }
-
-    const Device* findDevice(uint32_t id) const
-    {
-        if (added.isEmpty())
-            return nullptr;
-        for (const Device& dev : added.last()) {
-            if (dev.id == id)
-                return &dev;
-        }
-        return nullptr;
-    }
-
-    bool hasState(uint32_t id, int state) const { return states.contains(qMakePair(int(id), state)); }
 };
 
 QxtCardBuilder::Item item(const QByteArray& name, const QByteArray& content, uint16_t attr = 0x8000,

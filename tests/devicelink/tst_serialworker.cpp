@@ -12,6 +12,7 @@
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "telemetrydata.h"
+#include "workerfixture.h"
 
 #include <QDir>
 #include <QMutex>
@@ -77,73 +78,18 @@ int traceContaining(const QString& label)
 }
 
 // ---------------------------------------------------------------------------
-// The worker in its own thread, as the program runs it, with its signals recorded in the
-// test thread.
+// The worker in its own thread (workerfixture.h), with the port's open status and errors
+// recorded too.
 
-struct Harness
+struct Harness : WorkerFixture
 {
-    QThread thread;
-    SerialPortWrapper* worker = nullptr;
-    QObject context;
     QVector<bool> opened;
     int errors = 0;
-    QVector<QByteArray> records;
-    QVector<Vector<Device>> added;
-    QVector<QPair<int, int>> states;
-    QVector<int> percentages;
 
     Harness()
     {
-        worker = new SerialPortWrapper;
-        QObject::connect(worker, &SerialPortWrapper::portOpenedStatus, &context,
-                         [this](bool status) { opened.append(status); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::error, &context, [this] { ++errors; },
-                         Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::telemetryReceived, &context,
-                         [this](const QByteArray& record) { records.append(record); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context,
-                         [this](const Vector<Device>& devs) { added.append(devs); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::deviceStateChanged, &context,
-                         [this](int id, int state) { states.append({id, state}); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
-                         [this](int value) { percentages.append(value); }, Qt::QueuedConnection);
-    }
-
-    ~Harness() { stop(); }
-
-    // Starts the thread and hands the worker the port, as the settings do at start-up.
-    void start(const QString& port)
-    {
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-        thread.start(QThread::HighPriority);
-        setPort(port);
-    }
-
-    void stop()
-    {
-        if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
-        }
-    }
-
-    void setPort(const QString& port)
-    {
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-    }
-
-    void setFlag(const char* slot, bool enabled)
-    {
-        QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection, Q_ARG(bool, enabled));
-    }
-
-    int state()
-    {
-        int value = -1;
-        QMetaObject::invokeMethod(worker, "serialState", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, value));
-        return value;
+        on(&SerialPortWrapper::portOpenedStatus, [this](bool status) { opened.append(status); });
+        on(&SerialPortWrapper::error, [this] { ++errors; });
     }
 
     void reportError(QSerialPort::SerialPortError error)
@@ -153,19 +99,6 @@ struct Harness
     }
 
     bool portOpen() const { return worker->parameters()->isOpen(); }
-
-    const Device* findDevice(uint32_t id) const
-    {
-        if (added.isEmpty())
-            return nullptr;
-        for (const Device& dev : added.last()) {
-            if (dev.id == id)
-                return &dev;
-        }
-        return nullptr;
-    }
-
-    bool hasState(uint32_t id, int state) const { return states.contains(qMakePair(int(id), state)); }
 };
 
 // Channel frames the simulator counted within `ms`.
@@ -174,16 +107,6 @@ int channelFramesDuring(BusDeviceSimulator& sim, int ms)
     const int before = sim.channelFrames();
     QTest::qWait(ms);
     return sim.channelFrames() - before;
-}
-
-bool isSubsequence(const QVector<int>& wanted, const QVector<int>& seen)
-{
-    int i = 0;
-    for (int value : seen) {
-        if (i < wanted.size() && value == wanted[i])
-            ++i;
-    }
-    return i == wanted.size();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,8 +10,8 @@
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "trakonsim.h"
+#include "workerfixture.h"
 
-#include <QThread>
 
 namespace {
 
@@ -41,52 +41,25 @@ TrakonSimulator::Track track(uint16_t number, int items, uint16_t value)
 
 const uint32_t kLoggerId = 0x00421234;
 
-struct Harness
+struct Harness : WorkerFixture
 {
-    QThread thread;
-    SerialPortWrapper* worker = nullptr;
-    QObject context;
     QVector<TRAKONRecords> headers;
     QVector<QPair<int, QVector<TelemetryDataPackage>>> loaded;
     QStringList errors;
-    QVector<int> percentages;
-    QVector<Vector<Device>> added;
-    QVector<QPair<int, int>> states;
 
     Harness()
     {
-        worker = new SerialPortWrapper;
-        QObject::connect(worker, &SerialPortWrapper::TRAKONHeadersLoaded, &context,
-                         [this](const TRAKONRecords& h) { headers.append(h); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::TRAKONRecordsLoaded, &context,
-                         [this](int result, const QVector<TelemetryDataPackage>& p) { loaded.append({result, p}); },
-                         Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::TRAKONError, &context,
-                         [this](const QString& text) { errors.append(text); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::percentageChanged, &context,
-                         [this](int value) { percentages.append(value); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context,
-                         [this](const Vector<Device>& devs) { added.append(devs); }, Qt::QueuedConnection);
-        QObject::connect(worker, &SerialPortWrapper::deviceStateChanged, &context,
-                         [this](int id, int state) { states.append({id, state}); }, Qt::QueuedConnection);
+        on(&SerialPortWrapper::TRAKONHeadersLoaded, [this](const TRAKONRecords& h) { headers.append(h); });
+        on(&SerialPortWrapper::TRAKONRecordsLoaded,
+           [this](int result, const QVector<TelemetryDataPackage>& p) { loaded.append({result, p}); });
+        on(&SerialPortWrapper::TRAKONError, [this](const QString& text) { errors.append(text); });
     }
 
-    ~Harness()
-    {
-        if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
-        }
-    }
-
+    // Starts the worker on the port, forced into the GPS-logger mode.
     void start(const QString& port)
     {
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-        thread.start(QThread::HighPriority);
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-        QMetaObject::invokeMethod(worker, "setTRAKONMode", Qt::QueuedConnection, Q_ARG(bool, true));
+        WorkerFixture::start(port);
+        setFlag("setTRAKONMode", true);
     }
 
     void call(const char* slot) { QMetaObject::invokeMethod(worker, slot, Qt::QueuedConnection); }
@@ -96,34 +69,8 @@ struct Harness
         QMetaObject::invokeMethod(worker, "TRAKONReadRecords", Qt::QueuedConnection, Q_ARG(QVector<int>, rows));
     }
 
-    int state()
-    {
-        int value = -1;
-        QMetaObject::invokeMethod(worker, "serialState", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, value));
-        return value;
-    }
-
-    const Device* logger() const
-    {
-        if (added.isEmpty())
-            return nullptr;
-        for (const Device& dev : added.last()) {
-            if (dev.id == kLoggerId)
-                return &dev;
-        }
-        return nullptr;
-    }
+    const Device* logger() const { return findDevice(kLoggerId); }
 };
-
-bool isSubsequence(const QVector<int>& wanted, const QVector<int>& seen)
-{
-    int i = 0;
-    for (int value : seen) {
-        if (i < wanted.size() && value == wanted[i])
-            ++i;
-    }
-    return i == wanted.size();
-}
 
 int samples(const TelemetryDataPackage& package, uchar param)
 {

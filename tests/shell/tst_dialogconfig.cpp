@@ -26,6 +26,7 @@
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "virtualjoystick.h"
 #include "../core/sqlitecli.h"
 
 #include <SDL.h>
@@ -33,50 +34,6 @@
 using namespace Fixture;
 
 namespace {
-
-// A virtual joystick for one test; the test moves its axes through a handle of its own.
-class VirtualJoystick
-{
-public:
-    VirtualJoystick(const char* name, int axes, uint16_t product)
-    {
-        SDL_VirtualJoystickDesc desc;
-        SDL_zero(desc);
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-        desc.naxes = uint16_t(axes);
-        desc.vendor_id = 0x1209;
-        desc.product_id = product;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        if (index < 0)
-            return;
-        m_handle = SDL_JoystickOpen(index);
-        m_instance = SDL_JoystickInstanceID(m_handle);
-        char text[64] = {};
-        SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, int(sizeof(text)));
-        m_guid = QString::fromLatin1(text);
-    }
-    ~VirtualJoystick()
-    {
-        for (int i = 0; m_handle && i < SDL_NumJoysticks(); ++i) {
-            if (SDL_JoystickGetDeviceInstanceID(i) == m_instance) {
-                SDL_JoystickDetachVirtual(i);
-                break;
-            }
-        }
-        if (m_handle)
-            SDL_JoystickClose(m_handle);
-    }
-    bool isValid() const { return m_handle != nullptr; }
-    QString guid() const { return m_guid; }
-    void setAxis(int axis, short value) { SDL_JoystickSetVirtualAxis(m_handle, axis, value); }
-
-private:
-    SDL_Joystick* m_handle = nullptr;
-    SDL_JoystickID m_instance = -1;
-    QString m_guid;
-};
 
 SerialPortWrapper* worker()
 {
@@ -440,7 +397,7 @@ void TestDialogConfig::portAndJoystickRolledBack()
 {
     QFETCH(Close, how);
     QFETCH(bool, kept);
-    VirtualJoystick stick("Rollback stick", 4, 0x0101);
+    VirtualJoystick stick("Rollback stick", 4, 0, 0, 0x1209, 0x0101);
     QVERIFY(stick.isValid());
 
     DialogConfig* dialog = openDialog();
@@ -518,8 +475,8 @@ void TestDialogConfig::portInfoLabel()
 
 void TestDialogConfig::joystickListAndAxes()
 {
-    VirtualJoystick wide("Wide stick", 12, 0x0201);
-    VirtualJoystick narrow("Narrow stick", 2, 0x0202);
+    VirtualJoystick wide("Wide stick", 12, 0, 0, 0x1209, 0x0201);
+    VirtualJoystick narrow("Narrow stick", 2, 0, 0, 0x1209, 0x0202);
     QVERIFY(wide.isValid() && narrow.isValid());
     wide.setAxis(0, -20000);
     wide.setAxis(7, 30000);
@@ -570,7 +527,7 @@ void TestDialogConfig::joystickListAndAxes()
 
 void TestDialogConfig::noneIsStoredAsZero()
 {
-    VirtualJoystick stick("Some stick", 3, 0x0301);
+    VirtualJoystick stick("Some stick", 3, 0, 0, 0x1209, 0x0301);
     QVERIFY(stick.isValid());
     Config::setJoystick(stick.guid());
     DialogConfig* dialog = openDialog();

@@ -22,24 +22,13 @@
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "widgetcontainer.h"
 
 using namespace Fixture;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList entries(QMenu* menu)
 {

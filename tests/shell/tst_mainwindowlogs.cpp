@@ -15,6 +15,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "modeltablemodel.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "treemodel.h"
 #include "widgetcontainer.h"
@@ -46,18 +47,6 @@ int addModel(const QString& name, const QByteArray& layout)
     const int id = q.exec() ? q.lastInsertId().toInt() : 0;
     db()->getModelsModel()->select();
     return id;
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 bool setModified(const QString& path, const QDateTime& time)

@@ -3,7 +3,6 @@
 
 #include <QtTest>
 
-#include <QCryptographicHash>
 #include <QMessageBox>
 #include <QStatusBar>
 
@@ -11,6 +10,7 @@
 #include "deviceupdater.h"
 #include "modalanswerer.h"
 #include "serialportwrapper.h"
+#include "testfiles.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
 
@@ -27,23 +27,6 @@ const QString kTitle = QStringLiteral("ZEVI Kadrel Update");
 QByteArray programFeed(const QByteArray& version)
 {
     return "<Updates><PackageUpdate><Name>kadrel</Name><Version>" + version + "</Version></PackageUpdate></Updates>";
-}
-
-QString sha1(const QByteArray& data)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
 // Whether the firmware updater of the serial worker has been told that its database was

@@ -18,22 +18,11 @@
 #include "mainwindow.h"
 #include "modalanswerer.h"
 #include "startup.h"
+#include "testfiles.h"
 #include "testwindow.h"
 #include "widgetcontainer.h"
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
 
 QStringList sqliteTables(const QString& file)
 {

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPainter>
-#include <QThread>
 
 #include "busdevicesim.h"
 #include "graphfixture.h"
@@ -20,6 +19,7 @@
 #include "telemetryviews.h"
 #include "widgetcontainer.h"
 #include "widgetlogsensors.h"
+#include "workerfixture.h"
 
 using namespace GraphFixture;
 
@@ -38,28 +38,6 @@ QVector<QByteArray> varioFrames()
         SimFrames::dataFrame(kSensorId, SimFrames::dataValue(1, 1, 0x2064) + SimFrames::dataValue(2, 0, 0xA5)),
     };
 }
-
-// The serial worker in its own thread, as the settings create it at start-up.
-struct SerialThread
-{
-    QThread thread;
-    SerialPortWrapper* worker = new SerialPortWrapper;
-
-    void start(const QString& port)
-    {
-        worker->moveToThread(&thread);
-        QObject::connect(&thread, &QThread::started, worker, &SerialPortWrapper::start);
-        QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
-        thread.start(QThread::HighPriority);
-        QMetaObject::invokeMethod(worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, port));
-    }
-
-    ~SerialThread()
-    {
-        thread.quit();
-        thread.wait();
-    }
-};
 
 QModelIndex findParam(const SensorsModel* model, quint32 id, int param)
 {
@@ -160,7 +138,7 @@ void TestViewsEndToEnd::recordingReachesSensorListAndGraph()
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
 
     Bus bus;
-    SerialThread serial;
+    WorkerFixture serial; // the serial worker in its own thread, as the settings create it
     QObject::connect(serial.worker, &SerialPortWrapper::telemetryReceived, &bus.data,
                      &TelemetryData::parseTavoTelemetry, Qt::QueuedConnection);
 
