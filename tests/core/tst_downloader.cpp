@@ -71,6 +71,17 @@ private:
     QString target() const { return m_dir.filePath(QStringLiteral("target.bin")); }
     QString temporary() const { return target() + QStringLiteral(".zkdownload"); }
 
+    // Serves body(size) at /f in chunks of chunkSize bytes, one every intervalMs.
+    TestHttpServer::Response serveInChunks(int size, int chunkSize, int intervalMs)
+    {
+        TestHttpServer::Response chunks;
+        chunks.body = body(size);
+        chunks.chunkSize = chunkSize;
+        chunks.chunkIntervalMs = intervalMs;
+        m_server.setResponse("/f", chunks);
+        return chunks;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -297,11 +308,7 @@ private slots:
     // for the attempt that counts, and only its bytes in the target.
     void restartWhileRunning()
     {
-        TestHttpServer::Response slow;
-        slow.body = body(6000);
-        slow.chunkSize = 500;
-        slow.chunkIntervalMs = 40;
-        m_server.setResponse("/f", slow);
+        const TestHttpServer::Response slow = serveInChunks(6000, 500, 40);
         SaveFileDownloader d(m_server.url("/f"), target());
         QSignalSpy progress(&d, &AbstractDownloader::downloadProgress);
         QSignalSpy finished(&d, &AbstractDownloader::finished);
@@ -372,11 +379,7 @@ private slots:
     // A downloader destroyed mid-transfer says nothing and leaves no temporary file.
     void destroyedWhileRunning()
     {
-        TestHttpServer::Response slow;
-        slow.body = body(6000);
-        slow.chunkSize = 500;
-        slow.chunkIntervalMs = 50;
-        m_server.setResponse("/f", slow);
+        serveInChunks(6000, 500, 50);
         auto* d = new SaveFileDownloader(m_server.url("/f"), target());
         QSignalSpy progress(d, &AbstractDownloader::downloadProgress);
         int emitted = 0;
@@ -395,11 +398,7 @@ private slots:
 
     void inMemory()
     {
-        TestHttpServer::Response chunks;
-        chunks.body = body(20000);
-        chunks.chunkSize = 2000;
-        chunks.chunkIntervalMs = 30;
-        m_server.setResponse("/f", chunks);
+        const TestHttpServer::Response chunks = serveInChunks(20000, 2000, 30);
         FileDownloader d(m_server.url("/f"));
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kSuccess);

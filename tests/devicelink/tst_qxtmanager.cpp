@@ -61,6 +61,15 @@ struct Harness : WorkerFixture
 
     void readFat() { QMetaObject::invokeMethod(worker, "QXTaskaReadFATRequest", Qt::QueuedConnection); }
 
+    // Reads the card's directories and waits for the three lists of the answer.
+    bool listCard()
+    {
+        const int sounds = soundLists.size();
+        readFat();
+        return QTest::qWaitFor([&] { return soundLists.size() > sounds; }, 10000)
+            && sensorLists.size() == soundLists.size() && recordLists.size() == soundLists.size();
+    }
+
     void readItems(const QVector<int>& items)
     {
         QMetaObject::invokeMethod(worker, "QXTaskaReadLogItems", Qt::QueuedConnection, Q_ARG(QVector<int>, items));
@@ -117,6 +126,19 @@ QxtCardBuilder standardCard()
     builder.addItem(2, item("start.wav", QByteArray(1000, 'w')));
     builder.addItem(2, item("alarm.wav", QByteArray(300, 'a')));
     return builder;
+}
+
+// Puts the standard card in the simulated box, starts it and hands its port to the worker,
+// in the terminal box mode unless inMode is false. False when the box does not start.
+bool startBox(QxtBoxSimulator& sim, Harness& h, bool inMode = true)
+{
+    sim.setCard(standardCard().build());
+    if (!sim.start())
+        return false;
+    h.start(sim.portName());
+    if (inMode)
+        h.setMode(true);
+    return true;
 }
 
 void storeLabels(const QVector<SensorData>& sensors)
@@ -268,14 +290,12 @@ void TestQxtManager::itemRequestsWithoutCard()
 void TestQxtManager::detectsBoxAndForwardsTelemetry()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
     const QByteArray lcd(16, 'L');
     sim.setTelemetryStream({QxtBoxSimulator::item('A', SimFrames::textFrame(kSensorId, 0, "Vario", ""))
                                 + QxtBoxSimulator::item('E', lcd),
                             QxtBoxSimulator::item('B', SimFrames::textFrame(kSensorId, 1, "Altitude", "m")),
                             QxtBoxSimulator::item('G', SimFrames::dataFrame(kSensorId, SimFrames::dataValue(1, 1, 0x2064)))},
                            40);
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
 
     TelemetryData data;
     data.setLogging(true);
@@ -283,8 +303,7 @@ void TestQxtManager::detectsBoxAndForwardsTelemetry()
     QObject::connect(h.worker, &SerialPortWrapper::telemetryReceived, &data, &TelemetryData::parseTavoTelemetry,
                      Qt::QueuedConnection);
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    h.start(sim.portName());
-    h.setMode(true);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
 
     QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
     const Device dev = *h.findDevice(kBoxId);
@@ -342,11 +361,8 @@ void TestQxtManager::detectsBoxAndForwardsTelemetry()
 void TestQxtManager::silentBoxIsReportedDisconnected()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
     QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
     // Polled every 2000 ms of silence.
     QTest::qWait(2500);
@@ -369,11 +385,8 @@ void TestQxtManager::silentBoxIsReportedDisconnected()
 void TestQxtManager::directoriesAreListed()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
     h.readFat();
     QTRY_COMPARE_WITH_TIMEOUT(h.soundLists.size(), 1, 10000);
     QCOMPARE(h.order, QStringList({"sensors", "records", "sounds"}));
@@ -401,13 +414,9 @@ void TestQxtManager::directoriesAreListed()
 void TestQxtManager::recordingsBecomeLogs()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
-    h.readFat();
-    QTRY_COMPARE_WITH_TIMEOUT(h.sensorLists.size(), 1, 10000);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
+    QVERIFY(h.listCard());
     storeLabels(h.sensorLists.first());
 
     h.percentages.clear();
@@ -465,13 +474,9 @@ void TestQxtManager::recordingsBecomeLogs()
 void TestQxtManager::boxFallingSilentMidTransfer()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
-    h.readFat();
-    QTRY_COMPARE_WITH_TIMEOUT(h.sensorLists.size(), 1, 10000);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
+    QVERIFY(h.listCard());
     storeLabels(h.sensorLists.first());
 
     // The first recording takes one block, the long one five: silent after its second.
@@ -494,13 +499,9 @@ void TestQxtManager::boxFallingSilentMidTransfer()
 void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
-    h.readFat();
-    QTRY_COMPARE_WITH_TIMEOUT(h.recordLists.size(), 1, 10000);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
+    QVERIFY(h.listCard());
 
     sim.setAnswerDelayMs(400); // the long recording now takes five blocks of 0.4 s
     h.percentages.clear();
@@ -542,11 +543,9 @@ void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
 void TestQxtManager::requestsOutsideTheMode()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
     sim.setSilent(true);
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
+    QVERIFY2(startBox(sim, h, false), qPrintable(sim.errorString()));
     QTRY_COMPARE(sim.currentBaud(), 125000);
     h.readItems({0});
     QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 3000);
@@ -558,12 +557,9 @@ void TestQxtManager::requestsOutsideTheMode()
 void TestQxtManager::directoryRequestWithoutBox()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
     sim.setSilent(true);
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
     h.readFat();
     // The failed poll answers the request with empty lists; nothing is read later.
     QTRY_COMPARE_WITH_TIMEOUT(h.soundLists.size(), 1, 4000);
@@ -580,13 +576,9 @@ void TestQxtManager::directoryRequestWithoutBox()
 void TestQxtManager::shutdownDuringTransfer()
 {
     QxtBoxSimulator sim;
-    sim.setCard(standardCard().build());
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.setMode(true);
-    h.readFat();
-    QTRY_COMPARE_WITH_TIMEOUT(h.recordLists.size(), 1, 10000);
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
+    QVERIFY(h.listCard());
 
     // A slow box: three reads of the long recording take more than ten seconds.
     sim.setAnswerDelayMs(900);

@@ -69,8 +69,26 @@ struct Harness : WorkerFixture
         QMetaObject::invokeMethod(worker, "TRAKONReadRecords", Qt::QueuedConnection, Q_ARG(QVector<int>, rows));
     }
 
+    // Asks for the track list and waits for it.
+    bool readHeaders()
+    {
+        const int before = headers.size();
+        call("TRAKONReadHeaders");
+        return QTest::qWaitFor([&] { return headers.size() > before; }, 5000);
+    }
+
     const Device* logger() const { return findDevice(kLoggerId); }
 };
+
+// Starts the simulated logger holding these tracks and the worker on its port.
+bool startLogger(TrakonSimulator& sim, Harness& h, const QVector<TrakonSimulator::Track>& tracks)
+{
+    sim.setTracks(tracks);
+    if (!sim.start())
+        return false;
+    h.start(sim.portName());
+    return true;
+}
 
 int samples(const TelemetryDataPackage& package, uchar param)
 {
@@ -107,12 +125,9 @@ void TestTrakonImport::tracksBecomePackages()
     QVERIFY(SerialPortWrapper::staticMetaObject.indexOfSignal(
                 "TRAKONRecordsLoaded(int,QVector<TelemetryDataPackage>)") >= 0);
     TrakonSimulator sim;
-    sim.setTracks({track(1, 20, 0), track(2, 40, 12000)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 0), track(2, 40, 12000)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     QCOMPARE(h.headers[0].size(), 2);
     QCOMPARE(h.headers[0][1].name, QStringLiteral("2022-06-12_0000_002"));
     QCOMPARE(h.headers[0][1].items, 40u);
@@ -162,12 +177,9 @@ void TestTrakonImport::tracksBecomePackages()
 void TestTrakonImport::positionBeyondListEndsDownload()
 {
     TrakonSimulator sim;
-    sim.setTracks({track(1, 20, 0), track(2, 10, 0)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 0), track(2, 10, 0)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     h.readRecords({2});
     QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 5000);
     QCOMPARE(h.loaded[0].first, 0);
@@ -178,12 +190,9 @@ void TestTrakonImport::positionBeyondListEndsDownload()
 void TestTrakonImport::silentLoggerKeepsLoadedTracks()
 {
     TrakonSimulator sim;
-    sim.setTracks({track(1, 20, 800), track(2, 40, 800)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 800), track(2, 40, 800)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     QTRY_VERIFY(h.logger());
     // The logger falls silent in the middle of the second track.
     sim.setSilentAfterItems(20 + 10);
@@ -201,12 +210,9 @@ void TestTrakonImport::silentLoggerKeepsLoadedTracks()
 void TestTrakonImport::cancelKeepsLoadedTracks()
 {
     TrakonSimulator sim;
-    sim.setTracks({track(1, 20, 0), track(2, 320, 0)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 0), track(2, 320, 0)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     sim.setMemoryDelay(60);
     h.readRecords({0, 1});
     // Well into the second track: cancel.
@@ -231,12 +237,9 @@ void TestTrakonImport::cancelKeepsLoadedTracks()
 void TestTrakonImport::leavingTheModeFreesTheWorker()
 {
     TrakonSimulator sim;
-    sim.setTracks({track(1, 400, 0)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 400, 0)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     sim.setMemoryDelay(60);
     h.readRecords({0});
     QTRY_VERIFY_WITH_TIMEOUT(sim.memoryReads().size() >= 3, 10000);
@@ -278,12 +281,9 @@ void TestTrakonImport::closedPortReportsLoggerLost()
     // The port goes away (the user picks none, or the adapter is pulled): nobody hears the
     // logger any more, and the device list must not keep it as connected.
     TrakonSimulator sim;
-    sim.setTracks({track(1, 20, 0)});
-    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
-    h.start(sim.portName());
-    h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 1, 5000);
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 0)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
     QTRY_VERIFY(h.logger());
     QVERIFY(!h.states.contains(qMakePair(int(kLoggerId), 2)));
     QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
