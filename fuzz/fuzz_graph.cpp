@@ -15,8 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "json.h"
-#include "json_fs.h"
+#include "jsonfuzz.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
 #include "widgetgraph.h"
@@ -67,25 +66,15 @@ struct Workspace
     WidgetManager* manager;
 };
 
-ErrorCode parse(Json& json, const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return json.Parse(ReadChunk, nullptr, &buffer);
-}
+using jsonfuzz::parse;
 
 QByteArray write(WidgetGraph* graph)
 {
-    QBuffer out;
-    Json writer;
-    if (writer.openFile(WriteBuffer, &out) != ERR_OK)
-        abort();
-    writer.openObject();
-    graph->save(&writer, false);
-    writer.closeObject();
-    if (writer.closeFile() != ERR_OK)
-        abort();
-    return out.data();
+    return jsonfuzz::write([graph](Json& writer) {
+        writer.openObject();
+        graph->save(&writer, false);
+        writer.closeObject();
+    });
 }
 
 void paint(WidgetGraph* graph)

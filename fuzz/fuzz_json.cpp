@@ -10,20 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "json.h"
-#include "json_fs.h"
+#include "jsonfuzz.h"
 
 namespace {
 
 void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-ErrorCode parse(Json& json, const QByteArray& bytes, JsonElementCallback callback = nullptr,
-                void* user = nullptr)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return json.Parse(ReadChunk, callback, &buffer, user);
-}
+using jsonfuzz::parse;
 
 // Drops every third element and stops the parse at an integer 6.
 bool filter(JsonValue* value, JsonError* error, void* user)
@@ -68,14 +61,7 @@ void writeValue(Json& writer, JsonValue* value)
 
 QByteArray write(JsonValue* root)
 {
-    QBuffer out;
-    Json writer;
-    if (writer.openFile(WriteBuffer, &out) != ERR_OK)
-        abort();
-    writeValue(writer, root);
-    if (writer.closeFile() != ERR_OK)
-        abort();
-    return out.data();
+    return jsonfuzz::write([root](Json& writer) { writeValue(writer, root); });
 }
 
 bool sameText(const String* a, const String* b)

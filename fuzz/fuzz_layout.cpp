@@ -14,8 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "json.h"
-#include "json_fs.h"
+#include "jsonfuzz.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
@@ -79,23 +78,11 @@ struct Workspace
     WidgetManager* manager;
 };
 
-ErrorCode parse(Json& json, const QByteArray& bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    return json.Parse(ReadChunk, nullptr, &buffer);
-}
+using jsonfuzz::parse;
 
 QByteArray write(WidgetContainer* container)
 {
-    QBuffer out;
-    Json writer;
-    if (writer.openFile(WriteBuffer, &out) != ERR_OK)
-        abort();
-    container->save(&writer, false);
-    if (writer.closeFile() != ERR_OK)
-        abort();
-    return out.data();
+    return jsonfuzz::write([container](Json& writer) { container->save(&writer, false); });
 }
 
 // Document text without the "Sizes" members, whose pixel values depend on the widgets'
