@@ -1,14 +1,20 @@
-# kadrel_library(<name> [QT <modules...>] [DEPENDS <libraries...>] [LIBS <other libraries...>])
-# Builds one static library of a subsystem folder from every source file in it.
+# kadrel_library(<name> [SUBDIRS <folders...>] [QT <modules...>] [DEPENDS <libraries...>]
+#                [LIBS <other libraries...>])
+# Builds one static library of a subsystem folder from every source file in it and in
+# the named sub-folders; each of those folders is an include folder of the library.
 # A folder without sources yet becomes an interface library, so the dependency
 # chain between the subsystems already stands.
 function(kadrel_library name)
-  cmake_parse_arguments(ARG "" "" "QT;DEPENDS;LIBS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "" "" "SUBDIRS;QT;DEPENDS;LIBS" ${ARGN})
+  set(folders ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(sub ${ARG_SUBDIRS})
+    list(APPEND folders ${CMAKE_CURRENT_SOURCE_DIR}/${sub})
+  endforeach()
+  set(sources)
+  foreach(folder ${folders})
+    file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
+    list(APPEND sources ${found})
+  endforeach()
   # main.cpp is the program's entry point, built into the executable, not the library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(qtlibs)
@@ -24,11 +30,11 @@ function(kadrel_library name)
   endforeach()
   if(has_cpp)
     add_library(${name} STATIC ${sources})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${folders})
     target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${qtlibs} ${ARG_LIBS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${folders})
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${qtlibs} ${ARG_LIBS})
   endif()
 endfunction()
