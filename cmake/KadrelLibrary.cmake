@@ -15,8 +15,6 @@ function(kadrel_library name)
     file(GLOB found CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h ${folder}/*.ui ${folder}/*.qrc)
     list(APPEND sources ${found})
   endforeach()
-  # main.cpp is the program's entry point, built into the executable, not the library.
-  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   set(qtlibs)
   foreach(module ${ARG_QT})
     find_package(Qt5 5.15 REQUIRED COMPONENTS ${module})

@@ -1,11 +1,12 @@
 #include "config.h"
 
 #include "database.h"
+#include "queuedcall.h"
+#include "serialworkerinterface.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMetaMethod>
 #include <QNetworkAccessManager>
 #include <QStandardPaths>
 #include <QThread>
@@ -51,10 +52,7 @@ Config::Config(QObject* parent)
     // 4. From here on the serial worker ticks in its own thread.
     if (m_serialWorker) {
         m_serialWorker->moveToThread(m_serialThread);
-        const int start = m_serialWorker->metaObject()->indexOfSlot("start()");
-        if (start >= 0)
-            connect(m_serialThread, QMetaMethod::fromSignal(&QThread::started), m_serialWorker,
-                    m_serialWorker->metaObject()->method(start));
+        connect(m_serialThread, &QThread::started, m_serialWorker, &SerialWorkerInterface::start);
         connect(m_serialThread, &QThread::finished, m_serialWorker, &QObject::deleteLater);
     }
     m_serialThread->start(QThread::HighPriority);
@@ -117,28 +115,12 @@ QString Config::configLocation()
 
 QString Config::serialPortName() const
 {
-    if (!m_serialWorker || !workerHooks().portName)
-        return QString();
-    return workerHooks().portName(m_serialWorker);
+    return m_serialWorker ? m_serialWorker->currentPortName() : QString();
 }
 
 bool Config::portExists(const QString& name) const
 {
-    return m_serialWorker && workerHooks().portExists && workerHooks().portExists(name);
-}
-
-bool Config::invokeWorker(const char* signature, const QString* argument) const
-{
-    if (!m_serialWorker)
-        return false;
-    const QByteArray normalized = QMetaObject::normalizedSignature(signature);
-    const int index = m_serialWorker->metaObject()->indexOfMethod(normalized.constData());
-    if (index < 0)
-        return false;
-    const QMetaMethod method = m_serialWorker->metaObject()->method(index);
-    if (argument)
-        return method.invoke(m_serialWorker, Qt::QueuedConnection, Q_ARG(QString, *argument));
-    return method.invoke(m_serialWorker, Qt::QueuedConnection);
+    return m_serialWorker && m_serialWorker->portExists(name);
 }
 
 void Config::setLastDir(const QString& path)
@@ -161,16 +143,16 @@ void Config::setJoystick(const QString& guid)
     if (guid == config->joystickGuid)
         return;
     config->joystickGuid = guid;
-    config->invokeWorker("setJoystick(QString)", &guid);
+    queueCall(config->m_serialWorker, &SerialWorkerInterface::setJoystick, guid);
 }
 
 void Config::detectJoysticks()
 {
-    getInstance()->invokeWorker("detectJoysticks()");
+    queueCall(getInstance()->m_serialWorker, &SerialWorkerInterface::detectJoysticks);
 }
 
 int Config::setSerialPort(const QString& name)
 {
-    getInstance()->invokeWorker("setSerialPort(QString)", &name);
+    queueCall(getInstance()->m_serialWorker, &SerialWorkerInterface::setSerialPort, name);
     return 0;
 }

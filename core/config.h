@@ -14,6 +14,7 @@ class QLocale;
 class QNetworkAccessManager;
 class QStyle;
 class QThread;
+class SerialWorkerInterface;
 
 // The settings singleton. It holds the user's settings, read from and written to
 // "config.jsn" in the per-user data folder, and a few run-time flags; and it owns, for
@@ -34,17 +35,13 @@ public:
     static constexpr const char* kProgramVersion = "1.1.4";
     static constexpr int kThemeCount = 2;
 
-    // How the settings reach the serial worker without knowing its class: the device
-    // link installs these before the first getInstance(). Without them there is no
-    // worker (the settings and everything else still work).
+    // How the settings create the serial worker without knowing its class: the device
+    // link installs this before the first getInstance(). Without it there is no worker
+    // (the settings and everything else still work).
     struct SerialWorkerHooks
     {
         // A new worker without parent; the settings move it into their worker thread.
-        std::function<QObject*()> create;
-        // The worker's current port name, read under its port parameters' lock.
-        std::function<QString(const QObject* worker)> portName;
-        // Whether a serial port of that name or system location exists on the machine.
-        std::function<bool(const QString& name)> portExists;
+        std::function<SerialWorkerInterface*()> create;
     };
     static void setSerialWorkerHooks(const SerialWorkerHooks& hooks);
 
@@ -60,7 +57,7 @@ public:
     static QString configLocation();
 
     // The serial worker (null without hooks) and the thread it lives in.
-    QObject* serialWorker() const { return m_serialWorker; }
+    SerialWorkerInterface* serialWorker() const { return m_serialWorker; }
     QThread* serialThread() const { return m_serialThread; }
     // The worker's current port name; empty without a worker.
     QString serialPortName() const;
@@ -139,9 +136,6 @@ public:
 private:
     explicit Config(QObject* parent);
 
-    // Queued call of a worker slot by its signature; nothing (and no warning) when there
-    // is no worker or it has no such slot.
-    bool invokeWorker(const char* signature, const QString* argument = nullptr) const;
     // A serial port of that name or system location exists (false without a worker).
     bool portExists(const QString& name) const;
 
@@ -149,7 +143,7 @@ private:
 
     QString m_settingsPath;
     QThread* m_serialThread = nullptr;
-    QObject* m_serialWorker = nullptr;
+    SerialWorkerInterface* m_serialWorker = nullptr;
     DatabaseManager* m_db = nullptr;
     QNetworkAccessManager* m_network = nullptr;
     bool m_databaseReady = false;

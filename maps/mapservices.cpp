@@ -1,9 +1,9 @@
 #include "mapservices.h"
 
 #include "gpsmaps.h"
-#include "mapimagecache.h"
+#include "shellregistry.h"
 
-void registerMapServices()
+void registerMapServices(ShellRegistry& registry)
 {
-    MapImageCache::clear = &GPSMaps::clearImageCache;
+    registry.services.clearMapCache = &GPSMaps::clearImageCache;
 }

@@ -4,12 +4,13 @@
 
 #include "config.h"
 #include "database.h"
-#include "mapimagecache.h"
+#include "queuedcall.h"
 #include "progtabs.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "shellregistry.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -252,13 +253,13 @@ void DialogConfig::on_delBtn_clicked()
 {
     if (ui->delSensors->isChecked())
         Config::db()->deleteSensors();
-    if (ui->delMaps->isChecked() && MapImageCache::clear)
-        MapImageCache::clear();
+    const ShellRegistry::Services& services = ShellRegistry::instance().services;
+    if (ui->delMaps->isChecked() && services.clearMapCache)
+        services.clearMapCache();
     if (ui->delUpdates->isChecked()) {
         CProgTabs::deleteDatabase();
         // The firmware updater must not go on offering the images of the deleted file.
-        if (SerialPortWrapper* worker = serialWorker())
-            QMetaObject::invokeMethod(worker, &SerialPortWrapper::UpdaterDatabaseReplaced, Qt::QueuedConnection);
+        queueCall(serialWorker(), &SerialPortWrapper::UpdaterDatabaseReplaced);
     }
     ui->delBtn->setText(tr("Delete cache (deleted)"));
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "kadrelresources.h"
+#include "shelllog.h"
 
 const char* const WidgetFactory::kKindNames[kKnownKinds] = {
     "Models", "Graph", "Maps", "Sensors", "TAVOBusDevices",
@@ -69,7 +70,7 @@ IWidgetCreator* WidgetFactory::getCreator(const QString& kind)
     const WidgetFactory& factory = getInstance();
     const auto found = factory.m_index.constFind(kind);
     if (found == factory.m_index.constEnd()) {
-        qDebug().noquote() << "Unknown kadrel widget:" << kind;
+        qCDebug(lcShell).noquote() << "Unknown kadrel widget:" << kind;
         return nullptr;
     }
     const int index = found.value();

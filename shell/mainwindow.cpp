@@ -159,15 +159,8 @@ void MainWindow::connectSerialWorker()
     connect(worker, &SerialPortWrapper::percentageChanged, this, &MainWindow::serialPercentageChanged);
     connect(worker, &SerialPortWrapper::deviceAdded, this, &MainWindow::updateDevices);
     // Records downloaded by the terminal box's and the GPS logger's managers.
-    static const char* const downloads[] = {
-        "QXTaskaLogItemsLoaded(int,QVector<TelemetryDataPackage>)",
-        "TRAKONRecordsLoaded(int,QVector<TelemetryDataPackage>)",
-    };
-    for (const char* signal : downloads) {
-        if (worker->metaObject()->indexOfSignal(signal) >= 0)
-            connect(worker, QByteArray(QByteArray::number(QSIGNAL_CODE) + signal).constData(), this,
-                    SLOT(LogItemsLoaded(int,QVector<TelemetryDataPackage>)));
-    }
+    connect(worker, &SerialPortWrapper::QXTaskaLogItemsLoaded, this, &MainWindow::LogItemsLoaded);
+    connect(worker, &SerialPortWrapper::TRAKONRecordsLoaded, this, &MainWindow::LogItemsLoaded);
     serialStatusChanged(worker->parameters()->isOpen());
 }
 

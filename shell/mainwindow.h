@@ -150,6 +150,7 @@ public slots:
     void on_actionQUIBEX_taska_triggered();
     void on_actionTRAKON_Import_triggered();
     void on_actionTransmitter_Wizard_triggered();
+    void on_actionDevice_Updater_triggered();
 
     // Program updates (mainwindowupdates.cpp).
     void onUpdateDetected(QString versionFound, bool isDevBuild);

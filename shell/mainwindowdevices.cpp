@@ -5,13 +5,14 @@
 #include "ui_mainwindow.h"
 
 #include "config.h"
-#include "devicewindows.h"
+#include "queuedcall.h"
+#include "shellregistry.h"
 #include "telemetryvar.h"
-#include "trackexport.h"
 #include "widgetmanager.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "shelllog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ void MainWindow::serialErrorHandler()
     if (m_serialErrorBoxOpen) {
         // One box at a time: later errors while it is open are only noted.
         const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
-        qDebug().noquote() << "Serial port error:" << plain;
+        qCDebug(lcShell).noquote() << "Serial port error:" << plain;
         setStatusMessage(plain);
         return;
     }
@@ -85,8 +86,7 @@ void MainWindow::serialPercentageChanged(int value)
 
 void MainWindow::resetSensors()
 {
-    if (SerialPortWrapper* worker = serialWorker())
-        QMetaObject::invokeMethod(worker, "resetDevices", Qt::QueuedConnection);
+    queueCall(serialWorker(), &SerialPortWrapper::resetDevices, true);
 }
 
 void MainWindow::on_actionTransmitter_Wizard_triggered()
@@ -104,36 +104,46 @@ void MainWindow::on_actionTransmitter_Wizard_triggered()
 
 void MainWindow::on_actionQUIBEX_taska_triggered()
 {
-    if (DeviceWindows::terminalBoxDialog)
-        DeviceWindows::terminalBoxDialog(serialWorker(), this);
+    if (const ShellRegistry::ToolDialog& open = ShellRegistry::instance().devices.terminalBox)
+        open(serialWorker(), this);
 }
 
 void MainWindow::on_actionTRAKON_Import_triggered()
 {
-    if (DeviceWindows::gpsLoggerDialog)
-        DeviceWindows::gpsLoggerDialog(serialWorker(), this);
+    if (const ShellRegistry::ToolDialog& open = ShellRegistry::instance().devices.gpsLogger)
+        open(serialWorker(), this);
+}
+
+void MainWindow::on_actionDevice_Updater_triggered()
+{
+    if (const ShellRegistry::ToolDialog& open = ShellRegistry::instance().devices.firmwareUpdater)
+        open(serialWorker(), this);
 }
 
 void MainWindow::activateDevice(Device device, int code)
 {
+    const ShellRegistry::DeviceOpeners& openers = ShellRegistry::instance().devices;
     switch (device.devType) {
-    case BusDevice:
-        if (DeviceWindows::busWindow) {
-            QWidget* window = DeviceWindows::busWindow(device, serialWorker(), this, code == 1);
-            if (!window)
-                return;
-            // The configuration window shows the telemetry model's status texts.
-            if (code != 1 && window->metaObject()->indexOfSlot("setStatusMessage(QString)") >= 0)
-                connect(&m_telemetry, SIGNAL(statusChanged(QString)), window, SLOT(setStatusMessage(QString)));
-            window->show();
-        }
+    case BusDevice: {
+        const ShellRegistry::BusWindowOpener& open =
+            code == 1 ? openers.busParameterTable : openers.busConfiguration;
+        if (!open)
+            return;
+        const ShellRegistry::BusWindow opened = open(device, serialWorker(), this);
+        if (!opened.window)
+            return;
+        // The configuration window shows the telemetry model's status texts.
+        if (code != 1 && opened.showStatus)
+            connect(&m_telemetry, &TelemetryData::statusChanged, opened.window, opened.showStatus);
+        opened.window->show();
         break;
+    }
     case TerminalBox:
         on_actionQUIBEX_taska_triggered();
         break;
     case Transmitter:
-        if (!m_transmitterWizard && DeviceWindows::transmitterWizard)
-            m_transmitterWizard = DeviceWindows::transmitterWizard(device, this);
+        if (!m_transmitterWizard && openers.transmitterWizard)
+            m_transmitterWizard = openers.transmitterWizard(device, this);
         if (!m_transmitterWizard)
             return;
         // Over another modal window the wizard waits until it is activated again.
@@ -166,12 +176,13 @@ void MainWindow::LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs)
 
 void MainWindow::exportGPS()
 {
-    if (!TrackExport::chooseParameters || !TrackExport::writeTrack) {
-        qDebug() << "GPS track export is not available";
+    const ShellRegistry::TrackExport& trackExport = ShellRegistry::instance().trackExport;
+    if (!trackExport.chooseParameters || !trackExport.writeTrack) {
+        qCDebug(lcShell) << "GPS track export is not available";
         return;
     }
     TelemetrySimplePair chosen[3] = {};
-    if (!TrackExport::chooseParameters(m_manager, this, chosen))
+    if (!trackExport.chooseParameters(m_manager, this, chosen))
         return;
 
     Config* config = Config::getInstance();
@@ -198,7 +209,7 @@ void MainWindow::exportGPS()
         return;
     }
     // From the first longitude sample to the last.
-    if (!TrackExport::writeTrack(path, latitude, longitude, altitude, 0, longitude->count()))
+    if (!trackExport.writeTrack(path, latitude, longitude, altitude, 0, longitude->count()))
         QMessageBox::critical(this, tr("KML Export Error"),
                               tr("<b>Unable to export KML file:</b><ul><li>%1</li></ul>").arg(path));
 }

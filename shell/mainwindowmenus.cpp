@@ -4,11 +4,12 @@
 
 #include "ui_mainwindow.h"
 
-#include "devicewindows.h"
+#include "shellregistry.h"
 #include "dialogconfig.h"
 #include "formabout.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetcontainer.h"
+#include "shelllog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -66,17 +67,17 @@ void MainWindow::setActionIcons()
 
 void MainWindow::buildMenus()
 {
-    // Commands whose feature is not part of this build stay disabled.
-    const QList<QAction*> unavailable = {
-        ui->actionDevice_Updater,     // sensor firmware update dialog
-    };
-    // Device tools come from libraries that register them before the window is built.
-    QList<QAction*> missing = unavailable;
-    if (!DeviceWindows::transmitterWizard)
+    // Device tools come from libraries that register them before the window is built;
+    // the commands of those this build does not have stay disabled.
+    QList<QAction*> missing;
+    const ShellRegistry::DeviceOpeners& openers = ShellRegistry::instance().devices;
+    if (!openers.firmwareUpdater)
+        missing << ui->actionDevice_Updater;
+    if (!openers.transmitterWizard)
         missing << ui->actionTransmitter_Wizard;
-    if (!DeviceWindows::terminalBoxDialog)
+    if (!openers.terminalBox)
         missing << ui->actionQUIBEX_taska;
-    if (!DeviceWindows::gpsLoggerDialog)
+    if (!openers.gpsLogger)
         missing << ui->actionTRAKON_Import;
     for (QAction* action : missing) {
         m_unavailable.insert(action);
@@ -126,7 +127,7 @@ void MainWindow::openHelpPage(const QString& page, const char* failure)
 {
     const QUrl url = QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/") + page);
     if (!QDesktopServices::openUrl(url))
-        qDebug().noquote() << QLatin1String(failure) + url.toString();
+        qCDebug(lcShell).noquote() << QLatin1String(failure) + url.toString();
 }
 
 void MainWindow::on_actionHelp_contents_triggered()

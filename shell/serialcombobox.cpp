@@ -1,5 +1,6 @@
 #include "serialcombobox.h"
 
+#include "queuedcall.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 
@@ -34,6 +35,11 @@ void SerialComboBox::setSerial(SerialPortWrapper* serial)
     if (m_serial)
         connect(m_serial, &SerialPortWrapper::portOpenedStatus, this, &SerialComboBox::fillPortsInfo,
                 Qt::QueuedConnection);
+}
+
+SerialPortWrapper* SerialComboBox::serial() const
+{
+    return m_serial;
 }
 
 QString SerialComboBox::currentPortName() const
@@ -73,9 +79,9 @@ void SerialComboBox::setSerialPort()
     const QString current = currentPortName();
     if (data.isEmpty()) {
         if (!current.isEmpty())
-            QMetaObject::invokeMethod(m_serial, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
+            queueCall(m_serial.data(), &SerialPortWrapper::setSerialPort, QString());
         return;
     }
     if (data.first() != current)
-        QMetaObject::invokeMethod(m_serial, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, data.first()));
+        queueCall(m_serial.data(), &SerialPortWrapper::setSerialPort, data.first());
 }

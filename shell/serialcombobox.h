@@ -22,7 +22,7 @@ public:
     explicit SerialComboBox(QWidget* parent);
 
     void setSerial(SerialPortWrapper* serial);
-    SerialPortWrapper* serial() const { return m_serial; }
+    SerialPortWrapper* serial() const;
 
     // Refreshes the list before it opens.
     void showPopup() override;

@@ -5,6 +5,8 @@
 #include "logger.h"
 #include "mainwindow.h"
 #include "serialworkerhooks.h"
+#include "transmitterchecker.h"
+#include "shelllog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,7 +51,7 @@ void setupLanguage(QApplication& app, int argc, char** argv)
     if (!translator->load(file)) {
         file = QStringLiteral("ZEVIKadrel_") + code;
         if (!translator->load(file))
-            qDebug().noquote() << QStringLiteral("Error loading language ") + file;
+            qCDebug(lcShell).noquote() << QStringLiteral("Error loading language ") + file;
     }
     // Installed last, the program's catalogue is searched first.
     app.installTranslator(qtTranslator);
@@ -81,8 +83,14 @@ bool StartUp::initialise()
     installSerialWorker();
 
     setupLanguage(m_app, m_argc, m_argv);
-    if (m_registerKinds)
-        m_registerKinds();
+    if (m_registration) {
+        ShellRegistry& registry = ShellRegistry::instance();
+        m_registration(registry);
+        // The volume watcher names the transmitters it reports; it may have polled once
+        // already and then names them at its next poll.
+        if (registry.services.transmitterName)
+            TransmitterWatcher::setNameLookup(registry.services.transmitterName);
+    }
     logger = new Logger(QDir(Config::configLocation()).filePath(QStringLiteral("Application.log")));
     Config* config = Config::getInstance();
     config->baseStyle = m_baseStyle;
@@ -143,7 +151,7 @@ QString StartUp::logFileArgument(const QStringList& arguments)
     return QString();
 }
 
-int runKadrel(int argc, char** argv, void (*registerKinds)())
+int runKadrel(int argc, char** argv, ShellRegistration registration)
 {
     // The C library then reads the local time zone once instead of at every time
     // conversion (NMEA logs convert one per fix); set before any thread starts.
@@ -155,7 +163,7 @@ int runKadrel(int argc, char** argv, void (*registerKinds)())
     int exitCode = 1;
     {
         StartUp startUp(app, argc, argv);
-        startUp.setWindowKinds(registerKinds);
+        startUp.setRegistration(registration);
         if (startUp.initialise())
             exitCode = startUp.exec();
     }

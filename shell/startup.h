@@ -1,6 +1,8 @@
 #ifndef STARTUP_H
 #define STARTUP_H
 
+#include "shellregistry.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -25,9 +27,10 @@ public:
     // application object and with it the settings go after this.
     ~StartUp();
 
-    // Registers the window kinds of the later subsystems (they depend on the shell, so
-    // the program hands their registration in); called once the translators are in.
-    void setWindowKinds(void (*registerKinds)()) { m_registerKinds = registerKinds; }
+    // The registration of the libraries built on the shell (window kinds, device windows,
+    // services): the program hands it in, since they depend on the shell. Called once the
+    // translators are in.
+    void setRegistration(ShellRegistration registration) { m_registration = registration; }
 
     // Everything up to the shown main window; false when the window could not
     // initialise (the exit code is then 1 and nothing is shown).
@@ -53,11 +56,11 @@ private:
     QStringList m_arguments; // program name excluded
     QStyle* m_baseStyle = nullptr;
     std::unique_ptr<MainWindow> m_window;
-    void (*m_registerKinds)() = nullptr;
+    ShellRegistration m_registration = nullptr;
 };
 
 // The whole program: high-DPI scaling, the application object, start-up, event loop,
-// shutdown. registerKinds registers the window kinds. Returns the exit code.
-int runKadrel(int argc, char** argv, void (*registerKinds)() = nullptr);
+// shutdown. `registration` fills the shell's registry. Returns the exit code.
+int runKadrel(int argc, char** argv, ShellRegistration registration = nullptr);
 
 #endif // STARTUP_H

@@ -20,6 +20,7 @@
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetmanager.h"
+#include "shelllog.h"
 
 namespace {
 
@@ -298,7 +299,7 @@ void WidgetContainer::detachChildContainer(WidgetContainer* child)
     if (!child)
         return;
     if (m_splitter->count() != 2) {
-        qDebug("Unable to remove window");
+        qCDebug(lcShell, "Unable to remove window");
         return;
     }
     if (m_splitter->indexOf(child) < 0)
@@ -311,7 +312,7 @@ void WidgetContainer::detachChildContainer(WidgetContainer* child)
     if (!sibling) {
         // A window in front of child containers, as a layout file may have it: it
         // stays, and gets its header back.
-        qDebug("Unable to remove window");
+        qCDebug(lcShell, "Unable to remove window");
         if (IWidgetCreator* creator = WidgetFactory::getCreator(m_splitter->widgetName(0)))
             m_label->setText(creator->getLabel());
         refreshHeader();
@@ -349,7 +350,7 @@ void WidgetContainer::copyProperties()
     save(&writer, false);
     if (writer.closeFile() != ERR_OK)
         return;
-    qDebug().noquote() << "Window properties:" << QString::fromUtf8(buffer.data());
+    qCDebug(lcShell).noquote() << "Window properties:" << QString::fromUtf8(buffer.data());
     if (Manager)
         Manager->setStoredWidgetProperties(buffer.data());
 }

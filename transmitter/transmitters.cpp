@@ -1,7 +1,5 @@
 #include "transmitters.h"
 
-#include "transmitterchecker.h"
-
 namespace {
 
 const char kCorvoA[] = "CORVOA.BIN";
@@ -54,9 +52,4 @@ QString Transmitters::getFirmwareFile(int hardwareId)
 QString Transmitters::getVersionFormated(const Device& device)
 {
     return QStringLiteral("%1.%2").arg(int(device.versionH)).arg(int(device.versionL), 2, 10, QLatin1Char('0'));
-}
-
-void Transmitters::installNameLookup()
-{
-    TransmitterWatcher::setNameLookup(&Transmitters::getName);
 }

@@ -33,10 +33,6 @@ public:
     // at least two digits (5.03, 10.12).
     static QString getVersionFormated(const Device& device);
 
-    // Hands getName down to the transmitter volume watcher of the device link, which
-    // names the transmitters it reports with it. Call once at start.
-    static void installNameLookup();
-
     Transmitters() = delete;
 };
 

@@ -1,18 +1,17 @@
 #include "telemetryviews.h"
 
-#include "kadrelwidgetfactory.h"
+#include "shellregistry.h"
 #include "telemetryproperties.h"
 #include "widgetgraph.h"
 #include "widgetlogsensors.h"
 
-void registerTelemetryViews()
+void registerTelemetryViews(ShellRegistry& registry)
 {
     static bool registered = false;
     if (registered)
         return;
     registered = true;
     qRegisterMetaType<TelemetryProperties>("TelemetryProperties");
-    WidgetFactory& factory = WidgetFactory::getInstance();
-    factory.registerWindow<WidgetLogSensors>(QStringLiteral("Sensors"));
-    factory.registerWindow<WidgetGraph>(QStringLiteral("Graph"));
+    registry.addWindowKind<WidgetLogSensors>(QStringLiteral("Sensors"));
+    registry.addWindowKind<WidgetGraph>(QStringLiteral("Graph"));
 }

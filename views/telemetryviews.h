@@ -1,9 +1,11 @@
 #ifndef TELEMETRYVIEWS_H
 #define TELEMETRYVIEWS_H
 
+class ShellRegistry;
+
 // Registers the telemetry window kinds of this library ("Sensors", "Graph") with the
-// window factory. Called once at start-up, before the first layout is read; further
-// calls do nothing.
-void registerTelemetryViews();
+// shell. Called once at start-up, before the first layout is read; further calls do
+// nothing.
+void registerTelemetryViews(ShellRegistry& registry);
 
 #endif // TELEMETRYVIEWS_H

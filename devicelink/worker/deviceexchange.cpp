@@ -49,6 +49,7 @@ void sortByAddress(DeviceSettings& settings)
 
 void SerialPortWrapper::setActiveDevice(DeviceSettings properties)
 {
+    assertWorkerThread();
     const uint32_t id = properties.deviceId;
     if (id == m_activeDeviceId) {
         m_activeSettings.params = properties.params;
@@ -78,6 +79,7 @@ void SerialPortWrapper::setActiveDevice(DeviceSettings properties)
 
 void SerialPortWrapper::TavoBusDeviceWrite(DevParamVector params)
 {
+    assertWorkerThread();
     bool found = false;
     for (const DevParamMap& given : params) {
         DevParamMap* held = m_activeSettings.getDeviceParamByAddr(given.addr);
@@ -118,6 +120,7 @@ void SerialPortWrapper::TavoBusDeviceWrite(DevParamVector params)
 
 int SerialPortWrapper::TavoBusDeviceExecCommand(int paramAddr, int value, int size)
 {
+    assertWorkerThread();
     if (m_activeDeviceId == 0 || size < 1 || size > 4)
         return 1;
     uchar block[7];

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QMetaEnum>
+#include <QSerialPortInfo>
 #include <QTimerEvent>
 #include <QVector>
 
@@ -34,7 +35,7 @@ void registerMetaTypes()
 } // namespace
 
 SerialPortWrapper::SerialPortWrapper(QObject* parent)
-    : QObject(parent)
+    : SerialWorkerInterface(parent)
 {
     m_port = new SafeSerialPort(this);
     m_joystick = new SDLJoystick(this);
@@ -109,6 +110,7 @@ DeviceManager* SerialPortWrapper::getManager(SerialState state) const
 
 void SerialPortWrapper::start()
 {
+    assertWorkerThread();
     if (m_started)
         return;
     m_started = true;
@@ -271,6 +273,7 @@ void SerialPortWrapper::openSerial()
 
 void SerialPortWrapper::setSerialPort(QString name)
 {
+    assertWorkerThread();
     if (m_port->isOpen())
         m_port->close();
     m_port->setPortName(name);
@@ -284,11 +287,13 @@ void SerialPortWrapper::setSerialPort(QString name)
 
 void SerialPortWrapper::resetDevices(bool clearDevices)
 {
+    assertWorkerThread();
     m_devices->reset(clearDevices);
 }
 
 void SerialPortWrapper::setPercentageLoaded(int percents)
 {
+    assertWorkerThread();
     if (percents == m_percentage)
         return;
     m_percentage = percents;
@@ -297,6 +302,7 @@ void SerialPortWrapper::setPercentageLoaded(int percents)
 
 void SerialPortWrapper::setUpdateMode(bool enabled)
 {
+    assertWorkerThread();
     m_updateMode = enabled;
     if (m_updater)
         m_updater->reset();
@@ -304,6 +310,7 @@ void SerialPortWrapper::setUpdateMode(bool enabled)
 
 void SerialPortWrapper::setQXTMode(bool enabled)
 {
+    assertWorkerThread();
     m_qxtMode = enabled;
     if (m_qxtManager)
         m_qxtManager->reset();
@@ -311,6 +318,7 @@ void SerialPortWrapper::setQXTMode(bool enabled)
 
 void SerialPortWrapper::setTRAKONMode(bool enabled)
 {
+    assertWorkerThread();
     m_trakonMode = enabled;
     if (m_trakonManager)
         m_trakonManager->reset();
@@ -318,7 +326,23 @@ void SerialPortWrapper::setTRAKONMode(bool enabled)
 
 void SerialPortWrapper::detectJoysticks()
 {
+    assertWorkerThread();
     emit detectedJoysticks(m_joystick->scan());
+}
+
+QString SerialPortWrapper::currentPortName() const
+{
+    return m_parameters->portName();
+}
+
+bool SerialPortWrapper::portExists(const QString& name) const
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo& info : ports) {
+        if (info.portName() == name || info.systemLocation() == name)
+            return true;
+    }
+    return false;
 }
 
 QString SerialPortWrapper::joystickGuid() const
@@ -328,6 +352,7 @@ QString SerialPortWrapper::joystickGuid() const
 
 void SerialPortWrapper::setJoystick(QString guid)
 {
+    assertWorkerThread();
     m_joystick->setJoystick(guid);
 }
 

@@ -2,6 +2,7 @@
 #define SERIALPORTWRAPPER_H
 
 #include "device.h"
+#include "serialworkerinterface.h"
 #include "deviceupdater.h"
 #include "devicesettings.h"
 #include "sdljoystick.h"
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QSerialPort>
 #include <QString>
+#include <QThread>
 #include <QVector>
 
 class DeviceManager;
@@ -43,9 +45,10 @@ enum SerialState {
 // the worker cycles bus master, terminal box and GPS logger until a device answers with a
 // good frame.
 //
-// Other threads reach it only by queued calls of its slots by name and through its
-// queued signals; the port parameters are the one thing they read directly.
-class SerialPortWrapper : public QObject
+// Other threads reach it only by queued calls of its slots (queueCall, or execCommand
+// where an answer is needed) and through its queued signals; the port parameters are the
+// one thing they read directly.
+class SerialPortWrapper : public SerialWorkerInterface
 {
     Q_OBJECT
 
@@ -68,6 +71,8 @@ public:
 
     // Port name, open flag and last error text; readable from any thread.
     SerialParameters* parameters() const { return m_parameters; }
+    QString currentPortName() const override;
+    bool portExists(const QString& name) const override;
 
     // The current mode (a SerialState value). Worker thread only; other threads call it
     // by name with a blocking queued invocation.
@@ -134,10 +139,10 @@ signals:
 
 public slots:
     // Arms the first tick (10 ms); later calls do nothing.
-    void start();
+    void start() override;
     // Closes the port, takes the new name and, unless it is empty, opens the port under
     // it; then reports the open state with portOpenedStatus.
-    void setSerialPort(QString name);
+    void setSerialPort(QString name) override;
     void resetDevices(bool clearDevices = true);
     void setPercentageLoaded(int percents);
     // Forced modes: the updater wins over the terminal box, the terminal box over the GPS
@@ -147,8 +152,8 @@ public slots:
     void setTRAKONMode(bool enabled);
     // Joystick (the settings dialog and the settings' "Joy-GUID"): scan and report the
     // joysticks; select one by GUID. Its first eight axes drive the channel values.
-    void detectJoysticks();
-    void setJoystick(QString guid);
+    void detectJoysticks() override;
+    void setJoystick(QString guid) override;
 
     // Parameter exchange with the active bus device (deviceexchange.cpp).
     // Takes over a device's definitions: the worker reads its readable parameters,
@@ -200,6 +205,14 @@ private slots:
     void readResponse();
 
 private:
+    // Debug builds check that a slot runs in the worker's own thread: a direct call from
+    // another thread would race the tick.
+    void assertWorkerThread() const
+    {
+        Q_ASSERT_X(QThread::currentThread() == thread(), "SerialPortWrapper",
+                   "slot called outside the serial worker's thread");
+    }
+
     int run();
     void setState(SerialState state);
     void goNextState();

@@ -4,12 +4,13 @@
 class SerialPortWrapper;
 
 // The settings own the serial worker and its thread but do not know the worker's class:
-// installSerialWorker() tells them how to create a SerialPortWrapper and read its port.
-// Call it once before the first Config::getInstance().
+// installSerialWorker() tells them how to create a SerialPortWrapper. Call it once before
+// the first Config::getInstance().
 void installSerialWorker();
 
 // The one serial worker owned by the settings; null when none was installed. It lives in
-// its own thread: call its slots by name as queued calls, read only its port parameters.
+// its own thread: call its slots through queueCall (queuedcall.h) or execCommand, read
+// only its port parameters.
 SerialPortWrapper* serialWorker();
 
 #endif // SERIALWORKERHOOKS_H

@@ -34,12 +34,14 @@ bool SerialPortWrapper::terminalBoxReady() const
 
 void SerialPortWrapper::QXTaskaReadFATRequest()
 {
+    assertWorkerThread();
     if (m_qxtBox)
         m_qxtBox->readQXTaskaFATRequest();
 }
 
 void SerialPortWrapper::QXTaskaReadLogItems(QVector<int> items)
 {
+    assertWorkerThread();
     if (!terminalBoxReady()) {
         emit QXTaskaLogItemsLoaded(CQxtMsg::NoPort, QVector<TelemetryDataPackage>());
         return;

@@ -23,18 +23,21 @@ void SerialPortWrapper::setupGpsLogger()
 
 void SerialPortWrapper::TRAKONReadHeaders()
 {
+    assertWorkerThread();
     if (m_trakonImporter)
         m_trakonImporter->readHeaders();
 }
 
 void SerialPortWrapper::TRAKONReadRecords(QVector<int> items)
 {
+    assertWorkerThread();
     if (m_trakonImporter)
         m_trakonImporter->readRecords(items);
 }
 
 void SerialPortWrapper::TRAKONCancelLoading()
 {
+    assertWorkerThread();
     if (m_trakonImporter)
         m_trakonImporter->cancelLoading();
 }

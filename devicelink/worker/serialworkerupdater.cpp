@@ -19,20 +19,24 @@ void SerialPortWrapper::setupUpdater()
 
 void SerialPortWrapper::UpdaterRequestUpdateInfo(int row)
 {
+    assertWorkerThread();
     m_deviceUpdater->requestUpdateInfo(row);
 }
 
 void SerialPortWrapper::UpdaterRequestDeviceUpdate(int devIndex)
 {
+    assertWorkerThread();
     m_deviceUpdater->requestDeviceUpdate(devIndex);
 }
 
 void SerialPortWrapper::UpdaterRequestDeviceUpdate(QString customUpdateFile)
 {
+    assertWorkerThread();
     m_deviceUpdater->requestDeviceUpdate(customUpdateFile);
 }
 
 void SerialPortWrapper::UpdaterDatabaseReplaced()
 {
+    assertWorkerThread();
     m_deviceUpdater->progTabs().databaseReplaced();
 }

@@ -18,13 +18,29 @@
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
+#include "serialworkerinterface.h"
 #include "kadrelresources.h"
 #include "testfiles.h"
 
 namespace {
 
+// A serial worker that does nothing.
+class IdleWorker : public SerialWorkerInterface
+{
+    Q_OBJECT
+
+public:
+    QString currentPortName() const override { return QString(); }
+    bool portExists(const QString&) const override { return false; }
+public slots:
+    void start() override {}
+    void setSerialPort(QString) override {}
+    void setJoystick(QString) override {}
+    void detectJoysticks() override {}
+};
+
 // A stand-in serial worker: records every call it gets, with the thread it ran in.
-class FakeWorker : public QObject
+class FakeWorker : public SerialWorkerInterface
 {
     Q_OBJECT
 
@@ -59,24 +75,34 @@ public:
         return calls;
     }
 
+    QString currentPortName() const override
+    {
+        QMutexLocker locker(&mutex);
+        return port;
+    }
+    bool portExists(const QString& name) const override
+    {
+        return name == QLatin1String("ttyFAKE0") || name == QLatin1String("/dev/ttyFAKE0");
+    }
+
 public slots:
-    void start()
+    void start() override
     {
         QMutexLocker locker(&mutex);
         startedIn = QThread::currentThread();
     }
-    void setSerialPort(QString name)
+    void setSerialPort(QString name) override
     {
         QMutexLocker locker(&mutex);
         calls.append({QStringLiteral("setSerialPort"), name, QThread::currentThread()});
         port = name;
     }
-    void setJoystick(QString guid)
+    void setJoystick(QString guid) override
     {
         QMutexLocker locker(&mutex);
         calls.append({QStringLiteral("setJoystick"), guid, QThread::currentThread()});
     }
-    void detectJoysticks()
+    void detectJoysticks() override
     {
         QMutexLocker locker(&mutex);
         calls.append({QStringLiteral("detectJoysticks"), QString(), QThread::currentThread()});
@@ -88,23 +114,21 @@ QVector<FakeWorker::Call> FakeWorker::calls;
 QString FakeWorker::port;
 QThread* FakeWorker::startedIn = nullptr;
 
-// A worker that has no joystick slots (the serial worker before joysticks exist).
-class PlainWorker : public QObject
+// A worker that ignores every request (the serial worker before joysticks exist).
+class PlainWorker : public IdleWorker
 {
     Q_OBJECT
-public slots:
-    void setSerialPort(QString) {}
 };
 
 // A worker caught in a long blocking exchange when the program ends: it gives up only when
 // its thread is asked to stop (or after a long while).
-class BlockedWorker : public QObject
+class BlockedWorker : public IdleWorker
 {
     Q_OBJECT
 public:
     static std::atomic<bool> busy;
 public slots:
-    void start()
+    void start() override
     {
         busy = true;
         QElapsedTimer timer;
@@ -206,14 +230,7 @@ void TestConfig::initTestCase()
 void TestConfig::installFakeHooks()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> QObject* { return new FakeWorker; };
-    hooks.portName = [](const QObject*) {
-        QMutexLocker locker(&FakeWorker::mutex);
-        return FakeWorker::port;
-    };
-    hooks.portExists = [](const QString& name) {
-        return name == QLatin1String("ttyFAKE0") || name == QLatin1String("/dev/ttyFAKE0");
-    };
+    hooks.create = []() -> SerialWorkerInterface* { return new FakeWorker; };
     Config::setSerialWorkerHooks(hooks);
 }
 
@@ -436,7 +453,7 @@ void TestConfig::joystickCallsOnlyOnChange()
 void TestConfig::workerWithoutJoystickSlots()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> QObject* { return new PlainWorker; };
+    hooks.create = []() -> SerialWorkerInterface* { return new PlainWorker; };
     Config::setSerialWorkerHooks(hooks);
     Config* config = restart();
     Config::setJoystick(QStringLiteral("abc"));
@@ -662,7 +679,7 @@ void TestConfig::destructionStopsWorkerThread()
 void TestConfig::destructionStopsBlockedWorker()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> QObject* { return new BlockedWorker; };
+    hooks.create = []() -> SerialWorkerInterface* { return new BlockedWorker; };
     Config::setSerialWorkerHooks(hooks);
     restart();
     QTRY_VERIFY(BlockedWorker::busy);

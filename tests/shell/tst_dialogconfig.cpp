@@ -22,6 +22,7 @@
 #include "gpsmaps.h"
 #include "mainwindowfixture.h"
 #include "mapservices.h"
+#include "shellregistry.h"
 #include "progtabs.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
@@ -182,7 +183,7 @@ void TestDialogConfig::initTestCase()
 
     QVERIFY(setUp());
     QVERIFY(Config::initializeDb());
-    registerMapServices();
+    registerMapServices(ShellRegistry::instance());
     QVERIFY2(m_simA.start(), qPrintable(m_simA.errorString()));
     QVERIFY2(m_simB.start(), qPrintable(m_simB.errorString()));
 }

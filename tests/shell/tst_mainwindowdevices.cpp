@@ -6,12 +6,11 @@
 
 #include <QDialog>
 
-#include "devicewindows.h"
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "serialportwrapper.h"
+#include "shellregistry.h"
 #include "telemetryvar.h"
-#include "trackexport.h"
 #include "widgetmanager.h"
 
 using namespace Fixture;
@@ -43,14 +42,20 @@ public slots:
     void setStatusMessage(QString text) { g_seen.statusTexts << text; }
 };
 
-QWidget* busWindow(const Device& device, SerialPortWrapper* worker, QWidget* parent, bool parameterTable)
+ShellRegistry::BusWindow busWindow(const Device& device, SerialPortWrapper* worker, QWidget* parent,
+                                   bool parameterTable)
 {
     g_seen.opened << QStringLiteral("%1:%2").arg(parameterTable ? "params" : "config").arg(device.id);
     g_seen.worker = worker;
     g_seen.parent = parent;
     auto* window = new FakeBusWindow(parent);
     window->setObjectName(QStringLiteral("BusWindow"));
-    return window;
+    ShellRegistry::BusWindow opened;
+    opened.window = window;
+    // Only the configuration window shows status texts.
+    if (!parameterTable)
+        opened.showStatus = [window](const QString& text) { window->setStatusMessage(text); };
+    return opened;
 }
 
 void runDialog(const char* name, SerialPortWrapper* worker, QWidget* parent)
@@ -179,12 +184,18 @@ private:
 
 void TestMainWindowDevices::initTestCase()
 {
-    DeviceWindows::busWindow = busWindow;
-    DeviceWindows::terminalBoxDialog = terminalBox;
-    DeviceWindows::gpsLoggerDialog = gpsLogger;
-    DeviceWindows::transmitterWizard = wizard;
-    TrackExport::chooseParameters = chooseParameters;
-    TrackExport::writeTrack = writeTrack;
+    ShellRegistry& registry = ShellRegistry::instance();
+    registry.devices.busConfiguration = [](const Device& device, SerialPortWrapper* worker, QWidget* parent) {
+        return busWindow(device, worker, parent, false);
+    };
+    registry.devices.busParameterTable = [](const Device& device, SerialPortWrapper* worker, QWidget* parent) {
+        return busWindow(device, worker, parent, true);
+    };
+    registry.devices.terminalBox = terminalBox;
+    registry.devices.gpsLogger = gpsLogger;
+    registry.devices.transmitterWizard = wizard;
+    registry.trackExport.chooseParameters = chooseParameters;
+    registry.trackExport.writeTrack = writeTrack;
     QVERIFY(setUp());
 }
 
@@ -491,10 +502,10 @@ void TestMainWindowDevices::trackExport()
 
 void TestMainWindowDevices::trackExportNeedsItsParts()
 {
-    TrackExport::writeTrack = nullptr;
+    ShellRegistry::instance().trackExport.writeTrack = nullptr;
     g_choices = 0;
     m_window->manager()->GPSExport();
-    TrackExport::writeTrack = writeTrack;
+    ShellRegistry::instance().trackExport.writeTrack = writeTrack;
     QCOMPARE(g_choices, 0);
     QVERIFY(m_answerer->records.isEmpty());
 }

@@ -1,7 +1,9 @@
 // The transmitter model tables: names, firmware files and the version text.
 
 #include "transmitters.h"
+#include "shellregistry.h"
 #include "transmitterchecker.h"
+#include "transmitterservices.h"
 
 #include <QtTest>
 
@@ -93,11 +95,13 @@ void TestTransmitters::version()
 }
 
 // The volume watcher of the device link names what it reports through these tables once
-// they are handed down.
+// the shell hands the registered name service down.
 void TestTransmitters::watcherNamesTransmitters()
 {
     QCOMPARE(TransmitterWatcher::transmitterName(3857), QStringLiteral("Unknown Transmitter"));
-    Transmitters::installNameLookup();
+    ShellRegistry& registry = ShellRegistry::instance();
+    registerTransmitterServices(registry);
+    TransmitterWatcher::setNameLookup(registry.services.transmitterName);
     QCOMPARE(TransmitterWatcher::transmitterName(3857), QStringLiteral("ZEVI Corvo-D II"));
     QCOMPARE(TransmitterWatcher::transmitterName(673), QStringLiteral("ZEVI Corvo-A"));
     QCOMPARE(TransmitterWatcher::transmitterName(1), QStringLiteral("Unknown Transmitter"));

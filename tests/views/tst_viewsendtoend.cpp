@@ -16,6 +16,7 @@
 #include "kadrelwidgetfactory.h"
 #include "sensorsmodel.h"
 #include "serialportwrapper.h"
+#include "shellregistry.h"
 #include "telemetryviews.h"
 #include "widgetcontainer.h"
 #include "widgetlogsensors.h"
@@ -70,8 +71,8 @@ void TestViewsEndToEnd::initTestCase()
 {
     openDatabase();
     QVERIFY(Config::isDatabaseReady());
-    registerTelemetryViews();
-    registerTelemetryViews(); // a second call changes nothing
+    registerTelemetryViews(ShellRegistry::instance());
+    registerTelemetryViews(ShellRegistry::instance()); // a second call changes nothing
 }
 
 void TestViewsEndToEnd::viewsAreRegistered()

@@ -1,0 +1,34 @@
+#ifndef QUEUEDCALL_H
+#define QUEUEDCALL_H
+
+#include <QMetaObject>
+#include <QObject>
+
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+// Calls target->method(args...) later in the target's own thread, through its event
+// loop, like a queued slot call, but checked by the compiler: the method is a member
+// pointer, the arguments are converted to its parameter types and copied now. The call
+// is dropped when the target is deleted first. False when it could not be posted (no
+// target). For a call that needs an answer use a timed, cancellable request instead of
+// a blocking queued call.
+template <typename Target, typename Class, typename... Params, typename... Args>
+bool queueCall(Target* target, void (Class::*method)(Params...), Args&&... args)
+{
+    static_assert(std::is_base_of<QObject, Target>::value, "the target must be a QObject");
+    static_assert(std::is_base_of<Class, Target>::value, "the method must be a member of the target's class");
+    static_assert(sizeof...(Params) == sizeof...(Args), "give every argument, defaults included");
+    if (!target)
+        return false;
+    Class* object = target;
+    return QMetaObject::invokeMethod(
+        target,
+        [object, method, values = std::make_tuple(std::decay_t<Params>(std::forward<Args>(args))...)]() mutable {
+            std::apply([object, method](auto&... value) { (object->*method)(value...); }, values);
+        },
+        Qt::QueuedConnection);
+}
+
+#endif // QUEUEDCALL_H

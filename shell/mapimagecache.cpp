@@ -1,3 +1,0 @@
-#include "mapimagecache.h"
-
-MapImageCache::Cleaner MapImageCache::clear = nullptr;

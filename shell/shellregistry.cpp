@@ -1,0 +1,7 @@
+#include "shellregistry.h"
+
+ShellRegistry& ShellRegistry::instance()
+{
+    static ShellRegistry registry;
+    return registry;
+}

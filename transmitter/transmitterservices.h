@@ -1,0 +1,11 @@
+#ifndef TRANSMITTERSERVICES_H
+#define TRANSMITTERSERVICES_H
+
+class ShellRegistry;
+
+// Registers what the shell uses of this library: the transmitter model names, by which
+// the volume watcher names the transmitters it reports. Called once at start-up, before
+// the main window is built.
+void registerTransmitterServices(ShellRegistry& registry);
+
+#endif // TRANSMITTERSERVICES_H
