@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, testing and running the program needs.
+# Installs every Debian 12 package that building, testing and running the program needs
+# (with --program: building and running it).
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -16,9 +17,12 @@ packages=(
   qml-module-qtgraphicaleffects qml-module-qtqml-models2 qml-module-qtpositioning
   # other libraries
   libsdl2-dev libquazip1-qt5-dev zlib1g-dev
-  # test tools: headless X with Mesa's software OpenGL, independent file readers
-  xvfb xauth x11-utils libgl1-mesa-dri sqlite3 unzip python3-openpyxl
 )
+# Test tools: headless X with Mesa's software OpenGL, independent file readers. Left out
+# with --program (building and running the program alone).
+if [ "${1:-}" != "--program" ]; then
+  packages+=(xvfb xauth x11-utils libgl1-mesa-dri sqlite3 unzip python3 python3-openpyxl)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -2,6 +2,7 @@
 #define MAINWINDOW_H
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -92,7 +93,8 @@ public slots:
     void show();
     void readResponse(QByteArray a);
     void setStatusMessage(QString str);
-    void playTimerTick();
+    // Moves the playback position on by `periods` clock periods (rate x 40 ms each).
+    void playTimerTick(int periods = 1);
 
     // Playback and recording (mainwindowrecording.cpp).
     void updateSecToolbar(bool enable);
@@ -223,6 +225,10 @@ private:
     QToolButton* m_stopRecord = nullptr;
     QToolBar* m_playbackToolbar = nullptr;
     QTimer* m_playTimer = nullptr;
+    // Wall time since playback started, and how much of it the position has taken up:
+    // ticks that come late (a busy window) are made up at the next one.
+    QElapsedTimer m_playClock;
+    qint64 m_playClockUsed = 0;
     QTimeEdit* m_timeEdit = nullptr;
     QSlider* m_positionSlider = nullptr;
     QDoubleSpinBox* m_rateBox = nullptr;

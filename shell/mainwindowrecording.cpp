@@ -84,8 +84,18 @@ void MainWindow::buildToolbar()
 
     m_playTimer = new QTimer(this);
     m_playTimer->setInterval(kPlayIntervalMs);
+    // A coarse timer may fire early; the clock counts whole periods only.
+    m_playTimer->setTimerType(Qt::PreciseTimer);
 
-    connect(m_playTimer, &QTimer::timeout, this, &MainWindow::playTimerTick);
+    connect(m_playTimer, &QTimer::timeout, this, [this] {
+        // Playback follows the wall clock: every whole period since the last move counts,
+        // also those that passed while the window was busy.
+        const qint64 periods = (m_playClock.elapsed() - m_playClockUsed) / kPlayIntervalMs;
+        if (periods <= 0)
+            return;
+        m_playClockUsed += periods * kPlayIntervalMs;
+        playTimerTick(int(qMin<qint64>(periods, INT_MAX)));
+    });
     connect(m_startRecord, &QToolButton::clicked, this, [this] { m_manager->logStatusChanged(true); });
     connect(m_pauseRecord, &QToolButton::clicked, this, [this] { m_manager->logStatusChanged(false); });
     connect(m_stopRecord, &QToolButton::clicked, this, [this] {
@@ -229,6 +239,8 @@ void MainWindow::timeChanged()
 void MainWindow::playClicked(bool checked)
 {
     if (checked) {
+        m_playClock.start();
+        m_playClockUsed = 0;
         m_playTimer->start();
         m_stopButton->setEnabled(true);
         m_playButton->setIcon(programIcon("pause.png"));
@@ -266,10 +278,10 @@ void MainWindow::cursorMoved(long timestamp, bool override)
         setPlayPosition(timestamp);
 }
 
-void MainWindow::playTimerTick()
+void MainWindow::playTimerTick(int periods)
 {
     // Rounded half away from zero: rate 1.0 gives 40 ms, 0.1 gives 4 ms, 50.0 gives 2 s.
-    const qint64 step = std::llround(m_rateBox->value() * m_playTimer->interval());
+    const qint64 step = std::llround(m_rateBox->value() * m_playTimer->interval()) * qMax(1, periods);
     const qint64 next = playPosition() + step;
     if (m_playbackToolbar->isEnabled() && next < logLength()) {
         setPlayPosition(next);

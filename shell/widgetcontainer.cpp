@@ -21,6 +21,7 @@
 #include "kadrelwidgetfactory.h"
 #include "widgetmanager.h"
 #include "shelllog.h"
+#include "unknownwindow.h"
 
 namespace {
 
@@ -193,6 +194,16 @@ IZeviLeafWidget* WidgetContainer::createWidget(const QString& kind)
     m_label->setText(creator->getLabel());
     refreshHeader();
     return window;
+}
+
+void WidgetContainer::placeUnknownWindow(const QString& kind, Vector<JsonKeyValue*>* entry)
+{
+    clearContent();
+    auto* window = new UnknownWindow(kind, this);
+    window->load(entry);
+    m_splitter->addWidget(kind, window);
+    m_label->setText(kind);
+    refreshHeader();
 }
 
 void WidgetContainer::addWidget(const QString& kind, Qt::Orientation orientation)

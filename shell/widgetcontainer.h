@@ -104,6 +104,9 @@ public slots:
     // Replaces the content by a new window of the kind; null (container left empty)
     // for a kind the factory does not know.
     IZeviLeafWidget* createWidget(const QString& kind);
+    // Shows, in place of a window of a kind that cannot be made, a pane that says so and
+    // keeps the window's layout entry for the next save.
+    void placeUnknownWindow(const QString& kind, Vector<JsonKeyValue*>* entry);
     void addHorizontalPressed(QString widget);
     void addVerticalPressed(QString widget);
     void buttonPressed();

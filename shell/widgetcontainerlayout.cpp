@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "kadrelwidgetfactory.h"
+#include "unknownwindow.h"
 
 namespace {
 
@@ -20,6 +21,20 @@ QString textOf(const String* text)
 bool isContainerType(const String* type)
 {
     return type && textOf(type).compare(kContainerName, Qt::CaseInsensitive) == 0;
+}
+
+// The "Type" of a layout item, looked up without sorting the item's members (a keyed
+// lookup sorts them), so that an item this program cannot make keeps its order.
+const String* typeOf(Vector<JsonKeyValue*>* members)
+{
+    if (!members)
+        return nullptr;
+    for (uint32_t i = 0; i < members->count(); ++i) {
+        JsonKeyValue* member = (*members)[i];
+        if (member && qstricmp(member->key.c_str(), "Type") == 0)
+            return member->value.getString();
+    }
+    return nullptr;
 }
 
 // Items are taken from the front for as long as they are objects.
@@ -44,7 +59,7 @@ ErrorCode checkContainer(Vector<JsonKeyValue*>* members, int depth, int* nodes)
             return ERR_WRONG_ENTRY;
         for (int i = 0; i < count; ++i) {
             Vector<JsonKeyValue*>* item = Json::findObject(i, items);
-            const String* type = Json::findString("Type", item);
+            const String* type = typeOf(item);
             if (!type)
                 continue;
             if (isContainerType(type)) {
@@ -97,7 +112,7 @@ void WidgetContainer::buildContent(Vector<JsonKeyValue*>* members)
         const int count = leadingObjects(items);
         for (int i = 0; i < count; ++i) {
             Vector<JsonKeyValue*>* item = Json::findObject(i, items);
-            const String* type = Json::findString("Type", item);
+            const String* type = typeOf(item);
             if (!type)
                 continue;
             if (isContainerType(type)) {
@@ -109,6 +124,8 @@ void WidgetContainer::buildContent(Vector<JsonKeyValue*>* members)
             } else if (IZeviLeafWidget* window = createWidget(textOf(type))) {
                 // A window item replaces whatever came before it in this container.
                 window->load(item);
+            } else {
+                placeUnknownWindow(textOf(type), item);
             }
         }
     }

@@ -53,6 +53,7 @@ private slots:
     void tickStep_data();
     void tickStep();
     void tickCrossingSecond();
+    void playbackFollowsWallClock();
     void stepCommands();
     void rateCommands_data();
     void rateCommands();
@@ -170,6 +171,25 @@ void TestPlayback::tickStep()
         QCOMPARE(m_c->timeMs(), 1000);
         QCOMPARE(m_c->slider->value(), 1);
     }
+}
+
+// At rate 1.0 the position moves as fast as the wall clock, also when the window was
+// too busy for the clock's ticks for a while.
+void TestPlayback::playbackFollowsWallClock()
+{
+    load(60000);
+    QElapsedTimer clock;
+    clock.start();
+    action(m_window, "actionPlay_Pause")->trigger();
+    QVERIFY(m_c->timer->isActive());
+    QTimer::singleShot(100, m_window, [] { QThread::msleep(600); });
+    QTest::qWait(1200);
+    action(m_window, "actionPlay_Pause")->trigger();
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY(!m_c->timer->isActive());
+    const qint64 position = m_c->timeMs();
+    QVERIFY2(position <= elapsed && position >= elapsed - 200,
+             qPrintable(QStringLiteral("position %1 after %2 ms").arg(position).arg(elapsed)));
 }
 
 void TestPlayback::tickCrossingSecond()
@@ -422,8 +442,10 @@ void TestPlayback::liveRecordingPlaysBack()
     for (int i = 0; i + 1 < seen.size(); ++i) {
         QVERIFY(seen.at(i).second);
         const long t = seen.at(i).first;
-        // Each step is 40 ms; a new second shows its whole second first.
-        QVERIFY2(t == previous || t - previous == 40 || t % 1000 == 0 || (t - previous < 40 && previous % 1000 == 0),
+        // Each step is 40 ms, or a few of them when a tick came late; a new second shows
+        // its whole second first.
+        QVERIFY2(t == previous || (t > previous && (t - previous) % 40 == 0) || t % 1000 == 0
+                     || (t - previous < 40 && previous % 1000 == 0),
                  qPrintable(QStringLiteral("%1 after %2").arg(t).arg(previous)));
         previous = t;
         last = qMax(last, t);

@@ -18,6 +18,7 @@
 #include "kadrelwidgetfactory.h"
 #include "telemetrydata.h"
 #include "testwindow.h"
+#include "unknownwindow.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
 
@@ -186,6 +187,8 @@ private slots:
     void roundTrip();
     void exportLeavesOutDataBoundKeys();
     void defaultLayout();
+    void unknownKindRoundTrip_data();
+    void unknownKindRoundTrip();
 
 private:
     TelemetryData* m_data = nullptr;
@@ -385,7 +388,7 @@ void TestWidgetContainer::removeOneOfThree()
     QCOMPARE(windowOf(childOf(m_root, 1))->value, 3);
 }
 
-// A container left empty by an unknown kind can be removed like any window.
+// A pane of a kind that cannot be made says so and can be removed like any window.
 void TestWidgetContainer::removeEmptyContainer()
 {
     QTest::ignoreMessage(QtDebugMsg, "Unknown kadrel widget: Gone");
@@ -394,7 +397,11 @@ void TestWidgetContainer::removeEmptyContainer()
                           "{\"Type\":\"Container\",\"Items\":[{\"Type\":\"Beta\",\"Value\":2}]}]}"),
              0);
     WidgetContainer* empty = childOf(m_root, 0);
-    QCOMPARE(empty->splitter()->count(), 0);
+    QCOMPARE(empty->splitter()->count(), 1);
+    auto* unknown = dynamic_cast<UnknownWindow*>(empty->splitter()->widget(0));
+    QVERIFY(unknown);
+    QCOMPARE(unknown->kind(), QString("Gone"));
+    QVERIFY(unknown->text().contains("\"Gone\""));
     QScopedPointer<QMenu> menu(empty->createHeaderMenu());
     QVERIFY(findAction(menu.data(), "Remove window")->isEnabled());
     empty->removePressed();
@@ -605,15 +612,15 @@ void TestWidgetContainer::load_data()
         << QStringList() << false;
     QTest::newRow("kind names keep their letter case")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
-        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[]}")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
         << QStringList{"Unknown kadrel widget: alpha"} << true;
-    QTest::newRow("unknown kinds are skipped")
+    QTest::newRow("unknown kinds are kept")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":1,\"Items\":["
                       "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Radar\"}]},"
                       "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Beta\","
                       "\"Value\":5}]}]}")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":1,\"Items\":["
-                      "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[]},"
+                      "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Radar\"}]},"
                       "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Beta\","
                       "\"Value\":5}]}]}")
         << QStringList{"Unknown kadrel widget: Radar"} << false;
@@ -859,7 +866,7 @@ void TestWidgetContainer::exportLeavesOutDataBoundKeys()
 }
 
 // The built-in layout: every window in it is one of the program's kinds; loaded while
-// none of them is registered, it gives the tree of empty containers.
+// none of them is registered, it gives the same tree with every window kept as it was.
 void TestWidgetContainer::defaultLayout()
 {
     QFile file(":/Data/Resources/defaultLayout.jsn");
@@ -902,8 +909,41 @@ void TestWidgetContainer::defaultLayout()
         Json::findObject("Main-Container", json.getRoot()->getObject());
     QCOMPARE(m_root->load(members), ERR_OK);
     bool ignored = true;
-    QCOMPARE(compact(shape(write(m_root))), compact(stripSizes(skeleton, &ignored).toObject()));
+    QCOMPARE(compact(shape(write(m_root))), compact(stripSizes(main, &ignored).toObject()));
     QCOMPARE(m_manager->getWidgets().size(), 0);
+}
+
+void TestWidgetContainer::unknownKindRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("node");
+    QTest::newRow("keys in their own order")
+        << QByteArray("{\"Type\":\"Radar\",\"Zoom\":12,\"Name\":\"east\",\"Alpha\":-3}");
+    QTest::newRow("nested values")
+        << QByteArray("{\"Type\":\"Radar\",\"Track\":{\"Width\":3,\"Colors\":[\"#ff0000\",\"#00ff00\"],"
+                      "\"Inner\":{\"b\":1,\"a\":[[1,2],[3]]}},\"Last\":[7,\"x\"]}");
+    QTest::newRow("texts with escapes and other alphabets")
+        << QByteArray("{\"Type\":\"Radar\",\"Name\":\"H\xc3\xb6he \\\"quoted\\\" back\\\\slash\"}");
+    QTest::newRow("nothing but the kind") << QByteArray("{\"Type\":\"Radar\"}");
+}
+
+// A window of a kind the program cannot make comes back from a save exactly as it was
+// read, beside windows it knows.
+void TestWidgetContainer::unknownKindRoundTrip()
+{
+    QFETCH(QByteArray, node);
+    const QByteArray layout = "{\"Type\":\"Container\",\"Vertical\":1,\"Items\":["
+                              "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[" + node + "]},"
+                              "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Beta\","
+                              "\"Value\":5}]}]}";
+    QTest::ignoreMessage(QtDebugMsg, "Unknown kadrel widget: Radar");
+    QCOMPARE(read(m_root, layout), 0);
+    const QByteArray written = write(m_root);
+    const int start = written.indexOf("{\"Type\":\"Radar\"");
+    QVERIFY2(start >= 0, written.constData());
+    QCOMPARE(written.mid(start, node.size()), node);
+    // The rest of the layout is as it was, and the known window still works.
+    QCOMPARE(windowOf(childOf(m_root, 1))->value, 5);
+    QCOMPARE(compact(shape(written)), compact(shape(layout)));
 }
 
 QTEST_MAIN(TestWidgetContainer)
