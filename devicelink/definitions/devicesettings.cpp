@@ -4,6 +4,7 @@
 
 #include "devicesettings.h"
 
+#include "devicelinklog.h"
 #include "expr.h"
 
 #include <QCoreApplication>
@@ -338,7 +339,7 @@ bool DeviceSettings::isGuiItemVisible(GuiParam* item)
         Expr expr(ExprParseId, this);
         const int32_t value = expr.parseString(&item->showIf);
         if (expr.hasError()) {
-            qDebug("Expression error: \"%s\"", item->showIf.c_str());
+            qCDebug(lcDefinitions, "Expression error: \"%s\"", item->showIf.c_str());
             return true;
         }
         return value != 0;
@@ -389,7 +390,7 @@ int DeviceSettings::parseExpr(String& text)
     Expr expr(ExprParseId, this);
     const int32_t value = expr.parseString(&text);
     if (expr.hasError()) {
-        qDebug("Expression error: \"%s\"", text.c_str());
+        qCDebug(lcDefinitions, "Expression error: \"%s\"", text.c_str());
         return 0;
     }
     return value;

@@ -6,6 +6,7 @@
 
 #include "bteadeviceproxy.h"
 #include "device.h"
+#include "devicelinklog.h"
 #include "imath.h"
 #include "json_fs.h"
 
@@ -596,7 +597,7 @@ bool DeviceSettings::LoadPropertiesCallback(JsonValue* value, JsonError* error, 
 int DeviceSettings::parseDefinition(const QByteArray& fileName, bool properties)
 {
     if (!isPlainFileName(fileName)) {
-        qWarning("Device definition file name refused");
+        qCWarning(lcDefinitions, "Device definition file name refused");
         errorLine = 1;
         return NotOpened;
     }

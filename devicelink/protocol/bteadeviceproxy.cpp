@@ -1,5 +1,7 @@
 #include "bteadeviceproxy.h"
 
+#include "devicelinklog.h"
+
 #include <QtGlobal>
 
 #ifndef KADREL_BTEA_KEY_WORDS
@@ -181,7 +183,7 @@ qint64 BTEADeviceProxy::readData(char* data, qint64 maxSize)
     if (!m_device || !data)
         return -1;
     if (m_headerInvalid || (!m_headerRead && !readHeader())) {
-        qCritical("BTEA invalid header.");
+        qCCritical(lcDefinitions, "BTEA invalid header.");
         return -1;
     }
     if (maxSize < 4)

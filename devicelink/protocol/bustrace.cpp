@@ -1,5 +1,7 @@
 #include "bustrace.h"
 
+#include "devicelinklog.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 
@@ -37,5 +39,8 @@ QString formatTraceLine(qint64 elapsedMs, const char* label, const uchar* bytes,
 
 void printbuffer(const char* label, const uchar* bytes, int length)
 {
-    qDebug().noquote() << formatTraceLine(msSinceFirstTrace(), label, bytes, length);
+    // The clock starts with the first trace even while the category is off; the line
+    // itself is only made when it goes out.
+    const qint64 elapsedMs = msSinceFirstTrace();
+    qCDebug(lcBus).noquote() << formatTraceLine(elapsedMs, label, bytes, length);
 }

@@ -1,11 +1,9 @@
 #include "qxtmsg.h"
 
 #include "imath.h"
-#include "serialwait.h"
 
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QSerialPort>
 #include <QThread>
 
 #include <cstring>
@@ -45,10 +43,31 @@ int longRequest(uchar* buffer, const uchar* data, int dataLen)
     return total;
 }
 
+// The wait of a port without hooks: the device's own waitForReadyRead, in slices so that
+// `stop` is looked at between them.
+bool waitPlain(QIODevice* port, int ms, const std::function<bool()>& stop, bool* stopped)
+{
+    *stopped = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (port->bytesAvailable() <= 0) {
+        if (stop()) {
+            *stopped = true;
+            return false;
+        }
+        const qint64 left = ms - waited.elapsed();
+        if (left <= 0)
+            return false;
+        port->waitForReadyRead(int(qMin<qint64>(left, kWaitSliceMs)));
+    }
+    return true;
+}
+
 } // namespace
 
-CQxtMsg::CQxtMsg(QIODevice* port)
+CQxtMsg::CQxtMsg(QIODevice* port, PortHooks hooks)
     : m_port(port)
+    , m_hooks(std::move(hooks))
 {
     std::memset(m_tx, 0, sizeof(m_tx));
     std::memset(m_rx, 0, sizeof(m_rx));
@@ -234,7 +253,10 @@ bool CQxtMsg::cancelled() const
 bool CQxtMsg::waitForInput(int* result)
 {
     bool stopped = false;
-    if (waitForInputOrStop(m_port, kWaitMs, [this] { return cancelled(); }, &stopped))
+    const auto stop = [this] { return cancelled(); };
+    const bool ready = m_hooks.waitForInput ? m_hooks.waitForInput(m_port, kWaitMs, stop, &stopped)
+                                            : waitPlain(m_port, kWaitMs, stop, &stopped);
+    if (ready)
         return true;
     *result = stopped ? Cancelled : NoAnswer;
     return false;
@@ -250,8 +272,8 @@ int CQxtMsg::exchange(bool discardFirst, const std::function<int()>& accept)
     if (cancelled())
         return Cancelled;
     if (discardFirst) {
-        if (auto* serial = qobject_cast<QSerialPort*>(m_port))
-            serial->clear(QSerialPort::AllDirections);
+        if (m_hooks.clear)
+            m_hooks.clear(m_port);
         if (m_port->bytesAvailable() > 0)
             m_port->readAll();
     }

@@ -57,7 +57,20 @@ public:
     static constexpr uchar kItemActiveSecTab = 0x02;
     static constexpr uchar kItemSectors = 0x10;
 
-    explicit CQxtMsg(QIODevice* port);
+    // How the link empties its port and waits on it. The owner of a real serial port
+    // gives both (the terminal-box manager); an empty hook treats the port as a plain
+    // QIODevice: nothing is cleared besides the bytes already read in, and the wait is
+    // waitForReadyRead in slices of 50 ms.
+    struct PortHooks
+    {
+        // Drops what the port holds in both directions, before a request that starts over.
+        std::function<void(QIODevice* port)> clear;
+        // Waits up to ms for bytes to read, asking stop about every 50 ms. True when bytes
+        // are there; false when the time ran out or stop said so (then *stopped is set).
+        std::function<bool(QIODevice* port, int ms, const std::function<bool()>& stop, bool* stopped)> waitForInput;
+    };
+
+    explicit CQxtMsg(QIODevice* port, PortHooks hooks = PortHooks());
 
     CQxtMsg(const CQxtMsg&) = delete;
     CQxtMsg& operator=(const CQxtMsg&) = delete;
@@ -121,6 +134,7 @@ private:
     void ErrLog(const char* text);
 
     QIODevice* m_port;
+    PortHooks m_hooks;
     uchar m_tx[kTxSize];
     uchar m_rx[kRxSize];
     int m_txLen = 0;

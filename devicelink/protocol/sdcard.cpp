@@ -1,5 +1,6 @@
 #include "sdcard.h"
 
+#include "devicelinklog.h"
 #include "imath.h"
 #include "qxtmsg.h"
 
@@ -33,7 +34,7 @@ void CSdcard::ErrLog(const char* text, int value) const
 
 int CSdcard::readInfoBlock()
 {
-    CQxtMsg link(m_port);
+    CQxtMsg link(m_port, m_hooks);
     link.setCancelFlag(m_cancel);
     int count = 0;
     const int result = link.readInfoBlock(m_infoBlock, kInfoSize, &count);
@@ -104,7 +105,7 @@ void CSdcard::invalidate()
 int CSdcard::readSecTab()
 {
     m_secTabValid = 0;
-    CQxtMsg link(m_port);
+    CQxtMsg link(m_port, m_hooks);
     link.setCancelFlag(m_cancel);
     int result = link.readSecTab(m_secTab, kSecTabSize);
     if (result != 0)
@@ -113,9 +114,9 @@ int CSdcard::readSecTab()
     if (result != 0)
         return result;
     m_secTabValid = 1;
-    qDebug("SecTabVersion=0x%04X", getSecTabVersion());
+    qCDebug(lcDevice, "SecTabVersion=0x%04X", getSecTabVersion());
     for (int i = 0; i < kSections; ++i)
-        qDebug("Sec%d, active FAT=%u", i, getSecTab_activeFat(i));
+        qCDebug(lcDevice, "Sec%d, active FAT=%u", i, getSecTab_activeFat(i));
     return 0;
 }
 
@@ -188,7 +189,7 @@ int CSdcard::readFat(int i)
     array.init(address, length);
     if (!array.data())
         return kSizeOutOfLimits;
-    CQxtMsg link(m_port);
+    CQxtMsg link(m_port, m_hooks);
     link.setProgress(m_progress);
     link.setCancelFlag(m_cancel);
     const int result = link.readSectors(address, int(length), kPerBlock, array.data());
@@ -208,7 +209,7 @@ int CSdcard::readFat()
             return 1;
     }
     for (int i = 0; i < kSections; ++i) {
-        qDebug("ReadFAT %u/%d", unsigned(i + 1), kSections);
+        qCDebug(lcDevice, "ReadFAT %u/%d", unsigned(i + 1), kSections);
         const int result = readFat(i);
         if (result != 0)
             return result;
@@ -232,10 +233,10 @@ int CSdcard::readMxBlock()
         b -= 4;
     }
     if (b % 4 != 0) {
-        qDebug("Error: MxBlock bLen=%u", b);
+        qCDebug(lcDevice, "Error: MxBlock bLen=%u", b);
         return 1;
     }
-    qDebug("MxBlock len=%u", b / 16);
+    qCDebug(lcDevice, "MxBlock len=%u", b / 16);
     const uint32_t n = b / 4;
     delete[] m_mxBuffer;
     m_mxBuffer = nullptr;
@@ -243,28 +244,28 @@ int CSdcard::readMxBlock()
     // Every label sector lies in section 0's data area.
     if (n > kMaxMxSectors || n > getSecTab_lenData(0)
         || quint64(getSecTab_addrData(0)) + n > 0x100000000ull) {
-        qDebug("Error readMxBlock rv=%d", kSizeOutOfLimits);
+        qCDebug(lcDevice, "Error readMxBlock rv=%d", kSizeOutOfLimits);
         return 1;
     }
     if (n > 0) {
         m_mxBuffer = new (std::nothrow) uchar[size_t(n) * kSectorSize];
         if (!m_mxBuffer) {
-            qDebug("Error readMxBlock rv=%d", kSizeOutOfLimits);
+            qCDebug(lcDevice, "Error readMxBlock rv=%d", kSizeOutOfLimits);
             return 1;
         }
-        CQxtMsg link(m_port);
+        CQxtMsg link(m_port, m_hooks);
         link.setProgress(m_progress);
         link.setCancelFlag(m_cancel);
         const int result = link.readSectors(getSecTab_addrData(0), int(n), kPerBlock, m_mxBuffer);
         if (result != 0) {
-            qDebug("Error readMxBlock rv=%d", result);
+            qCDebug(lcDevice, "Error readMxBlock rv=%d", result);
             delete[] m_mxBuffer;
             m_mxBuffer = nullptr;
             return 1;
         }
     }
     m_mxCount = int(n);
-    qDebug("mxBlockCnt=%u", n);
+    qCDebug(lcDevice, "mxBlockCnt=%u", n);
     m_sensors.clear();
     for (uint32_t i = 0; i < n; ++i) {
         const uchar* e = dir.data() + 4 * i;
@@ -341,7 +342,7 @@ int CSdcard::readSecItem(int section, int slot, uchar* buffer, uint32_t size)
             return kSizeOutOfLimits;
         target = temp.get();
     }
-    CQxtMsg link(m_port);
+    CQxtMsg link(m_port, m_hooks);
     link.setProgress(m_progress);
     link.setCancelFlag(m_cancel);
     const int result = link.readSectors(getSecTab_addrData(section) + fat(section).getItemStart(slot),

@@ -1,6 +1,7 @@
 #ifndef SDCARD_H
 #define SDCARD_H
 
+#include "qxtmsg.h"
 #include "sdcfat.h"
 #include "sensordata.h"
 
@@ -45,6 +46,8 @@ public:
     CSdcard& operator=(const CSdcard&) = delete;
 
     void setSerial(QIODevice* port) { m_port = port; }
+    // Given to every link on the port (CQxtMsg::PortHooks).
+    void setPortHooks(CQxtMsg::PortHooks hooks) { m_hooks = std::move(hooks); }
     void setProgress(std::function<void(int)> progress) { m_progress = std::move(progress); }
     void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
 
@@ -102,6 +105,7 @@ private:
     void parseMxSector(uint32_t id, const uchar* sector);
 
     QIODevice* m_port = nullptr;
+    CQxtMsg::PortHooks m_hooks;
     int m_secTabValid = 0;
     int m_fatValid = 0;
     uchar m_secTab[kSecTabSize] = {};

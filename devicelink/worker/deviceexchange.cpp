@@ -5,6 +5,7 @@
 
 #include "serialportwrapper.h"
 
+#include "devicelinklog.h"
 #include "devicestruct.h"
 
 #include <QDebug>
@@ -70,7 +71,7 @@ void SerialPortWrapper::setActiveDevice(DeviceSettings properties)
     m_readCountdown = 0;
     m_writesPending = false;
     setPercentageLoaded(id == 0 ? 100 : 0);
-    qDebug().noquote() << "Reload request" << QString::number(id, 16).toUpper();
+    qCDebug(lcBus).noquote() << "Reload request" << QString::number(id, 16).toUpper();
     if (id != 0) {
         m_activeSettings = properties;
         sortByAddress(m_activeSettings);

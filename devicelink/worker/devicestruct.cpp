@@ -2,6 +2,7 @@
 
 #include "array.h"
 #include "bustrace.h"
+#include "devicelinklog.h"
 #include "safecstring.h"
 
 #include <QDebug>
@@ -328,7 +329,7 @@ void DeviceStruct::disconnectDevice(uint32_t id)
     Device* dev = findDevice(id);
     if (!dev || dev->state == Disconnected)
         return;
-    qDebug().noquote() << QStringLiteral("Device disconnected: ") + hexId(id, true);
+    qCDebug(lcBus).noquote() << QStringLiteral("Device disconnected: ") + hexId(id, true);
     dev->pollInterval = kPollIntervalAfterDisconnect;
     dev->state = Disconnected;
     emit deviceStateChanged(static_cast<int>(id), Disconnected);
@@ -457,7 +458,7 @@ bool DeviceStruct::getResponse(uchar command, uint deviceId, uchar* out, uchar o
         if (slot.length > 7) {
             const int size = slot.length - 8;
             if (size > outSize) {
-                qCritical("Output buffer too small");
+                qCCritical(lcBus, "Output buffer too small");
             } else {
                 *status = slot.packet[7];
                 std::memcpy(out, slot.packet + 8, static_cast<size_t>(size));
@@ -482,7 +483,7 @@ bool DeviceStruct::getTelemetryResponse(uchar* out, uchar* outLength, uchar* sta
         if (payload < 0 || payload > slot.length - 3)
             continue;  // too short to carry a payload (never stored as an answer)
         if (payload + 1 > outSize) {
-            qCritical("Output buffer too small");
+            qCCritical(lcBus, "Output buffer too small");
             continue;
         }
         *status = 0;
@@ -545,8 +546,8 @@ DeviceStatus DeviceStruct::storeDevice(const Device& dev, bool hasName, bool has
         return DeviceOk;
     if (!record) {
         if (m_devices.count() >= kMaxDevices || m_devices.append(Device()) != 0) {
-            qDebug().noquote() << QStringLiteral("Device list full, not added: ")
-                                      + deviceText(dev, true);
+            qCDebug(lcBus).noquote() << QStringLiteral("Device list full, not added: ")
+                                            + deviceText(dev, true);
             return DeviceRejected;
         }
         record = m_devices.at(m_devices.count() - 1u);
@@ -589,7 +590,7 @@ DeviceStatus DeviceStruct::storeDevice(const Device& dev, bool hasName, bool has
         for (const Device& other : m_devices)
             largest = qMax(largest, other.sequence);
         record->sequence = static_cast<uint8_t>(largest + 1);
-        qDebug().noquote() << QStringLiteral("Device added: ") + deviceText(*record, true);
+        qCDebug(lcBus).noquote() << QStringLiteral("Device added: ") + deviceText(*record, true);
         emit deviceAdded(m_devices);
     } else if (record->state != oldState) {
         emit deviceStateChanged(static_cast<int>(record->id), record->state);
@@ -611,7 +612,7 @@ bool DeviceStruct::removeDevice(uint32_t id)
     }
     if (!removed)
         return false;
-    qDebug().noquote() << QStringLiteral("Device removed: ") + deviceText(*removed, false);
+    qCDebug(lcBus).noquote() << QStringLiteral("Device removed: ") + deviceText(*removed, false);
     m_devices.swap(kept);
     emit deviceAdded(m_devices);
     return true;

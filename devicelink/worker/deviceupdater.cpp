@@ -1,5 +1,6 @@
 #include "deviceupdater.h"
 
+#include "devicelinklog.h"
 #include "imath.h"
 #include "serialwait.h"
 #include "telemetrydatapackage.h"
@@ -199,7 +200,7 @@ int DeviceUpdater::sendRecMsg(const QByteArray& packet, QByteArray& answer)
         }
         // A stop request is seen while waiting.
         if (!waitForInputOrStop(m_port, kNoDataTimeoutMs, stopRequested)) {
-            qDebug() << "Device Updater: No data";
+            qCDebug(lcDevice) << "Device Updater: No data";
             return NoData;
         }
     }
@@ -230,9 +231,9 @@ int DeviceUpdater::getDeviceInfo(deviceInfo_t* info)
     // The identity must lie inside the answer's payload.
     if (result == Ok && (answer.size() < kInfoAnswerSize || uchar(answer.at(2)) + kFrameHeader < kInfoAnswerSize))
         result = ShortInfo;
-    qDebug().noquote() << "Get device info: " + QString::fromLatin1(result == Ok ? "OK" : "NOT OK");
+    qCDebug(lcDevice).noquote() << "Get device info: " + QString::fromLatin1(result == Ok ? "OK" : "NOT OK");
     if (result != Ok) {
-        m_tabs.setCurrentDevice(nullptr);
+        m_tabs.setCurrentHwId(0);
         return result;
     }
     m_info.hwId = get16bitId(answer, 0);
@@ -242,7 +243,7 @@ int DeviceUpdater::getDeviceInfo(deviceInfo_t* info)
     m_info.idSecond = get16bitId(answer, 4);
     if (info)
         *info = m_info;
-    m_tabs.setCurrentDevice(this);
+    m_tabs.setCurrentHwId(hardwareId());
     return Ok;
 }
 
@@ -270,7 +271,7 @@ int DeviceUpdater::updateDevice(const unsigned char* image, int length)
     const int count = packets.size();
     for (int j = 1; j <= count; ++j) {
         emit progressChanged(100 * (j - 1) / count);
-        qDebug().noquote() << QStringLiteral("Packet %1 of %2").arg(j).arg(count);
+        qCDebug(lcDevice).noquote() << QStringLiteral("Packet %1 of %2").arg(j).arg(count);
         const QPair<int, int>& packet = packets.at(j - 1);
         QByteArray answer;
         const int result = sendRecMsgRetry(bytesOf(image + packet.first, packet.second), answer);
@@ -401,7 +402,7 @@ void DeviceUpdater::tickConnecting(int* nextIntervalMs)
     const bool wait = m_status.connectScore >= 1 || m_status.connectAttempts % 10 == 0;
     const int result = ConnectUpdate(wait ? 50 : 0);
     if (m_status.connectAttempts % 10 == 0)
-        qDebug() << "Update connect attempt:" << m_status.connectAttempts / 10;
+        qCDebug(lcDevice) << "Update connect attempt:" << m_status.connectAttempts / 10;
     if (m_status.connectAttempts > 29) {
         if (result != 0)
             deviceNotConnected();

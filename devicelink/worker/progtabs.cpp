@@ -1,7 +1,6 @@
 #include "progtabs.h"
 
 #include "config.h"
-#include "deviceupdater.h"
 #include "telemetrydatapackage.h"
 
 #include <QDir>
@@ -134,11 +133,6 @@ QSqlDatabase CProgTabs::connection() const
         return QSqlDatabase();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     return db.isOpen() ? db : QSqlDatabase();
-}
-
-bool CProgTabs::setCurrentDevice(const DeviceUpdater* updater)
-{
-    return setCurrentHwId(updater ? updater->hardwareId() : 0);
 }
 
 bool CProgTabs::setCurrentHwId(quint16 hwId)

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QVector>
 
-class DeviceUpdater;
 class QThread;
 
 // The sensor firmware database, downloaded by the update checker into the data folder.
@@ -54,10 +53,9 @@ public:
     // the file; the result tells whether the file was removed.
     static bool deleteDatabase();
 
-    // Loads the list for the updater's sensor (its hardware id); no updater empties it.
-    bool setCurrentDevice(const DeviceUpdater* updater);
-    // The same for a hardware id (0: none). True when the list was read (it may be
-    // empty). A missing, unreadable or incomplete database gives false and is deleted.
+    // Loads the list for a sensor's hardware id; 0 (no sensor) empties it. True when the
+    // list was read (it may be empty). A missing, unreadable or incomplete database gives
+    // false and is deleted.
     bool setCurrentHwId(quint16 hwId);
     quint16 currentHwId() const { return m_currentHwId; }
     // The file was replaced by a new download: the next setCurrentHwId reads it anew,

@@ -6,6 +6,7 @@
 #include "qxtmsg.h"
 #include "safecstring.h"
 #include "safeserialport.h"
+#include "serialwait.h"
 #include "telemetrydata.h"
 
 #include <QSerialPort>
@@ -36,6 +37,16 @@ QXTManager::QXTManager(QSerialPort* port, QObject* parent)
     qRegisterMetaType<uint32_t>("uint32_t");
     qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
     m_card.setSerial(port);
+    // The card's links clear the serial port both ways before an information request and
+    // wait on its descriptor, so that a silent box costs one time-out per wait, not one
+    // per slice of it.
+    CQxtMsg::PortHooks hooks;
+    hooks.clear = [](QIODevice* device) {
+        if (auto* serial = qobject_cast<QSerialPort*>(device))
+            serial->clear(QSerialPort::AllDirections);
+    };
+    hooks.waitForInput = waitForInputOrStop;
+    m_card.setPortHooks(std::move(hooks));
     m_card.setCancelFlag(&m_cancel);
     m_card.setProgress([this](int percent) { emit progressChanged(percent); });
     // The worker closes the port without a signal of its own when a frame cannot be

@@ -1,5 +1,7 @@
 #include "sdljoystick.h"
 
+#include "devicelinklog.h"
+
 #include <SDL.h>
 
 #include <QtDebug>
@@ -27,7 +29,7 @@ bool SDLJoystick::initialise()
     // SDL must leave the program's signal handling alone (SIGINT, SIGTERM).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
-        qCritical() << "SDL_INIT_JOYSTICK is fail" << SDL_GetError();
+        qCCritical(lcDevice) << "SDL_INIT_JOYSTICK is fail" << SDL_GetError();
         return false;
     }
     // Nobody takes SDL's events: states are read with SDL_JoystickUpdate, and the event
@@ -99,7 +101,7 @@ JoystickVector SDLJoystick::scan()
 
         joystick.handle = SDL_JoystickOpen(i);
         if (!joystick.handle) {
-            qCritical() << "SDL_JoystickOpen is fail, index:" << i;
+            qCCritical(lcDevice) << "SDL_JoystickOpen is fail, index:" << i;
             return m_joysticks;
         }
         // Only the first 256 of each can be numbered in the maps.
@@ -113,10 +115,10 @@ JoystickVector SDLJoystick::scan()
         for (int h = 0; h < joystick.numHats; ++h)
             joystick.hats.insert(uchar(h), 0);
         m_joysticks.append(joystick);
-        qDebug().noquote() << QString::asprintf("idx: %d, GUID: %s name: %s (axes: %d, buttons: %d, hats: %d)", i,
-                                                joystick.guid.toLatin1().constData(),
-                                                joystick.name.toUtf8().constData(), joystick.numAxes,
-                                                joystick.numButtons, joystick.numHats);
+        qCDebug(lcDevice).noquote()
+            << QString::asprintf("idx: %d, GUID: %s name: %s (axes: %d, buttons: %d, hats: %d)", i,
+                                 joystick.guid.toLatin1().constData(), joystick.name.toUtf8().constData(),
+                                 joystick.numAxes, joystick.numButtons, joystick.numHats);
 
         if (joystick.guid == m_selectedGuid) {
             m_current = joystick;

@@ -1,5 +1,6 @@
 #include "serialportwrapper.h"
 
+#include "devicelinklog.h"
 #include "devicemanager.h"
 #include "devicestruct.h"
 #include "safeserialport.h"
@@ -217,7 +218,7 @@ void SerialPortWrapper::goNextState()
         m_state = TavoBusMaster;
         break;
     }
-    qDebug() << "Serial state:" << int(m_state);
+    qCDebug(lcDevice) << "Serial state:" << int(m_state);
 }
 
 void SerialPortWrapper::reportPortFailure(const QString& text)
@@ -279,7 +280,7 @@ void SerialPortWrapper::setSerialPort(QString name)
     m_port->setPortName(name);
     m_parameters->setPortName(name);
     if (!name.isEmpty()) {
-        qInfo().noquote() << "Set Port:" << name;
+        qCInfo(lcDevice).noquote() << "Set Port:" << name;
         openSerial();
     }
     emit portOpenedStatus(m_port->isOpen());
@@ -366,9 +367,9 @@ void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)
         return;
     if (portError == QSerialPort::TimeoutError && m_timeoutErrors < kMaxTimeoutErrors) {
         ++m_timeoutErrors;
-        qDebug().noquote() << "Error" << m_timeoutErrors
-                           << QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(portError)
-                           << m_port->errorString();
+        qCDebug(lcDevice).noquote() << "Error" << m_timeoutErrors
+                                    << QMetaEnum::fromType<QSerialPort::SerialPortError>().valueToKey(portError)
+                                    << m_port->errorString();
         m_splitter.reset();
         if (m_state == UpdaterMode && m_timeoutErrors % 10 == 0) {
             // The updater lives with a quiet line: it never loses the port to time-outs.

@@ -3,6 +3,8 @@
 
 #include "trakonimporter.h"
 
+#include "devicelinklog.h"
+
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QSerialPort>
@@ -245,7 +247,7 @@ bool TRAKONImporter::GPS_SndReadVersion()
     Message message = versionMessage();
     QByteArray answer;
     if (snd_rec_m2(message, &answer) != ExchangeOk) {
-        qDebug() << "Error_GPS_SndReadVersion !!!";
+        qCDebug(lcDevice) << "Error_GPS_SndReadVersion !!!";
         return false;
     }
     proc_ReadVersion(answer, answer.size());
@@ -256,7 +258,7 @@ bool TRAKONImporter::GPS_SndDisableRecording(uint8_t mode)
 {
     Message message = modeMessage(mode);
     if (snd_rec_m2(message) != ExchangeOk) {
-        qDebug() << "Error_GPS_SndDisableRecording !!!";
+        qCDebug(lcDevice) << "Error_GPS_SndDisableRecording !!!";
         return false;
     }
     return true;
@@ -273,7 +275,7 @@ bool TRAKONImporter::GPS_SndReadMemory(uint32_t address, uint16_t count, uint8_t
     Q_UNUSED(mode)
     Message message = readMemoryMessage(address, count);
     if (snd_rec_m2(message, answer) != ExchangeOk) {
-        qDebug() << "Error_GPS_SndReadMemory !!!";
+        qCDebug(lcDevice) << "Error_GPS_SndReadMemory !!!";
         return false;
     }
     return true;
@@ -315,11 +317,11 @@ void TRAKONImporter::proc_ReadVersion(const QByteArray& answer, int length)
     if (!TRAKON::deviceFromVersion(answer.left(length), &dev))
         return;
     m_device = dev;
-    qDebug().noquote() << QStringLiteral("TRAKON detected, ID %1:%2 (FW ver. %3.%4)")
-                              .arg(dev.id & 0xFFFF)
-                              .arg(dev.id >> 16)
-                              .arg(dev.versionH, 2, 16, QChar('0'))
-                              .arg(dev.versionL, 2, 16, QChar('0'));
+    qCDebug(lcDevice).noquote() << QStringLiteral("TRAKON detected, ID %1:%2 (FW ver. %3.%4)")
+                                       .arg(dev.id & 0xFFFF)
+                                       .arg(dev.id >> 16)
+                                       .arg(dev.versionH, 2, 16, QChar('0'))
+                                       .arg(dev.versionL, 2, 16, QChar('0'));
     m_reported = m_device.id != 0;
     emit newDevice(dev);
 }
@@ -327,7 +329,7 @@ void TRAKONImporter::proc_ReadVersion(const QByteArray& answer, int length)
 bool TRAKONImporter::detectTRAKON()
 {
     if (!m_port || !m_port->isOpen()) {
-        qDebug() << "Error - USB adapter not found";
+        qCDebug(lcDevice) << "Error - USB adapter not found";
         emit error(tr("USB adapter not found"));
         return false;
     }
@@ -352,9 +354,9 @@ void TRAKONImporter::lostLogger()
     if (!m_reported)
         return;
     m_reported = false;
-    qDebug().noquote() << QStringLiteral("TRAKON not answering, ID %1:%2")
-                              .arg(m_device.id & 0xFFFF)
-                              .arg(m_device.id >> 16);
+    qCDebug(lcDevice).noquote() << QStringLiteral("TRAKON not answering, ID %1:%2")
+                                       .arg(m_device.id & 0xFFFF)
+                                       .arg(m_device.id >> 16);
     emit deviceLost(m_device.id);
 }
 
@@ -391,11 +393,11 @@ void TRAKONImporter::processTick(qint64 elapsedMs, int* nextIntervalMs)
         if (!read) {
             m_state = StateError;
         } else if (!m_records.isEmpty()) {
-            qDebug() << "Total track count:" << m_records.size();
+            qCDebug(lcDevice) << "Total track count:" << m_records.size();
             emit headersLoaded(m_records);
             m_state = StateIdle;
         } else {
-            qDebug() << "No records on TRAKON.";
+            qCDebug(lcDevice) << "No records on TRAKON.";
             emit headersLoaded(TRAKONRecords());
             m_state = StateFinished;
         }
@@ -440,7 +442,7 @@ void TRAKONImporter::processTick(qint64 elapsedMs, int* nextIntervalMs)
     case StateRecordDone: {
         const int record = m_queue.takeFirst();
         const TRAKONRecord& r = m_records[record];
-        qDebug().noquote() << QStringLiteral("Loading log \"%1\": 100%").arg(r.name);
+        qCDebug(lcDevice).noquote() << QStringLiteral("Loading log \"%1\": 100%").arg(r.name);
         m_lastPercent = 100;
         emit progressChanged(100);
         emit recordLoaded(r.joinedText());
@@ -454,12 +456,12 @@ void TRAKONImporter::processTick(qint64 elapsedMs, int* nextIntervalMs)
     }
     case StateAllDone:
         ChangeRate(kSlowBaud);
-        qDebug() << "TRAKON read done. Data saved.";
+        qCDebug(lcDevice) << "TRAKON read done. Data saved.";
         readingDone();
         m_state = StateFinished;
         break;
     case StateError:
-        qDebug() << "TRAKON read error! (Try again, please)";
+        qCDebug(lcDevice) << "TRAKON read error! (Try again, please)";
         if (m_downloading)
             endDownloadEarly();
         if (m_fastLink)

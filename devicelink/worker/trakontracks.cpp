@@ -5,6 +5,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "devicelinklog.h"
 #include "movingaverage.h"
 #include "nmealogloader.h"
 #include "telemetrydata.h"
@@ -44,12 +45,12 @@ bool TRAKONImporter::append_HeadFromResponse(const TRAKON_NMEA_Packet& packet)
         return false;
     m_records.append(record);
     if (packet.textLength > 0 && packet.count > 0)
-        qDebug().noquote() << QStringLiteral("Track %1: %2/%3/%4 (%5 items)")
-                                  .arg(packet.trackNumber, 3, 10, QChar('0'))
-                                  .arg(packet.day)
-                                  .arg(packet.month, 2, 10, QChar('0'))
-                                  .arg(2000 + packet.year, 4, 10, QChar('0'))
-                                  .arg(packet.count);
+        qCDebug(lcDevice).noquote() << QStringLiteral("Track %1: %2/%3/%4 (%5 items)")
+                                           .arg(packet.trackNumber, 3, 10, QChar('0'))
+                                           .arg(packet.day)
+                                           .arg(packet.month, 2, 10, QChar('0'))
+                                           .arg(2000 + packet.year, 4, 10, QChar('0'))
+                                           .arg(packet.count);
     return true;
 }
 
@@ -62,7 +63,7 @@ bool TRAKONImporter::GPS_GetHeads(uint32_t address, uint16_t count, uint8_t mode
     Message message = readHeadersMessage(address, count);
     QByteArray answer;
     if (snd_rec_m2(message, &answer) != ExchangeOk) {
-        qDebug() << "Error_GPS_GetHeads !!!";
+        qCDebug(lcDevice) << "Error_GPS_GetHeads !!!";
         return false;
     }
     const int limit = qMin(int(count), TRAKON::kMaxHeaders);
@@ -72,15 +73,15 @@ bool TRAKONImporter::GPS_GetHeads(uint32_t address, uint16_t count, uint8_t mode
         if (packet.isEndMarker())
             return true;
         if (!append_HeadFromResponse(packet))
-            qDebug().noquote() << QStringLiteral("Track %1 not taken (%2 items from address %3)")
-                                      .arg(packet.trackNumber)
-                                      .arg(packet.count)
-                                      .arg(packet.address);
+            qCDebug(lcDevice).noquote() << QStringLiteral("Track %1 not taken (%2 items from address %3)")
+                                               .arg(packet.trackNumber)
+                                               .arg(packet.count)
+                                               .arg(packet.address);
         if (answers >= limit)
             return true;
         Message next;
         if (snd_rec_m2(next, &answer) != ExchangeOk) {
-            qDebug() << "Error_GPS_GetHeads !!!";
+            qCDebug(lcDevice) << "Error_GPS_GetHeads !!!";
             return false;
         }
     }
@@ -95,9 +96,9 @@ int TRAKONImporter::add_TraceFromResponse(int record, uint32_t address, const TR
     TRAKONRecord& r = m_records[record];
     const uint32_t position = address - r.firstAddress;
     if (address < r.firstAddress || position >= r.items) {
-        qDebug().noquote() << QStringLiteral("Error add_Trace, pos>=first_MSG_cnt (%1 >= %2)")
-                                  .arg(qint64(address) - qint64(r.firstAddress))
-                                  .arg(r.items);
+        qCDebug(lcDevice).noquote() << QStringLiteral("Error add_Trace, pos>=first_MSG_cnt (%1 >= %2)")
+                                           .arg(qint64(address) - qint64(r.firstAddress))
+                                           .arg(r.items);
         return 0;
     }
     r.prepareItems();
@@ -124,9 +125,9 @@ int TRAKONImporter::GPS_GetTrace_srv(int record, uint32_t first, uint32_t count)
         return BlockComplete;
     }
     if (++m_blockAttempts > kMaxBlockAttempts) {
-        qDebug().noquote() << QStringLiteral("TRAKON: block at %1 not read after %2 attempts")
-                                  .arg(first + done)
-                                  .arg(kMaxBlockAttempts);
+        qCDebug(lcDevice).noquote() << QStringLiteral("TRAKON: block at %1 not read after %2 attempts")
+                                           .arg(first + done)
+                                           .arg(kMaxBlockAttempts);
         clearBlockCounter();
         return BlockFatal;
     }
@@ -197,10 +198,10 @@ int TRAKONImporter::GPS_GetMissingTrace(int record)
         return BlockComplete;
     int& attempts = m_itemAttempts[uint32_t(item)];
     if (++attempts > kMaxItemAttempts) {
-        qDebug().noquote() << QStringLiteral("TRAKON: item %1 of \"%2\" left out after %3 reads")
-                                  .arg(item)
-                                  .arg(m_records[record].name)
-                                  .arg(kMaxItemAttempts);
+        qCDebug(lcDevice).noquote() << QStringLiteral("TRAKON: item %1 of \"%2\" left out after %3 reads")
+                                           .arg(item)
+                                           .arg(m_records[record].name)
+                                           .arg(kMaxItemAttempts);
         m_givenUp.insert(uint32_t(item));
         return BlockMore;
     }
@@ -226,7 +227,7 @@ void TRAKONImporter::printPercent(int record)
     if (percent == m_lastPercent)
         return;
     m_lastPercent = percent;
-    qDebug().noquote() << QStringLiteral("Loading log \"%1\": %2%").arg(r.name).arg(percent, 3);
+    qCDebug(lcDevice).noquote() << QStringLiteral("Loading log \"%1\": %2%").arg(r.name).arg(percent, 3);
     emit progressChanged(percent);
 }
 

@@ -17,15 +17,6 @@
 
 namespace {
 
-void dropDebug(QtMsgType type, const QMessageLogContext& context, const QString& text);
-QtMessageHandler g_previous = nullptr;
-
-void dropDebug(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && g_previous)
-        g_previous(type, context, text);
-}
-
 QByteArray le(uint32_t value, int size)
 {
     QByteArray bytes;
@@ -136,7 +127,6 @@ private:
 
 void TestDeviceExchange::initTestCase()
 {
-    g_previous = qInstallMessageHandler(dropDebug);
     DeviceSettings::setProgramLanguage("en");
     qRegisterMetaType<DeviceSettings>("DeviceSettings");
     qRegisterMetaType<DevParamVector>("DevParamVector");

@@ -174,6 +174,7 @@ class TestDeviceStruct : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void scanAndTelemetrySchedule();
     void telemetryRequestsEverySecondTickBelowFivePending();
     void identificationRegistersDeviceAndPorts();
@@ -214,6 +215,13 @@ private slots:
 };
 
 // ---- Schedule ----------------------------------------------------------------
+
+void TestDeviceStruct::initTestCase()
+{
+    // The packet trace and the device list's lines are checked here: the test runs turn
+    // the bus category off.
+    QLoggingCategory::setFilterRules(QStringLiteral("kadrel.bus.debug=true"));
+}
 
 void TestDeviceStruct::scanAndTelemetrySchedule()
 {

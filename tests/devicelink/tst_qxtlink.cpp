@@ -73,6 +73,10 @@ private slots:
     void blockSizeArguments();
     void noPort();
     void cancelStopsWaiting();
+    void portHooksClearAndWait_data();
+    void portHooksClearAndWait();
+    void portHookEndsTheWait_data();
+    void portHookEndsTheWait();
 };
 
 void TestQxtLink::requestFrames_data()
@@ -431,6 +435,80 @@ void TestQxtLink::cancelStopsWaiting()
     QCOMPARE(line.writes.size(), 1);
     // Still raised: the next exchange ends at once without writing.
     QCOMPARE(link.readSecTab(reinterpret_cast<uchar*>(buffer.data()), 600), int(CQxtMsg::Cancelled));
+    QCOMPARE(line.writes.size(), 1);
+}
+
+void TestQxtLink::portHooksClearAndWait_data()
+{
+    QTest::addColumn<bool>("infoRequest");
+    QTest::addColumn<int>("clears");
+    QTest::newRow("info block clears the line first") << true << 1;
+    QTest::newRow("sector table leaves it") << false << 0;
+}
+
+void TestQxtLink::portHooksClearAndWait()
+{
+    // The port's owner clears the line and waits on it its own way: the link hands it
+    // its port, the whole wait and its own stop test.
+    QFETCH(bool, infoRequest);
+    QFETCH(int, clears);
+    ScriptedLine line;
+    BoxResponder box;
+    box.card = numberedCard(1);
+    line.setResponder(box.responder());
+    QVector<QIODevice*> ports;
+    QVector<int> waits;
+    int cleared = 0;
+    CQxtMsg::PortHooks hooks;
+    hooks.clear = [&](QIODevice* port) {
+        ports << port;
+        ++cleared;
+    };
+    hooks.waitForInput = [&](QIODevice* port, int ms, const std::function<bool()>& stop, bool* stopped) {
+        ports << port;
+        waits << ms;
+        *stopped = stop();
+        return !*stopped && port->waitForReadyRead(ms);
+    };
+    CQxtMsg link(&line, hooks);
+    uchar buffer[616];
+    int count = 0;
+    QCOMPARE(infoRequest ? link.readInfoBlock(buffer, 560, &count) : link.readSecTab(buffer, 616), 0);
+    QCOMPARE(cleared, clears);
+    QVERIFY(!waits.isEmpty());
+    QCOMPARE(waits, QVector<int>(waits.size(), CQxtMsg::kWaitMs));
+    QCOMPARE(ports, QVector<QIODevice*>(ports.size(), &line));
+}
+
+void TestQxtLink::portHookEndsTheWait_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<int>("result");
+    QTest::newRow("stopped") << true << int(CQxtMsg::Cancelled);
+    QTest::newRow("ran out") << false << int(CQxtMsg::NoAnswer);
+}
+
+void TestQxtLink::portHookEndsTheWait()
+{
+    // A wait the hook gives up ends the exchange with the hook's reason, at once.
+    QFETCH(bool, stopped);
+    QFETCH(int, result);
+    ScriptedLine line;
+    BoxResponder box;
+    box.card = numberedCard(1);
+    line.setResponder(box.responder());
+    CQxtMsg::PortHooks hooks;
+    hooks.waitForInput = [&](QIODevice*, int, const std::function<bool()>&, bool* stop) {
+        *stop = stopped;
+        return false;
+    };
+    CQxtMsg link(&line, hooks);
+    uchar buffer[560];
+    int count = 0;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(link.readInfoBlock(buffer, 560, &count), result);
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(line.writes.size(), 1);
 }
 

@@ -222,6 +222,9 @@ private slots:
 void TestSerialWorker::initTestCase()
 {
     g_traceClock.start();
+    // The captured trace includes the bus lines (CRC errors, devices added), which the
+    // test runs turn off.
+    QLoggingCategory::setFilterRules(QStringLiteral("kadrel.bus.debug=true"));
     g_previousHandler = qInstallMessageHandler(captureMessage);
     qRegisterMetaType<QSerialPort::SerialPortError>("QSerialPort::SerialPortError");
     QVERIFY(QDir().mkpath(Config::configLocation()));

@@ -461,6 +461,8 @@ void TestTavoFrames::traceLine()
 
 void TestTavoFrames::printbufferEmitsDebugLine()
 {
+    // The test runs turn the trace's category off.
+    QLoggingCategory::setFilterRules(QStringLiteral("kadrel.bus.debug=true"));
     const QByteArray frame = kShortFrame;
     QTest::ignoreMessage(QtDebugMsg,
                          QRegularExpression("^ *\\d+ \\| CRC Error: 3C 01 08 07 53 00 22 6D $"));
