@@ -22,7 +22,8 @@ public:
     explicit SerialComboBox(QWidget* parent);
 
     void setSerial(SerialPortWrapper* serial);
-    SerialPortWrapper* serial() const { return m_serial; }
+    // Out of line: the worker's class is complete only in the source file.
+    SerialPortWrapper* serial() const;
 
     // Refreshes the list before it opens.
     void showPopup() override;
