@@ -9,6 +9,7 @@
 
 #include "config.h"
 #include "cryptdata.h"
+#include "database.h"
 #include "telemetrydata.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,8 @@ int main(int argc, char* argv[])
     };
 
     TelemetryData data;
+    // Measured with the defaults lookups the program makes.
+    data.setSensorDefaults(database ? Config::db()->sensorDefaults() : nullptr);
     long signalCount = 0;
     QObject::connect(&data, &TelemetryData::valueAdded, [&signalCount] { ++signalCount; });
     QObject::connect(&data, &TelemetryData::sensorsChanged, [&signalCount] { ++signalCount; });

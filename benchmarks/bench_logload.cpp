@@ -10,6 +10,7 @@
 // the best CPU time and MB/s. The writer's time is reported as well.
 
 #include "config.h"
+#include "database.h"
 #include "telemetrydata.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,8 @@ Result measure(const QString& path, int runs)
     Result result;
     for (int i = 0; i < runs; ++i) {
         TelemetryData data;
+        // Measured with the defaults lookups the program makes.
+        data.setSensorDefaults(Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr);
         const double cpu0 = cpuSeconds();
         const double wall0 = wallSeconds();
         const bool loaded = data.loadData(path);

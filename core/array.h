@@ -1,7 +1,10 @@
 #ifndef ARRAY_H
 #define ARRAY_H
 
+#include "corelog.h"
+
 #include <QtGlobal>
+
 #include <cstdint>
 
 namespace Array {
@@ -12,7 +15,7 @@ template <typename T>
 T getValue(const unsigned char* buffer, uint32_t length, uint32_t index)
 {
     if (!buffer || index > length || length - index < sizeof(T)) {
-        qCritical("Reading outside array bounds!");
+        qCCritical(kadrelCore, "Reading outside array bounds!");
         return 0;
     }
     T value = 0;

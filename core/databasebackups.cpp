@@ -2,6 +2,8 @@
 
 #include "database.h"
 
+#include "corelog.h"
+
 #include <QSqlQuery>
 #include <QtDebug>
 
@@ -20,8 +22,8 @@ bool DatabaseManager::insertBackup(int hwid, const QString& name, const QString&
     q.addBindValue(backup.isNull() ? QByteArray("") : backup);
     if (!q.exec()) {
         noteError(q.lastError());
-        qDebug() << "SQLite error:" << q.lastError().text()
-                 << ", SQLite error code:" << q.lastError().nativeErrorCode();
+        qCDebug(kadrelDb) << "SQLite error:" << q.lastError().text()
+                          << ", SQLite error code:" << q.lastError().nativeErrorCode();
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include "corelog.h"
 #include "modelfoldertree.h"
 #include "treemodel.h"
 
@@ -22,7 +23,7 @@ bool DatabaseManager::updateLogFile(int id, const QString& comment, const QDateT
     q.addBindValue(id);
     if (!q.exec()) {
         noteError(q.lastError());
-        qDebug() << q.lastError().text();
+        qCDebug(kadrelDb) << q.lastError().text();
         return false;
     }
     return true;

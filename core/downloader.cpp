@@ -1,6 +1,7 @@
 #include "downloader.h"
 
 #include "config.h"
+#include "corelog.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -49,7 +50,7 @@ void AbstractDownloader::dropReply()
         return;
     m_reply->disconnect(this);
     if (!m_reply->isFinished()) {
-        qInfo("Aborting an active network reply!");
+        qCInfo(kadrelNet, "Aborting an active network reply!");
         m_reply->abort();
     }
     m_reply->deleteLater();
@@ -182,7 +183,7 @@ void AbstractDownloader::onSslErrors(const QList<QSslError>& errors)
 {
     // Not ignored: the reply then fails.
     for (int i = 0; i < errors.size(); ++i)
-        qDebug().noquote() << "SSL Error " << i << errors.at(i).errorString();
+        qCDebug(kadrelNet).noquote() << "SSL Error " << i << errors.at(i).errorString();
 }
 
 void AbstractDownloader::onNetworkError(QNetworkReply::NetworkError err)

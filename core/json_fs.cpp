@@ -1,5 +1,7 @@
 #include "json_fs.h"
 
+#include "corelog.h"
+
 #include <QIODevice>
 #include <QtGlobal>
 
@@ -12,7 +14,7 @@ int ReadChunk(unsigned char* buffer, int capacity, bool flag, QIODevice* device)
         return 0;
     const qint64 count = device->read(reinterpret_cast<char*>(buffer), capacity);
     if (count < 0) {
-        qCritical("File error");
+        qCCritical(kadrelCore, "File error");
         return -1;
     }
     return static_cast<int>(count);
@@ -28,7 +30,7 @@ int WriteBuffer(const unsigned char* buffer, int length, bool first, bool last, 
         return 0;
     const qint64 written = device->write(reinterpret_cast<const char*>(buffer), length);
     if (written != length) {
-        qCritical("File error");
+        qCCritical(kadrelCore, "File error");
         return -1;
     }
     return static_cast<int>(written);

@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "corelog.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtGlobal>
@@ -278,7 +280,7 @@ ErrorCode Json::Parse(JsonReadCallback readCallback, JsonElementCallback element
         if (!device->open(QIODevice::ReadOnly))
             return m_error = ERR_NO_DEVICE;
         if (auto* file = qobject_cast<QFile*>(device))
-            qDebug("%s", qUtf8Printable(QStringLiteral("Open file ") + file->fileName()));
+            qCDebug(kadrelCore, "%s", qUtf8Printable(QStringLiteral("Open file ") + file->fileName()));
     }
 
     JsonValue root;
@@ -288,7 +290,7 @@ ErrorCode Json::Parse(JsonReadCallback readCallback, JsonElementCallback element
     // `root` now holds the previous document, or whatever was built before a failure.
 
     device->close();
-    qDebug("Close file");
+    qCDebug(kadrelCore, "Close file");
     m_tokenText.clear();
     return m_error;
 }

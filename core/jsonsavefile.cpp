@@ -1,5 +1,7 @@
 #include "jsonsavefile.h"
 
+#include "corelog.h"
+
 #include <QSaveFile>
 #include <QtDebug>
 
@@ -20,13 +22,13 @@ ErrorCode JsonSaveFile::commit(ErrorCode writerResult)
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         return ERR_NO_DEVICE;
-    qDebug("%s", qUtf8Printable(QStringLiteral("Open file ") + m_path));
+    qCDebug(kadrelCore, "%s", qUtf8Printable(QStringLiteral("Open file ") + m_path));
     const bool written = file.write(m_data) == m_data.size();
     if (!written)
-        qCritical("File error");
+        qCCritical(kadrelCore, "File error");
     const bool committed = written && file.commit();
     if (!written)
         file.cancelWriting();
-    qDebug("Close file");
+    qCDebug(kadrelCore, "Close file");
     return committed ? ERR_OK : ERR_NO_DEVICE;
 }

@@ -1,5 +1,7 @@
 #include "json.h"
 
+#include "corelog.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtGlobal>
@@ -30,7 +32,7 @@ ErrorCode Json::openFile(JsonWriteCallback writeCallback, QIODevice* device)
         if (!device->open(QIODevice::WriteOnly))
             return m_error = ERR_NO_DEVICE;
         if (auto* file = qobject_cast<QFile*>(device))
-            qDebug("%s", qUtf8Printable(QStringLiteral("Open file ") + file->fileName()));
+            qCDebug(kadrelCore, "%s", qUtf8Printable(QStringLiteral("Open file ") + file->fileName()));
     }
     if (writeCallback(m_buffer, 0, true, false, device) < 0)
         m_error = ERR_NO_DEVICE;
@@ -255,6 +257,6 @@ ErrorCode Json::closeFile()
     }
     if (m_device)
         m_device->close();
-    qDebug("Close file");
+    qCDebug(kadrelCore, "Close file");
     return m_error;
 }

@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include "corelog.h"
 #include "database.h"
 
 namespace {
@@ -168,7 +169,7 @@ bool ModelFolderTree::insertToDb(TreeItemData* newChild)
     q.addBindValue(notNull(child->comment));
     q.addBindValue(DatabaseManager::dateTimeToText(child->dateTime));
     if (!q.exec()) {
-        qDebug() << q.lastError().text();
+        qCDebug(kadrelDb) << q.lastError().text();
         child->setId(0);
         return false;
     }

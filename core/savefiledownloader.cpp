@@ -1,5 +1,6 @@
 #include "downloader.h"
 
+#include "corelog.h"
 #include "utils.h"
 
 #include <QFile>
@@ -62,7 +63,7 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
     }
     written = written && m_file->error() == QFileDevice::NoError;
     if (!written) {
-        qCritical() << "Unable to write file" << m_file->fileName() << m_file->errorString();
+        qCCritical(kadrelNet) << "Unable to write file" << m_file->fileName() << m_file->errorString();
         removeTemporary();
         fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
         return false;
@@ -81,8 +82,8 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
     const QByteArray to = QFile::encodeName(m_targetPath);
     if (std::rename(from.constData(), to.constData()) != 0) {
         const int code = errno;
-        qCritical("Unable to rename file '%s'!", from.constData());
-        qCritical("%s", std::strerror(code));
+        qCCritical(kadrelNet, "Unable to rename file '%s'!", from.constData());
+        qCCritical(kadrelNet, "%s", std::strerror(code));
         removeTemporary();
         fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
         return false;

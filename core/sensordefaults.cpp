@@ -1,5 +1,7 @@
 #include "sensordefaults.h"
 
+#include "corelog.h"
+
 #include <QDebug>
 #include <QReadLocker>
 #include <QSqlDatabase>
@@ -248,8 +250,8 @@ void SensorDefaults::flush()
     }
     for (const SensorData& row : qAsConst(rows)) {
         if (!insertRow(row, nullptr))
-            qWarning() << "Sensor defaults not stored:" << row.id << row.param
-                       << m_lastError.text();
+            qCWarning(kadrelDb) << "Sensor defaults not stored:" << row.id << row.param
+                                << m_lastError.text();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "updatechecker.h"
 
 #include "config.h"
+#include "corelog.h"
 #include "downloader.h"
 #include "utils.h"
 
@@ -40,29 +41,34 @@ void UpdateCheckerWorker::checkProgramFeed(const QUrl& url, bool silent, bool te
     download->setMaxSize(kMaxFeedSize);
     connect(download, &AbstractDownloader::finished, download, &QObject::deleteLater);
     connect(download, &AbstractDownloader::downloaded, this, [=] {
-        qInfo("%s", testing ? "UpdateChecker: Downloaded testing Updates.xml" : "UpdateChecker: Downloaded Updates.xml");
+        qCInfo(kadrelNet, "%s",
+               testing ? "UpdateChecker: Downloaded testing Updates.xml" : "UpdateChecker: Downloaded Updates.xml");
         const QString version = parseVersion(download->data());
         if (version.isEmpty() && !silent) {
             emit kadrelUpdateNotFound(false);
             return;
         }
-        qInfo().noquote() << (testing ? "UpdateChecker: Found development version:" : "UpdateChecker: Found version:")
-                          << version;
+        qCInfo(kadrelNet).noquote()
+            << (testing ? "UpdateChecker: Found development version:" : "UpdateChecker: Found version:")
+            << version;
         if (isNewer(version)) {
-            qInfo("%s", testing ? "UpdateChecker: Testing update available" : "UpdateChecker: Update available");
+            qCInfo(kadrelNet, "%s",
+                   testing ? "UpdateChecker: Testing update available" : "UpdateChecker: Update available");
             emit kadrelUpdateDetected(version, testing);
         } else if (checkDevBuilds) {
             checkForDevBuilds(silent);
         } else {
-            qInfo("%s", testing ? "UpdateChecker: You are using the latest version (development)"
-                          : "UpdateChecker: You are using the latest version");
+            qCInfo(kadrelNet, "%s",
+                   testing ? "UpdateChecker: You are using the latest version (development)"
+                           : "UpdateChecker: You are using the latest version");
             if (!silent)
                 emit kadrelUpdateNotFound(true);
         }
     });
     connect(download, &AbstractDownloader::error, this, [=] {
-        qWarning("%s", testing ? "UpdateChecker: Error downloading testing Updates.xml"
-                         : "UpdateChecker: Error downloading Updates.xml");
+        qCWarning(kadrelNet, "%s",
+                  testing ? "UpdateChecker: Error downloading testing Updates.xml"
+                          : "UpdateChecker: Error downloading Updates.xml");
         if (!silent)
             emit kadrelUpdateNotFound(false);
     });
@@ -76,29 +82,29 @@ void UpdateCheckerWorker::checkForDevicesUpdates(bool silentMode)
     download->setMaxSize(kMaxFeedSize);
     connect(download, &AbstractDownloader::finished, download, &QObject::deleteLater);
     connect(download, &AbstractDownloader::downloaded, this, [=] {
-        qInfo("UpdateChecker: Downloaded DevUpdate.xml");
+        qCInfo(kadrelNet, "UpdateChecker: Downloaded DevUpdate.xml");
         const DeviceDefinitionInfo info = getDevInfo(download->data());
         // An unusable record offers nothing, not even in a silent check.
         if (!info.isComplete()) {
-            qWarning("UpdateChecker: Incomplete device definition record");
+            qCWarning(kadrelNet, "UpdateChecker: Incomplete device definition record");
             if (!silent)
                 emit devicesUpdateNotFound(false);
             return;
         }
-        qInfo().noquote() << "UpdateChecker: Found device definition:"
-                          << info.date.toString(QLatin1String(kDateFormat));
+        qCInfo(kadrelNet).noquote() << "UpdateChecker: Found device definition:"
+                                    << info.date.toString(QLatin1String(kDateFormat));
         if (QFileInfo(m_databasePath).isFile()
             && Cryptographic::validateFileHash(m_databasePath, info.sha1, QCryptographicHash::Sha1)) {
-            qInfo("UpdateChecker: You have the latest device definition file");
+            qCInfo(kadrelNet, "UpdateChecker: You have the latest device definition file");
             if (!silent)
                 emit devicesUpdateNotFound(true);
             return;
         }
-        qInfo("UpdateChecker: Device definition update available");
+        qCInfo(kadrelNet, "UpdateChecker: Device definition update available");
         emit devicesUpdateDetected(info);
     });
     connect(download, &AbstractDownloader::error, this, [=] {
-        qWarning("UpdateChecker: Error downloading DevUpdate.xml");
+        qCWarning(kadrelNet, "UpdateChecker: Error downloading DevUpdate.xml");
         if (!silent)
             emit devicesUpdateNotFound(false);
     });
@@ -111,7 +117,7 @@ void UpdateCheckerWorker::downloadDeviceDefinition(DeviceDefinitionInfo devUpdIn
     // transfer aborted, its temporary file removed).
     delete m_databaseDownload.data();
     if (!devUpdInfo.isComplete()) {
-        qWarning("UpdateDownload: Error downloading device definition file");
+        qCWarning(kadrelNet, "UpdateDownload: Error downloading device definition file");
         emit downloadDeviceStatus(-1);
         return;
     }
@@ -131,16 +137,16 @@ void UpdateCheckerWorker::downloadDeviceDefinition(DeviceDefinitionInfo devUpdIn
     connect(download, &AbstractDownloader::error, this, [=] {
         if (download->hashMismatch()) {
             emit downloadDeviceStatus(100); // the transfer itself completed
-            qInfo("Downloaded device definition file hash does not match.");
+            qCInfo(kadrelNet, "Downloaded device definition file hash does not match.");
             if (m_attempt < kDownloadAttempts) {
                 ++m_attempt;
-                qInfo().noquote() << "Retry" << QStringLiteral("%1/%2").arg(m_attempt).arg(kDownloadAttempts);
+                qCInfo(kadrelNet).noquote() << "Retry" << QStringLiteral("%1/%2").arg(m_attempt).arg(kDownloadAttempts);
                 // After this attempt's finished().
                 QMetaObject::invokeMethod(download, &AbstractDownloader::startDownload, Qt::QueuedConnection);
                 return;
             }
         } else {
-            qWarning("UpdateDownload: Error downloading device definition file");
+            qCWarning(kadrelNet, "UpdateDownload: Error downloading device definition file");
         }
         emit downloadDeviceStatus(-1);
         download->deleteLater();
@@ -173,7 +179,7 @@ UpdateChecker::~UpdateChecker()
 {
     m_thread->quit();
     if (!m_thread->wait(kThreadQuitWaitMs)) {
-        qCritical("Terminating update checker!");
+        qCCritical(kadrelNet, "Terminating update checker!");
         m_thread->terminate();
         m_thread->wait();
     }

@@ -1,5 +1,7 @@
 #include "utils.h"
 
+#include "corelog.h"
+
 #include <QDebug>
 #include <QFile>
 
@@ -11,7 +13,7 @@ constexpr qint64 kHashChunk = 64 * 1024;
 
 void reportReadError(const QString& path)
 {
-    qDebug().noquote() << QStringLiteral("File \"%1\" read error.").arg(path);
+    qCDebug(kadrelCore).noquote() << QStringLiteral("File \"%1\" read error.").arg(path);
 }
 
 } // namespace

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     TelemetryData model;
+    model.setSensorDefaults(logfuzz::programDefaults());
     if (!logfuzz::load(&model, data, size, TelemetryData::NmeaLog))
         return 0;
     const QVector<TelemetrySensor>* sensors = model.getConstData();

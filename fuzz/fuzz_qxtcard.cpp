@@ -221,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(uint32_t(bytes.size()) == entry.len && entry.len <= CSdcard::kMaxItemBytes);
             if (section == 4) {
                 TelemetryData model;
+                model.setSensorDefaults(logfuzz::programDefaults());
                 model.loadingStarted();
                 manager.parseQXTaskaLog(bytes, &model);
                 model.loadingFinished(true);
@@ -232,6 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The same bytes as a frame from the box, and as a recording.
     TelemetryData live;
+    live.setSensorDefaults(logfuzz::programDefaults());
     live.setLogging(true);
     QObject::connect(&manager, &QXTManager::telemetryReceived, &live, &TelemetryData::parseTavoTelemetry);
     manager.readResponse(data, int(qMin<size_t>(size, 255)));

@@ -80,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const bool scramble = flags & 4;
 
     TelemetryData model;
+    model.setSensorDefaults(logfuzz::programDefaults());
     int changeSignals = 0;
     QObject::connect(&model, &TelemetryData::sensorsChanged, [&changeSignals] { ++changeSignals; });
     QObject::connect(&model, &TelemetryData::valueAdded, [&changeSignals] { ++changeSignals; });

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 1 << 16)
         return 0;
     TelemetryData model;
+    model.setSensorDefaults(logfuzz::programDefaults());
     logfuzz::load(&model, data, size, TelemetryData::XmlLog);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "config.h"
+#include "database.h"
 #include "telemetrydata.h"
 
 namespace logfuzz {
@@ -51,6 +52,13 @@ inline void setUp(const char* programName)
     QDir().mkpath(Config::configLocation());
     if (!Config::initializeDb())
         abort();
+}
+
+// The program database's sensor defaults, for models that read and add them as the
+// program's own does; none under KADREL_FUZZ_NODB.
+inline SensorDefaults* programDefaults()
+{
+    return Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr;
 }
 
 // Loads bytes as a log of the format; checks what the model then holds.
@@ -148,6 +156,7 @@ inline void checkRoundTrip(const TelemetryData& model, bool withHeader)
 {
     const TelemetryDataPackage* package = model.getPackage();
     TelemetryData again;
+    again.setSensorDefaults(programDefaults());
     if (!again.loadData(package->exportData(), QDateTime(), 1))
         abort();
     Content before = content(*package);

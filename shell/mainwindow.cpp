@@ -56,6 +56,8 @@ MainWindow::MainWindow(QWidget* parent)
                              QMessageBox::Ok);
         return;
     }
+    // The telemetry model reads and adds sensor display defaults in the database.
+    m_telemetry.setSensorDefaults(Config::db()->sensorDefaults());
 
     // 11. Window geometry and tool-bar state, when the settings were read.
     Config* config = Config::getInstance();
@@ -171,6 +173,7 @@ void MainWindow::connectTelemetry()
     connect(model, &TelemetryData::valueAdded, m_manager, &WidgetManager::valueAdded);
     connect(model, &TelemetryData::statusChanged, this, &MainWindow::setStatusMessage);
     connect(model, &TelemetryData::logFileLoaded, m_manager, &WidgetManager::logFileLoaded);
+    connect(model, &TelemetryData::packageCleared, this, &MainWindow::telemetryCleared);
     connect(m_manager, &WidgetManager::resetSensorsRequest, this, &MainWindow::resetSensors);
     connect(m_manager, &WidgetManager::activateDeviceRequest, this, &MainWindow::activateDevice);
     connect(m_manager, &WidgetManager::GPSExportRequested, this, &MainWindow::exportGPS);
@@ -211,6 +214,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::readResponse(QByteArray a)
 {
+    // Without the database the frames are decoded all the same, with no sensor defaults.
+    if (!Config::isDatabaseReady())
+        qCritical("Database not initialized!");
     m_telemetry.parseTavoTelemetry(a);
 }
 

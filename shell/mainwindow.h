@@ -211,6 +211,8 @@ private:
     ErrorCode loadLayoutBytes(const QByteArray& bytes);
     // A model was deleted from the database: when it is the current one, it is dropped.
     void modelRemoved(int id);
+    // The telemetry model was emptied: the folder tree marks no stored log open.
+    void telemetryCleared();
     void connectDatabase();
     // Program updates (mainwindowupdates.cpp).
     void connectUpdateChecker();

@@ -18,6 +18,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 
 QByteArray MainWindow::layoutBytes()
 {
@@ -105,6 +106,17 @@ void MainWindow::checkSaveModel()
         QMessageBox::critical(this, tr("Error"),
                               tr("<b>Unable to save session for the current model:</b><ul><li>%1</li></ul>")
                                   .arg(m_model.name.toHtmlEscaped()));
+}
+
+void MainWindow::telemetryCleared()
+{
+    if (!Config::isDatabaseReady()) {
+        qCritical("Database not initialized!");
+    } else if (TreeModel* tree = Config::db()->getFoldersModel();
+               tree && tree->thread() == QThread::currentThread()) {
+        // No stored log stays marked open once the package is emptied.
+        tree->setCurrentIndex(QModelIndex());
+    }
 }
 
 void MainWindow::checkDeleteModel()

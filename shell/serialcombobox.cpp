@@ -26,6 +26,11 @@ SerialComboBox::SerialComboBox(QWidget* parent)
 {
 }
 
+SerialPortWrapper* SerialComboBox::serial() const
+{
+    return m_serial;
+}
+
 void SerialComboBox::setSerial(SerialPortWrapper* serial)
 {
     if (m_serial)

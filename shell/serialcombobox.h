@@ -22,6 +22,7 @@ public:
     explicit SerialComboBox(QWidget* parent);
 
     void setSerial(SerialPortWrapper* serial);
+    // Out of line: the worker's class is complete only in the source file.
     SerialPortWrapper* serial() const;
 
     // Refreshes the list before it opens.

@@ -1,8 +1,7 @@
 #include "logfileloader.h"
 
-#include "config.h"
-#include "database.h"
 #include "logtext.h"
+#include "sensordefaults.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
 
@@ -114,24 +113,28 @@ qint32 toRaw(qint64 value)
     return qint32(quint32(quint64(value)));
 }
 
-bool findDefaults(quint32 id, qint64 param, SensorData* row)
-{
-    // db() writes "Database not initialized!" when the database is not ready, and the
-    // lookup goes ahead (it then finds nothing).
-    return Config::db()->getSensorDataById(id, quint8(param), *row);
-}
-
-void addDefaults(quint32 id, qint64 param, const QString& label, const QString& unit)
+SensorData defaultsRow(quint32 id, qint64 param, const QString& label, const QString& unit)
 {
     SensorData row;
     row.id = id;
     row.param = quint8(param);
     row.label = label;
     row.unit = unit;
-    Config::db()->addSensorData(row);
+    return row;
 }
 
 } // namespace
+
+bool LogFileLoader::findDefaults(SensorDefaults* defaults, quint32 id, int param, SensorData* row)
+{
+    return defaults && defaults->lookup(id, quint8(param), *row);
+}
+
+void LogFileLoader::addDefaults(SensorDefaults* defaults, const SensorData& row)
+{
+    if (defaults)
+        defaults->add(row);
+}
 
 LogFileLoader::LogFileLoader(QIODevice* device)
     : m_device(device)
@@ -326,7 +329,7 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
             sensor->setName(label);
         } else {
             m_package->getData()->append(TelemetrySensor(id, label));
-            addDefaults(id, 0, label, QString());
+            addDefaults(m_defaults, defaultsRow(id, 0, label, QString()));
         }
         noteRead();
         return;
@@ -337,7 +340,7 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
     const QString unit = text(fields[4]);
     SensorData row;
     if (!sensor) {
-        const QString name = findDefaults(id, 0, &row)
+        const QString name = findDefaults(m_defaults, id, 0, &row)
                                  ? row.label
                                  : QCoreApplication::translate("LogFileLoader", "Sensor");
         m_package->getData()->append(TelemetrySensor(id, name));
@@ -349,12 +352,12 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
         return;
     }
     TelemetryVar var(int(param), label, unit);
-    if (findDefaults(id, param, &row)) {
+    if (findDefaults(m_defaults, id, int(param), &row)) {
         uchar type = 0;
         const uchar index = GetConvertType(unit, row.unitConversion, &type);
         var.setConvertIndex(type, index);
     } else {
-        addDefaults(id, param, label, unit);
+        addDefaults(m_defaults, defaultsRow(id, param, label, unit));
     }
     sensor->addVariable(var, false);
 }

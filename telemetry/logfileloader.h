@@ -6,8 +6,10 @@
 #include <vector>
 
 class QIODevice;
+class SensorDefaults;
 class TelemetryDataPackage;
 class TelemetrySensor;
+struct SensorData;
 
 // Base of the telemetry log readers: fills a package from a device it does not own.
 // A device that is not open for reading is opened read-only as text; the reader closes
@@ -19,6 +21,10 @@ class TelemetrySensor;
 // where time 0 marks a description line (time;id;parameter;label;unit) and type 16 a
 // message (value = text, then class and message type). The package's first timestamp
 // follows the smallest time of a sample or message taken in (0 counts as unset).
+//
+// A new parameter takes the display unit the user chose for it from the sensor display
+// defaults, or adds its own defaults there; without defaults (the default) neither
+// happens and the log loads all the same.
 class LogFileLoader
 {
 public:
@@ -29,6 +35,11 @@ public:
 
     // True when the device could be read and held something of a log.
     virtual bool loadLog(TelemetryDataPackage* package) = 0;
+
+    // The sensor display defaults to read and add to; null for none. Not owned: they
+    // must outlive the load. Lookups and additions may run on any thread.
+    void setSensorDefaults(SensorDefaults* defaults) { m_defaults = defaults; }
+    SensorDefaults* sensorDefaults() const { return m_defaults; }
 
     // One line already split at ';' (texts as Unicode). Needs a package (loadLog sets it).
     void parseLineParams(const QStringList& fields);
@@ -41,6 +52,11 @@ public:
     static bool parseInteger(const char* begin, const char* end, qint64* value);
 
 protected:
+    // The defaults of (id, param) into row; false without defaults or when there are none.
+    static bool findDefaults(SensorDefaults* defaults, quint32 id, int param, SensorData* row);
+    // Adds a defaults row (kept as it is when one exists); nothing without defaults.
+    static void addDefaults(SensorDefaults* defaults, const SensorData& row);
+
     // One line without its line end. Labels and units are Windows-1250 unless
     // utf8Labels is set; message texts are UTF-8.
     void parseLine(const char* begin, const char* end, bool utf8Labels);
@@ -54,6 +70,7 @@ protected:
 
     QIODevice* m_device;
     TelemetryDataPackage* m_package = nullptr;
+    SensorDefaults* m_defaults = nullptr;
 
 private:
     struct Field

@@ -1,7 +1,6 @@
 #include "nmealogloader.h"
 
-#include "config.h"
-#include "database.h"
+#include "sensordata.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
 
@@ -241,7 +240,7 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
     SensorData row;
     row.id = kGpsSensorId;
     row.label = QStringLiteral("GPS");
-    Config::db()->addSensorData(row);
+    addDefaults(m_defaults, row);
 
     bool first = true;
     bool reserved = false;
@@ -257,38 +256,42 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
             package->setFirstTimestamp(fix.getTime());
             first = false;
         }
-        loadInfo(&(*package->getData())[index], fix);
+        loadInfo(&(*package->getData())[index], fix, m_defaults);
     }
     return !first;
 }
 
-void NMEALogLoader::loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix)
+void NMEALogLoader::loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
+                             SensorDefaults* defaults)
 {
     const long time = fix.getTime();
     const QDateTime timestamp = fix.timestamp();
     const QGeoCoordinate coordinate = fix.coordinate();
     load(sensor, TelemetryItem::fromTime(timestamp.time(), time), ParamTime,
-         QStringLiteral("Time"), QString());
+         QStringLiteral("Time"), QString(), false, defaults);
     load(sensor, TelemetryItem::fromGPS(coordinate.latitude(), false, time), ParamLatitude,
-         QStringLiteral("Latitude"), QString());
+         QStringLiteral("Latitude"), QString(), false, defaults);
     load(sensor, TelemetryItem::fromGPS(coordinate.longitude(), true, time), ParamLongitude,
-         QStringLiteral("Longitude"), QString());
+         QStringLiteral("Longitude"), QString(), false, defaults);
     TelemetryItem item;
     if (!std::isnan(coordinate.altitude())
         && numberItem(coordinate.altitude(), TelemetryItem::TypeInt16, 1, time, &item))
-        load(sensor, item, ParamAltitude, QStringLiteral("Altitude"), QStringLiteral("m"));
+        load(sensor, item, ParamAltitude, QStringLiteral("Altitude"), QStringLiteral("m"), false,
+             defaults);
     if (timestamp.date().isValid())
         load(sensor, TelemetryItem::fromDate(timestamp.date(), time), ParamDate,
-             QStringLiteral("Date"), QString());
+             QStringLiteral("Date"), QString(), false, defaults);
     if (fix.getSatellites() >= 0
         && numberItem(fix.getSatellites(), TelemetryItem::TypeInt8, 0, time, &item))
-        load(sensor, item, ParamSatellites, QStringLiteral("Satellites"), QString());
+        load(sensor, item, ParamSatellites, QStringLiteral("Satellites"), QString(), false,
+             defaults);
     for (int attribute = 0; attribute < kAttributeCount; ++attribute)
-        loadAttribute(sensor, fix, QGeoPositionInfo::Attribute(attribute), time);
+        loadAttribute(sensor, fix, QGeoPositionInfo::Attribute(attribute), time, defaults);
 }
 
 void NMEALogLoader::loadAttribute(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
-                                  QGeoPositionInfo::Attribute attribute, long time)
+                                  QGeoPositionInfo::Attribute attribute, long time,
+                                  SensorDefaults* defaults)
 {
     const int type = GPSAttributesInfo::getAttributeDataType(attribute);
     if (type < 0 || !fix.hasAttribute(attribute))
@@ -299,17 +302,19 @@ void NMEALogLoader::loadAttribute(TelemetrySensor* sensor, const MyGeoPositionIn
         || !numberItem(value, type, GPSAttributesInfo::getAttributeDataDecimals(attribute), time, &item))
         return;
     load(sensor, item, GPSAttributesInfo::getAttributeParam(attribute),
-         GPSAttributesInfo::getLabel(attribute), GPSAttributesInfo::getUnit(attribute));
+         GPSAttributesInfo::getLabel(attribute), GPSAttributesInfo::getUnit(attribute), false,
+         defaults);
 }
 
 void NMEALogLoader::load(TelemetrySensor* sensor, const TelemetryItem& item, int param,
-                         const QString& label, const QString& unit, bool sort)
+                         const QString& label, const QString& unit, bool sort,
+                         SensorDefaults* defaults)
 {
     TelemetryVar* var = sensor->getVar(param);
     if (!var) {
         TelemetryVar added(param, label, unit);
         SensorData row;
-        if (Config::db()->getSensorDataById(sensor->getId(), quint8(param), row)) {
+        if (findDefaults(defaults, sensor->getId(), param, &row)) {
             uchar type = 0;
             const uchar index = GetConvertType(unit, row.unitConversion, &type);
             added.setConvertIndex(type, index);
@@ -318,7 +323,7 @@ void NMEALogLoader::load(TelemetrySensor* sensor, const TelemetryItem& item, int
             row.param = quint8(param);
             row.label = label;
             row.unit = unit;
-            Config::db()->addSensorData(row);
+            addDefaults(defaults, row);
         }
         var = sensor->addVariable(added, sort);
     }

@@ -84,15 +84,20 @@ public:
     bool loadLog(TelemetryDataPackage* package) override;
 
     // Adds one fix to a GPS sensor: time, latitude, longitude, altitude, date,
-    // satellites and the attributes the fix has.
-    static void loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix);
+    // satellites and the attributes the fix has. New parameters are looked up in and
+    // added to defaults, when given (see load).
+    static void loadInfo(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
+                         SensorDefaults* defaults = nullptr);
     static void loadAttribute(TelemetrySensor* sensor, const MyGeoPositionInfo& fix,
-                              QGeoPositionInfo::Attribute attribute, long time);
+                              QGeoPositionInfo::Attribute attribute, long time,
+                              SensorDefaults* defaults = nullptr);
     // Appends item to parameter param of the sensor, creating the parameter on first use
-    // with the unit the user chose for it, or adding its defaults row; sort places a new
-    // parameter among the others by number instead of last.
+    // with the unit the user chose for it in defaults, or adding its defaults row there
+    // (neither without defaults); sort places a new parameter among the others by
+    // number instead of last.
     static void load(TelemetrySensor* sensor, const TelemetryItem& item, int param,
-                     const QString& label, const QString& unit, bool sort = false);
+                     const QString& label, const QString& unit, bool sort = false,
+                     SensorDefaults* defaults = nullptr);
 
 private:
     std::unique_ptr<NmeaInfoSourceLoader> m_source;

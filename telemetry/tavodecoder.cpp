@@ -1,5 +1,7 @@
 #include "tavodecoder.h"
 
+#include "telemetrylog.h"
+
 #include <QtDebug>
 
 namespace Tavo {
@@ -8,7 +10,7 @@ namespace {
 
 void outOfBounds()
 {
-    qCritical("Reading outside array bounds!");
+    qCCritical(kadrelTelemetry, "Reading outside array bounds!");
 }
 
 quint32 littleEndian(const uchar* bytes, int count)

@@ -2,11 +2,11 @@
 
 #include "telemetrydata.h"
 
-#include "config.h"
 #include "cryptdata.h"
-#include "database.h"
+#include "sensordefaults.h"
 #include "sensors.h"
 #include "tavodecoder.h"
+#include "telemetrylog.h"
 
 #include <QCoreApplication>
 #include <QtDebug>
@@ -28,15 +28,15 @@ qint64 readTime(const uchar* bytes)
     return qBound(-kTimeBound, qint64(v), kTimeBound);
 }
 
-bool findDefaults(bool databaseReady, quint32 id, int param, SensorData* row)
+bool findDefaults(SensorDefaults* defaults, quint32 id, int param, SensorData* row)
 {
-    return databaseReady && Config::db()->getSensorDataById(id, quint8(param), *row);
+    return defaults && defaults->lookup(id, quint8(param), *row);
 }
 
-void addDefaults(bool databaseReady, const SensorData& row)
+void addDefaults(SensorDefaults* defaults, const SensorData& row)
 {
-    if (databaseReady)
-        Config::db()->addSensorData(row);
+    if (defaults)
+        defaults->add(row);
 }
 
 // The display unit the user chose for the parameter, as its defaults row keeps it.
@@ -74,12 +74,12 @@ bool readText(const uchar* frame, int length, int start, int count, bool (*allow
 // Appends one value of a data frame to its parameter. A sensor or parameter missing from
 // the package is created from its defaults row; without such a row the value is skipped.
 void storeValue(TelemetryDataPackage* package, quint32 id, const Tavo::Value& value, long time,
-                bool databaseReady, bool* sensorsAdded, bool* valuesAdded)
+                SensorDefaults* defaults, bool* sensorsAdded, bool* valuesAdded)
 {
     TelemetrySensor* sensor = package->getSensor(id);
     SensorData row;
     if (!sensor) {
-        if (!findDefaults(databaseReady, id, 0, &row))
+        if (!findDefaults(defaults, id, 0, &row))
             return;
         package->getData()->append(TelemetrySensor(id, row.label));
         sensor = &package->getData()->last();
@@ -87,7 +87,7 @@ void storeValue(TelemetryDataPackage* package, quint32 id, const Tavo::Value& va
     }
     TelemetryVar* var = sensor->getVar(value.param);
     if (!var) {
-        if (!findDefaults(databaseReady, id, value.param, &row))
+        if (!findDefaults(defaults, id, value.param, &row))
             return;
         TelemetryVar added(value.param, row.label, row.unit);
         applyUnitChoice(&added, row);
@@ -116,10 +116,6 @@ void TelemetryData::parseTavoTelemetry(const QByteArray& record)
     // Wrapping subtraction: the logging start may come from a copied package.
     const long time = long(quint64(received) - quint64(m_package.getLoggingStart()));
 
-    const bool databaseReady = Config::isDatabaseReady();
-    if (!databaseReady)
-        qCritical("Database not initialized!");
-
     if ((frame[1] & 0x0F) != 0x0F) {
         if (frame[2] == Tavo::kAlarmMark)
             parseTavoAlarm(frame, length, time);
@@ -137,7 +133,8 @@ void TelemetryData::parseTavoTelemetry(const QByteArray& record)
     uchar copy[Tavo::kWorkingCopy];
     if (frame[4] != Tavo::kPlainIdByte && frame[0] != Tavo::kLeadTerminalBox) {
         if (length > Tavo::kWorkingCopy) {
-            qDebug() << "Telemetry frame of" << length << "bytes too long to descramble, dropped";
+            qCDebug(kadrelTelemetry) << "Telemetry frame of" << length
+                                     << "bytes too long to descramble, dropped";
             return;
         }
         std::memcpy(copy, frame, size_t(length));
@@ -149,11 +146,10 @@ void TelemetryData::parseTavoTelemetry(const QByteArray& record)
     bool valuesAdded = false;
     switch (kind) {
     case Tavo::KindText:
-        parseTavoText(frame, length, id, databaseReady, &sensorsAdded, &valuesAdded);
+        parseTavoText(frame, length, id, &sensorsAdded, &valuesAdded);
         break;
     case Tavo::KindData:
-        parseTavoData(frame, length, frameLength, id, time, databaseReady, &sensorsAdded,
-                      &valuesAdded);
+        parseTavoData(frame, length, frameLength, id, time, &sensorsAdded, &valuesAdded);
         break;
     case Tavo::KindMessage:
         parseTavoMessage(frame, length, id, time);
@@ -174,7 +170,7 @@ void TelemetryData::parseTavoAlarm(const uchar* frame, int length, long time)
         return; // no alarm character
     const TelemetryMessage alarm(time, char(frame[3]));
     const QString text = alarm.getMessage();
-    qDebug().noquote() << text;
+    qCDebug(kadrelTelemetry).noquote() << text;
     if (m_package.isTelemetryLogging()) {
         m_package.getMessages()->add(alarm);
         m_package.setMaxTimestamp(time);
@@ -191,7 +187,7 @@ void TelemetryData::parseTavoMessage(const uchar* frame, int length, quint32 id,
     const auto messageClass = TelemetryMessage::MessageClass(frame[9] >> 5);
     const int count = qMin(frame[9] & 0x1F, length - 10);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(frame + 10), count);
-    qDebug().noquote() << text;
+    qCDebug(kadrelTelemetry).noquote() << text;
     if (m_package.isTelemetryLogging()) {
         m_package.getMessages()->add(TelemetryMessage(id, time, text.trimmed(), type, messageClass));
         m_package.setMaxTimestamp(time);
@@ -200,8 +196,8 @@ void TelemetryData::parseTavoMessage(const uchar* frame, int length, quint32 id,
         emit statusChanged(text);
 }
 
-void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bool databaseReady,
-                                  bool* sensorsAdded, bool* valuesAdded)
+void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bool* sensorsAdded,
+                                  bool* valuesAdded)
 {
     if (length < 10)
         return;
@@ -229,13 +225,13 @@ void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bo
                 m_package.getData()->append(TelemetrySensor(id, name));
             *valuesAdded = true;
         }
-        addDefaults(databaseReady, row);
+        addDefaults(m_sensorDefaults, row);
         return;
     }
 
     SensorData row;
     if (!sensor) {
-        if (findDefaults(databaseReady, id, 0, &row)) {
+        if (findDefaults(m_sensorDefaults, id, 0, &row)) {
             if (!recording)
                 return;
             m_package.getData()->append(TelemetrySensor(id, row.label));
@@ -248,7 +244,7 @@ void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bo
             m_package.getData()->append(
                 TelemetrySensor(id, QCoreApplication::translate("QObject", "Sensor")));
             TelemetryVar var(param, name, unit);
-            if (findDefaults(databaseReady, id, param, &row))
+            if (findDefaults(m_sensorDefaults, id, param, &row))
                 applyUnitChoice(&var, row);
             m_package.getData()->last().addVariable(var, true);
             *sensorsAdded = true;
@@ -262,7 +258,7 @@ void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bo
         return;
     }
     TelemetryVar var(param, name, unit);
-    if (findDefaults(databaseReady, id, param, &row)) {
+    if (findDefaults(m_sensorDefaults, id, param, &row)) {
         applyUnitChoice(&var, row);
     } else {
         SensorData added;
@@ -270,15 +266,14 @@ void TelemetryData::parseTavoText(const uchar* frame, int length, quint32 id, bo
         added.param = quint8(param);
         added.label = name;
         added.unit = var.getUnit();
-        addDefaults(databaseReady, added);
+        addDefaults(m_sensorDefaults, added);
     }
     sensor->addVariable(var, true);
     *sensorsAdded = true;
 }
 
 void TelemetryData::parseTavoData(const uchar* frame, int length, int frameLength, quint32 id,
-                                  long time, bool databaseReady, bool* sensorsAdded,
-                                  bool* valuesAdded)
+                                  long time, bool* sensorsAdded, bool* valuesAdded)
 {
     if (!m_package.isTelemetryLogging() || frameLength < 7)
         return;
@@ -292,7 +287,7 @@ void TelemetryData::parseTavoData(const uchar* frame, int length, int frameLengt
         offset = value.next;
         // Number 0 names the sensor itself and never carries a value.
         if (value.param != 0)
-            storeValue(&m_package, id, value, time, databaseReady, sensorsAdded, valuesAdded);
+            storeValue(&m_package, id, value, time, m_sensorDefaults, sensorsAdded, valuesAdded);
         if (result == Tavo::ValueResult::Truncated)
             break; // nothing of the frame is left to read
     }

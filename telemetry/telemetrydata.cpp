@@ -1,17 +1,14 @@
 #include "telemetrydata.h"
 
-#include "config.h"
-#include "database.h"
-#include "treemodel.h"
 #include "csvlogloader.h"
 #include "nmealogloader.h"
 #include "sensors.h"
+#include "telemetrylog.h"
 #include "zmllogloader.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <QtDebug>
 
 #include <memory>
@@ -32,21 +29,30 @@ void TelemetryData::setLoaderFactory(LogFormat format, LoaderFactory factory)
         loaderFactories[format] = factory;
 }
 
-LogFileLoader* TelemetryData::createLoader(LogFormat format, QIODevice* device)
+LogFileLoader* TelemetryData::createLoader(LogFormat format, QIODevice* device,
+                                           SensorDefaults* defaults)
 {
     if (format < NativeLog || format > NmeaLog)
         return nullptr;
-    if (loaderFactories[format])
-        return loaderFactories[format](device);
-    switch (format) {
-    case NativeLog:
-        return new CSVLogLoader(device);
-    case XmlLog:
-        return new ZMLLogLoader(device);
-    case NmeaLog:
-        return new NMEALogLoader(device);
+    LogFileLoader* loader = nullptr;
+    if (loaderFactories[format]) {
+        loader = loaderFactories[format](device);
+    } else {
+        switch (format) {
+        case NativeLog:
+            loader = new CSVLogLoader(device);
+            break;
+        case XmlLog:
+            loader = new ZMLLogLoader(device);
+            break;
+        case NmeaLog:
+            loader = new NMEALogLoader(device);
+            break;
+        }
     }
-    return nullptr;
+    if (loader)
+        loader->setSensorDefaults(defaults);
+    return loader;
 }
 
 bool TelemetryData::loadData(const QString& path)
@@ -82,7 +88,7 @@ bool TelemetryData::runLoader(QIODevice* device, LogFormat format)
     m_package.m_newLogPending = true;
     switchLoggingOff();
 
-    std::unique_ptr<LogFileLoader> loader(createLoader(format, device));
+    std::unique_ptr<LogFileLoader> loader(createLoader(format, device, m_sensorDefaults));
     if (!loader)
         return false;
     m_package.privateClearData();
@@ -182,15 +188,9 @@ void TelemetryData::stopLogging(bool loggingStopped)
 
 void TelemetryData::clearSensors()
 {
-    if (!Config::isDatabaseReady()) {
-        qCritical("Database not initialized!");
-    } else if (TreeModel* tree = Config::db()->getFoldersModel();
-               tree && tree->thread() == QThread::currentThread()) {
-        // No stored log stays marked open once the package is emptied.
-        tree->setCurrentIndex(QModelIndex());
-    }
     m_package.privateClearData();
     m_package.m_logId = 0;
+    emit packageCleared();
     emit sensorsChanged(&m_package.m_sensors);
 }
 
@@ -214,8 +214,8 @@ void TelemetryData::setUnit(TelemetrySimplePair sensor, QString unit)
         return;
     uchar type = 0;
     const uchar index = GetConvertType(var->getRawUnit(), unit, &type);
-    qDebug() << "Unit change:" << var->getRawUnit() << "->" << unit << "type" << type << "index"
-             << index;
+    qCDebug(kadrelTelemetry) << "Unit change:" << var->getRawUnit() << "->" << unit << "type"
+                             << type << "index" << index;
     var->setConvertIndex(type, index);
     emit sensorsChanged(&m_package.m_sensors);
 }

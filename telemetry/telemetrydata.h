@@ -7,10 +7,15 @@
 
 class QIODevice;
 class LogFileLoader;
+class SensorDefaults;
 
 // The object around one telemetry package: records live frames, loads logs, cuts the
 // time axis, chooses display units and announces every change by signal. Used only by
 // the thread that created it.
+//
+// It needs neither the settings nor a database: the sensor display defaults (the unit
+// the user chose for a parameter, the labels a sensor sent earlier) are handed in, and
+// without them logs and frames are read all the same.
 class TelemetryData : public QObject
 {
     Q_OBJECT
@@ -19,6 +24,12 @@ public:
     enum LogFormat { NativeLog = 0, XmlLog = 1, NmeaLog = 2 };
 
     explicit TelemetryData(QObject* parent = nullptr);
+
+    // The sensor display defaults that log readers and the live decoder look parameters
+    // up in and add new ones to; null (the default): none are read or added. Not owned:
+    // they must outlive this object.
+    void setSensorDefaults(SensorDefaults* defaults) { m_sensorDefaults = defaults; }
+    SensorDefaults* sensorDefaults() const { return m_sensorDefaults; }
 
     const TelemetryDataPackage* getPackage() const { return &m_package; }
     TelemetryDataPackage* getPackage() { return &m_package; }
@@ -37,8 +48,10 @@ public:
     // only while recording; changes are announced unless a bulk load is running.
     void parseTavoTelemetry(const QByteArray& record);
 
-    // The reader of a log format (a factory set for it wins), or null for an unknown one.
-    static LogFileLoader* createLoader(LogFormat format, QIODevice* device);
+    // The reader of a log format (a factory set for it wins), reading and adding to
+    // defaults (may be null); null for an unknown format.
+    static LogFileLoader* createLoader(LogFormat format, QIODevice* device,
+                                       SensorDefaults* defaults = nullptr);
     // Replaces the reader of a format (tests); null restores the program's own.
     using LoaderFactory = LogFileLoader* (*)(QIODevice* device);
     static void setLoaderFactory(LogFormat format, LoaderFactory factory);
@@ -49,6 +62,9 @@ signals:
     void loggingStatusChanged(bool status);
     void statusChanged(QString status);
     void logFileLoaded(int logId);
+    // clearSensors emptied the package (sent before its sensorsChanged): no stored log
+    // is open any more.
+    void packageCleared();
 
 public slots:
     void clearSensors();
@@ -68,12 +84,13 @@ private:
     // byte and holds length bytes.
     void parseTavoAlarm(const uchar* frame, int length, long time);
     void parseTavoMessage(const uchar* frame, int length, quint32 id, long time);
-    void parseTavoText(const uchar* frame, int length, quint32 id, bool databaseReady,
-                       bool* sensorsAdded, bool* valuesAdded);
+    void parseTavoText(const uchar* frame, int length, quint32 id, bool* sensorsAdded,
+                       bool* valuesAdded);
     void parseTavoData(const uchar* frame, int length, int frameLength, quint32 id, long time,
-                       bool databaseReady, bool* sensorsAdded, bool* valuesAdded);
+                       bool* sensorsAdded, bool* valuesAdded);
 
     TelemetryDataPackage m_package;
+    SensorDefaults* m_sensorDefaults = nullptr;
 };
 
 #endif // TELEMETRYDATA_H

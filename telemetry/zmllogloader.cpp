@@ -1,7 +1,6 @@
 #include "zmllogloader.h"
 
-#include "config.h"
-#include "database.h"
+#include "sensordata.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
 
@@ -98,7 +97,7 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
                 continue;
             TelemetryVar var(attribute.param, attribute.name, attribute.units);
             SensorData row;
-            if (Config::db()->getSensorDataById(id, quint8(attribute.param), row)) {
+            if (findDefaults(m_defaults, id, attribute.param, &row)) {
                 uchar type = 0;
                 const uchar unitIndex = GetConvertType(attribute.units, row.unitConversion, &type);
                 var.setConvertIndex(type, unitIndex);
@@ -107,7 +106,7 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
                 row.param = quint8(attribute.param);
                 row.label = attribute.name;
                 row.unit = var.getUnit();
-                Config::db()->addSensorData(row);
+                addDefaults(m_defaults, row);
             }
             (*package->getData())[index].addVariable(var, false);
         }

@@ -1,6 +1,8 @@
 #include "qxtmanager.h"
 
 #include "bustrace.h"
+#include "config.h"
+#include "database.h"
 #include "imath.h"
 #include "qxdf.h"
 #include "qxtmsg.h"
@@ -328,6 +330,7 @@ void QXTManager::readQXTaskaLogItems(QVector<int> items)
     int result = 0;
     for (int position : items) {
         std::unique_ptr<TelemetryData> model(new TelemetryData);
+        model->setSensorDefaults(Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr);
         model->loadingStarted();
         emit progressChanged(0);
         m_busy = true;

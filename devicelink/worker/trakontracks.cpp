@@ -264,7 +264,9 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
     row.id = logger.id;
     row.param = 0;
     row.label = deviceName;
-    Config::db()->addSensorData(row);
+    DatabaseManager* db = Config::db();
+    db->addSensorData(row);
+    SensorDefaults* defaults = db->sensorDefaults();
 
     // Where the text of each received item begins in the joined text: every fix is
     // matched to the item it was read from, so that an item that never arrived shifts
@@ -331,7 +333,7 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
                         NMEALogLoader::load(sensor,
                                             TelemetryItem(type, 1, int(raw), earlier.getTime()),
                                             kParamAbsoluteSpeed, QStringLiteral("Absolute speed"),
-                                            QStringLiteral("m/s"));
+                                            QStringLiteral("m/s"), false, defaults);
                     }
                 }
             }
@@ -350,14 +352,14 @@ TelemetryDataPackage TRAKONImporter::convertRecord(const TRAKONRecord& record, c
         const MyGeoPositionInfo& fix = smoothed[i];
         if (!usable(fix))
             continue;
-        NMEALogLoader::loadInfo(sensor, fix);
+        NMEALogLoader::loadInfo(sensor, fix, defaults);
         const int item = i < fixItems.size() ? fixItems[i] : -1;
         const int impulse = item >= 0 && item < record.values.size() ? record.values[item] / 8 : 0;
         if (impulse > 0)
             NMEALogLoader::load(sensor,
                                 TelemetryItem(TelemetryItem::TypeInt16, 3, impulse, fix.getTime()),
                                 kParamImpulse, QStringLiteral("Impulse"), QStringLiteral("ms"),
-                                true);
+                                true, defaults);
     }
 
     package->setLogName(record.name);

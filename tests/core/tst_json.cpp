@@ -175,8 +175,8 @@ bool countCalls(JsonValue*, JsonError* error, void* user)
 
 void enableDebugMessages(bool on)
 {
-    QLoggingCategory::setFilterRules(on ? QStringLiteral("default.debug=true")
-                                        : QStringLiteral("default.debug=false"));
+    QLoggingCategory::setFilterRules(on ? QStringLiteral("kadrel.core.debug=true")
+                                        : QStringLiteral("kadrel.core.debug=false"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QSqlQuery>
+#include <QtEndian>
 
 #include "database.h"
 #include "dialogloadlayout.h"
@@ -15,6 +16,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "modeltablemodel.h"
+#include "simframes.h"
 #include "testfiles.h"
 #include "testwindow.h"
 #include "treemodel.h"
@@ -71,6 +73,15 @@ void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A live telemetry record as the serial worker hands it on: receive time, lead byte and
+// the frame.
+QByteArray liveRecord(const QByteArray& frame)
+{
+    QByteArray record(8, '\0');
+    qToLittleEndian<qint64>(QDateTime::currentMSecsSinceEpoch(), record.data());
+    return record + char(0x7E) + frame;
+}
+
 } // namespace
 
 class TestMainWindowLogs : public QObject
@@ -99,6 +110,9 @@ private slots:
     void exportLogFile();
     void exportLogFileFailure();
     void saveAndLoadLayoutThroughDatabase();
+    void clearUnmarksTheOpenStoredLog_data();
+    void clearUnmarksTheOpenStoredLog();
+    void telemetryUsesTheDatabaseDefaults();
 
 private:
     int graphValue() const;
@@ -459,6 +473,73 @@ void TestMainWindowLogs::saveAndLoadLayoutThroughDatabase()
     QCOMPARE(m_answerer->records.last().title, QStringLiteral("Layout error"));
     QCOMPARE(m_answerer->records.last().text,
              QStringLiteral("<b>Unable to load layout:</b><ul><li>AAA &lt;b&gt;</li></ul>"));
+}
+
+void TestMainWindowLogs::clearUnmarksTheOpenStoredLog_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("model cleared") << "clear";
+    QTest::newRow("close log command") << "close";
+    QTest::newRow("new recording") << "record";
+}
+
+void TestMainWindowLogs::clearUnmarksTheOpenStoredLog()
+{
+    QFETCH(QString, how);
+    QSqlQuery q(db()->database());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO models (filename, name, rx1, rx2, description) "
+                                  "VALUES ('f', 'Glider', 1, 2, '')")));
+    const int model = q.lastInsertId().toInt();
+    const int logId = db()->storeNewLog(QModelIndex(), model, QStringLiteral("flight"), QString(),
+                                        QDateTime::currentDateTime(), QByteArray("# x\n"), 10);
+    QVERIFY(logId > 0);
+    TreeModel* tree = db()->getFoldersModel();
+    QVERIFY(tree);
+    tree->setCurrentIndex(tree->findIndex(logId));
+    QVERIFY(tree->getCurrentIndex().isValid());
+
+    TelemetryData* data = m_window->telemetry();
+    if (how == QLatin1String("clear")) {
+        data->clearSensors();
+    } else if (how == QLatin1String("close")) {
+        m_window->on_actionClose_log_file_triggered();
+    } else {
+        data->stopLogging(true);
+        data->setLogging(true);
+    }
+    QVERIFY(!tree->getCurrentIndex().isValid());
+}
+
+void TestMainWindowLogs::telemetryUsesTheDatabaseDefaults()
+{
+    // The window hands the database's sensor defaults to its telemetry model: a log file
+    // takes the stored unit choice and adds the defaults of what it describes, and so do
+    // live frames.
+    db()->deleteSensors();
+    const quint32 vario = 0x0001A401u;
+    SensorData chosen;
+    chosen.id = vario;
+    chosen.param = 1;
+    chosen.label = QStringLiteral("Altitude");
+    chosen.unit = QStringLiteral("m");
+    chosen.unitConversion = QStringLiteral("ft.");
+    QVERIFY(db()->addSensorData(chosen));
+
+    const QString path = m_dir.filePath("defaults.log");
+    QVERIFY(writeFile(path, nativeLog(m_dir.path(), 4000)));
+    m_window->loadLogFile(path);
+    QCOMPARE(m_answerer->records.size(), 0);
+    const TelemetryVar* altitude = m_window->telemetry()->getPackage()->getConstParamById(vario, 1);
+    QVERIFY(altitude);
+    QCOMPARE(altitude->getUnit(), QStringLiteral("ft."));
+    SensorData row;
+    QVERIFY(db()->getSensorDataById(vario, 0, row));
+    QCOMPARE(row.label, QStringLiteral("Vario"));
+
+    const quint32 live = 0x0002A401u;
+    m_window->readResponse(liveRecord(SimFrames::textFrame(live, 0, "Speedo", "")));
+    QVERIFY(db()->getSensorDataById(live, 0, row));
+    QCOMPARE(row.label, QStringLiteral("Speedo"));
 }
 
 QTEST_MAIN(TestMainWindowLogs)

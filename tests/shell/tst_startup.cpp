@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStatusBar>
+#include <QtEndian>
 
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "kadrelwidgetfactory.h"
 #include "mainwindow.h"
 #include "modalanswerer.h"
+#include "simframes.h"
 #include "startup.h"
 #include "testfiles.h"
 #include "testwindow.h"
@@ -97,6 +99,7 @@ private slots:
     void unreadableSettingsShowBox();
     void dataFolderCannotBeCreated();
     void databaseCannotBeOpened();
+    void telemetryWithoutDatabase();
     void testSwitchesPersist_data();
     void testSwitchesPersist();
     void logFileFromCommandLine_data();
@@ -388,6 +391,39 @@ void TestStartUp::databaseCannotBeOpened()
     QCOMPARE(m_answerer->records.first().text, QStringLiteral("<b>Error loading database</b><br><br>Exiting..."));
     QVERIFY(!QFileInfo::exists(dataFile("config.jsn")));
     QVERIFY(!QFileInfo::exists(dataFile("layout.jsn")));
+}
+
+void TestStartUp::telemetryWithoutDatabase()
+{
+    // Records that reach the window while the database error box is up are decoded
+    // without sensor defaults, and each one notes the missing database.
+    QVERIFY(QDir().mkpath(dataFile("data.sqlite")));
+    const quint32 id = 0x0001A401u;
+    const auto record = [](const QByteArray& frame) {
+        QByteArray bytes(8, '\0');
+        qToLittleEndian<qint64>(QDateTime::currentMSecsSinceEpoch(), bytes.data());
+        return bytes + char(0x7E) + frame;
+    };
+    {
+        MainWindow window;
+        QVERIFY(!window.isInitialised());
+        QCOMPARE(m_answerer->titles(), QStringList{"Error"});
+        TelemetryData* data = window.telemetry();
+        QCOMPARE(data->sensorDefaults(), nullptr);
+        data->setLogging(true);
+        QTest::ignoreMessage(QtCriticalMsg, "Database not initialized!");
+        window.readResponse(record(SimFrames::textFrame(id, 1, "Alt", "m")));
+        QTest::ignoreMessage(QtCriticalMsg, "Database not initialized!");
+        window.readResponse(record(SimFrames::dataFrame(id, SimFrames::dataValue(1, 1, 0x2064))));
+        const TelemetryDataPackage* package = data->getPackage();
+        QVERIFY(package->getConstSensor(id));
+        QCOMPARE(package->getConstSensor(id)->getName(), QString("Sensor"));
+        QVERIFY(package->getConstParamById(id, 1));
+        QCOMPARE(package->getConstParamById(id, 1)->count(), 1);
+    }
+    QPointer<QThread> serialThread = Config::getInstance()->serialThread();
+    delete Config::getInstance();
+    QVERIFY(serialThread.isNull());
 }
 
 void TestStartUp::testSwitchesPersist_data()

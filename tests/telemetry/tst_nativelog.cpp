@@ -396,6 +396,7 @@ void TestNativeLog::readerLines()
     QFETCH(QString, expected);
 
     TelemetryData data;
+    data.setSensorDefaults(Config::db()->sensorDefaults());
     QVERIFY(data.loadData(log, QDateTime(), 3));
     QCOMPARE(dumpPackage(*data.getPackage()), expected);
 }
@@ -413,6 +414,7 @@ void TestNativeLog::unitChoiceFromDatabase()
     QVERIFY(Config::db()->addSensorData(row));
 
     TelemetryData data;
+    data.setSensorDefaults(Config::db()->sensorDefaults());
     QVERIFY(data.loadData(QByteArray("000000000;0000500007;0;Vario; \n000000000;0000500007;1;Height;m\n"
                                      "000000000;0000500007;2;Climb;m/s\n"),
                           QDateTime(), 0));

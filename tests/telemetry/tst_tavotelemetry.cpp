@@ -103,6 +103,12 @@ QString rowLabel(quint32 id, int param)
     return row.label;
 }
 
+// The program database's sensor defaults once it is open, else none.
+SensorDefaults* programDefaults()
+{
+    return Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr;
+}
+
 // A model with its signals recorded, recording or not.
 struct Model
 {
@@ -110,8 +116,9 @@ struct Model
     QStringList signalNames;
     QStringList statusTexts;
 
-    explicit Model(bool recording)
+    explicit Model(bool recording, SensorDefaults* defaults = programDefaults())
     {
+        data.setSensorDefaults(defaults);
         QObject::connect(&data, &TelemetryData::sensorsChanged,
                          [this](const QVector<TelemetrySensor>* s) {
                              QCOMPARE(s, data.getConstData());
@@ -181,8 +188,7 @@ class TestTavoTelemetry : public QObject
 
 private slots:
     void initTestCase();
-    // Must run before the database is opened (the first test function).
-    void decodesWithoutDatabase();
+    void decodesWithoutDefaults();
     void init();
 
     void cryptDataIsItsOwnInverse();
@@ -222,27 +228,22 @@ void TestTavoTelemetry::initTestCase()
     QVERIFY(QDir().mkpath(Config::configLocation()));
 }
 
-void TestTavoTelemetry::decodesWithoutDatabase()
+void TestTavoTelemetry::decodesWithoutDefaults()
 {
-    if (Config::isDatabaseReady())
-        QSKIP("the database is already open");
-    // Starting the recording clears the package, which notes the missing database too.
-    QTest::ignoreMessage(QtCriticalMsg, "Database not initialized!");
-    Model m(true);
-    // One critical line per record; decoding goes on, the lookups find nothing.
-    QTest::ignoreMessage(QtCriticalMsg, "Database not initialized!");
+    // Decoding goes on without sensor defaults, the lookups find nothing; the model
+    // itself writes no line about a database (the main window does).
+    CapturedMessages messages;
+    Model m(true, nullptr);
     m.feed(10, textFrame(kPlainId, 1, "Alt", "m"));
-    QTest::ignoreMessage(QtCriticalMsg, "Database not initialized!");
     m.feed(20, frame(1, kPlainId, hex("1164 20")));
     QCOMPARE(m.sensor(kPlainId)->getName(), QString("Sensor"));
     QCOMPARE(m.var(kPlainId, 1)->count(), 1);
     QCOMPARE(m.signalNames, QStringList({"sensorsChanged", "valueAdded"}));
+    QCOMPARE(CapturedMessages::lines(QtCriticalMsg), QStringList());
 }
 
 void TestTavoTelemetry::init()
 {
-    if (QByteArray(QTest::currentTestFunction()) == "decodesWithoutDatabase")
-        return;
     QVERIFY(Config::initializeDb());
     Config::db()->deleteSensors();
 }

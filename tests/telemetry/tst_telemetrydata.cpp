@@ -1,14 +1,12 @@
 #include <QtTest>
 
-#include "config.h"
-#include "database.h"
-#include "treemodel.h"
 #include "logfileloader.h"
+#include "sensordefaults.h"
 #include "telemetrydata.h"
 
 #include <QDir>
-#include <QSqlQuery>
-#include <QStandardPaths>
+
+#include <memory>
 
 namespace {
 
@@ -51,9 +49,11 @@ public:
     static int created;
     static QString lastFormat;
     static bool fail;
+    static SensorDefaults* lastDefaults;
     explicit FakeLoader(QIODevice* device) : LogFileLoader(device) { ++created; }
     bool loadLog(TelemetryDataPackage* package) override
     {
+        lastDefaults = sensorDefaults();
         if (fail || !m_device->isOpen())
             return false;
         package->setModelName(QStringLiteral("Glider"));
@@ -67,6 +67,7 @@ public:
 int FakeLoader::created = 0;
 QString FakeLoader::lastFormat;
 bool FakeLoader::fail = false;
+SensorDefaults* FakeLoader::lastDefaults = nullptr;
 
 template <int Format>
 LogFileLoader* makeFake(QIODevice* device)
@@ -94,11 +95,12 @@ private slots:
     void pauseResumeContinuesTime();
     void stopThenStartEmptiesPackage();
     void clearDropsStoredLogId();
-    void clearUnmarksTheOpenStoredLog();
+    void clearAnnouncesTheEmptiedPackage();
     void loadDataByExtension_data();
     void loadDataByExtension();
     void loadFailureEmptiesPackage();
     void loadStoredLog();
+    void loaderGetsTheModelsDefaults();
     void loadingStartedFinished();
     void setDataPackageKeepsItsFlags();
     void setUnit();
@@ -109,8 +111,6 @@ private slots:
 void TestTelemetryData::initTestCase()
 {
     qRegisterMetaType<const QVector<TelemetrySensor>*>("const QVector<TelemetrySensor>*");
-    QVERIFY(QDir().mkpath(Config::configLocation()));
-    QVERIFY(Config::initializeDb());
     TelemetryData::setLoaderFactory(TelemetryData::NativeLog, &makeFake<0>);
     TelemetryData::setLoaderFactory(TelemetryData::XmlLog, &makeFake<1>);
     TelemetryData::setLoaderFactory(TelemetryData::NmeaLog, &makeFake<2>);
@@ -121,6 +121,7 @@ void TestTelemetryData::init()
     FakeLoader::created = 0;
     FakeLoader::lastFormat.clear();
     FakeLoader::fail = false;
+    FakeLoader::lastDefaults = nullptr;
 }
 
 void TestTelemetryData::alarmRepeatFilter_data()
@@ -284,24 +285,42 @@ void TestTelemetryData::clearDropsStoredLogId()
     QCOMPARE(data.getPackage()->getLogId(), 0);
 }
 
-void TestTelemetryData::clearUnmarksTheOpenStoredLog()
+void TestTelemetryData::clearAnnouncesTheEmptiedPackage()
 {
-    DatabaseManager* db = Config::db();
-    QSqlQuery q(db->database());
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO models (filename, name, rx1, rx2, description) "
-                                  "VALUES ('f', 'Glider', 1, 2, '')")));
-    const int model = q.lastInsertId().toInt();
-    const int logId = db->storeNewLog(QModelIndex(), model, QStringLiteral("flight"), QString(),
-                                      QDateTime::currentDateTime(), QByteArray("# x\n"), 10);
-    QVERIFY(logId > 0);
-    TreeModel* tree = db->getFoldersModel();
-    QVERIFY(tree);
-    tree->setCurrentIndex(tree->findIndex(logId));
-    QVERIFY(tree->getCurrentIndex().isValid());
-
     TelemetryData data;
+    TelemetryDataPackage stored;
+    stored.setLogId(42);
+    stored.getData()->append(makeSensor(1, {makeVar(1, "m", {{100, 1}})}));
+    data.setDataPackage(stored);
+
+    // What the package holds when each signal arrives: empty and no stored log already
+    // at the announcement, which comes before the change of sensors.
+    QStringList seen;
+    const auto note = [&data, &seen](const char* name) {
+        seen << QStringLiteral("%1 empty:%2 id:%3")
+                    .arg(QLatin1String(name))
+                    .arg(data.getPackage()->isEmpty())
+                    .arg(data.getPackage()->getLogId());
+    };
+    QObject::connect(&data, &TelemetryData::packageCleared, [&note] { note("cleared"); });
+    QObject::connect(&data, &TelemetryData::sensorsChanged, [&note] { note("changed"); });
+    const QStringList expected{"cleared empty:1 id:0", "changed empty:1 id:0"};
+
     data.clearSensors();
-    QVERIFY(!tree->getCurrentIndex().isValid());
+    QCOMPARE(seen, expected);
+
+    // A new recording empties the package through the same path.
+    data.setDataPackage(stored);
+    data.stopLogging(true);
+    seen.clear();
+    data.setLogging(true);
+    QCOMPARE(seen, expected);
+
+    // Resuming a paused recording keeps the package: nothing is announced.
+    data.setLogging(false);
+    seen.clear();
+    data.setLogging(true);
+    QCOMPARE(seen, QStringList());
 }
 
 void TestTelemetryData::loadDataByExtension_data()
@@ -388,6 +407,40 @@ void TestTelemetryData::loadStoredLog()
     QCOMPARE(package->getModelName(), QStringLiteral("Glider"));
     QCOMPARE(package->getLogName(), QString());
     QCOMPARE(log.names, (QStringList{"sensorsChanged", "loaded:17"}));
+}
+
+void TestTelemetryData::loaderGetsTheModelsDefaults()
+{
+    // Never loaded: the readers only pass the pointer on in this test.
+    SensorDefaults defaults(QStringLiteral("kadrel-test-unused"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flight.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    file.close();
+
+    TelemetryData data;
+    QCOMPARE(data.sensorDefaults(), nullptr);
+    QVERIFY(data.loadData(path));
+    QCOMPARE(FakeLoader::lastDefaults, nullptr);
+
+    data.setSensorDefaults(&defaults);
+    QCOMPARE(data.sensorDefaults(), &defaults);
+    QVERIFY(data.loadData(path));
+    QCOMPARE(FakeLoader::lastDefaults, &defaults);
+    FakeLoader::lastDefaults = nullptr;
+    QVERIFY(data.loadData(QByteArray("stored"), QDateTime(), 3));
+    QCOMPARE(FakeLoader::lastDefaults, &defaults);
+    FakeLoader::lastDefaults = nullptr;
+    QBuffer buffer;
+    QVERIFY(data.loadData(&buffer, TelemetryData::NmeaLog, QStringLiteral("x"), QDateTime()));
+    QCOMPARE(FakeLoader::lastDefaults, &defaults);
+
+    QBuffer device;
+    std::unique_ptr<LogFileLoader> loader(
+        TelemetryData::createLoader(TelemetryData::XmlLog, &device, &defaults));
+    QVERIFY(loader);
+    QCOMPARE(loader->sensorDefaults(), &defaults);
 }
 
 void TestTelemetryData::loadingStartedFinished()

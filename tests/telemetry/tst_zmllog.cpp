@@ -134,6 +134,7 @@ void TestZmlLog::unitChoiceFromDatabase()
                         "</dataStorage></log>");
     QBuffer buffer(&document);
     TelemetryData data;
+    data.setSensorDefaults(Config::db()->sensorDefaults());
     QVERIFY(data.loadData(&buffer, TelemetryData::XmlLog, QStringLiteral("x"), QDateTime()));
     QCOMPARE(dumpPackage(*data.getPackage(), false),
              QStringLiteral("S77:Pitot\nP1:Airspeed[m/s->km/h]\nP2:Temperature[\\u00b0C]"));
