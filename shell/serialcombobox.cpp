@@ -42,11 +42,6 @@ void SerialComboBox::setSerial(SerialPortWrapper* serial)
                 Qt::QueuedConnection);
 }
 
-SerialPortWrapper* SerialComboBox::serial() const
-{
-    return m_serial;
-}
-
 QString SerialComboBox::currentPortName() const
 {
     return m_serial ? m_serial->parameters()->portName() : QString();
