@@ -1,5 +1,6 @@
 #include "unknownwindow.h"
 
+#include "kadrelwidgetfactory.h"
 #include "stringcpp.h"
 #include "vector.h"
 
@@ -119,9 +120,11 @@ UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
 {
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
-    setText(tr("This window (\"%1\") is not available in this version of ZEVI Kadrel. "
-               "It stays in the layout as it is.")
-                .arg(kind));
+    // A kind of the program whose library this build lacks has its label.
+    const int known = WidgetFactory::knownKind(kind);
+    const QString name = known >= 0 ? WidgetFactory::knownLabel(known) : kind;
+    setText(tr("\"%1\" is not available in this version.").arg(name));
+    setToolTip(tr("The window stays in the layout as it is."));
 }
 
 UnknownWindow::~UnknownWindow() = default;

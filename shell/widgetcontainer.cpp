@@ -202,7 +202,8 @@ void WidgetContainer::placeUnknownWindow(const QString& kind, Vector<JsonKeyValu
     auto* window = new UnknownWindow(kind, this);
     window->load(entry);
     m_splitter->addWidget(kind, window);
-    m_label->setText(kind);
+    const int known = WidgetFactory::knownKind(kind);
+    m_label->setText(known >= 0 ? WidgetFactory::knownLabel(known) : kind);
     refreshHeader();
 }
 
