@@ -1,8 +1,8 @@
 #include "jsonsavefile.h"
 
 #include "corelog.h"
+#include "filereplacer.h"
 
-#include <QSaveFile>
 #include <QtDebug>
 
 JsonSaveFile::JsonSaveFile(const QString& path)
@@ -19,16 +19,14 @@ ErrorCode JsonSaveFile::commit(ErrorCode writerResult)
     if (writerResult != ERR_OK)
         return writerResult;
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    FileReplacer file(m_path);
+    if (!file.open())
         return ERR_NO_DEVICE;
     qCDebug(kadrelCore, "%s", qUtf8Printable(QStringLiteral("Open file ") + m_path));
     const bool written = file.write(m_data) == m_data.size();
     if (!written)
         qCCritical(kadrelCore, "File error");
     const bool committed = written && file.commit();
-    if (!written)
-        file.cancelWriting();
     qCDebug(kadrelCore, "Close file");
     return committed ? ERR_OK : ERR_NO_DEVICE;
 }

@@ -7,12 +7,12 @@
 // the fraction survives; readers that know only pairs take the truncated integer.
 
 #include "devicesettings.h"
+#include "filereplacer.h"
 
 #include "json_fs.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 
 #include <cmath>
@@ -43,8 +43,8 @@ int DeviceSettings::exportDevice(const char* fileName, const char* deviceName)
     if (!fileName || !*fileName)
         return NotOpened;
 
-    QSaveFile out(QString::fromLocal8Bit(fileName));
-    if (!out.open(QIODevice::WriteOnly))
+    FileReplacer out(QString::fromLocal8Bit(fileName));
+    if (!out.open())
         return NotOpened;
 
     // The document is built in memory and the file replaced in one step, so that a

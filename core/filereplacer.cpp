@@ -1,0 +1,113 @@
+#include "filereplacer.h"
+
+#include "corelog.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+FileReplacer::FileReplacer(const QString& path, QObject* parent)
+    : QIODevice(parent)
+    , m_path(path)
+{
+    // A link is followed: the file it points at is replaced, the link stays.
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        m_path = info.symLinkTarget();
+    m_temp.setFileName(temporaryFileName());
+}
+
+FileReplacer::~FileReplacer()
+{
+    if (!m_finished)
+        cancel();
+}
+
+bool FileReplacer::open()
+{
+    m_failed = false;
+    m_finished = false;
+    if (!m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return fail(m_temp.errorString());
+    // The replacement keeps the old file's permissions.
+    if (QFile::exists(m_path))
+        m_temp.setPermissions(QFile::permissions(m_path));
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 FileReplacer::readData(char*, qint64)
+{
+    return -1;
+}
+
+qint64 FileReplacer::writeData(const char* data, qint64 size)
+{
+    if (m_failed || !m_temp.isOpen())
+        return -1;
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 written = m_temp.write(data + done, size - done);
+        if (written <= 0) {
+            fail(m_temp.errorString());
+            return -1;
+        }
+        done += written;
+    }
+    return done;
+}
+
+bool FileReplacer::fail(const QString& reason)
+{
+    if (!m_failed) {
+        m_failed = true;
+        setErrorString(reason.isEmpty() ? tr("Unable to write %1").arg(m_path) : reason);
+        qCWarning(kadrelCore).noquote() << "Unable to write" << m_path << ':' << errorString();
+    }
+    return false;
+}
+
+bool FileReplacer::commit()
+{
+    if (m_finished)
+        return !m_failed;
+    if (!m_temp.isOpen() && !m_failed)
+        fail(tr("%1 was not opened").arg(temporaryFileName()));
+    if (!m_failed && ::fsync(m_temp.handle()) != 0)
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (m_temp.isOpen()) {
+        m_temp.close();
+        if (!m_failed && m_temp.error() != QFileDevice::NoError)
+            fail(m_temp.errorString());
+    }
+    if (!m_failed) {
+        // rename() replaces the target in one step; the old file is never missing.
+        const QByteArray from = QFile::encodeName(temporaryFileName());
+        const QByteArray to = QFile::encodeName(m_path);
+        if (std::rename(from.constData(), to.constData()) != 0)
+            fail(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    QIODevice::close();
+    if (m_failed) {
+        QFile::remove(temporaryFileName());
+        m_finished = true;
+        return false;
+    }
+    m_finished = true;
+    return true;
+}
+
+void FileReplacer::cancel()
+{
+    if (!m_finished && !m_failed) {
+        m_failed = true;
+        setErrorString(tr("Cancelled"));
+    }
+    if (m_temp.isOpen())
+        m_temp.close();
+    QFile::remove(temporaryFileName());
+    QIODevice::close();
+    m_finished = true;
+}

@@ -1,0 +1,59 @@
+#ifndef FILEREPLACER_H
+#define FILEREPLACER_H
+
+#include <QFile>
+#include <QIODevice>
+#include <QString>
+
+// Replaces a file in one step. Everything is written, unbuffered and checked write by
+// write, to a temporary file beside the target (its name plus ".zksave"); commit() then
+// forces the data to the disk and renames the temporary file over the target. On any
+// failure, on cancel() and when the object goes without a commit, the temporary file is
+// removed and the old file stays exactly as it was. A full disk is seen at the write that
+// hits it, not reported as success at the end.
+//
+//     FileReplacer out(path);
+//     if (!out.open()) ...;
+//     out.write(...);            // or hand &out to any writer of a QIODevice
+//     if (!out.commit()) ... out.errorString() ...;
+class FileReplacer : public QIODevice
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* kSuffix = ".zksave";
+
+    explicit FileReplacer(const QString& path, QObject* parent = nullptr);
+    // Cancels when not committed.
+    ~FileReplacer() override;
+
+    // Creates the temporary file; false (with errorString) when it cannot be created.
+    bool open();
+    // Writes the rest to the disk and replaces the target; false, with the old file kept
+    // and errorString set, when any write failed or the replacement did not happen.
+    bool commit();
+    // Drops what was written; the old file stays. A later commit() fails.
+    void cancel();
+
+    // The file that is replaced, and the temporary file beside it.
+    QString fileName() const { return m_path; }
+    QString temporaryFileName() const { return m_path + QLatin1String(kSuffix); }
+    // False once a write failed; nothing more is written after that.
+    bool isGood() const { return !m_failed; }
+
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    bool fail(const QString& reason);
+
+    QString m_path;
+    QFile m_temp;
+    bool m_failed = false;
+    bool m_finished = false;
+};
+
+#endif // FILEREPLACER_H
