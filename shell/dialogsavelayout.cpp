@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -73,4 +75,39 @@ void DialogSaveLayout::accept()
         return;
     }
     QDialog::accept();
+}
+
+QImage DialogSaveLayout::grabWindow(QWidget* window)
+{
+    if (!window)
+        return QImage();
+    const qreal ratio = window->devicePixelRatioF();
+    QImage picture(window->size() * ratio, QImage::Format_ARGB32);
+    if (picture.isNull())
+        return picture;
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::white);
+    window->render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+
+    // An OpenGL widget draws into a frame buffer of its own, which comes out black when
+    // the window is painted into an image: its frame goes over its place, as far as it is
+    // seen in the window. Children in windows of their own (an undocked window) are not
+    // part of the picture.
+    QPainter painter(&picture);
+    for (QOpenGLWidget* child : window->findChildren<QOpenGLWidget*>()) {
+        if (!child->isVisible() || child->window() != window->window())
+            continue;
+        const QRegion seen = child->visibleRegion();
+        if (seen.isEmpty())
+            continue;
+        const QImage frame = child->grabFramebuffer();
+        if (frame.isNull())
+            continue;
+        const QPoint origin = child->mapTo(window, QPoint(0, 0));
+        painter.setClipRegion(seen.translated(origin));
+        // The frame has the child's device pixels; drawn into its logical rectangle.
+        painter.drawImage(QRect(origin, child->size()), frame);
+    }
+    painter.end();
+    return picture;
 }

@@ -6,6 +6,7 @@
 #include <QImage>
 
 class QLabel;
+class QWidget;
 class QLineEdit;
 class QTextEdit;
 
@@ -21,6 +22,11 @@ public:
     static constexpr int kThumbHeight = 240;
 
     DialogSaveLayout(const QImage& screenshot, const QByteArray& layout, QWidget* parent = nullptr);
+
+    // The picture of `window` for the thumbnail, on white: the window and its children as
+    // they paint themselves, and over each visible OpenGL child the frame it shows, which
+    // painting a window into an image leaves black.
+    static QImage grabWindow(QWidget* window);
 
     const QImage& thumbnail() const { return m_thumbnail; }
 

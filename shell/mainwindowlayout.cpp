@@ -304,10 +304,7 @@ void MainWindow::on_actionImport_layout_triggered()
 
 void MainWindow::on_actionSave_layout_triggered()
 {
-    QImage picture(size(), QImage::Format_ARGB32);
-    picture.fill(Qt::white);
-    render(&picture, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    DialogSaveLayout dialog(picture, layoutBytes(), this);
+    DialogSaveLayout dialog(DialogSaveLayout::grabWindow(this), layoutBytes(), this);
     dialog.exec();
 }
 

@@ -38,6 +38,15 @@ int firstAtOrAfter(const QVector<TelemetryItem>& items, int from, int to, double
     return int(found - items.constData());
 }
 
+// Makes room for `needed` entries in one step: a summary built in one go allocates each
+// level once, and one that follows a live log still grows by half its size at a time.
+template <typename T>
+void makeRoom(QVector<T>* vector, int needed)
+{
+    if (needed > vector->capacity())
+        vector->reserve(qMax(needed, vector->capacity() + vector->capacity() / 2));
+}
+
 } // namespace
 
 double GraphCurveMapping::x(qint64 ms) const
@@ -68,45 +77,53 @@ bool GraphCurveIndex::matches(const TelemetryVar* var) const
     return sameItem(items.at(0), m_first) && sameItem(items.at(m_samples - 1), m_last);
 }
 
-void GraphCurveIndex::sync(const TelemetryVar* var)
+bool GraphCurveIndex::isCurrent(const TelemetryVar* var) const
+{
+    return var && var->count() == m_samples && matches(var);
+}
+
+bool GraphCurveIndex::sync(const TelemetryVar* var)
 {
     if (!var) {
         clear();
-        return;
+        return true;
     }
+    bool startedOver = false;
     if (!matches(var)) {
         clear();
         m_var = var;
+        startedOver = true;
     }
     const QVector<TelemetryItem>& items = *var->getConstItems();
-    if (items.size() == m_samples)
-        return;
-    build(items);
+    if (items.size() != m_samples)
+        build(items);
+    return startedOver;
 }
 
 void GraphCurveIndex::build(const QVector<TelemetryItem>& items)
 {
     const int count = items.size();
-    for (int i = qMax(1, m_samples); i < count; ++i) {
-        if (items.at(i).getTimestamp() - items.at(i - 1).getTimestamp() > kGapMs)
-            m_gaps.append(i);
-    }
-    m_samples = count;
-    if (count > 0) {
-        m_first = items.at(0);
-        m_last = items.at(count - 1);
-    }
-
-    // Level 0 from the samples, every further level from the one below; only whole
-    // blocks are summarised, the rest is read sample by sample.
+    const TelemetryItem* item = items.constData();
     if (m_levels.isEmpty())
         m_levels.append(QVector<Block>());
     QVector<Block>& level0 = m_levels[0];
-    while ((level0.size() + 1) * kFanout <= count) {
-        const int start = level0.size() * kFanout;
-        Block block{start, start, items.at(start).getRawDouble(), items.at(start).getRawDouble()};
-        for (int i = start + 1; i < start + kFanout; ++i) {
-            const double value = items.at(i).getRawDouble();
+    makeRoom(&level0, count / kFanout);
+
+    // One pass over the samples, block by block: the gaps among the new samples, and
+    // level 0 for every whole block. Only whole blocks are summarised, the rest is read
+    // sample by sample; a block begun in an earlier pass is finished now.
+    const int gapsFrom = qMax(1, m_samples);
+    for (int start = level0.size() * kFanout; start < count; start += kFanout) {
+        const int end = qMin(start + kFanout, count);
+        for (int i = qMax(start, gapsFrom); i < end; ++i) {
+            if (item[i].getTimestamp() - item[i - 1].getTimestamp() > kGapMs)
+                m_gaps.append(i);
+        }
+        if (end - start < kFanout)
+            break;
+        Block block{start, start, item[start].getRawDouble(), item[start].getRawDouble()};
+        for (int i = start + 1; i < end; ++i) {
+            const double value = item[i].getRawDouble();
             if (value < block.minValue) {
                 block.minValue = value;
                 block.minIndex = i;
@@ -118,6 +135,13 @@ void GraphCurveIndex::build(const QVector<TelemetryItem>& items)
         }
         level0.append(block);
     }
+    m_samples = count;
+    if (count > 0) {
+        m_first = item[0];
+        m_last = item[count - 1];
+    }
+
+    // Every further level from the one below.
     for (int level = 1;; ++level) {
         if (m_levels.at(level - 1).size() < kFanout)
             break;
@@ -125,6 +149,7 @@ void GraphCurveIndex::build(const QVector<TelemetryItem>& items)
             m_levels.append(QVector<Block>());
         const QVector<Block>& below = m_levels.at(level - 1);
         QVector<Block>& here = m_levels[level];
+        makeRoom(&here, below.size() / kFanout);
         while ((here.size() + 1) * kFanout <= below.size()) {
             const int start = here.size() * kFanout;
             Block block = below.at(start);
@@ -208,7 +233,7 @@ void GraphCurveIndex::addPoints(const QVector<TelemetryItem>& items, const Telem
 }
 
 void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping& mapping,
-                                QVector<QPolygonF>* out, bool* reduced)
+                                QVector<QPolygonF>* out, bool* reduced) const
 {
     out->clear();
     if (reduced)
@@ -256,7 +281,12 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
     // each reduced to its extremes through the summary.
     if (reduced)
         *reduced = true;
-    sync(var);
+    if (!isCurrent(var)) {
+        GraphCurveIndex summary;
+        summary.sync(var);
+        summary.polylines(var, mapping, out, reduced);
+        return;
+    }
     const double columns = std::ceil(qMax(mapping.plotWidth, 1.0));
     const double msPerColumn = mapping.timeWindow / columns;
     const QVector<int>& gapList = m_gaps;

@@ -30,8 +30,11 @@ struct GraphCurveMapping
 // sample of blocks of 16, 256, 4096, ... samples, and the positions of the gaps (more
 // than 3500 ms without a sample) that break a curve.
 //
-// The summary follows a growing live log by adding only the new samples; any other
-// change of the samples (a trim, another log) is detected and rebuilds it.
+// The owner keeps the summary up to date with sync() whenever the samples change, so
+// that drawing only reads it. It follows a growing live log by adding only the new
+// samples; any other change of the samples that shows at its ends or in their count (a
+// trim, most other logs) is detected and rebuilds it. A log that replaced the samples
+// without such a sign needs clear() first.
 class GraphCurveIndex
 {
 public:
@@ -39,9 +42,13 @@ public:
     static constexpr long kGapMs = 3500;
     static constexpr int kFanout = 16;
 
-    // Brings the summary up to date with var's samples.
-    void sync(const TelemetryVar* var);
+    // Brings the summary up to date with var's samples. True when it started over from
+    // the first sample, false when it kept what it had and added only new samples (or
+    // had nothing to add).
+    bool sync(const TelemetryVar* var);
     void clear();
+    // True when the summary covers exactly var's samples as they are now.
+    bool isCurrent(const TelemetryVar* var) const;
 
     // Indices of the smallest and largest sample (raw value) in [first, last] of the
     // samples the summary was built from; both -1 for an empty range.
@@ -56,9 +63,10 @@ public:
     // reduced to the smallest and largest sample of each pixel column, in time order,
     // keeping every peak; *reduced (may be null) tells which of the two it was. The first
     // sample taken is the one before the last sample at or before the span's start; the
-    // last is the first at or after its end.
+    // last is the first at or after its end. A summary that is not current with var is
+    // not trusted: a long span then builds a summary for this call alone.
     void polylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out,
-                   bool* reduced = nullptr);
+                   bool* reduced = nullptr) const;
 
 private:
     struct Block

@@ -474,10 +474,12 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
     if (mapping.plotWidth <= 0)
         return;
 
-    const TelemetrySimplePair key{var->getSensorID(), var->getParam()};
+    // The summary was brought up to date when the samples came; drawing only reads it.
+    const GraphCurveIndex* summary = curveSummary(TelemetrySimplePair{var->getSensorID(), var->getParam()});
     QVector<QPolygonF> lines;
     bool reduced = false;
-    m_curveIndex[key].polylines(var, mapping, &lines, &reduced);
+    const GraphCurveIndex none;
+    (summary ? *summary : none).polylines(var, mapping, &lines, &reduced);
     if (lines.isEmpty())
         return;
 

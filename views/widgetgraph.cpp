@@ -373,6 +373,7 @@ void WidgetGraph::addCurve(const TelemetryVar* var)
 
     m_properties.append(p);
     m_sensors.append(var);
+    m_curveIndex[key].sync(var);
     m_timeFrom = 0;
     m_timeWindow = qMax(m_timeWindow, double(var->getMaxTime()));
     markDirty();
@@ -403,21 +404,39 @@ void WidgetGraph::sensorsUpdated(const QVector<TelemetrySensor>* sensors)
             }
         }
     }
-    // Summaries of curves that are no longer drawn are dropped.
+    m_carriedSummaries.clear();
+    syncSummaries(&m_carriedSummaries);
+    markDirty();
+}
+
+void WidgetGraph::syncSummaries(QVector<TelemetrySimplePair>* carried)
+{
     for (auto it = m_curveIndex.begin(); it != m_curveIndex.end();) {
         bool drawn = false;
-        for (const TelemetryVar* var : m_sensors)
+        for (const TelemetryVar* var : qAsConst(m_sensors))
             drawn = drawn || (var->getSensorID() == it.key().sensorId && var->getParam() == it.key().param);
         if (drawn)
             ++it;
         else
             it = m_curveIndex.erase(it);
     }
-    markDirty();
+    for (const TelemetryVar* var : qAsConst(m_sensors)) {
+        const TelemetrySimplePair key{var->getSensorID(), var->getParam()};
+        if (!m_curveIndex[key].sync(var) && carried)
+            carried->append(key);
+    }
+}
+
+const GraphCurveIndex* WidgetGraph::curveSummary(const TelemetrySimplePair& key) const
+{
+    const auto it = m_curveIndex.constFind(key);
+    return it == m_curveIndex.constEnd() ? nullptr : &it.value();
 }
 
 void WidgetGraph::dataUpdated(const QVector<TelemetrySensor>*)
 {
+    // A live log grows: only the new samples are added to the summaries.
+    syncSummaries();
     markDirty();
 }
 
@@ -434,6 +453,7 @@ void WidgetGraph::removeSensorAt(int index)
         m_properties.clear();
         m_sensors.clear();
         m_curveIndex.clear();
+        m_carriedSummaries.clear();
     } else if (index >= 0 && index < m_sensors.size()) {
         const TelemetryVar* var = m_sensors.at(index);
         const TelemetrySimplePair key{var->getSensorID(), var->getParam()};
@@ -565,7 +585,13 @@ void WidgetGraph::logFileLoaded()
     m_timeFrom = 0;
     const TelemetryDataPackage* data = package();
     m_timeWindow = data ? double(data->getMaxTimestamp()) : 0.0;
-    m_curveIndex.clear();
+    // The log replaced the samples, and the sensor update that came with it has built
+    // the summaries that no longer fitted. One it carried on may still describe the
+    // previous log's samples, if both logs begin and end alike: it starts over.
+    for (const TelemetrySimplePair& key : qAsConst(m_carriedSummaries))
+        m_curveIndex[key].clear();
+    m_carriedSummaries.clear();
+    syncSummaries();
     markDirty();
 }
 

@@ -93,6 +93,10 @@ public:
     long getMaxTime() const;
     // The context menu as customMenuRequested shows it; the caller owns it.
     QMenu* createContextMenu();
+    // Summary of the drawn curve with that key, null when it has none. The window keeps
+    // the summaries of its curves up to date as curves are added and samples arrive, so
+    // that painting only reads them.
+    const GraphCurveIndex* curveSummary(const TelemetrySimplePair& key) const;
     // Removes the drawn curve at index (-1: every curve); flips its auto range.
     void removeSensorAt(int index);
     void toggleAutoRangeAt(int index);
@@ -147,6 +151,10 @@ private:
     TelemetryProperties* findProperties(const TelemetrySimplePair& key);
     const TelemetryProperties* findProperties(const TelemetrySimplePair& key) const;
     void checkStickToEnd();
+    // Brings the summary of every drawn curve up to date with its samples and drops those
+    // of curves no longer drawn; keys whose summaries were carried on (not started over)
+    // go to *carried when given.
+    void syncSummaries(QVector<TelemetrySimplePair>* carried = nullptr);
     void markDirty() { m_dirty = true; }
     void makeActive();
     // Index of the drawn curve whose axis column holds x (4 px margins), -1 none.
@@ -200,6 +208,8 @@ private:
     WidgetManager* m_manager = nullptr;
     // Summaries of the drawn curves' samples, by parameter key.
     QHash<TelemetrySimplePair, GraphCurveIndex> m_curveIndex;
+    // Keys whose summaries the last sensor update carried on from before it.
+    QVector<TelemetrySimplePair> m_carriedSummaries;
 };
 
 #endif // WIDGETGRAPH_H

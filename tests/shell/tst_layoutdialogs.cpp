@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTextBrowser>
@@ -32,6 +35,45 @@ QImage picture(int width, int height, QColor colour = Qt::blue)
     return image;
 }
 
+// An OpenGL widget whose frame is one colour: cleared, then painted with a painter as
+// the graph paints itself.
+class ColourGLWidget : public QOpenGLWidget
+{
+public:
+    ColourGLWidget(const QColor& colour, QWidget* parent)
+        : QOpenGLWidget(parent)
+        , m_colour(colour)
+    {
+    }
+
+protected:
+    void paintGL() override
+    {
+        QOpenGLFunctions* gl = context()->functions();
+        gl->glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        QPainter painter(this);
+        painter.fillRect(rect(), m_colour);
+    }
+
+private:
+    QColor m_colour;
+};
+
+QWidget* filled(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+    return widget;
+}
+
+bool near(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 8 && qAbs(a.green() - b.green()) <= 8 && qAbs(a.blue() - b.blue()) <= 8;
+}
+
 QPushButton* deleteButton(QDialog* dialog)
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
@@ -54,6 +96,8 @@ private slots:
 
     void thumbnailFitsTheImage_data();
     void thumbnailFitsTheImage();
+    void thumbnailShowsOpenGLChildren_data();
+    void thumbnailShowsOpenGLChildren();
     void saveStoresNamedLayout();
     void saveNeedsAName();
     void saveFailureKeepsDialogOpen();
@@ -108,6 +152,60 @@ void TestLayoutDialogs::thumbnailFitsTheImage()
     QVERIFY(label);
     QCOMPARE(label->size(), QSize(320, 240));
     QCOMPARE(label->pixmap(Qt::ReturnByValue).size(), thumb);
+}
+
+void TestLayoutDialogs::thumbnailShowsOpenGLChildren_data()
+{
+    // A 400 x 300 window on yellow; an OpenGL child at (100, 60) of 200 x 120 px in a
+    // panel; what is seen at (150, 120) and at (250, 120).
+    QTest::addColumn<int>("panelWidth");
+    QTest::addColumn<bool>("hidden");
+    QTest::addColumn<bool>("covered"); // by a blue sibling over the right half
+    QTest::addColumn<QColor>("left");
+    QTest::addColumn<QColor>("right");
+    const QColor frame(0, 160, 80);
+    const QColor yellow(255, 255, 0);
+    QTest::newRow("shown") << 400 << false << false << frame << frame;
+    QTest::newRow("hidden") << 400 << true << false << yellow << yellow;
+    QTest::newRow("partly outside its panel") << 200 << false << false << frame << yellow;
+    QTest::newRow("partly covered") << 400 << false << true << frame << QColor(Qt::blue);
+}
+
+void TestLayoutDialogs::thumbnailShowsOpenGLChildren()
+{
+    QFETCH(int, panelWidth);
+    QFETCH(bool, hidden);
+    QFETCH(bool, covered);
+    QFETCH(QColor, left);
+    QFETCH(QColor, right);
+
+    QWidget window;
+    filled(&window, QColor(255, 255, 0));
+    window.resize(400, 300);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 0, panelWidth, 300);
+    auto* child = new ColourGLWidget(QColor(0, 160, 80), panel);
+    child->setGeometry(100, 60, 200, 120);
+    child->setVisible(!hidden);
+    if (covered)
+        filled(new QWidget(&window), Qt::blue)->setGeometry(200, 0, 200, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QImage picture = DialogSaveLayout::grabWindow(&window);
+    QCOMPARE(picture.size(), window.size() * window.devicePixelRatioF());
+    const qreal ratio = picture.devicePixelRatio();
+    QVERIFY2(near(picture.pixelColor(QPoint(150, 120) * ratio), left),
+             qPrintable(picture.pixelColor(QPoint(150, 120) * ratio).name()));
+    QVERIFY2(near(picture.pixelColor(QPoint(250, 120) * ratio), right),
+             qPrintable(picture.pixelColor(QPoint(250, 120) * ratio).name()));
+    QVERIFY(near(picture.pixelColor(QPoint(50, 250) * ratio), QColor(255, 255, 0)));
+
+    // The dialog's thumbnail (0.8 times the window) shows the same.
+    DialogSaveLayout dialog(picture, QByteArray("{}"));
+    QCOMPARE(dialog.thumbnail().size(), QSize(320, 240));
+    QVERIFY(near(dialog.thumbnail().pixelColor(120, 96), left));
+    QVERIFY(near(dialog.thumbnail().pixelColor(200, 96), right));
 }
 
 void TestLayoutDialogs::saveStoresNamedLayout()

@@ -105,6 +105,20 @@ QVector<Sample> constant(long from, long to, long step, int value)
     return series(from, to, step, [value](long) { return value; });
 }
 
+// Two parameters of `samples` samples every 10 ms: 20000 of them are far more than an
+// 800 px graph has columns.
+QVector<TelemetrySensor> longLog(int samples)
+{
+    auto values = [samples](int param) {
+        QVector<Sample> result;
+        result.reserve(samples);
+        for (int i = 0; i < samples; ++i)
+            result.append({long(i) * 10, int(1000 * std::sin(i / (50.0 * param)))});
+        return result;
+    };
+    return {makeSensor(kId, "Probe", {makeVar(1, "Level", "m", values(1)), makeVar(2, "Speed", "m/s", values(2))})};
+}
+
 } // namespace
 
 class TestGraphPainting : public QObject
@@ -124,6 +138,9 @@ private slots:
 
     void summaryReducesLikeAScan();
     void summaryFollowsALiveLog();
+    void summariesAreReadyBeforeThePaint_data();
+    void summariesAreReadyBeforeThePaint();
+    void replacedLogIsSummarisedAnew();
     void columnsKeepEveryPeak();
     void piecesBreakAtGaps();
     void fewSamplesAreDrawnOneByOne();
@@ -285,7 +302,10 @@ void TestGraphPainting::summaryFollowsALiveLog()
             t += (random.bounded(100) == 0) ? 5000 : 100; // now and then a gap
             v->addItem(TelemetryItem(1, 0, int(random.bounded(100000)), t), true);
         }
-        live.sync(v);
+        QVERIFY(!live.isCurrent(v));
+        // Only the first sync starts from nothing; later ones add the new samples.
+        QCOMPARE(live.sync(v), chunk == 0);
+        QVERIFY(live.isCurrent(v));
     }
     GraphCurveIndex fresh;
     fresh.sync(v);
@@ -302,7 +322,8 @@ void TestGraphPainting::summaryFollowsALiveLog()
 
     // Trimming the front changes the samples in place: the summary starts over.
     v->removeBeforeTimestamp(items.at(items.size() / 2).getTimestamp());
-    live.sync(v);
+    QVERIFY(!live.isCurrent(v));
+    QVERIFY(live.sync(v));
     fresh.clear();
     fresh.sync(v);
     QCOMPARE(live.gaps(), fresh.gaps());
@@ -311,6 +332,90 @@ void TestGraphPainting::summaryFollowsALiveLog()
     fresh.reduce(*v->getConstItems(), 0, v->count() - 1, &fmin, &fmax);
     QCOMPARE(lmin, fmin);
     QCOMPARE(lmax, fmax);
+}
+
+void TestGraphPainting::summariesAreReadyBeforeThePaint_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("log loaded under the curves") << "load";
+    QTest::newRow("curves dropped on a loaded log") << "drop";
+    QTest::newRow("layout read on a loaded log") << "layout";
+    QTest::newRow("live samples announced") << "live";
+    QTest::newRow("front of the log trimmed") << "trim";
+}
+
+void TestGraphPainting::summariesAreReadyBeforeThePaint()
+{
+    QFETCH(QString, how);
+    // The graph is never shown nor rendered: its summaries are what the bus made of them.
+    Bus bus;
+    WidgetGraph graph;
+    graph.resize(800, 400);
+    bus.setSensors(longLog(how == "load" ? 10 : 20000));
+    bus.attach(&graph);
+    if (how == "layout") {
+        WidgetGraph source;
+        bus.attach(&source);
+        for (int param : {1, 2})
+            dropParam(&source, var(bus, kId, param));
+        Entry entry(saveEntry(&source, "Graph"));
+        QVERIFY(entry.members());
+        graph.load(entry.members());
+    } else {
+        for (int param : {1, 2})
+            dropParam(&graph, var(bus, kId, param));
+    }
+
+    if (how == "load") {
+        bus.setSensors(longLog(20000));
+    } else if (how == "live") {
+        TelemetrySensor* sensor = bus.data.getPackage()->getSensor(kId);
+        for (int param : {1, 2}) {
+            TelemetryVar* v = sensor->getVar(param);
+            for (int i = v->count(); i < 25000; ++i)
+                v->addItem(TelemetryItem(1, 0, i % 700, long(i) * 10), true);
+        }
+        emit bus.data.valueAdded(bus.data.getPackage()->getConstData());
+    } else if (how == "trim") {
+        bus.data.removeDataBeforeTimestamp(50000);
+    }
+
+    QCOMPARE(graph.resolvedSensors().size(), 2);
+    for (const TelemetryVar* v : graph.resolvedSensors()) {
+        QVERIFY(v->count() >= 15000);
+        const GraphCurveIndex* summary = graph.curveSummary(TelemetrySimplePair{v->getSensorID(), v->getParam()});
+        QVERIFY(summary);
+        QVERIFY(summary->isCurrent(v));
+        QVERIFY(summary->levels() >= 3);
+    }
+}
+
+void TestGraphPainting::replacedLogIsSummarisedAnew()
+{
+    Bus bus;
+    WidgetGraph graph;
+    graph.resize(800, 400);
+    bus.setSensors(longLog(20000));
+    bus.attach(&graph);
+    dropParam(&graph, var(bus, kId, 1));
+
+    // Another log read into the same storage whose samples begin and end as before: only
+    // the samples between differ, here by a peak in the middle. The model then announces
+    // it as after any load.
+    TelemetryVar* v = bus.data.getPackage()->getSensor(kId)->getVar(1);
+    QVector<TelemetryItem>& items = *v->getItems();
+    items[12345] = TelemetryItem(1, 0, 100000, items.at(12345).getTimestamp());
+    v->updateMinMax();
+    emit bus.data.sensorsChanged(bus.data.getPackage()->getConstData());
+    emit bus.data.logFileLoaded(0);
+
+    const GraphCurveIndex* summary = graph.curveSummary(TelemetrySimplePair{kId, 1});
+    QVERIFY(summary);
+    QVERIFY(summary->isCurrent(v));
+    int low = -1;
+    int high = -1;
+    summary->reduce(items, 0, items.size() - 1, &low, &high);
+    QCOMPARE(high, 12345);
 }
 
 void TestGraphPainting::columnsKeepEveryPeak()

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "busdevicesim.h"
+#include "dialogsavelayout.h"
 #include "graphfixture.h"
 #include "kadrelresources.h"
 #include "kadrelwidgetfactory.h"
@@ -65,6 +66,7 @@ private slots:
     void viewsAreRegistered();
     void defaultLayoutBringsThemUp();
     void recordingReachesSensorListAndGraph();
+    void layoutThumbnailShowsTheGraph();
 };
 
 void TestViewsEndToEnd::initTestCase()
@@ -225,6 +227,58 @@ void TestViewsEndToEnd::recordingReachesSensorListAndGraph()
     QVERIFY(!list->loggingAction()->isChecked());
     QVERIFY(!graph->isLogging());
     sim.stop();
+}
+
+void TestViewsEndToEnd::layoutThumbnailShowsTheGraph()
+{
+    // The default layout's workspace with a red altitude curve in its graph.
+    Bus bus;
+    bus.setSensors(standardLog());
+    WidgetContainer::Manager = &bus.manager;
+    initKadrelResources();
+    QFile file(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Json json;
+    QCOMPARE(json.Parse(ReadChunk, nullptr, &file), ErrorCode(ERR_OK));
+    WidgetContainer root;
+    root.resize(1200, 900);
+    QCOMPARE(root.load(Json::findObject("Main-Container", json.getRoot()->getObject())), ErrorCode(ERR_OK));
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    const QList<WidgetGraph*> graphs = root.findChildren<WidgetGraph*>();
+    QCOMPARE(graphs.size(), 1);
+    WidgetGraph* graph = graphs.at(0);
+    dropParam(graph, var(bus, kVario, 1));
+    TelemetryProperties p = graph->curves().at(0);
+    p.color = QColor(255, 0, 0);
+    p.lineWidth = 3;
+    graph->updateProperties(p);
+    graph->setTimeSpan(0, 60000);
+    QTRY_VERIFY(!graph->grabFramebuffer().isNull());
+
+    // The graph's place in the thumbnail, a little inside its edges.
+    DialogSaveLayout dialog(DialogSaveLayout::grabWindow(&root), QByteArray("{}"));
+    const QImage thumb = dialog.thumbnail().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!thumb.isNull());
+    const double scale = double(thumb.width()) / root.width();
+    const QRect place(graph->mapTo(&root, QPoint(0, 0)), graph->size());
+    const QRect area = QRect(QPoint(int(place.left() * scale), int(place.top() * scale)),
+                             QPoint(int(place.right() * scale), int(place.bottom() * scale)))
+                           .adjusted(2, 2, -2, -2);
+    QVERIFY(area.width() > 20 && area.height() > 20);
+    int black = 0;
+    int red = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb c = thumb.pixel(x, y);
+            black += qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) < 40 ? 1 : 0;
+            red += qRed(c) > 180 && qGreen(c) < 120 && qBlue(c) < 120 ? 1 : 0;
+        }
+    }
+    const int pixels = area.width() * area.height();
+    QVERIFY2(black < pixels / 4, qPrintable(QStringLiteral("%1 of %2 black").arg(black).arg(pixels)));
+    QVERIFY2(red > 10, qPrintable(QStringLiteral("%1 red").arg(red)));
+    WidgetContainer::Manager = nullptr;
 }
 
 QTEST_MAIN(TestViewsEndToEnd)
