@@ -118,12 +118,24 @@ int DeviceSettings::importDevice(const char* fileName)
     if (!data)
         return NotForDevice;
 
-    // Every element must be a pair of integers before anything is changed: a file with a
-    // malformed "Data" is refused whole.
+    // Every element must be a pair of integers, with a 16-bit bus address and a value
+    // that fits its parameter, before anything is changed: a file with a malformed
+    // "Data" is refused whole (an address of 65546 must not write address 10).
     for (uint16_t i = 0; i < data->count(); ++i) {
         Elements* pair = Json::findArray(i, data);
         if (!pair || !Json::findInt(0, pair) || !Json::findInt(1, pair))
             return NotForDevice;
+        const int32_t addr = *Json::findInt(0, pair);
+        if (addr < 0 || addr > 0xFFFF)
+            return NotForDevice;
+        const DevParamMap* param = getDeviceParamByAddr(uint16_t(addr));
+        if (param && !param->isFloat() && param->size >= 1 && param->size < 4) {
+            // Exported values are sign-extended; either reading of the bytes is taken.
+            const int64_t value = *Json::findInt(1, pair);
+            const int bits = 8 * param->size;
+            if (value < -(int64_t(1) << (bits - 1)) || value > (int64_t(1) << bits) - 1)
+                return NotForDevice;
+        }
     }
 
     for (uint16_t i = 0; i < data->count(); ++i) {

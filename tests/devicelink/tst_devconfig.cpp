@@ -155,14 +155,14 @@ void TestDevConfig::importAppliesValuesByWidth()
     DefinitionFolder folder;
     DeviceSettings s = loaded(folder);
     const QString path = folder.dir.filePath("in.jsn");
-    // A file as older programs write it: integers only, an address the definition does
-    // not have, a float parameter given as an integer, a float text that no longer
-    // matches its (hand-edited) integer.
+    // A file as older programs write it: integers only (sign-extended), an address the
+    // definition does not have, a float parameter given as an integer, a float text that
+    // no longer matches its (hand-edited) integer.
     QVERIFY(writeFile(path, "// saved settings\n{\"type\":\"devconfig\",\"HW\":[1,515],\"Protocol\":1,"
-                            "\"Lang\":\"en\",\"Data\":[[256,511],[257,-70000],[300,9],[259,12],[266,5,\"x\"]]}"));
+                            "\"Lang\":\"en\",\"Data\":[[256,-1],[257,-7000],[300,9],[259,12],[266,5,\"x\"]]}"));
     QCOMPARE(s.importDevice(local(path).constData()), 0);
     QCOMPARE(s.getParamById(1)->value, 0xFFu);
-    QCOMPARE(s.getParamById(2)->value, uint32_t(-70000) & 0xFFFF);
+    QCOMPARE(s.getParamById(2)->value, uint32_t(-7000) & 0xFFFF);
     QCOMPARE(s.getParamById(3)->floatValue(), 12.0f);
     QCOMPARE(s.getParamById(7)->value, 5u);
 
@@ -198,6 +198,15 @@ void TestDevConfig::importRefusals_data()
     row("string among the pairs", head + "\"Data\":[[256,1],\"x\",[257,1]]}", 6);
     row("pair of one", head + "\"Data\":[[256,1],[257]]}", 6);
     row("pair with a string", head + "\"Data\":[[256,1],[257,\"1\"]]}", 6);
+    // Addresses are 16 bits: 65792 and -65280 would otherwise reach 256.
+    row("address beyond 16 bits", head + "\"Data\":[[257,1],[65792,1]]}", 6);
+    row("negative address", head + "\"Data\":[[-65280,1]]}", 6);
+    // 256 is a byte, 257 two bytes; exported values are sign-extended.
+    row("value too wide for a byte", head + "\"Data\":[[256,256]]}", 6);
+    row("value too low for a byte", head + "\"Data\":[[256,-129]]}", 6);
+    row("value too wide for two bytes", head + "\"Data\":[[257,65536]]}", 6);
+    row("widest values that fit", head + "\"Data\":[[256,255],[257,-32768]]}", 0);
+    row("unknown address, any value", head + "\"Data\":[[4000,99999]]}", 0);
     row("empty Data", head + "\"Data\":[]}", 0);
     row("matching language", head + "\"Lang\":\"EN\",\"Data\":[[256,1]]}", 0);
 }
