@@ -11,15 +11,24 @@
 #include "safecstring.h"
 #include "teafixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 struct DefinitionFolder
 {
     QTemporaryDir dir;
+    // The definition folder: the temporary folder itself, or its sub-folder "Devices"
+    // (nested), so that a name with ".." in it still lands inside the temporary folder.
+    QString devices;
     bool enciphered = true;
 
-    DefinitionFolder() { DeviceSettings::setDefinitionFolder(dir.path()); }
+    explicit DefinitionFolder(bool nested = false)
+        : devices(nested ? dir.filePath(QStringLiteral("Devices")) : dir.path())
+    {
+        QDir().mkpath(devices);
+        DeviceSettings::setDefinitionFolder(devices);
+    }
     ~DefinitionFolder() { DeviceSettings::setDefinitionFolder(QString()); }
 
     bool put(const QString& name, const QByteArray& json)
@@ -30,7 +39,7 @@ struct DefinitionFolder
 
     bool putRaw(const QString& name, const QByteArray& bytes)
     {
-        QFile file(dir.filePath(name + ".bin"));
+        QFile file(QDir(devices).filePath(name + ".bin"));
         return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 

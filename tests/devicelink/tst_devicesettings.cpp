@@ -398,16 +398,20 @@ void TestDeviceSettings::unsafeNames_data()
     QTest::addColumn<QByteArray>("deviceName");
     QTest::addColumn<QByteArray>("pageFile");
     QTest::addColumn<int>("result");
-    QTest::newRow("missing file") << QByteArray("Nobody") << QByteArray() << 5;
-    QTest::newRow("path in the device name") << QByteArray("../Climber") << QByteArray() << 5;
-    QTest::newRow("absolute device name") << QByteArray("/tmp/Climber") << QByteArray() << 5;
-    QTest::newRow("backslash") << QByteArray("a\\b") << QByteArray() << 5;
-    QTest::newRow("control byte") << QByteArray("Clim\x01") << QByteArray() << 5;
-    QTest::newRow("empty name") << QByteArray() << QByteArray() << 5;
-    QTest::newRow("page file with path") << QByteArray("Climber") << QByteArray("../x") << 5;
-    QTest::newRow("page file dots") << QByteArray("Climber") << QByteArray("..") << 5;
-    QTest::newRow("page file missing") << QByteArray("Climber") << QByteArray("Gone") << 5;
-    QTest::newRow("page file fine") << QByteArray("Climber") << QByteArray("Climb2") << 0;
+    // A good definition is put where the name would lead if it were not refused, so that
+    // each row fails without the check it is meant to guard.
+    QTest::addColumn<QString>("reachable");
+    QTest::newRow("missing file") << QByteArray("Nobody") << QByteArray() << 5 << QString();
+    QTest::newRow("path in the device name") << QByteArray("../Climber") << QByteArray() << 5
+                                             << QString("../Climber");
+    QTest::newRow("absolute device name") << QByteArray("/tmp/Climber") << QByteArray() << 5 << QString();
+    QTest::newRow("backslash") << QByteArray("a\\b") << QByteArray() << 5 << QString("a\\b");
+    QTest::newRow("control byte") << QByteArray("Clim\x01") << QByteArray() << 5 << QString("Clim\x01");
+    QTest::newRow("empty name") << QByteArray() << QByteArray() << 5 << QString("");
+    QTest::newRow("page file with path") << QByteArray("Climber") << QByteArray("../x") << 5 << QString("../x");
+    QTest::newRow("page file dots") << QByteArray("Climber") << QByteArray("..") << 5 << QString("..");
+    QTest::newRow("page file missing") << QByteArray("Climber") << QByteArray("Gone") << 5 << QString();
+    QTest::newRow("page file fine") << QByteArray("Climber") << QByteArray("Climb2") << 0 << QString();
 }
 
 void TestDeviceSettings::unsafeNames()
@@ -415,11 +419,16 @@ void TestDeviceSettings::unsafeNames()
     QFETCH(QByteArray, deviceName);
     QFETCH(QByteArray, pageFile);
     QFETCH(int, result);
-    DefinitionFolder folder;
+    QFETCH(QString, reachable);
+    DefinitionFolder folder(true);
     QVERIFY(folder.putFixture("Climber"));
     QVERIFY(folder.putFixture("Climb2"));
-    // A file one level up that a name with a path would reach.
-    QVERIFY(folder.putRaw("../Climber", QByteArray(16, '\0') + "[]  "));
+    if (!reachable.isNull()) {
+        QFile source(QStringLiteral(KADREL_TEST_DATA "/definitions/")
+                     + (pageFile.isEmpty() ? "Climber" : "Climb2") + ".json");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        QVERIFY(folder.put(reachable, source.readAll()));
+    }
     const Device dev = testDevice(deviceName.constData());
     DeviceSettings s;
     if (pageFile.isEmpty()) {
