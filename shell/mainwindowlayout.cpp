@@ -12,6 +12,7 @@
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
+#include "screenfit.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
 
@@ -26,10 +27,13 @@
 #include <QPainter>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScreen>
 
 namespace {
 
 const QString kDataWindowName = QStringLiteral("DataWindow");
+// A layout file asks for at most this many separate data windows; more are not built.
+constexpr int kMaxDataWindows = 32;
 
 QString layoutPath()
 {
@@ -217,8 +221,13 @@ ErrorCode MainWindow::loadJson(Json& json)
         }
     }
 
+    // Each screen's free area, for the stored places of the data windows.
+    QList<QRect> screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+
     Vector<JsonValue*>* items = Json::findArray("Container", root);
-    for (int i = 0; items && i < int(items->count()); ++i) {
+    for (int i = 0; items && i < int(items->count()) && i < kMaxDataWindows; ++i) {
         Vector<JsonKeyValue*>* item = Json::findObject(i, items);
         if (!item)
             break;
@@ -229,7 +238,7 @@ ErrorCode MainWindow::loadJson(Json& json)
         const int32_t* x = Json::findInt("X", item);
         const int32_t* y = Json::findInt("Y", item);
         if (width && height && x && y)
-            window->setGeometry(*x, *y, *width, *height);
+            window->setGeometry(ScreenFit::fit(*x, *y, *width, *height, screens));
         container->load(Json::findObject("Container-Data", item));
         window->showNormal();
     }

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <QScreen>
+
 #include <QDesktopServices>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -93,6 +95,7 @@ private slots:
     void resetToolbars();
     void newDataWindows();
     void layoutDocument();
+    void layoutDataWindowsBounded();
     void refusedLayoutChangesNothing_data();
     void refusedLayoutChangesNothing();
     void exportAndImportLayout();
@@ -405,6 +408,28 @@ void TestMainWindow::layoutDocument()
     flushDeletes();
     QCOMPARE(m_window->findChildren<QMainWindow*>("DataWindow").size(), 0);
     QCOMPARE(m_window->centralContainer()->findChild<TestWindow*>()->value, 4); // kept
+}
+
+// A layout from another machine or a broken file: data windows far off the screens or
+// larger than them come up on a screen, and a flood of them is cut to a sane number.
+void TestMainWindow::layoutDataWindowsBounded()
+{
+    QByteArray text = "{\"Container\":["
+                      "{\"Width\":200000,\"Height\":90000,\"X\":-2000000000,\"Y\":2000000000,"
+                      "\"Container-Data\":{\"Type\":\"Container\",\"Items\":[{\"Type\":\"Graph\",\"Value\":5}]}}";
+    for (int i = 0; i < 200; ++i)
+        text += ",{\"Width\":300,\"Height\":200,\"X\":10,\"Y\":10,\"Container-Data\":{\"Type\":\"Container\"}}";
+    text += "]}";
+    QCOMPARE(applyLayout(m_window, text), ERR_OK);
+    const QList<QMainWindow*> windows = dataWindows();
+    QCOMPARE(windows.size(), 32);
+    QRect screens;
+    for (QScreen* screen : QGuiApplication::screens())
+        screens |= screen->availableGeometry();
+    for (QMainWindow* window : windows)
+        QVERIFY2(screens.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                     .arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())));
+    QCOMPARE(applyLayout(m_window, "{\"Container\":[]}"), ERR_OK);
 }
 
 void TestMainWindow::refusedLayoutChangesNothing_data()
