@@ -17,6 +17,8 @@
 #include "logger.h"
 #include "sensordata.h"
 
+#include <time.h>
+
 namespace {
 
 // The sqlite3 command-line tool: an independent reader and writer of the file.
@@ -95,6 +97,15 @@ SensorData sensor(quint32 id, quint8 param, const QString& label, const QString&
     return d;
 }
 
+// The column names an index of table covers, for each index made by CREATE INDEX.
+QStringList createdIndexColumns(const QString& file, const QString& table)
+{
+    return sqliteLines(file, QStringLiteral("SELECT (SELECT group_concat(name) FROM "
+                                            "pragma_index_info(l.name)) FROM pragma_index_list('%1') "
+                                            "AS l WHERE l.origin = 'c' ORDER BY 1")
+                                 .arg(table));
+}
+
 int python(const QStringList& args, QByteArray* out)
 {
     QProcess p;
@@ -124,6 +135,7 @@ private slots:
     void reopen();
     void failingCreateIsLogged();
     void unopenedOrUnreadableFile();
+    void olderFileGetsFolderIndexes();
 
     void sensorOperations_data();
     void sensorOperations();
@@ -149,6 +161,8 @@ private slots:
     void dateTimeTextMatchesDriverBinding();
     void dateTimeFromOtherForms_data();
     void dateTimeFromOtherForms();
+    void storedFormReadsAsGeneralParser_data();
+    void storedFormReadsAsGeneralParser();
 
 private:
     QString dbPath() const { return m_dir->filePath(QStringLiteral("data.sqlite")); }
@@ -271,9 +285,11 @@ void TestDatabase::tableColumns()
                                                   "FROM pragma_foreign_key_list('%1') "
                                                   "ORDER BY \"from\"").arg(table)),
              foreignKeys);
-    // The id of every table but "sensors" is the row id: the database assigns it.
+    // The id of every table but "sensors" is the row id: the database assigns it (no
+    // index of its own for the key; the folder tree's lookup indexes are no key).
     if (table != QLatin1String("sensors")) {
-        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM pragma_index_list('%1')")
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM pragma_index_list('%1') "
+                                                      "WHERE origin <> 'c'")
                                            .arg(table)),
                  QStringList{"0"});
     }
@@ -463,6 +479,52 @@ void TestDatabase::unopenedOrUnreadableFile()
     QCOMPARE(entries.size(), 1);
     QVERIFY2(entries.at(0).startsWith(QLatin1String("| System ... ")), qPrintable(entries.at(0)));
     QCOMPARE(junk.size(), qint64(4096));
+}
+
+void TestDatabase::olderFileGetsFolderIndexes()
+{
+    // An older build made the same seven tables without the folder tree's indexes:
+    // take the table statements of a current file and build a file from them alone.
+    const QString current = m_dir->filePath(QStringLiteral("current.sqlite"));
+    {
+        DatabaseManager db;
+        QVERIFY(db.openDB(current));
+        QVERIFY(db.initializeDB());
+    }
+    const QStringList tables = sqliteLines(
+        current, QStringLiteral("SELECT sql || ';' FROM sqlite_master WHERE type = 'table' "
+                                "ORDER BY rowid"));
+    QCOMPARE(tables.size(), 7);
+    QCOMPARE(sqlite3(dbPath(), tables.join(QLatin1Char('\n')) + QStringLiteral(
+                 "INSERT INTO models (filename, name, rx1, rx2, description) VALUES ('', 'm', 0, 0, '');"
+                 "INSERT INTO folders (parentId, modelId, name) VALUES (NULL, 1, 'f');"
+                 "INSERT INTO logs (modelId, folderId, filename, lengthms, comment) "
+                 "VALUES (1, 1, 'a.log', 0, '');")).exitCode,
+             0);
+    QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("logs")), QStringList{});
+    QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("folders")), QStringList{});
+    const int entriesBefore = logEntries().size();
+
+    for (int open = 0; open < 2; ++open) {
+        auto db = openManager();
+        QVERIFY(db);
+        QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("logs")), QStringList{"folderId"});
+        QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("folders")), QStringList{"parentId"});
+    }
+    // Not a reinitialization: the tables and their rows are as they were.
+    QCOMPARE(logEntries().size(), entriesBefore);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT sql || ';' FROM sqlite_master "
+                                                  "WHERE type = 'table' ORDER BY rowid")),
+             tables);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT filename FROM logs WHERE folderId = 1")),
+             QStringList{"a.log"});
+    // The lookups of an opening folder use them.
+    const QString plan = sqliteLines(dbPath(), QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT id FROM logs WHERE folderId = 1 UNION ALL "
+        "SELECT id FROM folders WHERE parentId = 1")).join(QLatin1Char('\n'));
+    QVERIFY2(plan.contains(QLatin1String("logs USING")) && plan.contains(QLatin1String("folders USING"))
+                 && !plan.contains(QLatin1String("SCAN")),
+             qPrintable(plan));
 }
 
 void TestDatabase::sensorOperations_data()
@@ -947,6 +1009,62 @@ void TestDatabase::dateTimeFromOtherForms()
     QCOMPARE(dt.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(dt, expected);
+}
+
+void TestDatabase::storedFormReadsAsGeneralParser_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ordinary") << "2021-03-04T05:06:07.089";
+    QTest::newRow("leap day") << "2020-02-29T23:59:59.999";
+    QTest::newRow("midnight") << "2021-01-01T00:00:00.000";
+    QTest::newRow("summer time") << "2021-07-01T12:00:00.500";
+    QTest::newRow("hour that does not exist") << "2021-03-28T02:30:00.000";
+    QTest::newRow("hour that exists twice") << "2021-10-31T02:30:00.000";
+    QTest::newRow("no such day") << "2021-02-29T10:00:00.000";
+    QTest::newRow("no such month") << "2021-13-01T10:00:00.000";
+    QTest::newRow("hour 24") << "2021-01-01T24:00:00.000";
+    QTest::newRow("minute 60") << "2021-01-01T10:60:00.000";
+    QTest::newRow("year 0") << "0000-01-01T10:00:00.000";
+    QTest::newRow("letter in milliseconds") << "2021-01-01T10:00:00.0x0";
+    QTest::newRow("sign in year") << "+021-01-01T10:00:00.000";
+}
+
+void TestDatabase::storedFormReadsAsGeneralParser()
+{
+    // The stored form is read by a quick path; it must give what Qt's general parser
+    // gives, in a zone with summer time too.
+    QFETCH(QString, text);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    for (const char* tz : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        qputenv("TZ", tz);
+        tzset();
+        const QDateTime general =
+            QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        // What the stored form's parser refuses is read as another ISO 8601 form.
+        const QDateTime expected =
+            general.isValid() ? general : QDateTime::fromString(text, Qt::ISODateWithMs);
+        const QDateTime read = DatabaseManager::dateTimeFromText(text);
+        QCOMPARE(read.isValid(), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(read, expected);
+            QCOMPARE(read.timeSpec(), expected.timeSpec());
+        }
+        if (general.isValid()) {
+            QCOMPARE(read, general);
+            QCOMPARE(read.timeSpec(), general.timeSpec());
+            QCOMPARE(read.date(), general.date());
+            QCOMPARE(read.time(), general.time());
+            QCOMPARE(read.offsetFromUtc(), general.offsetFromUtc());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)
