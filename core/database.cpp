@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QtEndian>
 
+#include "corelog.h"
 #include "logger.h"
 #include "modelfoldertree.h"
 #include "modeltablemodel.h"
@@ -81,6 +82,14 @@ const char* const kCreateStatements[] = {
     "size integer not null, "
     "fileList blob not null, "
     "data blob not null)",
+};
+
+// Indexes for the folder tree: opening a folder looks up its sub-folders by parentId
+// and its logs by folderId, and deleting a folder cascades along the same columns.
+// Created on every open, so files made before they existed get them too.
+const char* const kIndexStatements[] = {
+    "CREATE INDEX IF NOT EXISTS logs_folderId ON logs (folderId)",
+    "CREATE INDEX IF NOT EXISTS folders_parentId ON folders (parentId)",
 };
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
@@ -175,6 +184,14 @@ bool DatabaseManager::initializeDB()
         }
     }
 
+    // Only speed depends on the indexes: a file that cannot take them (read only,
+    // say) still opens.
+    for (const char* statement : kIndexStatements) {
+        QSqlQuery q(m_db);
+        if (!q.exec(QLatin1String(statement)))
+            qCWarning(kadrelDb) << "Index not created:" << q.lastError().text();
+    }
+
     if (!m_sensorDefaults->load()) {
         noteError(m_sensorDefaults->lastError());
         Logger::log(QStringLiteral("System"), m_sensorDefaults->lastError().text());
@@ -183,7 +200,7 @@ bool DatabaseManager::initializeDB()
 
     if (!m_foldersModel)
         m_foldersModel = new TreeModel(ModelFolderTree::getHeaders(),
-                                       &ModelFolderTree::loadModelFolders, this);
+                                       ModelFolderTree::folderLoader(), this);
     if (!m_modelsModel) {
         m_modelsModel = new ModelTableModel(this, this);
         connect(m_modelsModel, &ModelTableModel::modelRemoved, this,
@@ -275,12 +292,61 @@ QString DatabaseManager::dateTimeToText(const QDateTime& dateTime)
     return QLocale::c().toString(dateTime.toLocalTime(), kDateTimeFormat);
 }
 
+namespace {
+
+// The digits at text[pos, pos + count) as a number; -1 when any is no ASCII digit.
+int digits(const QString& text, int pos, int count)
+{
+    int value = 0;
+    for (int i = pos; i < pos + count; ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c < '0' || c > '9')
+            return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The stored form "yyyy-MM-ddTHH:mm:ss.zzz" read directly: the general parser takes
+// tens of microseconds a text (the folder tree reads one per log). Invalid when text
+// is not exactly in that form, or names a local time that does not exist as written
+// (the general parser then decides).
+QDateTime storedFormFromText(const QString& text)
+{
+    if (text.size() != 23 || text.at(4) != QLatin1Char('-') || text.at(7) != QLatin1Char('-')
+        || text.at(10) != QLatin1Char('T') || text.at(13) != QLatin1Char(':')
+        || text.at(16) != QLatin1Char(':') || text.at(19) != QLatin1Char('.'))
+        return QDateTime();
+    const int year = digits(text, 0, 4);
+    const int month = digits(text, 5, 2);
+    const int day = digits(text, 8, 2);
+    const int hour = digits(text, 11, 2);
+    const int minute = digits(text, 14, 2);
+    const int second = digits(text, 17, 2);
+    const int ms = digits(text, 20, 3);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0)
+        return QDateTime();
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    const QDateTime dt(date, time, Qt::LocalTime);
+    if (!dt.isValid() || dt.date() != date || dt.time() != time)
+        return QDateTime();
+    return dt;
+}
+
+} // namespace
+
 QDateTime DatabaseManager::dateTimeFromText(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return QDateTime();
-    QDateTime dt = QLocale::c().toDateTime(trimmed, kDateTimeFormat);
+    QDateTime dt = storedFormFromText(trimmed);
+    if (dt.isValid())
+        return dt;
+    dt = QLocale::c().toDateTime(trimmed, kDateTimeFormat);
     if (dt.isValid())
         return dt;
     // Forms written by others: with a time zone, without milliseconds, or SQLite's own.

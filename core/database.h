@@ -42,9 +42,9 @@ public:
     // Opens (SQLite creates) the file at path on the default connection. Reopening
     // destroys the item models of the former file.
     bool openDB(const QString& path);
-    // Switches foreign keys on, completes the schema, loads the sensor defaults and
-    // builds the two shared item models. False when the connection is not open or a
-    // step failed.
+    // Switches foreign keys on, completes the schema, adds the folder tree's indexes
+    // when they are missing, loads the sensor defaults and builds the two shared item
+    // models. False when the connection is not open or a step failed.
     bool initializeDB();
     // The connection (for list models that run their own queries on it).
     QSqlDatabase database() const { return m_db; }

@@ -5,6 +5,8 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
+#include <memory>
+
 #include "corelog.h"
 #include "database.h"
 
@@ -193,7 +195,40 @@ QStringList ModelFolderTree::getHeaders()
     return constructHeadersDescription().toList();
 }
 
+namespace {
+
+// One statement for a folder's sub-folders and logs: a tree view opens every folder it
+// shows, and each statement costs a parse and a lock of the file.
+const char kTopLevelChildren[] =
+    "SELECT 1, id, modelId, name, NULL, NULL FROM folders WHERE parentId IS NULL "
+    "UNION ALL "
+    "SELECT 0, id, modelId, filename, dateCreated, comment FROM logs WHERE folderId IS NULL";
+const char kFolderChildren[] =
+    "SELECT 1, id, modelId, name, NULL, NULL FROM folders WHERE parentId = ? "
+    "UNION ALL "
+    "SELECT 0, id, modelId, filename, dateCreated, comment FROM logs WHERE folderId = ?";
+
+} // namespace
+
+// The two statements of one loader, each prepared on its first use and kept.
+struct ModelFolderTree::KeptStatements
+{
+    std::unique_ptr<QSqlQuery> topLevel;
+    std::unique_ptr<QSqlQuery> folder;
+};
+
 QList<TreeItem*> ModelFolderTree::loadModelFolders(TreeItem* node)
+{
+    return loadChildren(node, nullptr);
+}
+
+TreeLoader ModelFolderTree::folderLoader()
+{
+    auto kept = std::make_shared<KeptStatements>();
+    return [kept](TreeItem* node) { return loadChildren(node, kept.get()); };
+}
+
+QList<TreeItem*> ModelFolderTree::loadChildren(TreeItem* node, KeptStatements* kept)
 {
     if (!node)
         return {new TreeItem(new ModelFolderTree(0, true, 0, QString(), QString(), QDateTime()))};
@@ -202,44 +237,54 @@ QList<TreeItem*> ModelFolderTree::loadModelFolders(TreeItem* node)
         return {};
     const int folderId = data->getId();
 
+    QSqlQuery fresh;
+    QSqlQuery* q = &fresh;
+    bool prepared = false;
+    if (kept) {
+        std::unique_ptr<QSqlQuery>& slot = folderId == 0 ? kept->topLevel : kept->folder;
+        prepared = bool(slot);
+        if (!slot) {
+            slot = std::make_unique<QSqlQuery>();
+            slot->setForwardOnly(true);
+        }
+        q = slot.get();
+    } else {
+        q->setForwardOnly(true);
+    }
+    if (!prepared
+        && !q->prepare(QLatin1String(folderId == 0 ? kTopLevelChildren : kFolderChildren))) {
+        if (kept)
+            (folderId == 0 ? kept->topLevel : kept->folder).reset();
+        return {};
+    }
+    if (folderId != 0) {
+        q->bindValue(0, folderId);
+        q->bindValue(1, folderId);
+    }
     QList<TreeItem*> folders;
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    q.prepare(folderId == 0
-                  ? QStringLiteral("SELECT id, modelId, name FROM folders WHERE parentId IS NULL")
-                  : QStringLiteral("SELECT id, modelId, name FROM folders WHERE parentId = ?"));
-    if (folderId != 0)
-        q.addBindValue(folderId);
-    if (q.exec()) {
-        while (q.next()) {
-            int id = 0;
-            int model = 0;
-            if (!readInt(q.value(0), &id) || !readInt(q.value(1), &model) || q.value(2).isNull())
-                continue;
-            folders.append(new TreeItem(
-                new ModelFolderTree(id, true, model, q.value(2).toString(), QString(), QDateTime()),
-                node));
-        }
-    }
-
     QList<TreeItem*> logs;
-    q.prepare(folderId == 0 ? QStringLiteral("SELECT id, modelId, filename, dateCreated, comment "
-                                             "FROM logs WHERE folderId IS NULL")
-                            : QStringLiteral("SELECT id, modelId, filename, dateCreated, comment "
-                                             "FROM logs WHERE folderId = ?"));
-    if (folderId != 0)
-        q.addBindValue(folderId);
-    if (q.exec()) {
-        while (q.next()) {
+    if (q->exec()) {
+        while (q->next()) {
             int id = 0;
             int model = 0;
-            if (!readInt(q.value(0), &id) || !readInt(q.value(1), &model) || q.value(2).isNull())
+            if (!readInt(q->value(1), &id) || !readInt(q->value(2), &model)
+                || q->value(3).isNull())
                 continue;
-            logs.append(new TreeItem(
-                new ModelFolderTree(id, false, model, q.value(2).toString(), q.value(4).toString(),
-                                    DatabaseManager::dateTimeFromText(q.value(3).toString())),
-                node));
+            if (q->value(0).toInt() == 1) {
+                folders.append(new TreeItem(new ModelFolderTree(id, true, model,
+                                                                q->value(3).toString(),
+                                                                QString(), QDateTime()),
+                                            node));
+            } else {
+                logs.append(new TreeItem(
+                    new ModelFolderTree(id, false, model, q->value(3).toString(),
+                                        q->value(5).toString(),
+                                        DatabaseManager::dateTimeFromText(q->value(4).toString())),
+                    node));
+            }
         }
     }
+    // A kept statement must not hold the file's read lock until its next use.
+    q->finish();
     return folders + logs;
 }

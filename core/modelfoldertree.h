@@ -59,8 +59,15 @@ public:
     // The tree's loader: given null, a new root; given a folder node, its sub-folders
     // and then its logs (of every model at the top level); given a log, nothing.
     static QList<TreeItem*> loadModelFolders(TreeItem* node);
+    // The same loader keeping its statements prepared from one call to the next, on the
+    // default connection. The statements go with the last copy of the function, which
+    // must therefore not outlive the connection.
+    static TreeLoader folderLoader();
 
 private:
+    struct KeptStatements;
+    static QList<TreeItem*> loadChildren(TreeItem* node, KeptStatements* kept);
+
     int modelId;
     QString values[3]; // name, details, date text "yyyy.MM.dd hh:mm"
     QString comment;   // as stored

@@ -41,11 +41,40 @@ SensorData rowFrom(const QSqlQuery& q)
     return d;
 }
 
+const char kInsert[] =
+    "INSERT OR IGNORE INTO sensors (id, param, label, unit, unitConversion, defaultMin, "
+    "defaultMax, defaultColor, updated) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)";
+
+void bindRow(QSqlQuery& q, const SensorData& data)
+{
+    q.bindValue(0, qint64(data.id));
+    q.bindValue(1, int(data.param));
+    q.bindValue(2, data.label);
+    q.bindValue(3, data.unit);
+    q.bindValue(4, data.unitConversion);
+    q.bindValue(5, data.defaultMin);
+    q.bindValue(6, data.defaultMax);
+    q.bindValue(7, qint64(data.defaultColor));
+}
+
 const char kSelectColumns[] =
     "SELECT id, param, label, unit, unitConversion, defaultMin, defaultMax, defaultColor, "
     "updated FROM sensors";
 
 } // namespace
+
+SensorDefaults::Batch::Batch(SensorDefaults* defaults)
+    : m_defaults(defaults && defaults->onOwnerThread() ? defaults : nullptr)
+{
+    if (m_defaults)
+        ++m_defaults->m_batchDepth;
+}
+
+SensorDefaults::Batch::~Batch()
+{
+    if (m_defaults && --m_defaults->m_batchDepth == 0)
+        m_defaults->flush();
+}
 
 SensorDefaults::SensorDefaults(const QString& connectionName, QObject* parent)
     : QObject(parent)
@@ -134,6 +163,8 @@ bool SensorDefaults::add(const SensorData& data)
     row.updated = false;
     const quint64 k = key(row.id, row.param);
     const bool owner = onOwnerThread();
+    // The batch depth belongs to the owning thread: read it there only.
+    const bool waits = !owner || m_batchDepth > 0;
     bool queueFlush = false;
     {
         QWriteLocker lock(&m_lock);
@@ -142,18 +173,18 @@ bool SensorDefaults::add(const SensorData& data)
         if (m_rows.contains(k))
             return true; // the stored defaults, with the user's choices, stay
         m_rows.insert(k, row);
-        if (!owner) {
+        if (waits)
             m_pending.append(k);
+        if (!owner) {
             queueFlush = !m_flushQueued;
             m_flushQueued = true;
         }
     }
 
-    if (!owner) {
-        if (queueFlush)
-            QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    if (queueFlush)
+        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+    if (waits)
         return true;
-    }
 
     int affected = 0;
     if (!insertRow(row, &affected)) {
@@ -233,10 +264,10 @@ void SensorDefaults::clear()
         noteError(q.lastError());
 }
 
-void SensorDefaults::flush()
+bool SensorDefaults::flush()
 {
     if (!onOwnerThread())
-        return;
+        return false;
     QVector<SensorData> rows;
     {
         QWriteLocker lock(&m_lock);
@@ -248,11 +279,37 @@ void SensorDefaults::flush()
         }
         m_pending.clear();
     }
-    for (const SensorData& row : qAsConst(rows)) {
-        if (!insertRow(row, nullptr))
-            qCWarning(kadrelDb) << "Sensor defaults not stored:" << row.id << row.param
-                                << m_lastError.text();
+    if (rows.isEmpty())
+        return true;
+
+    QVector<SensorData> alreadyStored;
+    if (!insertRows(rows, &alreadyStored)) {
+        const QSqlError error = m_lastError;
+        qCWarning(kadrelDb) << "Sensor defaults not stored:" << rows.size() << "rows,"
+                            << error.text();
+        // Memory keeps what the file holds: mostly none of these rows, but another
+        // program may have stored some of them meanwhile.
+        for (const SensorData& row : qAsConst(rows)) {
+            SensorData stored;
+            const bool inFile = readRow(row.id, row.param, stored);
+            QWriteLocker lock(&m_lock);
+            if (inFile)
+                m_rows.insert(key(row.id, row.param), stored);
+            else
+                m_rows.remove(key(row.id, row.param));
+        }
+        m_lastError = error;
+        return false;
     }
+    // The file already held these rows: keep memory equal to it.
+    for (const SensorData& row : qAsConst(alreadyStored)) {
+        SensorData stored;
+        if (readRow(row.id, row.param, stored)) {
+            QWriteLocker lock(&m_lock);
+            m_rows.insert(key(row.id, row.param), stored);
+        }
+    }
+    return true;
 }
 
 bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
@@ -261,17 +318,8 @@ bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
     if (!db.isOpen())
         return false;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT OR IGNORE INTO sensors (id, param, label, unit, "
-                             "unitConversion, defaultMin, defaultMax, defaultColor, updated) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)"));
-    q.addBindValue(qint64(data.id));
-    q.addBindValue(int(data.param));
-    q.addBindValue(data.label);
-    q.addBindValue(data.unit);
-    q.addBindValue(data.unitConversion);
-    q.addBindValue(data.defaultMin);
-    q.addBindValue(data.defaultMax);
-    q.addBindValue(qint64(data.defaultColor));
+    q.prepare(QLatin1String(kInsert));
+    bindRow(q, data);
     if (!q.exec()) {
         noteError(q.lastError());
         return false;
@@ -279,6 +327,44 @@ bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
     return true;
+}
+
+bool SensorDefaults::insertRows(const QVector<SensorData>& rows,
+                                QVector<SensorData>* alreadyStored)
+{
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen()) {
+        noteError(QSqlError(QString(), QStringLiteral("The database is not open"),
+                            QSqlError::ConnectionError));
+        return false;
+    }
+    // A savepoint rather than BEGIN: it works inside a transaction of someone else too.
+    QSqlQuery control(db);
+    if (!control.exec(QStringLiteral("SAVEPOINT sensor_defaults"))) {
+        noteError(control.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = q.prepare(QLatin1String(kInsert));
+    for (int i = 0; ok && i < rows.size(); ++i) {
+        bindRow(q, rows.at(i));
+        ok = q.exec();
+        if (ok && q.numRowsAffected() == 0)
+            alreadyStored->append(rows.at(i));
+    }
+    if (!ok)
+        noteError(q.lastError());
+    q.finish();
+    if (ok) {
+        if (control.exec(QStringLiteral("RELEASE sensor_defaults")))
+            return true;
+        noteError(control.lastError());
+    }
+    // Nothing half-written: take back what this transaction wrote.
+    control.exec(QStringLiteral("ROLLBACK TO sensor_defaults"));
+    control.exec(QStringLiteral("RELEASE sensor_defaults"));
+    alreadyStored->clear();
+    return false;
 }
 
 bool SensorDefaults::readRow(quint32 id, quint8 param, SensorData& out)

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QSqlError>
 #include <QString>
@@ -16,13 +17,32 @@
 // thread). Lookups and additions may come from any thread and never wait for
 // that thread: they work on the in-memory table under a read/write lock. An
 // addition made on another thread is written to the database by a queued call
-// to the owning thread; an addition made on the owning thread is written at once.
-// Changes and deletion are made on the owning thread only.
+// to the owning thread; an addition made on the owning thread is written at once,
+// unless a Batch is open on that thread, which keeps it waiting until the batch
+// ends. Waiting additions are written by flush(), all in one transaction: a log
+// load meets hundreds of new parameters, and a transaction each would sync the
+// file hundreds of times. Changes and deletion are made on the owning thread only.
 class SensorDefaults : public QObject
 {
     Q_OBJECT
 
 public:
+    // Owning thread: while a batch lives, additions made on the owning thread wait in
+    // memory (lookups see them) and are written by one flush when the outermost batch
+    // ends. Batches nest. Opened on another thread, or on null, a batch does nothing.
+    class Batch
+    {
+    public:
+        explicit Batch(SensorDefaults* defaults);
+        ~Batch();
+
+    private:
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+        QPointer<SensorDefaults> m_defaults; // null when the batch does nothing
+    };
+
     explicit SensorDefaults(const QString& connectionName, QObject* parent = nullptr);
     // Writes the additions still waiting for the owning thread.
     ~SensorDefaults() override;
@@ -39,7 +59,8 @@ public:
     bool lookup(quint32 id, quint8 param, SensorData& out) const;
     // Any thread: adds the defaults of one parameter unless they exist (then true,
     // nothing changed). False for id 0 with param 0, for an empty label, before
-    // load(), or when the owning thread's own statement fails.
+    // load(), or when the owning thread's own statement fails (inside a batch that
+    // shows only when the batch is written).
     bool add(const SensorData& data);
     // Owning thread: stores the user's display choices (unit conversion, range,
     // colour) of an existing parameter and marks it updated. False for id 0, an
@@ -48,14 +69,20 @@ public:
     bool update(const SensorData& data);
     // Owning thread: deletes every row.
     void clear();
-    // Owning thread: writes the additions made on other threads now.
-    void flush();
+    // Owning thread: writes the waiting additions now, in one transaction. When that
+    // fails nothing of it stays in the file, the in-memory table keeps of those rows
+    // only what the file holds (a later addition tries again), the error is kept for
+    // lastError() and false is returned.
+    bool flush();
 
 private:
     static quint64 key(quint32 id, quint8 param) { return (quint64(id) << 8) | param; }
 
     bool onOwnerThread() const;
     bool insertRow(const SensorData& data, int* rowsAffected);
+    // All rows in one transaction, or none; alreadyStored receives the rows the file
+    // held before.
+    bool insertRows(const QVector<SensorData>& rows, QVector<SensorData>* alreadyStored);
     bool readRow(quint32 id, quint8 param, SensorData& out);
     void noteError(const QSqlError& error);
 
@@ -68,6 +95,7 @@ private:
     bool m_loaded = false;
     // Owning thread only.
     QSqlError m_lastError;
+    int m_batchDepth = 0;
 };
 
 #endif // SENSORDEFAULTS_H

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <atomic>
 #include <memory>
@@ -16,6 +17,9 @@
 #include "database.h"
 #include "logger.h"
 #include "sensordata.h"
+#include "sensordefaults.h"
+
+#include <time.h>
 
 namespace {
 
@@ -95,6 +99,29 @@ SensorData sensor(quint32 id, quint8 param, const QString& label, const QString&
     return d;
 }
 
+// The file change counter of the database header (bytes 24 to 27, big-endian). In the
+// rollback journal mode the program uses, SQLite adds one for every write transaction
+// that commits, so the difference of two readings counts the transactions (and syncs).
+quint32 changeCounter(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(100);
+    if (header.size() < 28)
+        return 0;
+    return qFromBigEndian<quint32>(header.constData() + 24);
+}
+
+// The column names an index of table covers, for each index made by CREATE INDEX.
+QStringList createdIndexColumns(const QString& file, const QString& table)
+{
+    return sqliteLines(file, QStringLiteral("SELECT (SELECT group_concat(name) FROM "
+                                            "pragma_index_info(l.name)) FROM pragma_index_list('%1') "
+                                            "AS l WHERE l.origin = 'c' ORDER BY 1")
+                                 .arg(table));
+}
+
 int python(const QStringList& args, QByteArray* out)
 {
     QProcess p;
@@ -124,6 +151,7 @@ private slots:
     void reopen();
     void failingCreateIsLogged();
     void unopenedOrUnreadableFile();
+    void olderFileGetsFolderIndexes();
 
     void sensorOperations_data();
     void sensorOperations();
@@ -138,6 +166,11 @@ private slots:
     void updateAfterOtherThreadAddition();
     void pendingAdditionsWrittenAtDestruction();
     void concurrentAdditionsKeepFileAndMemoryEqual();
+    void sensorAdditionsCommitOnce_data();
+    void sensorAdditionsCommitOnce();
+    void failedSensorFlushStoresNothing_data();
+    void failedSensorFlushStoresNothing();
+    void updateInsideBatchIsStored();
 
     void compressedBlob_data();
     void compressedBlob();
@@ -149,6 +182,8 @@ private slots:
     void dateTimeTextMatchesDriverBinding();
     void dateTimeFromOtherForms_data();
     void dateTimeFromOtherForms();
+    void storedFormReadsAsGeneralParser_data();
+    void storedFormReadsAsGeneralParser();
 
 private:
     QString dbPath() const { return m_dir->filePath(QStringLiteral("data.sqlite")); }
@@ -271,9 +306,11 @@ void TestDatabase::tableColumns()
                                                   "FROM pragma_foreign_key_list('%1') "
                                                   "ORDER BY \"from\"").arg(table)),
              foreignKeys);
-    // The id of every table but "sensors" is the row id: the database assigns it.
+    // The id of every table but "sensors" is the row id: the database assigns it (no
+    // index of its own for the key; the folder tree's lookup indexes are no key).
     if (table != QLatin1String("sensors")) {
-        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM pragma_index_list('%1')")
+        QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM pragma_index_list('%1') "
+                                                      "WHERE origin <> 'c'")
                                            .arg(table)),
                  QStringList{"0"});
     }
@@ -463,6 +500,52 @@ void TestDatabase::unopenedOrUnreadableFile()
     QCOMPARE(entries.size(), 1);
     QVERIFY2(entries.at(0).startsWith(QLatin1String("| System ... ")), qPrintable(entries.at(0)));
     QCOMPARE(junk.size(), qint64(4096));
+}
+
+void TestDatabase::olderFileGetsFolderIndexes()
+{
+    // An older build made the same seven tables without the folder tree's indexes:
+    // take the table statements of a current file and build a file from them alone.
+    const QString current = m_dir->filePath(QStringLiteral("current.sqlite"));
+    {
+        DatabaseManager db;
+        QVERIFY(db.openDB(current));
+        QVERIFY(db.initializeDB());
+    }
+    const QStringList tables = sqliteLines(
+        current, QStringLiteral("SELECT sql || ';' FROM sqlite_master WHERE type = 'table' "
+                                "ORDER BY rowid"));
+    QCOMPARE(tables.size(), 7);
+    QCOMPARE(sqlite3(dbPath(), tables.join(QLatin1Char('\n')) + QStringLiteral(
+                 "INSERT INTO models (filename, name, rx1, rx2, description) VALUES ('', 'm', 0, 0, '');"
+                 "INSERT INTO folders (parentId, modelId, name) VALUES (NULL, 1, 'f');"
+                 "INSERT INTO logs (modelId, folderId, filename, lengthms, comment) "
+                 "VALUES (1, 1, 'a.log', 0, '');")).exitCode,
+             0);
+    QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("logs")), QStringList{});
+    QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("folders")), QStringList{});
+    const int entriesBefore = logEntries().size();
+
+    for (int open = 0; open < 2; ++open) {
+        auto db = openManager();
+        QVERIFY(db);
+        QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("logs")), QStringList{"folderId"});
+        QCOMPARE(createdIndexColumns(dbPath(), QStringLiteral("folders")), QStringList{"parentId"});
+    }
+    // Not a reinitialization: the tables and their rows are as they were.
+    QCOMPARE(logEntries().size(), entriesBefore);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT sql || ';' FROM sqlite_master "
+                                                  "WHERE type = 'table' ORDER BY rowid")),
+             tables);
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT filename FROM logs WHERE folderId = 1")),
+             QStringList{"a.log"});
+    // The lookups of an opening folder use them.
+    const QString plan = sqliteLines(dbPath(), QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT id FROM logs WHERE folderId = 1 UNION ALL "
+        "SELECT id FROM folders WHERE parentId = 1")).join(QLatin1Char('\n'));
+    QVERIFY2(plan.contains(QLatin1String("logs USING")) && plan.contains(QLatin1String("folders USING"))
+                 && !plan.contains(QLatin1String("SCAN")),
+             qPrintable(plan));
 }
 
 void TestDatabase::sensorOperations_data()
@@ -784,6 +867,167 @@ void TestDatabase::concurrentAdditionsKeepFileAndMemoryEqual()
     }
 }
 
+void TestDatabase::sensorAdditionsCommitOnce_data()
+{
+    QTest::addColumn<int>("batches"); // nested batches around the additions
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<quint32>("commits");
+    QTest::newRow("one by one") << 0 << 12 << quint32(12);
+    QTest::newRow("a batch of a log's 244 new parameters") << 1 << 244 << quint32(1);
+    QTest::newRow("nested batches") << 2 << 40 << quint32(1);
+}
+
+void TestDatabase::sensorAdditionsCommitOnce()
+{
+    QFETCH(int, batches);
+    QFETCH(int, rows);
+    QFETCH(quint32, commits);
+    auto db = openManager();
+    QVERIFY(db);
+    SensorDefaults* defaults = db->sensorDefaults();
+    auto row = [](int i) {
+        return sensor(0xA4010000u + quint32(i / 16), quint8(i % 16 + 1), QStringLiteral("p%1").arg(i),
+                      QStringLiteral("V"));
+    };
+    const QString count = QStringLiteral("SELECT count(*) FROM sensors");
+    const quint32 before = changeCounter(dbPath());
+    QVERIFY(before > 0);
+    {
+        std::unique_ptr<SensorDefaults::Batch> outer;
+        if (batches > 0)
+            outer = std::make_unique<SensorDefaults::Batch>(defaults);
+        {
+            std::unique_ptr<SensorDefaults::Batch> inner;
+            if (batches > 1)
+                inner = std::make_unique<SensorDefaults::Batch>(defaults);
+            for (int i = 0; i < rows; ++i)
+                QVERIFY(db->addSensorData(row(i)));
+        }
+        if (batches > 0) {
+            // Waiting for the outermost batch, and already seen by lookups.
+            QCOMPARE(sqliteLines(dbPath(), count), QStringList{"0"});
+            SensorData out;
+            QVERIFY(db->getSensorDataById(row(rows - 1).id, row(rows - 1).param, out));
+            QCOMPARE(out, row(rows - 1));
+        }
+    }
+    QCOMPARE(sqliteLines(dbPath(), count), QStringList{QString::number(rows)});
+    QCOMPARE(changeCounter(dbPath()) - before, commits);
+    const QJsonArray stored = sqliteJson(dbPath(), QStringLiteral("SELECT * FROM sensors"));
+    for (const QJsonValue& v : stored) {
+        const SensorData d = sensorFromJson(v.toObject());
+        SensorData out;
+        QVERIFY(db->getSensorDataById(d.id, d.param, out));
+        QCOMPARE(out, d);
+    }
+
+    // Additions of another thread, written by the queued flush: one commit as well.
+    DatabaseManager* manager = db.get();
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        for (int i = 0; i < 100; ++i)
+            manager->addSensorData(sensor(0xB0000000u + quint32(i), 1, QStringLiteral("w")));
+    }));
+    const quint32 beforeWorker = changeCounter(dbPath());
+    worker->start();
+    QVERIFY(worker->wait(20000));
+    QTRY_COMPARE(sqliteLines(dbPath(), count), QStringList{QString::number(rows + 100)});
+    QCOMPARE(changeCounter(dbPath()) - beforeWorker, quint32(1));
+}
+
+void TestDatabase::failedSensorFlushStoresNothing_data()
+{
+    QTest::addColumn<bool>("otherThread");
+    QTest::addColumn<int>("refused"); // the row the file refuses
+    QTest::newRow("batch, first row") << false << 0;
+    QTest::newRow("batch, middle row") << false << 5;
+    QTest::newRow("batch, last row") << false << 9;
+    QTest::newRow("other thread, middle row") << true << 5;
+}
+
+void TestDatabase::failedSensorFlushStoresNothing()
+{
+    QFETCH(bool, otherThread);
+    QFETCH(int, refused);
+    auto db = openManager();
+    QVERIFY(db);
+    const SensorData kept = sensor(3, 1, QStringLiteral("kept"), QStringLiteral("m"));
+    QVERIFY(db->addSensorData(kept));
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral(
+                 "CREATE TRIGGER refuse BEFORE INSERT ON sensors WHEN NEW.label = 'bad' "
+                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;")).exitCode,
+             0);
+    auto row = [refused](int i) {
+        return sensor(500 + quint32(i), 2, i == refused ? QStringLiteral("bad") : QStringLiteral("ok"));
+    };
+    // Another program stores one of the rows behind the manager's back.
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("INSERT INTO sensors (id, param, label) "
+                                              "VALUES (507, 2, 'outside');")).exitCode,
+             0);
+
+    SensorDefaults* defaults = db->sensorDefaults();
+    if (otherThread) {
+        DatabaseManager* manager = db.get();
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            for (int i = 0; i < 10; ++i)
+                manager->addSensorData(row(i));
+        }));
+        worker->start();
+        QVERIFY(worker->wait(20000));
+        QVERIFY(!defaults->flush());
+    } else {
+        SensorDefaults::Batch batch(defaults);
+        for (int i = 0; i < 10; ++i)
+            QVERIFY(db->addSensorData(row(i)));
+    }
+
+    // Nothing of the batch in the file, nor in memory, which still equals the file.
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT id, label FROM sensors ORDER BY id")),
+             QStringList({"3|kept", "507|outside"}));
+    for (int i = 0; i < 10; ++i) {
+        SensorData out;
+        QCOMPARE(db->getSensorDataById(row(i).id, row(i).param, out), i == 7);
+    }
+    SensorData outside;
+    QVERIFY(db->getSensorDataById(507, 2, outside));
+    QCOMPARE(outside.label, QStringLiteral("outside"));
+    SensorData out;
+    QVERIFY(db->getSensorDataById(kept.id, kept.param, out));
+    QCOMPARE(out, kept);
+    QVERIFY2(defaults->lastError().text().contains(QLatin1String("refused by the test")),
+             qPrintable(defaults->lastError().text()));
+    // No transaction is left open: another writer gets the file, and the next addition
+    // (the refused rows too, once the file takes them) is stored.
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER refuse;")).exitCode, 0);
+    QVERIFY(db->addSensorData(row(refused)));
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors WHERE id >= 500")),
+             QStringList{"2"});
+    QCoreApplication::processEvents();
+    QCOMPARE(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors")),
+             QStringList{"3"});
+}
+
+void TestDatabase::updateInsideBatchIsStored()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    const SensorData changed = sensor(8, 3, "Temp", "C", "F", -10, 90, 0xFF102030, true);
+    {
+        SensorDefaults::Batch batch(db->sensorDefaults());
+        QVERIFY(db->addSensorData(sensor(8, 3, "Temp", "C")));
+        QVERIFY(db->addSensorData(sensor(8, 4, "Other", "C")));
+        // The change writes the waiting row first, so it has a row to change.
+        QVERIFY(db->updateSensorData(changed));
+        QCOMPARE(sensorFromJson(storedSensorRows(dbPath(), 8, 3).at(0).toObject()), changed);
+    }
+    const QJsonArray rows = storedSensorRows(dbPath(), 8, 3);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(sensorFromJson(rows.at(0).toObject()), changed);
+    SensorData out;
+    QVERIFY(db->getSensorDataById(8, 3, out));
+    QCOMPARE(out, changed);
+    QCOMPARE(storedSensorRows(dbPath(), 8, 4).size(), 1);
+}
+
 void TestDatabase::compressedBlob_data()
 {
     QTest::addColumn<QByteArray>("data");
@@ -947,6 +1191,62 @@ void TestDatabase::dateTimeFromOtherForms()
     QCOMPARE(dt.isValid(), expected.isValid());
     if (expected.isValid())
         QCOMPARE(dt, expected);
+}
+
+void TestDatabase::storedFormReadsAsGeneralParser_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ordinary") << "2021-03-04T05:06:07.089";
+    QTest::newRow("leap day") << "2020-02-29T23:59:59.999";
+    QTest::newRow("midnight") << "2021-01-01T00:00:00.000";
+    QTest::newRow("summer time") << "2021-07-01T12:00:00.500";
+    QTest::newRow("hour that does not exist") << "2021-03-28T02:30:00.000";
+    QTest::newRow("hour that exists twice") << "2021-10-31T02:30:00.000";
+    QTest::newRow("no such day") << "2021-02-29T10:00:00.000";
+    QTest::newRow("no such month") << "2021-13-01T10:00:00.000";
+    QTest::newRow("hour 24") << "2021-01-01T24:00:00.000";
+    QTest::newRow("minute 60") << "2021-01-01T10:60:00.000";
+    QTest::newRow("year 0") << "0000-01-01T10:00:00.000";
+    QTest::newRow("letter in milliseconds") << "2021-01-01T10:00:00.0x0";
+    QTest::newRow("sign in year") << "+021-01-01T10:00:00.000";
+}
+
+void TestDatabase::storedFormReadsAsGeneralParser()
+{
+    // The stored form is read by a quick path; it must give what Qt's general parser
+    // gives, in a zone with summer time too.
+    QFETCH(QString, text);
+    const QByteArray zone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zone);
+        else
+            qunsetenv("TZ");
+        tzset();
+    });
+    for (const char* tz : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        qputenv("TZ", tz);
+        tzset();
+        const QDateTime general =
+            QLocale::c().toDateTime(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+        // What the stored form's parser refuses is read as another ISO 8601 form.
+        const QDateTime expected =
+            general.isValid() ? general : QDateTime::fromString(text, Qt::ISODateWithMs);
+        const QDateTime read = DatabaseManager::dateTimeFromText(text);
+        QCOMPARE(read.isValid(), expected.isValid());
+        if (expected.isValid()) {
+            QCOMPARE(read, expected);
+            QCOMPARE(read.timeSpec(), expected.timeSpec());
+        }
+        if (general.isValid()) {
+            QCOMPARE(read, general);
+            QCOMPARE(read.timeSpec(), general.timeSpec());
+            QCOMPARE(read.date(), general.date());
+            QCOMPARE(read.time(), general.time());
+            QCOMPARE(read.offsetFromUtc(), general.offsetFromUtc());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -267,6 +267,7 @@ private slots:
 
     // The folder and log tree of the program database.
     void folderTreeLoadsEveryModelAndProxyFilters();
+    void loadingLeavesTheFileFree();
     void folderShowsCountsLogShowsComment();
     void setValueColumns();
     void editCommentWritesDatabase();
@@ -857,6 +858,56 @@ void TestTreeModel::folderTreeLoadsEveryModelAndProxyFilters()
     // Rows added through the filter land in the tree and pass it.
     QVERIFY(addLog(m2, QStringLiteral("new"), QString(), proxy.index(0, 0)));
     QCOMPARE(shape(proxy), QStringLiteral("G1(new),top"));
+}
+
+namespace {
+QStringList* capturedMessages = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (capturedMessages)
+        capturedMessages->append(text);
+}
+} // namespace
+
+void TestTreeModel::loadingLeavesTheFileFree()
+{
+    // The program's tree keeps its statements prepared from one folder to the next;
+    // between loads they must hold no lock of the file and must read it as it is now.
+    QVERIFY(openDatabase());
+    const int m = addModel(QStringLiteral("Heli"));
+    QVERIFY(sqlitecli::exec(dbPath(), QStringLiteral(
+        "INSERT INTO folders (id, parentId, modelId, name) VALUES (1, NULL, %1, 'F');"
+        "INSERT INTO folders (id, parentId, modelId, name) VALUES (2, 1, %1, 'S');"
+        "INSERT INTO logs (modelId, folderId, filename, lengthms, comment) VALUES (%1, 2, 'a', 0, '');"
+        "INSERT INTO logs (modelId, folderId, filename, lengthms, comment) VALUES (%1, 1, 'b', 0, '');")
+        .arg(m)));
+    m_tree->refresh();
+    QCOMPARE(shape(*m_tree), QStringLiteral("F(S(a),b)"));
+
+    // Another program writes right after every folder was read.
+    QVERIFY(sqlitecli::exec(dbPath(), QStringLiteral(
+        "INSERT INTO logs (modelId, folderId, filename, lengthms, comment) VALUES (%1, 2, 'c', 0, '');"
+        "INSERT INTO folders (id, parentId, modelId, name) VALUES (3, NULL, %1, 'G');")
+        .arg(m)));
+    m_tree->refresh();
+    QCOMPARE(shape(*m_tree), QStringLiteral("F(S(a,c),b),G"));
+
+    // The statements go with the tree, before the connection: no warning of a
+    // connection still in use when the manager opens another file or ends.
+    QStringList messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    const bool reopened = m_db->openDB(m_dir->filePath(QStringLiteral("other.sqlite")))
+                          && m_db->initializeDB();
+    m_tree = reopened ? m_db->getFoldersModel() : nullptr;
+    const QString otherShape = m_tree ? shape(*m_tree) : QStringLiteral("<no tree>");
+    m_tree = nullptr;
+    m_db.reset();
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+    QVERIFY(reopened);
+    QCOMPARE(otherShape, QString());
+    QCOMPARE(messages, QStringList());
 }
 
 void TestTreeModel::folderShowsCountsLogShowsComment()
