@@ -55,6 +55,25 @@ QModelIndex findParam(const SensorsModel* model, quint32 id, int param)
     return QModelIndex();
 }
 
+// Shows the built-in layout's workspace in `root` at that size, the windows on `bus`
+// with the standard log.
+void showDefaultLayout(Bus& bus, WidgetContainer& root, const QSize& size)
+{
+    bus.setSensors(standardLog());
+    WidgetContainer::Manager = &bus.manager;
+    initKadrelResources();
+    QFile file(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    Json json;
+    QCOMPARE(json.Parse(ReadChunk, nullptr, &file), ErrorCode(ERR_OK));
+    Vector<JsonKeyValue*>* main = Json::findObject("Main-Container", json.getRoot()->getObject());
+    QVERIFY(main);
+    root.resize(size);
+    QCOMPARE(root.load(main), ErrorCode(ERR_OK));
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+}
+
 } // namespace
 
 class TestViewsEndToEnd : public QObject
@@ -98,21 +117,10 @@ void TestViewsEndToEnd::viewsAreRegistered()
 void TestViewsEndToEnd::defaultLayoutBringsThemUp()
 {
     Bus bus;
-    bus.setSensors(standardLog());
-    WidgetContainer::Manager = &bus.manager;
-    initKadrelResources();
-    QFile file(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Json json;
-    QCOMPARE(json.Parse(ReadChunk, nullptr, &file), ErrorCode(ERR_OK));
-    Vector<JsonKeyValue*>* main = Json::findObject("Main-Container", json.getRoot()->getObject());
-    QVERIFY(main);
-
     WidgetContainer root;
-    root.resize(1400, 900);
-    QCOMPARE(root.load(main), ErrorCode(ERR_OK));
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    showDefaultLayout(bus, root, QSize(1400, 900));
+    if (QTest::currentTestFailed())
+        return;
     const QList<WidgetLogSensors*> lists = root.findChildren<WidgetLogSensors*>();
     const QList<WidgetGraph*> graphs = root.findChildren<WidgetGraph*>();
     QCOMPARE(lists.size(), 1);
@@ -233,18 +241,10 @@ void TestViewsEndToEnd::layoutThumbnailShowsTheGraph()
 {
     // The default layout's workspace with a red altitude curve in its graph.
     Bus bus;
-    bus.setSensors(standardLog());
-    WidgetContainer::Manager = &bus.manager;
-    initKadrelResources();
-    QFile file(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    Json json;
-    QCOMPARE(json.Parse(ReadChunk, nullptr, &file), ErrorCode(ERR_OK));
     WidgetContainer root;
-    root.resize(1200, 900);
-    QCOMPARE(root.load(Json::findObject("Main-Container", json.getRoot()->getObject())), ErrorCode(ERR_OK));
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    showDefaultLayout(bus, root, QSize(1200, 900));
+    if (QTest::currentTestFailed())
+        return;
     const QList<WidgetGraph*> graphs = root.findChildren<WidgetGraph*>();
     QCOMPARE(graphs.size(), 1);
     WidgetGraph* graph = graphs.at(0);
