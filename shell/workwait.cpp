@@ -28,6 +28,7 @@ void WorkWait::exec()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QTimer due;
     due.setSingleShot(true);
+    due.setTimerType(Qt::PreciseTimer); // a coarse one may come early
     connect(&due, &QTimer::timeout, this, [this] {
         m_dialogDue = true;
         m_loop.quit();
