@@ -208,6 +208,12 @@ bool LogFileLoader::parseInteger(const char* begin, const char* end, qint64* val
 
 quint32 LogFileLoader::parseSensorId(const char* begin, const char* end)
 {
+    bool valid = true;
+    return parseSensorId(begin, end, &valid);
+}
+
+quint32 LogFileLoader::parseSensorId(const char* begin, const char* end, bool* valid)
+{
     const auto number = [](const char* b, const char* e) {
         qint64 v = 0;
         if (!parseInteger(b, e, &v) || v < 0 || v > qint64(std::numeric_limits<quint32>::max()))
@@ -228,8 +234,12 @@ quint32 LogFileLoader::parseSensorId(const char* begin, const char* end)
         }
         if (digits)
             return low | (high << 16);
-        return number(begin, begin + 5) | (number(begin + 5, end) << 16);
     }
+    qint64 whole = 0;
+    if (!parseInteger(begin, end, &whole))
+        *valid = false;
+    if (end - begin == 10)
+        return number(begin, begin + 5) | (number(begin + 5, end) << 16);
     return number(begin, end);
 }
 
@@ -302,9 +312,7 @@ LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* 
     if (next > end)
         return InvalidLine;
     const char* idEnd = fieldStop(next, end);
-    const quint32 id = parseSensorId(next, idEnd);
-    qint64 idValue = 0;
-    valid = valid && parseInteger(next, idEnd, &idValue);
+    const quint32 id = parseSensorId(next, idEnd, &valid);
     next = idEnd + 1;
     if (next > end)
         return InvalidLine;

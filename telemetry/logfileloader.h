@@ -68,6 +68,8 @@ public:
     // Sensor ids are written as ten digits, two five-digit halves with the low half
     // first; any other length is one decimal number. Unreadable ids are 0.
     static quint32 parseSensorId(const char* begin, const char* end);
+    // The same; clears *valid when the field is no number.
+    static quint32 parseSensorId(const char* begin, const char* end, bool* valid);
     // A decimal integer as QString::toLongLong reads it (white space around it, an
     // optional sign); false when it is none or does not fit.
     static bool parseInteger(const char* begin, const char* end, qint64* value);
