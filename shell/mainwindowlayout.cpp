@@ -110,6 +110,7 @@ void MainWindow::runLogJob(LogLoadJob* job, const QString& label)
         WorkWait wait(this, label);
         wait.setProgress([job] { return job->progress(); });
         wait.setCancel([job] { job->cancel(); });
+        wait.setDone([job] { return job->isFinished(); });
         connect(job, &LogLoadJob::finished, &wait, &WorkWait::finish);
         job->start();
         wait.exec();

@@ -173,6 +173,8 @@ void MainWindow::on_actionExport_log_file_triggered()
     {
         WorkWait wait(this, tr("Exporting the log file %1...").arg(QFileInfo(path).fileName()));
         connect(thread.get(), &QThread::finished, &wait, &WorkWait::finish);
+        QThread* running = thread.get();
+        wait.setDone([running] { return running->isFinished(); });
         thread->start();
         wait.exec();
     }

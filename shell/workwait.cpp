@@ -39,7 +39,7 @@ void WorkWait::exec()
 
     while (!m_finished) {
         const bool wasDue = m_dialogDue;
-        if (m_dialogDue && !m_dialog) {
+        if (m_dialogDue && !m_dialog && !(m_done && m_done())) {
             showDialog();
             progress.start(progressIntervalMs);
         }

@@ -37,6 +37,9 @@ public:
     void setProgress(std::function<int()> progress) { m_progress = std::move(progress); }
     // Called once when the user presses Cancel; without it there is no Cancel button.
     void setCancel(std::function<void()> cancel) { m_cancel = std::move(cancel); }
+    // True once the work is done though its end has not been announced yet: then no
+    // dialog appears for it.
+    void setDone(std::function<bool()> done) { m_done = std::move(done); }
 
     // Returns once finish() was called, or when the application quits meanwhile.
     void exec();
@@ -55,6 +58,7 @@ private:
     QString m_label;
     std::function<int()> m_progress;
     std::function<void()> m_cancel;
+    std::function<bool()> m_done;
     QEventLoop m_loop;
     QPointer<QProgressDialog> m_dialog;
     bool m_finished = false;

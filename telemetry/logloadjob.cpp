@@ -28,7 +28,7 @@ LogLoadJob::LogLoadJob(const QByteArray& storedLog, const QDateTime& date, int l
     , m_bytes(storedLog)
     , m_date(date)
     , m_logId(logId)
-    , m_source(QStringLiteral("stored log %1").arg(logId))
+    , m_source(QStringLiteral("%1 of the database").arg(logId))
     , m_size(storedLog.size())
 {
 }

@@ -72,7 +72,7 @@ public:
     bool endedEarly() const { return m_endedEarly; }
     // Why a load failed; may be empty.
     QString problem() const { return m_problem; }
-    // The path, the log's name or "stored log N", for diagnostics.
+    // The path, the log's name or "N of the database", for diagnostics.
     QString source() const { return m_source; }
     // The loaded package (left empty behind).
     TelemetryDataPackage takePackage();
