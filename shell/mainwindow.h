@@ -18,6 +18,7 @@
 
 class Json;
 class JsonKeyValue;
+class LogLoadJob;
 class QAction;
 class QDoubleSpinBox;
 class QLabel;
@@ -53,6 +54,8 @@ public:
     static constexpr int kPlayIntervalMs = 40;
     // Status-bar messages of the model and downloads stay this long.
     static constexpr int kStatusTimeoutMs = 2000;
+    // A note about a log just opened (it ended early) stays this long.
+    static constexpr int kLoadNoteTimeoutMs = 15000;
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -62,7 +65,10 @@ public:
     bool isInitialised() const { return m_initialised; }
     bool isFirstRun() const { return m_firstRun; }
 
-    // Opens a log file into the telemetry model; a failure shows a box.
+    // Opens a log file into the telemetry model; a failure shows a box. The file is read
+    // on a thread of its own while the window goes on (a progress dialog with Cancel
+    // appears for a long read; cancelling keeps the log shown before); the call returns
+    // once the log is shown, refused or cancelled.
     void loadLogFile(const QString& path);
 
     // Layout document of the workspace and its data windows. saveJson writes it with an
@@ -184,6 +190,8 @@ private:
     void recordingStateChanged(bool recording);
     void recordingStopped(bool stopped);
     void logLoaded();
+    // A log could not be loaded: with the package emptied, playback and export are off.
+    void logLoadFailed();
     void offerToStoreLog(bool setModelName);
     void sliderMoved(int seconds);
     void timeChanged();
@@ -202,6 +210,9 @@ private:
     // External program beside the executable.
     void startProgram(const QString& name);
     void openHelpPage(const QString& page, const char* failure);
+
+    // Reads a log on the job's own thread while the window goes on (mainwindowlayout.cpp).
+    void runLogJob(LogLoadJob* job, const QString& label);
 
     // Layout document parts (mainwindowlayout.cpp).
     ErrorCode checkLayoutDocument(Vector<JsonKeyValue*>* root) const;
@@ -245,6 +256,8 @@ private:
     QPixmap m_portOpenPicture;
     QPixmap m_portClosedPicture;
     bool m_serialErrorBoxOpen = false;
+    // A log is being read (runLogJob): no second one is started meanwhile.
+    bool m_logJobRunning = false;
     // The open transmitter wizard; null while none is open.
     QPointer<QWidget> m_transmitterWizard;
 

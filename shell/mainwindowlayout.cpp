@@ -12,9 +12,12 @@
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
+#include "logloadjob.h"
 #include "screenfit.h"
+#include "shelllog.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
+#include "workwait.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +31,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
+#include <QStatusBar>
 
 namespace {
 
@@ -75,9 +79,51 @@ void MainWindow::loadLogFile(const QString& path)
         activateModelLogfile(db->getModelIdForLog(id), id);
         return;
     }
-    if (!m_telemetry.loadData(path))
-        QMessageBox::critical(this, tr("Error"),
-                              tr("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+    if (m_logJobRunning) {
+        // Reached through a queued call while another log is being read.
+        statusBar()->showMessage(tr("Another log file is being opened."), kStatusTimeoutMs);
+        return;
+    }
+
+    // Read on a thread of its own; the window stays alive and the user may cancel,
+    // which keeps the log shown before.
+    LogLoadJob job(path);
+    job.setSensorDefaults(m_telemetry.sensorDefaults());
+    runLogJob(&job, tr("Opening the log file %1...").arg(QFileInfo(path).fileName()));
+    if (job.status() == LogLoadJob::Cancelled) {
+        statusBar()->showMessage(tr("Opening the log file was cancelled."), kStatusTimeoutMs);
+        return;
+    }
+    if (m_telemetry.finishLoad(job)) {
+        if (job.endedEarly())
+            statusBar()->showMessage(TelemetryData::endedEarlyMessage(), kLoadNoteTimeoutMs);
+        return;
+    }
+    logLoadFailed();
+    qCWarning(lcShell).noquote().nospace()
+        << "Unable to load the log file " << path
+        << (job.problem().isEmpty() ? QString() : QStringLiteral(": ") + job.problem());
+    QMessageBox::critical(this, tr("Error"),
+                          tr("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
+}
+
+void MainWindow::runLogJob(LogLoadJob* job, const QString& label)
+{
+    m_logJobRunning = true;
+    {
+        WorkWait wait(this, label);
+        wait.setProgress([job] { return job->progress(); });
+        wait.setCancel([job] { job->cancel(); });
+        wait.setDone([job] { return job->isFinished(); });
+        connect(job, &LogLoadJob::finished, &wait, &WorkWait::finish);
+        job->start();
+        wait.exec();
+    }
+    // Left early only when the application quits: the log is not wanted any more.
+    if (!job->isFinished())
+        job->cancel();
+    job->wait();
+    m_logJobRunning = false;
 }
 
 void MainWindow::on_actionOpen_log_file_triggered()

@@ -9,16 +9,23 @@
 #include "database.h"
 #include "json.h"
 #include "json_fs.h"
+#include "logloadjob.h"
 #include "modeltablemodel.h"
+#include "shelllog.h"
 #include "treemodel.h"
 #include "widgetmanager.h"
+#include "workwait.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QThread>
+
+#include <memory>
 
 QByteArray MainWindow::layoutBytes()
 {
@@ -71,10 +78,31 @@ void MainWindow::activateModelLogfile(int modelId, int fileId)
 
     const bool loaded = loadModel(modelId);
     if (fileId > 0 && loaded) {
+        if (m_logJobRunning) {
+            statusBar()->showMessage(tr("Another log file is being opened."), kStatusTimeoutMs);
+            return;
+        }
         QDateTime created;
-        const QByteArray bytes = db->getLogFileById(fileId, &created);
-        if (!m_telemetry.loadData(bytes, created, fileId))
+        QByteArray bytes;
+        {
+            // The database belongs to this thread; unpacking a large log takes a moment.
+            QApplication::setOverrideCursor(Qt::BusyCursor);
+            bytes = db->getLogFileById(fileId, &created);
+            QApplication::restoreOverrideCursor();
+        }
+        LogLoadJob job(bytes, created, fileId);
+        bytes.clear();
+        job.setSensorDefaults(m_telemetry.sensorDefaults());
+        runLogJob(&job, tr("Opening the stored log..."));
+        if (job.status() == LogLoadJob::Cancelled) {
+            statusBar()->showMessage(tr("Opening the log was cancelled."), kStatusTimeoutMs);
+            return;
+        }
+        if (!m_telemetry.finishLoad(job)) {
+            logLoadFailed();
+            qCWarning(lcShell).noquote() << "Unable to load the stored log" << fileId;
             QMessageBox::critical(this, tr("Error"), tr("<b>Unable to load the logfile</b>"));
+        }
     } else if (fileId == 0) {
         on_actionClose_log_file_triggered();
     }
@@ -135,6 +163,22 @@ void MainWindow::on_actionExport_log_file_triggered()
     if (path.isEmpty())
         return;
     Config::setLastDir(path);
-    if (!m_telemetry.getPackage()->exportDataToFile(path))
+    // Written on a thread of its own from a copy of the package (its data are shared,
+    // not copied), so that a large log does not freeze the window.
+    const TelemetryDataPackage package = *m_telemetry.getPackage();
+    bool written = false;
+    std::unique_ptr<QThread> thread(QThread::create([package, path, &written] {
+        written = package.exportDataToFile(path);
+    }));
+    {
+        WorkWait wait(this, tr("Exporting the log file %1...").arg(QFileInfo(path).fileName()));
+        connect(thread.get(), &QThread::finished, &wait, &WorkWait::finish);
+        QThread* running = thread.get();
+        wait.setDone([running] { return running->isFinished(); });
+        thread->start();
+        wait.exec();
+    }
+    thread->wait();
+    if (!written)
         QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Error writing to disk"));
 }

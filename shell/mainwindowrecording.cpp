@@ -153,6 +153,15 @@ void MainWindow::logLoaded()
         offerToStoreLog(false);
 }
 
+void MainWindow::logLoadFailed()
+{
+    // A refused file empties the package; an unknown kind of file leaves it as it was.
+    if (!m_telemetry.getPackage()->isEmpty())
+        return;
+    enableAction(ui->actionExport_log_file, false);
+    updateSecToolbar(false);
+}
+
 void MainWindow::offerToStoreLog(bool setModelName)
 {
     TelemetryDataPackage* package = m_telemetry.getPackage();

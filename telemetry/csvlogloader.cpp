@@ -36,9 +36,15 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     QByteArray buffer;
     buffer.resize(int(qBound<qint64>(4096, available + 1, fullSize)));
     size_t held = 0;
+    qint64 consumed = 0;
     bool skipping = false; // inside a line too long to keep
     bool reserved = false;
+    bool cancelled = false;
     for (;;) {
+        if (isCancelled()) {
+            cancelled = true;
+            break;
+        }
         if (held == size_t(buffer.size()) && buffer.size() < fullSize)
             buffer.resize(fullSize); // the device had more than it said
         const qint64 got = m_device->read(buffer.data() + held, qint64(buffer.size()) - qint64(held));
@@ -48,21 +54,27 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
 
         const char* p = buffer.constData();
         const char* const end = p + held;
+        // Zero bytes are rare: only lines of a block that has one are looked at for them.
+        const bool blockHasZero = std::memchr(p, '\0', held) != nullptr;
         while (const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
             if (skipping)
                 skipping = false;
             else
-                handleLine(p, newline);
+                handleLine(p, newline, blockHasZero);
             p = newline + 1;
         }
         size_t rest = size_t(end - p);
+        consumed += qint64(p - buffer.constData());
+        reportConsumed(consumed);
         if (!reserved) {
             reserveForDevice(qint64(p - buffer.constData()));
             reserved = true;
         }
         if (atEnd) {
-            if (rest > 0 && !skipping)
-                handleLine(p, end);
+            if (skipping)
+                noteEndedEarly(); // an overlong last line without its end
+            else if (rest > 0)
+                handleLastLine(p, end);
             break;
         }
         if (rest > size_t(maxLineBytes)) {
@@ -70,6 +82,7 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
             if (!skipping)
                 ++m_lineCount;
             skipping = true;
+            consumed += qint64(rest);
             rest = 0;
         }
         std::memmove(buffer.data(), p, rest);
@@ -77,22 +90,41 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     }
 
     m_device->setTextModeEnabled(textMode);
-    return hasReadSomething();
+    if (cancelled)
+        return false;
+    if (m_binary) {
+        setProblem(QStringLiteral("it holds zero bytes outside texts"));
+        return false;
+    }
+    if (m_records == 0) {
+        setProblem(QStringLiteral("it has no well-formed line"));
+        return false;
+    }
+    if (!hasReadSomething()) {
+        setProblem(QStringLiteral("it describes no sensor"));
+        return false;
+    }
+    return true;
 }
 
-void CSVLogLoader::handleLine(const char* begin, const char* end)
+void CSVLogLoader::dropCarriageReturns(const char** begin, const char** end)
+{
+    if (!std::memchr(*begin, '\r', size_t(*end - *begin)))
+        return;
+    m_scratch.resize(int(*end - *begin));
+    char* out = m_scratch.data();
+    for (const char* p = *begin; p < *end; ++p) {
+        if (*p != '\r')
+            *out++ = *p;
+    }
+    *begin = m_scratch.constData();
+    *end = out;
+}
+
+void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero)
 {
     ++m_lineCount;
-    if (std::memchr(begin, '\r', size_t(end - begin))) {
-        m_scratch.resize(int(end - begin));
-        char* out = m_scratch.data();
-        for (const char* p = begin; p < end; ++p) {
-            if (*p != '\r')
-                *out++ = *p;
-        }
-        begin = m_scratch.constData();
-        end = out;
-    }
+    dropCarriageReturns(&begin, &end);
     if (begin < end && *begin == '#') {
         // "# " and the text: the first two characters are not part of it.
         const QString text = LogText::fieldFromUtf8(begin, end, 2);
@@ -102,5 +134,28 @@ void CSVLogLoader::handleLine(const char* begin, const char* end)
             m_package->setComment(m_package->getComment() + text);
         return;
     }
-    parseLine(begin, end, false);
+    const LineKind kind = parseLine(begin, end, false);
+    if (kind != InvalidLine)
+        ++m_records;
+    // Zero bytes belong only in texts: labels, units and message texts.
+    if (mayHoldZero && (kind == InvalidLine || kind == DataLine)
+        && std::memchr(begin, '\0', size_t(end - begin)))
+        m_binary = true;
+}
+
+void CSVLogLoader::handleLastLine(const char* begin, const char* end)
+{
+    dropCarriageReturns(&begin, &end);
+    const char* text = begin;
+    while (text < end && (*text == ' ' || *text == '\t'))
+        ++text;
+    if (text == end)
+        return; // only white space after the last line end
+    if (*begin == '#' || isWholeRecord(begin, end)) {
+        handleLine(begin, end, true);
+        return;
+    }
+    // The file was cut inside this line: what it holds may be wrong, it is left out.
+    ++m_lineCount;
+    noteEndedEarly();
 }

@@ -9,6 +9,12 @@
 //
 // The bytes are parsed as they come, in blocks, without building a string per line; a
 // line longer than maxLineBytes is skipped as a whole.
+//
+// A log is text: zero bytes may stand only in the texts the writer copies as they are
+// (labels, units, message texts, the header lines). A file with a zero byte anywhere
+// else, or without one well-formed description, data or message line, is no log. A
+// last line that the file ends without its line end is read when it is a whole record
+// and left out otherwise (endedEarly()).
 class CSVLogLoader : public LogFileLoader
 {
 public:
@@ -16,14 +22,19 @@ public:
 
     explicit CSVLogLoader(QIODevice* device);
 
-    // False when the device is not readable or held nothing of a log (no sensor, no
-    // parameter, no sample and no message).
+    // False when the device is not readable, is no log (see above), held nothing of a
+    // log (no sensor, no parameter, no sample and no message) or the load was cancelled.
     bool loadLog(TelemetryDataPackage* package) override;
 
 private:
-    void handleLine(const char* begin, const char* end);
+    void handleLine(const char* begin, const char* end, bool mayHoldZero);
+    void handleLastLine(const char* begin, const char* end);
+    // Drops carriage returns (as text mode does); may point begin and end at a copy.
+    void dropCarriageReturns(const char** begin, const char** end);
 
     int m_lineCount = 0;
+    qint64 m_records = 0;
+    bool m_binary = false;
     QByteArray m_scratch;
 };
 

@@ -32,9 +32,10 @@ const char* fieldStop(const char* begin, const char* end)
     return separator ? static_cast<const char*>(separator) : end;
 }
 
-// The field at begin as a number (0 when it is none); returns the start of the next
-// field, past end when there is none. Inline: the reader calls it for every field.
-inline const char* readNumber(const char* begin, const char* end, qint64* value)
+// The field at begin as a number (0 when it is none, and then *valid is cleared);
+// returns the start of the next field, past end when there is none. Inline: the reader
+// calls it for every field.
+inline const char* readNumber(const char* begin, const char* end, qint64* value, bool* valid)
 {
     // The usual field: an optional '-' and up to 18 digits, read while looking for its end.
     const char* p = begin;
@@ -55,9 +56,17 @@ inline const char* readNumber(const char* begin, const char* end, qint64* value)
     }
     // Anything else (white space, '+', long numbers, text) as QString reads it.
     const char* const stop = fieldStop(p, end);
-    if (!LogFileLoader::parseInteger(begin, stop, value))
+    if (!LogFileLoader::parseInteger(begin, stop, value)) {
         *value = 0;
+        *valid = false;
+    }
     return stop + 1;
+}
+
+inline const char* readNumber(const char* begin, const char* end, qint64* value)
+{
+    bool ignored = true;
+    return readNumber(begin, end, value, &ignored);
 }
 
 // The parameter with that number, or null; a plain scan, parameters are few.
@@ -199,6 +208,12 @@ bool LogFileLoader::parseInteger(const char* begin, const char* end, qint64* val
 
 quint32 LogFileLoader::parseSensorId(const char* begin, const char* end)
 {
+    bool valid = true;
+    return parseSensorId(begin, end, &valid);
+}
+
+quint32 LogFileLoader::parseSensorId(const char* begin, const char* end, bool* valid)
+{
     const auto number = [](const char* b, const char* e) {
         qint64 v = 0;
         if (!parseInteger(b, e, &v) || v < 0 || v > qint64(std::numeric_limits<quint32>::max()))
@@ -219,8 +234,12 @@ quint32 LogFileLoader::parseSensorId(const char* begin, const char* end)
         }
         if (digits)
             return low | (high << 16);
-        return number(begin, begin + 5) | (number(begin + 5, end) << 16);
     }
+    qint64 whole = 0;
+    if (!parseInteger(begin, end, &whole))
+        *valid = false;
+    if (end - begin == 10)
+        return number(begin, begin + 5) | (number(begin + 5, end) << 16);
     return number(begin, end);
 }
 
@@ -280,25 +299,25 @@ TelemetrySensor* LogFileLoader::findSensor(quint32 id)
     return nullptr;
 }
 
-void LogFileLoader::parseLine(const char* begin, const char* end, bool utf8Labels)
+LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* end,
+                                                 bool utf8Labels)
 {
     // Fields are read one after the other; "next" is the start of the next field and
     // lies past end when the line has no more fields.
     qint64 time = 0;
-    const char* next = readNumber(begin, end, &time);
+    bool valid = true;
+    const char* next = readNumber(begin, end, &time, &valid);
     if (time > kTimeBound || time < -kTimeBound)
-        return;
+        return InvalidLine;
     if (next > end)
-        return;
+        return InvalidLine;
     const char* idEnd = fieldStop(next, end);
-    const quint32 id = parseSensorId(next, idEnd);
+    const quint32 id = parseSensorId(next, idEnd, &valid);
     next = idEnd + 1;
     if (next > end)
-        return;
-    if (time != 0) {
-        parseValues(id, long(time), next, end);
-        return;
-    }
+        return InvalidLine;
+    if (time != 0)
+        return parseValues(id, long(time), valid, next, end);
 
     // Description lines are few: their fields are collected first.
     m_fields.clear();
@@ -308,8 +327,40 @@ void LogFileLoader::parseLine(const char* begin, const char* end, bool utf8Label
         start = stop + 1;
     }
     qint64 param = 0;
-    readNumber(m_fields[2].begin, m_fields[2].end, &param);
+    readNumber(m_fields[2].begin, m_fields[2].end, &param, &valid);
     parseDescription(id, param, m_fields.data(), int(m_fields.size()), utf8Labels);
+    const int needed = param == 0 ? 4 : 5;
+    return valid && param >= 0 && param <= kMaxParam && int(m_fields.size()) >= needed
+               ? DescriptionLine
+               : InvalidLine;
+}
+
+bool LogFileLoader::isWholeRecord(const char* begin, const char* end)
+{
+    // The writer's forms: a description has five fields, a message eight, a data line a
+    // time, an id and groups of four; a cut inside the last number cannot be told.
+    int fields = 1;
+    for (const char* p = begin; p < end; ++p)
+        fields += *p == ';';
+    if (begin == end || end[-1] == ';')
+        return false;
+    qint64 time = 0;
+    bool valid = true;
+    const char* next = readNumber(begin, end, &time, &valid);
+    if (!valid)
+        return false;
+    if (time == 0)
+        return fields >= 5;
+    if (fields < 6)
+        return false;
+    // The type field of the first value tells a message.
+    for (int i = 1; i < 3; ++i)
+        next = fieldStop(next, end) + 1;
+    qint64 type = 0;
+    readNumber(next, end, &type);
+    if (type == kMessageType)
+        return fields >= 8;
+    return (fields - 2) % 4 == 0;
 }
 
 void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fields, int count,
@@ -362,23 +413,26 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
     sensor->addVariable(var, false);
 }
 
-void LogFileLoader::parseValues(quint32 id, long time, const char* next, const char* end)
+LogFileLoader::LineKind LogFileLoader::parseValues(quint32 id, long time, bool headValid,
+                                                   const char* next, const char* end)
 {
     TelemetrySensor* sensor = findSensor(id);
+    LineKind kind = InvalidLine;
     // Groups of parameter, type, decimals and value; an incomplete last group is dropped.
-    while (next <= end) {
+    for (bool firstGroup = true; next <= end; firstGroup = false) {
         qint64 param = 0;
         qint64 type = 0;
         qint64 decimals = 0;
-        const char* p = readNumber(next, end, &param);
+        bool valid = headValid;
+        const char* p = readNumber(next, end, &param, &valid);
         if (p > end)
-            return;
-        p = readNumber(p, end, &type);
+            return kind;
+        p = readNumber(p, end, &type, &valid);
         if (p > end)
-            return;
-        p = readNumber(p, end, &decimals);
+            return kind;
+        p = readNumber(p, end, &decimals, &valid);
         if (p > end)
-            return;
+            return kind;
 
         if (type == kMessageType) {
             const char* textEnd = fieldStop(p, end);
@@ -398,11 +452,17 @@ void LogFileLoader::parseValues(quint32 id, long time, const char* next, const c
             m_package->getMessages()->add(message);
             noteTime(time);
             noteRead();
-            return;
+            return firstGroup && valid ? MessageLine : kind;
         }
 
         qint64 value = 0;
-        next = readNumber(p, end, &value);
+        next = readNumber(p, end, &value, &valid);
+        if (firstGroup && valid && param > 0 && param <= kMaxParam) {
+            // A whole value: the line counts, and its time is one of the log's times
+            // even when nothing describes its sensor or parameter.
+            kind = DataLine;
+            noteTime(time);
+        }
         if (!sensor || param <= 0 || param > kMaxParam)
             continue;
         TelemetryVar* var = findVar(sensor, param);
@@ -422,4 +482,5 @@ void LogFileLoader::parseValues(quint32 id, long time, const char* next, const c
         noteTime(time);
         noteRead();
     }
+    return kind;
 }

@@ -3,6 +3,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 class QIODevice;
@@ -20,11 +21,21 @@ struct SensorData;
 //   time;sensor id;parameter;type;decimals;value[;parameter;type;decimals;value]...
 // where time 0 marks a description line (time;id;parameter;label;unit) and type 16 a
 // message (value = text, then class and message type). The package's first timestamp
-// follows the smallest time of a sample or message taken in (0 counts as unset).
+// follows the smallest time of a well-formed data or message line, also of one whose
+// sensor or parameter is not described, and of every sample or message taken in (0
+// counts as unset).
 //
 // A new parameter takes the display unit the user chose for it from the sensor display
 // defaults, or adds its own defaults there; without defaults (the default) neither
 // happens and the log loads all the same.
+// Shared between a load running on one thread and the threads that watch it: how far
+// the reader has got in its device, and the request to stop.
+struct LogLoadControl
+{
+    std::atomic<qint64> consumed{0};
+    std::atomic<bool> cancel{false};
+};
+
 class LogFileLoader
 {
 public:
@@ -33,8 +44,18 @@ public:
     LogFileLoader(const LogFileLoader&) = delete;
     LogFileLoader& operator=(const LogFileLoader&) = delete;
 
-    // True when the device could be read and held something of a log.
+    // True when the device could be read and held something of a log. A device that is
+    // not a log of the reader's format gives false (problem() says why), and so does a
+    // load that was cancelled.
     virtual bool loadLog(TelemetryDataPackage* package) = 0;
+
+    // Progress and cancellation of the load; null (the default) for none. Not owned.
+    void setControl(LogLoadControl* control) { m_control = control; }
+    // The device ended inside a record (a last line without its line end, a document
+    // cut short): what came before it was read, the incomplete record was left out.
+    bool endedEarly() const { return m_endedEarly; }
+    // Why the last load gave false; empty when it did not or the device was unreadable.
+    const QString& problem() const { return m_problem; }
 
     // The sensor display defaults to read and add to; null for none. Not owned: they
     // must outlive the load. Lookups and additions may run on any thread.
@@ -47,6 +68,8 @@ public:
     // Sensor ids are written as ten digits, two five-digit halves with the low half
     // first; any other length is one decimal number. Unreadable ids are 0.
     static quint32 parseSensorId(const char* begin, const char* end);
+    // The same; clears *valid when the field is no number.
+    static quint32 parseSensorId(const char* begin, const char* end, bool* valid);
     // A decimal integer as QString::toLongLong reads it (white space around it, an
     // optional sign); false when it is none or does not fit.
     static bool parseInteger(const char* begin, const char* end, qint64* value);
@@ -57,9 +80,22 @@ protected:
     // Adds a defaults row (kept as it is when one exists); nothing without defaults.
     static void addDefaults(SensorDefaults* defaults, const SensorData& row);
 
+    // What a line of the native log turned out to be.
+    enum LineKind {
+        InvalidLine,     // not a record: a field that must be a number is none, or too few
+        DescriptionLine, // time 0: a sensor or parameter with its label (and unit)
+        DataLine,        // a time, a sensor id and at least one whole value
+        MessageLine      // a time, a sensor id and a message text
+    };
+
     // One line without its line end. Labels and units are Windows-1250 unless
-    // utf8Labels is set; message texts are UTF-8.
-    void parseLine(const char* begin, const char* end, bool utf8Labels);
+    // utf8Labels is set; message texts are UTF-8. Lines that are no record are read as
+    // far as their fields allow, malformed numbers as 0.
+    LineKind parseLine(const char* begin, const char* end, bool utf8Labels);
+    // A last line that the device ended without its line end is a whole record: a
+    // description with its unit field, a message with its class and type, or whole
+    // groups of values ending in a value. It is not read.
+    static bool isWholeRecord(const char* begin, const char* end);
     // True once the load has added anything: a sensor, a parameter, a sample or a message.
     bool hasReadSomething() const { return m_readSomething; }
     // Once the first consumed bytes of the device are read: reserves room for the
@@ -67,6 +103,19 @@ protected:
     // copied each time they grow.
     void reserveForDevice(qint64 consumed);
     void noteRead() { m_readSomething = true; }
+    void noteEndedEarly() { m_endedEarly = true; }
+    // Notes the reason for giving false.
+    void setProblem(const QString& problem) { m_problem = problem; }
+    // Publishes how far the device has been read (for a progress display).
+    void reportConsumed(qint64 bytes)
+    {
+        if (m_control)
+            m_control->consumed.store(bytes, std::memory_order_relaxed);
+    }
+    bool isCancelled() const
+    {
+        return m_control && m_control->cancel.load(std::memory_order_relaxed);
+    }
 
     QIODevice* m_device;
     TelemetryDataPackage* m_package = nullptr;
@@ -81,11 +130,15 @@ private:
 
     void parseDescription(quint32 id, qint64 param, const Field* fields, int count,
                           bool utf8Labels);
-    void parseValues(quint32 id, long time, const char* next, const char* end);
+    LineKind parseValues(quint32 id, long time, bool headValid, const char* next,
+                         const char* end);
     TelemetrySensor* findSensor(quint32 id);
     void noteTime(long time);
 
     bool m_readSomething = false;
+    bool m_endedEarly = false;
+    QString m_problem;
+    LogLoadControl* m_control = nullptr;
     int m_lastSensor = -1;
     std::vector<Field> m_fields;
 };

@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -20,6 +21,8 @@ constexpr quint32 kGpsSensorId = 1;
 constexpr int kAttributeCount = 6;
 // Room for the samples of the whole file is reserved once this much of it is read.
 constexpr qint64 kReserveAfterBytes = 256 * 1024;
+// Lines between two looks at a request to stop and two progress reports.
+constexpr qint64 kLinesPerCheck = 4096;
 
 enum GpsParam {
     ParamTime = 1,
@@ -169,6 +172,24 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         return fix;
     }
     const char* const end = line + size;
+    const bool cutShort = line[size - 1] != '\n' && m_device->atEnd();
+    if (cutShort) {
+        // The last line without its end: a whole sentence still counts.
+        const char* text = line;
+        while (text < end && std::isspace(uchar(*text)))
+            ++text;
+        const char* textEnd = end;
+        while (textEnd > text && std::isspace(uchar(textEnd[-1])))
+            --textEnd;
+        if (text == textEnd)
+            return fix;
+        if (!hasValidChecksum(text, textEnd)) {
+            m_endedEarly = true;
+            return fix;
+        }
+    }
+    if (std::memchr(line, '\0', size_t(size)))
+        m_sawZero = true;
 
     int satellites = -1;
     const char* first = line;
@@ -205,6 +226,27 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         fix.setTime(getTimestampFromTime(time));
     }
     return fix;
+}
+
+bool NmeaInfoSourceLoader::hasValidChecksum(const char* begin, const char* end)
+{
+    if (end - begin < 4 || (*begin != '$' && *begin != '!') || end[-3] != '*')
+        return false;
+    uchar sum = 0;
+    for (const char* p = begin + 1; p < end - 3; ++p)
+        sum ^= uchar(*p);
+    const auto hex = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    const int high = hex(end[-2]);
+    const int low = hex(end[-1]);
+    return high >= 0 && low >= 0 && sum == uchar(high * 16 + low);
 }
 
 long NmeaInfoSourceLoader::getTimestampFromTime(const QTime& time)
@@ -244,12 +286,19 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
 
     bool first = true;
     bool reserved = false;
-    while (m_source->hasNextItem()) {
+    for (qint64 lines = 0; m_source->hasNextItem(); ++lines) {
+        if (lines % kLinesPerCheck == 0) {
+            if (isCancelled())
+                return false;
+            reportConsumed(m_device->pos());
+        }
         if (!reserved && m_device->pos() >= kReserveAfterBytes) {
             reserveForDevice(m_device->pos());
             reserved = true;
         }
         const MyGeoPositionInfo fix = m_source->getNextItem();
+        if (m_source->sawZeroByte())
+            break; // no text: the rest is not read
         if (!fix.coordinate().isValid() || !fix.timestamp().time().isValid() || fix.getTime() < 0)
             continue;
         if (first) {
@@ -258,6 +307,14 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
         }
         loadInfo(&(*package->getData())[index], fix, m_defaults);
     }
+    if (m_source->endedEarly())
+        noteEndedEarly();
+    if (m_source->sawZeroByte()) {
+        setProblem(QStringLiteral("it holds zero bytes"));
+        return false;
+    }
+    if (first)
+        setProblem(QStringLiteral("it has no usable position fix"));
     return !first;
 }
 

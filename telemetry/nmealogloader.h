@@ -66,10 +66,21 @@ public:
     // characters and its line end).
     static constexpr int maxLineBytes = 81;
 
+    // A zero byte was read: NMEA is plain text (the line is read all the same).
+    bool sawZeroByte() const { return m_sawZero; }
+    // The device ended inside a sentence (its last line without line end and without a
+    // valid checksum); that sentence was not read.
+    bool endedEarly() const { return m_endedEarly; }
+    // A sentence ends in '*' and two hexadecimal digits, the exclusive or of the
+    // characters between '$' (or '!') and '*'.
+    static bool hasValidChecksum(const char* begin, const char* end);
+
 private:
     QIODevice* m_device;
     long m_runningTime = -1;
     bool m_failed = false;
+    bool m_sawZero = false;
+    bool m_endedEarly = false;
 };
 
 // Reader of NMEA logs (".nmea", ".txt"): the fixes become the parameters of one sensor
@@ -80,7 +91,8 @@ public:
     explicit NMEALogLoader(QIODevice* device);
     ~NMEALogLoader() override;
 
-    // False when the device is not readable or holds no usable fix.
+    // False when the device is not readable, holds a zero byte or no usable fix, or the
+    // load was cancelled. A last sentence cut short is left out (endedEarly()).
     bool loadLog(TelemetryDataPackage* package) override;
 
     // Adds one fix to a GPS sensor: time, latitude, longitude, altitude, date,

@@ -1,17 +1,15 @@
 #include "telemetrydata.h"
 
 #include "csvlogloader.h"
+#include "logloadjob.h"
 #include "nmealogloader.h"
 #include "sensors.h"
 #include "telemetrylog.h"
 #include "zmllogloader.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QtDebug>
 
-#include <memory>
+#include <utility>
 
 TelemetryData::TelemetryData(QObject* parent)
     : QObject(parent)
@@ -57,20 +55,10 @@ LogFileLoader* TelemetryData::createLoader(LogFormat format, QIODevice* device,
 
 bool TelemetryData::loadData(const QString& path)
 {
-    const QString extension = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1).toLower();
-    LogFormat format;
-    if (extension == QLatin1String("log"))
-        format = NativeLog;
-    else if (extension == QLatin1String("zml"))
-        format = XmlLog;
-    else if (extension == QLatin1String("nmea") || extension == QLatin1String("txt"))
-        format = NmeaLog;
-    else
-        return false;
-
-    const QFileInfo info(path);
-    QFile file(path);
-    return loadData(&file, format, info.baseName(), info.lastModified());
+    LogLoadJob job(path);
+    job.setSensorDefaults(m_sensorDefaults);
+    job.run();
+    return finishLoad(job);
 }
 
 void TelemetryData::switchLoggingOff()
@@ -81,55 +69,77 @@ void TelemetryData::switchLoggingOff()
     }
 }
 
-bool TelemetryData::runLoader(QIODevice* device, LogFormat format)
+void TelemetryData::prepareLoad()
 {
     m_package.m_maxTimestamp = 0;
     m_package.m_firstTimestamp = 0;
     m_package.m_newLogPending = true;
     switchLoggingOff();
-
-    std::unique_ptr<LogFileLoader> loader(createLoader(format, device, m_sensorDefaults));
-    if (!loader)
-        return false;
-    m_package.privateClearData();
-    // Whatever was loaded before, the package is no stored log any more.
-    m_package.m_logId = 0;
-    if (!loader->loadLog(&m_package)) {
-        // Whatever the reader took in before it failed is not offered as a log.
-        m_package.privateClearData();
-        m_package.m_firstTimestamp = 0;
-        emit sensorsChanged(&m_package.m_sensors);
-        return false;
-    }
-    return true;
 }
 
 bool TelemetryData::loadData(QIODevice* device, LogFormat format, const QString& name,
                              const QDateTime& date)
 {
-    if (!runLoader(device, format))
+    if (format < NativeLog || format > NmeaLog) {
+        prepareLoad();
         return false;
-    m_package.m_logDateTime = date;
-    m_package.m_logName = name;
-    m_package.m_logChanged = true;
-    m_package.normalize();
-    emit sensorsChanged(&m_package.m_sensors);
-    emit logFileLoaded(m_package.m_logId);
-    return true;
+    }
+    LogLoadJob job(device, format, name, date);
+    job.setSensorDefaults(m_sensorDefaults);
+    job.run();
+    return finishLoad(job);
 }
 
 bool TelemetryData::loadData(const QByteArray& bytes, const QDateTime& date, int logId)
 {
-    QByteArray copy(bytes);
-    QBuffer buffer(&copy);
-    if (!runLoader(&buffer, NativeLog))
+    LogLoadJob job(bytes, date, logId);
+    job.setSensorDefaults(m_sensorDefaults);
+    job.run();
+    return finishLoad(job);
+}
+
+QString TelemetryData::endedEarlyMessage()
+{
+    return tr("The log file ends early: its incomplete last line was left out.");
+}
+
+bool TelemetryData::finishLoad(LogLoadJob& job)
+{
+    switch (job.status()) {
+    case LogLoadJob::Loaded:
+        break;
+    case LogLoadJob::Failed:
+        prepareLoad();
+        // Whatever was loaded before, the package is no stored log any more, and
+        // nothing of the failed load is offered as a log.
+        m_package.privateClearData();
+        m_package.m_logId = 0;
+        m_package.m_firstTimestamp = 0;
+        if (!job.problem().isEmpty())
+            qCInfo(kadrelTelemetry).noquote()
+                << "Log" << job.source() << "not loaded:" << job.problem();
+        emit sensorsChanged(&m_package.m_sensors);
         return false;
-    m_package.m_logId = logId;
-    m_package.m_logDateTime = date;
-    m_package.m_logChanged = false;
-    m_package.normalize();
+    default:
+        // Cancelled, never run, or no log format: the package stays as it was.
+        return false;
+    }
+
+    prepareLoad();
+    TelemetryDataPackage loaded = job.takePackage();
+    // The model's own state goes on: stopped, with a new log pending on recording.
+    loaded.m_logging = false;
+    loaded.m_newLogPending = true;
+    loaded.m_loading = m_package.m_loading;
+    loaded.m_loggingStart = m_package.m_loggingStart;
+    m_package = std::move(loaded);
     emit sensorsChanged(&m_package.m_sensors);
     emit logFileLoaded(m_package.m_logId);
+    if (job.endedEarly()) {
+        qCWarning(kadrelTelemetry).noquote()
+            << "Log" << job.source() << "ends early: its incomplete last line was left out";
+        emit statusChanged(endedEarlyMessage());
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 class QIODevice;
 class LogFileLoader;
+class LogLoadJob;
 class SensorDefaults;
 
 // The object around one telemetry package: records live frames, loads logs, cuts the
@@ -36,11 +37,20 @@ public:
     const QVector<TelemetrySensor>* getConstData() const { return m_package.getConstData(); }
 
     // Picks the reader by the file's extension; false for an unknown one, and (with an
-    // empty package) for a file that cannot be read or holds nothing of a log.
+    // empty package) for a file that cannot be read, is no log or holds nothing of a
+    // log. Reads on the calling thread; LogLoadJob reads on a thread of its own.
     bool loadData(const QString& path);
     bool loadData(QIODevice* device, LogFormat format, const QString& name, const QDateTime& date);
     // A log stored in the database: native log text.
     bool loadData(const QByteArray& bytes, const QDateTime& date, int logId);
+    // Takes the package of a finished job over as loadData does, with the same result
+    // and signals: loaded, the package replaces this one (sensorsChanged, logFileLoaded);
+    // failed, the package is emptied (sensorsChanged); cancelled or of an unknown format,
+    // nothing changes. A log whose last record was cut off also sends statusChanged with
+    // endedEarlyMessage() and writes a warning.
+    bool finishLoad(LogLoadJob& job);
+    // The status text for a log whose file ended inside its last record.
+    static QString endedEarlyMessage();
     void setDataPackage(const TelemetryDataPackage& package);
 
     // Decodes one live telemetry record into the package: 8 bytes of receive time
@@ -77,7 +87,8 @@ public slots:
     void removeDataAfterTimestamp(long timestamp);
 
 private:
-    bool runLoader(QIODevice* device, LogFormat format);
+    // The first step of every load: times reset, recording off.
+    void prepareLoad();
     void switchLoggingOff();
 
     // Parts of parseTavoTelemetry (tavotelemetry.cpp); frame points at the frame's lead

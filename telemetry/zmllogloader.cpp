@@ -28,6 +28,9 @@ struct Storage
     QStringList entities;
 };
 
+// Tokens between two looks at a request to stop and two progress reports.
+constexpr qint64 kTokensPerCheck = 4096;
+
 bool isParam(int param)
 {
     return param > 0 && param <= 255;
@@ -53,7 +56,12 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
     std::vector<Storage> storages;
     std::vector<std::pair<size_t, int>> open; // storage index and element depth
     int depth = 0;
-    while (!xml.atEnd()) {
+    for (qint64 tokens = 0; !xml.atEnd(); ++tokens) {
+        if (tokens % kTokensPerCheck == 0) {
+            if (isCancelled())
+                return false;
+            reportConsumed(m_device->pos());
+        }
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
             if (!open.empty() && open.back().second == depth)
@@ -82,8 +90,20 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
                 attributes.value(QLatin1String("plainData")).toString());
         }
     }
-    if (xml.hasError() || storages.empty())
+    // A document cut short is refused like any other that is not well-formed: XML has
+    // no records of its own to keep the whole ones of.
+    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+        setProblem(QStringLiteral("the XML document ends early"));
         return false;
+    }
+    if (xml.hasError()) {
+        setProblem(QStringLiteral("it is not well-formed XML: ") + xml.errorString());
+        return false;
+    }
+    if (storages.empty()) {
+        setProblem(QStringLiteral("it has no \"dataStorage\" element"));
+        return false;
+    }
 
     for (const Storage& storage : storages) {
         const QByteArray idBytes = storage.idText.toUtf8();

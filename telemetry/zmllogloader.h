@@ -10,14 +10,15 @@
 //
 // The document is read as a stream, without building a tree, so that deeply nested
 // input cannot exhaust the stack; nothing is taken over unless the whole document is
-// well-formed. A "dataStorage" nested in another one owns the elements below it.
+// well-formed (a document cut short is not). A "dataStorage" nested in another one owns
+// the elements below it.
 class ZMLLogLoader : public LogFileLoader
 {
 public:
     explicit ZMLLogLoader(QIODevice* device);
 
-    // False when the device is not readable, the XML is not well-formed, or it holds no
-    // "dataStorage" element.
+    // False when the device is not readable, the XML is not well-formed, it holds no
+    // "dataStorage" element, or the load was cancelled.
     bool loadLog(TelemetryDataPackage* package) override;
 };
 

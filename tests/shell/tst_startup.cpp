@@ -106,6 +106,8 @@ private slots:
     void logFileFromCommandLine();
     void closingWithUnwritableFiles();
     void executableShowsWindow();
+    void executableReportsBadLogs_data();
+    void executableReportsBadLogs();
 
 private:
     struct Session
@@ -539,6 +541,60 @@ void TestStartUp::executableShowsWindow()
     QVERIFY2(QFileInfo::exists(folder + "/data.sqlite"),
              qPrintable(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QVERIFY(readFile(folder + "/Application.log").startsWith(kBanner + '\n'));
+    QCOMPARE(program.state(), QProcess::Running);
+#endif
+}
+
+void TestStartUp::executableReportsBadLogs_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("line"); // what the program writes to its stderr; %1 the path
+    const QByteArray log = "# Heli\n# \n000000000;0000100002;0;CURR; \n000000000;0000100002;1;Voltage;V\n"
+                           "000000001;0000100002;1;1;1;120\n000000501;0000100002;1;1;1;118\n";
+    QByteArray binary(20000, '\0');
+    quint32 state = 3;
+    for (char& byte : binary) {
+        state = state * 1103515245u + 12345u;
+        byte = char(state >> 24);
+    }
+    // Refused: the load error box, and its warning line.
+    QTest::newRow("binary file") << binary << "kadrel.shell: Unable to load the log file %1";
+    // Loaded without its cut last line: the note in the status bar, and its warning line.
+    QTest::newRow("cut log") << log + "000001001;0000100002;1;1;"
+                             << "kadrel.telemetry: Log %1 ends early: its incomplete last line was left out";
+}
+
+void TestStartUp::executableReportsBadLogs()
+{
+#ifndef KADREL_EXECUTABLE
+    QSKIP("the program is not built");
+#else
+    QFETCH(QByteArray, content);
+    QFETCH(QString, line);
+    const QString path = m_home->filePath("flight.log");
+    QVERIFY(writeFile(path, content));
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", m_home->path());
+    // Warnings of the shell and the telemetry library in Qt's own form, whatever rules
+    // and pattern this test was started with.
+    environment.insert("QT_LOGGING_RULES", "kadrel.shell.warning=true;kadrel.telemetry.warning=true");
+    environment.remove("QT_MESSAGE_PATTERN");
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    QByteArray diagnostics;
+    connect(&program, &QProcess::readyReadStandardError, this,
+            [&program, &diagnostics] { diagnostics += program.readAllStandardError(); });
+    program.start(QStringLiteral(KADREL_EXECUTABLE), {path});
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const QByteArray expected = line.arg(path).toUtf8();
+    QTRY_VERIFY2_WITH_TIMEOUT(diagnostics.contains(expected), diagnostics.constData(), 30000);
+    // The program goes on (behind the box, or with the log shown).
     QCOMPARE(program.state(), QProcess::Running);
 #endif
 }
