@@ -3,6 +3,7 @@
 #include "csvlogloader.h"
 #include "logloadjob.h"
 #include "nmealogloader.h"
+#include "sensordefaults.h"
 #include "sensors.h"
 #include "telemetrylog.h"
 #include "zmllogloader.h"
@@ -57,6 +58,8 @@ bool TelemetryData::loadData(const QString& path)
 {
     LogLoadJob job(path);
     job.setSensorDefaults(m_sensorDefaults);
+    // The defaults of a log's new parameters go to the database in one transaction.
+    const SensorDefaults::Batch batch(m_sensorDefaults);
     job.run();
     return finishLoad(job);
 }
@@ -86,6 +89,8 @@ bool TelemetryData::loadData(QIODevice* device, LogFormat format, const QString&
     }
     LogLoadJob job(device, format, name, date);
     job.setSensorDefaults(m_sensorDefaults);
+    // The defaults of a log's new parameters go to the database in one transaction.
+    const SensorDefaults::Batch batch(m_sensorDefaults);
     job.run();
     return finishLoad(job);
 }
@@ -94,6 +99,8 @@ bool TelemetryData::loadData(const QByteArray& bytes, const QDateTime& date, int
 {
     LogLoadJob job(bytes, date, logId);
     job.setSensorDefaults(m_sensorDefaults);
+    // The defaults of a log's new parameters go to the database in one transaction.
+    const SensorDefaults::Batch batch(m_sensorDefaults);
     job.run();
     return finishLoad(job);
 }

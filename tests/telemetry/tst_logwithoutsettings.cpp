@@ -8,6 +8,7 @@
 #include "telemetrydata.h"
 
 #include <QSqlDatabase>
+#include <QtEndian>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -64,6 +65,17 @@ const char kCreateSensors[] = "CREATE TABLE sensors (id integer not null, param 
                               "updated int not null default 0, primary key (id, param))";
 
 } // namespace
+
+// The file change counter of an SQLite database header (bytes 24 to 27, big-endian): one
+// more for every write transaction that commits.
+quint32 changeCounter(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = f.read(100);
+    return header.size() < 28 ? 0 : qFromBigEndian<quint32>(header.constData() + 24);
+}
 
 class TestLogWithoutSettings : public QObject
 {
@@ -160,6 +172,9 @@ void TestLogWithoutSettings::defaultsHandedIn()
         path = m_nativePath;
 
     const QString connection = QStringLiteral("sensor-defaults");
+    const auto databasePath = [this] {
+        return m_dir.filePath(QStringLiteral("%1.sqlite").arg(QTest::currentDataTag()));
+    };
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(m_dir.filePath(QStringLiteral("%1.sqlite").arg(QTest::currentDataTag())));
@@ -196,7 +211,12 @@ void TestLogWithoutSettings::defaultsHandedIn()
 
         TelemetryData data;
         data.setSensorDefaults(&defaults);
+        const int rowsBefore = countRows();
+        const quint32 commitsBefore = changeCounter(databasePath());
         QVERIFY(data.loadData(path));
+        // Every new parameter's defaults, in one transaction.
+        QVERIFY(countRows() > rowsBefore + 1);
+        QCOMPARE(changeCounter(databasePath()) - commitsBefore, 1u);
         const TelemetryVar* var = data.getPackage()->getConstParamById(chosenId, uchar(chosenParam));
         QVERIFY(var);
         QCOMPARE(var->getRawUnit(), QStringLiteral("m"));
