@@ -7,6 +7,7 @@
 #include <QtDebug>
 
 #include "corelog.h"
+#include "filereplacer.h"
 #include "modelfoldertree.h"
 #include "treemodel.h"
 
@@ -106,13 +107,12 @@ bool DatabaseManager::exportLogFile(int id, const QString& path)
         return false;
     const QByteArray bytes = uncompressBlob(q.value(0).toByteArray());
     q.finish();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    // A short write (a full disk) is a failure, not an export, and leaves an older file
+    // of that name as it was.
+    FileReplacer file(path);
+    if (!file.open())
         return false;
-    // A short write (a full disk) is a failure, not an export.
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return file.write(bytes) == bytes.size() && file.commit();
 }
 
 int DatabaseManager::storeNewLog(const QModelIndex& parent, int modelId, const QString& fileName,

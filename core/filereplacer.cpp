@@ -30,10 +30,17 @@ bool FileReplacer::open()
 {
     m_failed = false;
     m_finished = false;
+    const QFileInfo target(m_path);
+    if (target.isDir())
+        return fail(tr("%1 is a folder").arg(m_path));
+    // Not a regular file: never renamed over, only written.
+    m_direct = target.exists() && !target.isFile();
+    if (m_direct)
+        m_temp.setFileName(m_path);
     if (!m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return fail(m_temp.errorString());
     // The replacement keeps the old file's permissions.
-    if (QFile::exists(m_path))
+    if (!m_direct && QFile::exists(m_path))
         m_temp.setPermissions(QFile::permissions(m_path));
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
@@ -75,14 +82,15 @@ bool FileReplacer::commit()
         return !m_failed;
     if (!m_temp.isOpen() && !m_failed)
         fail(tr("%1 was not opened").arg(temporaryFileName()));
-    if (!m_failed && ::fsync(m_temp.handle()) != 0)
+    // Devices and pipes may not sync; their writes have been checked one by one.
+    if (!m_failed && ::fsync(m_temp.handle()) != 0 && !(m_direct && (errno == EINVAL || errno == EROFS)))
         fail(QString::fromLocal8Bit(std::strerror(errno)));
     if (m_temp.isOpen()) {
         m_temp.close();
         if (!m_failed && m_temp.error() != QFileDevice::NoError)
             fail(m_temp.errorString());
     }
-    if (!m_failed) {
+    if (!m_failed && !m_direct) {
         // rename() replaces the target in one step; the old file is never missing.
         const QByteArray from = QFile::encodeName(temporaryFileName());
         const QByteArray to = QFile::encodeName(m_path);
@@ -91,7 +99,8 @@ bool FileReplacer::commit()
     }
     QIODevice::close();
     if (m_failed) {
-        QFile::remove(temporaryFileName());
+        if (!m_direct)
+            QFile::remove(temporaryFileName());
         m_finished = true;
         return false;
     }
@@ -107,7 +116,8 @@ void FileReplacer::cancel()
     }
     if (m_temp.isOpen())
         m_temp.close();
-    QFile::remove(temporaryFileName());
+    if (!m_direct)
+        QFile::remove(temporaryFileName());
     QIODevice::close();
     m_finished = true;
 }

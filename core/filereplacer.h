@@ -10,7 +10,8 @@
 // forces the data to the disk and renames the temporary file over the target. On any
 // failure, on cancel() and when the object goes without a commit, the temporary file is
 // removed and the old file stays exactly as it was. A full disk is seen at the write that
-// hits it, not reported as success at the end.
+// hits it, not reported as success at the end. A target that exists but is not a regular
+// file (a device, a pipe) is written directly, never replaced; a folder is refused.
 //
 //     FileReplacer out(path);
 //     if (!out.open()) ...;
@@ -54,6 +55,7 @@ private:
     QFile m_temp;
     bool m_failed = false;
     bool m_finished = false;
+    bool m_direct = false; // writing straight into a device or pipe
 };
 
 #endif // FILEREPLACER_H

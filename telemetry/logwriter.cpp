@@ -10,6 +10,7 @@
 // Times are written one higher, so that a sample at 0 does not read as a description
 // line; the id is its low and high 16-bit halves as five digits each.
 
+#include "filereplacer.h"
 #include "logtext.h"
 #include "telemetrydatapackage.h"
 
@@ -194,11 +195,10 @@ QByteArray TelemetryDataPackage::exportData() const
 
 bool TelemetryDataPackage::exportDataToFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
+    // The old file stays whole until the new one is; a full disk is a failure.
+    FileReplacer file(path);
+    if (!file.open())
         return false;
     const QByteArray data = exportData();
-    const bool written = file.write(data) == data.size() && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    return file.write(data) == data.size() && file.commit();
 }

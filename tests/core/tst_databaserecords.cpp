@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "database.h"
+#include "filesizelimit.h"
 #include "modelfoldertree.h"
 #include "modelproxymodel.h"
 #include "modeltablemodel.h"
 #include "sqlitecli.h"
+#include "testfiles.h"
 #include "treemodel.h"
 
 namespace {
@@ -411,11 +413,16 @@ void TestDatabaseRecords::exportLogFile_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("result");
     QTest::addColumn<bool>("fileExpected");
+    // An older file of that name, and room on the disk for so many bytes (-1: no limit).
+    QTest::addColumn<bool>("oldFile");
+    QTest::addColumn<int>("room");
 
-    QTest::newRow("stored log") << true << "out.log" << true << true;
-    QTest::newRow("no such log") << false << "out.log" << false << false;
-    QTest::newRow("folder missing") << true << "missing/out.log" << false << false;
-    QTest::newRow("full disk") << true << "/dev/full" << false << true;
+    QTest::newRow("stored log") << true << "out.log" << true << true << false << -1;
+    QTest::newRow("over an older file") << true << "out.log" << true << true << true << -1;
+    QTest::newRow("no such log") << false << "out.log" << false << false << false << -1;
+    QTest::newRow("folder missing") << true << "missing/out.log" << false << false << false << -1;
+    QTest::newRow("full disk") << true << "/dev/full" << false << true << false << -1;
+    QTest::newRow("disk fills up, older file kept") << true << "out.log" << false << true << true << 10000;
 }
 
 void TestDatabaseRecords::exportLogFile()
@@ -424,6 +431,8 @@ void TestDatabaseRecords::exportLogFile()
     QFETCH(QString, target);
     QFETCH(bool, result);
     QFETCH(bool, fileExpected);
+    QFETCH(bool, oldFile);
+    QFETCH(int, room);
 
     const int model = addModel(QStringLiteral("Heli"));
     const QByteArray text = nativeLogText(50000);
@@ -432,8 +441,18 @@ void TestDatabaseRecords::exportLogFile()
     const QString path = target.startsWith(QLatin1Char('/')) ? target : m_dir->filePath(target);
     if (target.startsWith(QLatin1Char('/')) && !QFileInfo::exists(path))
         QSKIP("no such device here");
-    QCOMPARE(m_db->exportLogFile(existing ? id : id + 1, path), result);
+    const QByteArray old = "the user's older log\n";
+    if (oldFile)
+        QVERIFY(writeFile(path, old));
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        if (room >= 0)
+            full = std::make_unique<FileSizeLimit>(rlim_t(room));
+        QCOMPARE(m_db->exportLogFile(existing ? id : id + 1, path), result);
+    }
     QCOMPARE(QFileInfo::exists(path), fileExpected);
+    if (oldFile && !result)
+        QCOMPARE(readFile(path), old);
     if (result) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -26,6 +26,7 @@ private slots:
     void cancelAndDropKeepOldFile();
     void missingFolderFailsAtOpen();
     void linkAndPermissionsKept();
+    void devicesWrittenNeverReplaced();
     void jsonSaveFullDisk();
 
 private:
@@ -164,6 +165,26 @@ void TestFileReplacer::linkAndPermissionsKept()
     QCOMPARE(readFile(path(QStringLiteral("real.jsn"))), QByteArray("new"));
     QCOMPARE(QFile::permissions(path(QStringLiteral("real.jsn"))), permissions);
     QVERIFY(!(permissions & QFile::ReadOther));
+}
+
+// A device is written straight, never renamed over; a folder is refused.
+void TestFileReplacer::devicesWrittenNeverReplaced()
+{
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        const QString path = QLatin1String(device);
+        if (!QFileInfo::exists(path))
+            continue;
+        FileReplacer out(path);
+        QVERIFY(out.open());
+        out.write(payload(100));
+        QCOMPARE(out.commit(), path == QLatin1String("/dev/null"));
+        QVERIFY(!QFileInfo(path).isFile());
+        QVERIFY(!QFileInfo::exists(path + FileReplacer::kSuffix));
+    }
+    FileReplacer folder(m_dir->path());
+    QVERIFY(!folder.open());
+    QVERIFY(!folder.commit());
+    QVERIFY(QFileInfo(m_dir->path()).isDir());
 }
 
 // The settings, the layouts and the exported layouts are written through JsonSaveFile: on

@@ -5,7 +5,9 @@
 #include "config.h"
 #include "csvlogloader.h"
 #include "database.h"
+#include "filesizelimit.h"
 #include "packagedump.h"
+#include "testfiles.h"
 #include "telemetrydata.h"
 
 #include <QBuffer>
@@ -135,6 +137,8 @@ private slots:
     void overlongLineSkipped();
     void largeLogRoundTrip();
     void exportToUnwritablePath();
+    void exportFullDiskKeepsOldFile_data();
+    void exportFullDiskKeepsOldFile();
 };
 
 void TestNativeLog::initTestCase()
@@ -512,6 +516,40 @@ void TestNativeLog::exportToUnwritablePath()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing/folder/x.log"))));
     if (QFile::exists(QStringLiteral("/dev/full")))
         QVERIFY(!package.exportDataToFile(QStringLiteral("/dev/full")));
+}
+
+// A disk that fills up during an export: the failure is reported and an older file of that
+// name is kept byte for byte, not left as a stub.
+void TestNativeLog::exportFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("no room") << 0;
+    QTest::newRow("room for a block") << 4096;
+    QTest::newRow("room for most") << 200000;
+}
+
+void TestNativeLog::exportFullDiskKeepsOldFile()
+{
+    QFETCH(int, limit);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flight.log"));
+    const QByteArray old = "# the user's older log\n";
+    QVERIFY(writeFile(path, old));
+    TelemetryDataPackage package = everyKindPackage();
+    TelemetryVar fast(1, QStringLiteral("Fast"), QStringLiteral("m"));
+    for (int i = 0; i < 30000; ++i)
+        fast.addItem(TelemetryItem(8, 2, i, i * 10), false);
+    package.getData()->append(makeSensor(0x00030003, QStringLiteral("More"), {fast}));
+    QVERIFY(package.exportData().size() > limit);
+    bool written = true;
+    {
+        FileSizeLimit full(rlim_t(limit) + 0);
+        QVERIFY(full.isActive());
+        written = package.exportDataToFile(path);
+    }
+    QVERIFY(!written);
+    QCOMPARE(readFile(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("flight.log")});
 }
 
 QTEST_MAIN(TestNativeLog)
