@@ -11,6 +11,7 @@
 #include "database.h"
 #include "dialogloadlayout.h"
 #include "dialogsavelayout.h"
+#include "filesizelimit.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindowfixture.h"
@@ -103,6 +104,7 @@ private slots:
     void unreadableStoredLogIsReported();
     void fileIdZeroClosesLog();
     void closeStoresLayoutAndStartOpensModel();
+    void closeOnFullDiskKeepsSettingsAndSays();
     void startWithDeletedModelShowsDefault();
     void deletedCurrentModelIsDropped();
     void deletedLogIsClosed();
@@ -313,6 +315,30 @@ void TestMainWindowLogs::fileIdZeroClosesLog()
     m_window->activateModelLogfile(heli, 0);
     QVERIFY(m_window->telemetry()->getPackage()->getData()->isEmpty());
     QCOMPARE(m_window->currentModel().id, heli);
+}
+
+// Closing on a full disk: "layout.jsn" and "config.jsn" stay as they were, byte for
+// byte, and the user is told that they could not be saved.
+void TestMainWindowLogs::closeOnFullDiskKeepsSettingsAndSays()
+{
+    const QString layout = QDir(Config::configLocation()).filePath(QStringLiteral("layout.jsn"));
+    const QString settings = Config::getInstance()->settingsFile();
+    const QByteArray oldLayout = layoutWithValue(7);
+    QCOMPARE(Config::getInstance()->save(), 0);
+    const QByteArray oldSettings = readFile(settings);
+    QVERIFY(oldSettings.size() > 64);
+    QVERIFY(writeFile(layout, oldLayout));
+    setGraphValue(21);
+    {
+        FileSizeLimit full(64);
+        QVERIFY(full.isActive());
+        m_window->close();
+    }
+    const QStringList titles = m_answerer->titles();
+    QCOMPARE(titles.count(QStringLiteral("Error while closing")), 2);
+    QCOMPARE(readFile(layout), oldLayout);
+    QCOMPARE(readFile(settings), oldSettings);
+    QCOMPARE(QDir(Config::configLocation()).entryList({QStringLiteral("*.zksave")}), QStringList());
 }
 
 void TestMainWindowLogs::closeStoresLayoutAndStartOpensModel()
