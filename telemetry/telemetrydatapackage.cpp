@@ -21,11 +21,13 @@ void TelemetryDataPackage::Message::add(const TelemetryMessage& m)
     messages.append(m);
 }
 
-long TelemetryDataPackage::Message::normalizeMessages(long t0)
+long TelemetryDataPackage::Message::normalizeMessages(long t0, long maxTime)
 {
     std::sort(messages.begin(), messages.end(), TelemetryMessage::lessThan);
     for (TelemetryMessage& m : messages)
         m.setTimestamp(m.getTimestamp() - t0);
+    while (!messages.isEmpty() && messages.constLast().getTimestamp() > maxTime)
+        messages.removeLast();
     return messages.isEmpty() ? 0 : messages.constLast().getTimestamp();
 }
 
@@ -101,7 +103,7 @@ void TelemetryDataPackage::normalize()
     long largest = 0;
     for (TelemetrySensor& sensor : m_sensors) {
         for (TelemetryVar& var : *sensor.getVariables())
-            largest = std::max(largest, var.normalizeItems(m_firstTimestamp));
+            largest = std::max(largest, var.normalizeItems(m_firstTimestamp, kMaxSpanMs));
     }
-    m_maxTimestamp = std::max(largest, m_messages.normalizeMessages(m_firstTimestamp));
+    m_maxTimestamp = std::max(largest, m_messages.normalizeMessages(m_firstTimestamp, kMaxSpanMs));
 }

@@ -17,6 +17,12 @@ class TelemetryDataPackage
 {
 public:
     // The messages and alarms of a log, with the repeat filter for alarms.
+    // The longest span of a log, in ms from its first time stamp: the native log's reader
+    // takes times up to 2^60, and a written time is one more than the span. Samples and
+    // messages further out are left out when a log is read, so that whatever is shown
+    // and written reads back the same.
+    static constexpr long kMaxSpanMs = (long(1) << 60) - 1;
+
     struct Message
     {
         QVector<TelemetryMessage> messages;
@@ -25,8 +31,9 @@ public:
 
         // Appends m; an alarm repeating the last kept alarm within 1500 ms is dropped.
         void add(const TelemetryMessage& m);
-        // Sorts by time, makes times relative to t0; returns the last message's time.
-        long normalizeMessages(long t0);
+        // Sorts by time, makes times relative to t0, drops those beyond maxTime; returns
+        // the last message's time.
+        long normalizeMessages(long t0, long maxTime);
     };
 
     TelemetryDataPackage();

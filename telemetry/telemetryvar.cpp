@@ -273,7 +273,7 @@ void TelemetryVar::removeAfterTimestamp(long ms)
     updateMinMax();
 }
 
-long TelemetryVar::normalizeItems(long t0)
+long TelemetryVar::normalizeItems(long t0, long maxTime)
 {
     m_minIndex = -1;
     m_maxIndex = -1;
@@ -285,6 +285,10 @@ long TelemetryVar::normalizeItems(long t0)
         for (TelemetryItem& item : m_items)
             item.setTimestamp(item.getTimestamp() - t0);
     }
+    while (!m_items.isEmpty() && m_items.constLast().getTimestamp() > maxTime)
+        m_items.removeLast();
+    if (m_items.isEmpty())
+        return 0;
     updateMinMax();
     return m_items.constLast().getTimestamp();
 }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVector>
 
+#include <limits>
+
 // One parameter of a sensor with its samples, kept in time order in one contiguous
 // vector. Number 0 is reserved for the sensor's own name and never becomes a parameter.
 class TelemetryVar
@@ -93,9 +95,10 @@ public:
     void removeBeforeTimestamp(long ms);
     // Drops the samples after ms except the first one after it.
     void removeAfterTimestamp(long ms);
-    // Sorts the samples by time, subtracts t0 from every time and determines the
-    // smallest and largest samples; returns the last sample's new time (0 without samples).
-    long normalizeItems(long t0);
+    // Sorts the samples by time, subtracts t0 from every time, drops the samples whose new
+    // time is beyond maxTime and determines the smallest and largest samples; returns the
+    // last sample's new time (0 without samples).
+    long normalizeItems(long t0, long maxTime = std::numeric_limits<long>::max());
 
     // True when the first sample is a GPS latitude.
     bool isGPSLat() const;

@@ -129,6 +129,7 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void roundTripThroughFile();
+    void hugeSpanReadsBackTheSame();
     void readerLines_data();
     void readerLines();
     void unitChoiceFromDatabase();
@@ -278,6 +279,33 @@ void TestNativeLog::roundTrip()
                      return dumpPackage(*again.getPackage());
                  }());
     }
+}
+
+// A log whose times lie further apart than a written log can say: what is read is cut to
+// the longest span, so that writing it and reading it again loses nothing more.
+void TestNativeLog::hugeSpanReadsBackTheSame()
+{
+    const long far = (long(1) << 60) - 2;
+    TelemetryDataPackage package;
+    package.getData()->append(makeSensor(5, QStringLiteral("S"),
+                                         {makeVar(1, QStringLiteral("p"), QStringLiteral("m"),
+                                                  {TelemetryItem(1, 0, 1, -far), TelemetryItem(1, 0, 2, 0),
+                                                   TelemetryItem(1, 0, 3, far)})}));
+    package.getMessages()->add(TelemetryMessage(5, -far, QStringLiteral("first")));
+    package.getMessages()->add(TelemetryMessage(5, 0, QStringLiteral("middle")));
+    package.getMessages()->add(TelemetryMessage(5, far, QStringLiteral("last")));
+
+    const QDateTime date(QDate(2024, 5, 1), QTime(12, 0));
+    TelemetryData first;
+    QVERIFY(first.loadData(package.exportData(), date, 1));
+    QVERIFY(first.getPackage()->getMaxTimestamp() <= TelemetryDataPackage::kMaxSpanMs);
+    const QString read = dumpPackage(*first.getPackage());
+    QVERIFY2(read.contains(QStringLiteral("middle")) && read.contains(QStringLiteral("first")), qPrintable(read));
+    QVERIFY2(!read.contains(QStringLiteral("last")), qPrintable(read));
+    TelemetryData again;
+    QVERIFY(again.loadData(first.getPackage()->exportData(), date, 1));
+    QCOMPARE(dumpPackage(*again.getPackage()), read);
+    QCOMPARE(again.getPackage()->getMessages()->messages.size(), 2);
 }
 
 void TestNativeLog::roundTripThroughFile()
