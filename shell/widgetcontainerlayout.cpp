@@ -13,9 +13,11 @@ namespace {
 
 const QString kContainerName = QStringLiteral("Container");
 
+// Read as UTF-8, as the writer writes the kind names: a kind in another alphabet must
+// come back from a save unchanged.
 QString textOf(const String* text)
 {
-    return QString::fromLatin1(text->c_str(), int(text->length()));
+    return QString::fromUtf8(text->c_str(), int(text->length()));
 }
 
 bool isContainerType(const String* type)

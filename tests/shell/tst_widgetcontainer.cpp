@@ -614,6 +614,11 @@ void TestWidgetContainer::load_data()
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
         << QStringList{"Unknown kadrel widget: alpha"} << true;
+    // The debug line names the kind in the locale's encoding, so it is not matched here.
+    QTest::newRow("unknown kinds in other alphabets are kept")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"H\xc3\xb6he\",\"A\":1}]}")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"H\xc3\xb6he\",\"A\":1}]}")
+        << QStringList() << true;
     QTest::newRow("unknown kinds are kept")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":1,\"Items\":["
                       "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Radar\"}]},"
