@@ -641,6 +641,14 @@ void TestWidgetContainer::load_data()
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
                       "\"Value\":1}]}")
         << QStringList() << true;
+    // Which of two "Type" members a keyed lookup finds depends on the sort; the item is
+    // skipped whichever it is, and its content is not checked as a container's.
+    QTest::newRow("items with two types are skipped")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
+                      "\"Value\":1},{\"Type\":\"Container\",\"type\":\"Beta\",\"Sizes\":[-1]}]}")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
+                      "\"Value\":1}]}")
+        << QStringList() << true;
     QTest::newRow("a window after containers replaces them")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Container\","
                       "\"Items\":[{\"Type\":\"Beta\"}]},{\"Type\":\"Alpha\",\"Value\":5}]}")
