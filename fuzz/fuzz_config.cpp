@@ -1,6 +1,6 @@
 // Fuzz target of the settings file: any "config.jsn" must load or be refused cleanly, and
 // whatever loads must survive a save and a second load unchanged.
-//   fuzz_config fuzz/corpus/json
+//   fuzz_config fuzz/corpus/config
 
 #include <QCoreApplication>
 #include <QDir>

@@ -120,6 +120,9 @@ UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
 {
     setAlignment(Qt::AlignCenter);
     setWordWrap(true);
+    // The pane takes the room it is given: a long kind name from a file must not make
+    // its window wider than the screen.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // A kind of the program whose library this build lacks has its label.
     const int known = WidgetFactory::knownKind(kind);
     const QString name = known >= 0 ? WidgetFactory::knownLabel(known) : kind;

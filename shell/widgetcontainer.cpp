@@ -108,6 +108,9 @@ void WidgetContainer::buildLayout()
     m_splitter = new ZeviWidgetSplitter(this);
     m_splitter->setChildrenCollapsible(false);
     m_label = new QLabel(this);
+    // The header names the window kind, which may come from a file: a long name is cut
+    // off rather than making the container wider than the screen.
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_mainLayout = new QVBoxLayout(this);
     m_headerLayout = new QHBoxLayout();

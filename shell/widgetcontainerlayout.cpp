@@ -13,9 +13,11 @@ namespace {
 
 const QString kContainerName = QStringLiteral("Container");
 
+// Read as UTF-8, as the writer writes the kind names: a kind in another alphabet must
+// come back from a save unchanged.
 QString textOf(const String* text)
 {
-    return QString::fromLatin1(text->c_str(), int(text->length()));
+    return QString::fromUtf8(text->c_str(), int(text->length()));
 }
 
 bool isContainerType(const String* type)
@@ -24,17 +26,25 @@ bool isContainerType(const String* type)
 }
 
 // The "Type" of a layout item, looked up without sorting the item's members (a keyed
-// lookup sorts them), so that an item this program cannot make keeps its order.
+// lookup sorts them), so that an item this program cannot make keeps its order. An item
+// with two "Type" members has none: the sort does not keep their order, so the check and
+// the build could otherwise each take another one.
 const String* typeOf(Vector<JsonKeyValue*>* members)
 {
     if (!members)
         return nullptr;
+    const String* type = nullptr;
     for (uint32_t i = 0; i < members->count(); ++i) {
         JsonKeyValue* member = (*members)[i];
-        if (member && qstricmp(member->key.c_str(), "Type") == 0)
-            return member->value.getString();
+        if (member && qstricmp(member->key.c_str(), "Type") == 0) {
+            if (type)
+                return nullptr;
+            type = member->value.getString();
+            if (!type)
+                return nullptr;
+        }
     }
-    return nullptr;
+    return type;
 }
 
 // Items are taken from the front for as long as they are objects.

@@ -411,12 +411,16 @@ void TestMainWindow::layoutDocument()
 }
 
 // A layout from another machine or a broken file: data windows far off the screens or
-// larger than them come up on a screen, and a flood of them is cut to a sane number.
+// larger than them, or with content that asks for more room than a screen has (the pane
+// of an unknown kind with a long name), come up on a screen, and a flood of them is cut
+// to a sane number.
 void TestMainWindow::layoutDataWindowsBounded()
 {
     QByteArray text = "{\"Container\":["
                       "{\"Width\":200000,\"Height\":90000,\"X\":-2000000000,\"Y\":2000000000,"
-                      "\"Container-Data\":{\"Type\":\"Container\",\"Items\":[{\"Type\":\"Graph\",\"Value\":5}]}}";
+                      "\"Container-Data\":{\"Type\":\"Container\",\"Items\":[{\"Type\":\"Graph\",\"Value\":5}]}},"
+                      "{\"Width\":300,\"Height\":200,\"X\":10,\"Y\":10,\"Container-Data\":{\"Type\":\"Container\","
+                      "\"Items\":[{\"Type\":\"" + QByteArray(400, 'W') + "\"}]}}";
     for (int i = 0; i < 200; ++i)
         text += ",{\"Width\":300,\"Height\":200,\"X\":10,\"Y\":10,\"Container-Data\":{\"Type\":\"Container\"}}";
     text += "]}";

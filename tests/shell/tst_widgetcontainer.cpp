@@ -614,6 +614,11 @@ void TestWidgetContainer::load_data()
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"alpha\"}]}")
         << QStringList{"Unknown kadrel widget: alpha"} << true;
+    // The debug line names the kind in the locale's encoding, so it is not matched here.
+    QTest::newRow("unknown kinds in other alphabets are kept")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"H\xc3\xb6he\",\"A\":1}]}")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"H\xc3\xb6he\",\"A\":1}]}")
+        << QStringList() << true;
     QTest::newRow("unknown kinds are kept")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":1,\"Items\":["
                       "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Radar\"}]},"
@@ -633,6 +638,14 @@ void TestWidgetContainer::load_data()
     QTest::newRow("items without a text type are skipped")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
                       "\"Value\":1},{\"Value\":3},{\"Type\":7}]}")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
+                      "\"Value\":1}]}")
+        << QStringList() << true;
+    // Which of two "Type" members a keyed lookup finds depends on the sort; the item is
+    // skipped whichever it is, and its content is not checked as a container's.
+    QTest::newRow("items with two types are skipped")
+        << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
+                      "\"Value\":1},{\"Type\":\"Container\",\"type\":\"Beta\",\"Sizes\":[-1]}]}")
         << QByteArray("{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Alpha\","
                       "\"Value\":1}]}")
         << QStringList() << true;
