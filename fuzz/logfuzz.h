@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -151,6 +152,35 @@ inline Content content(const TelemetryDataPackage& package)
     return c;
 }
 
+// The first difference of two contents, on stderr, so that a failed round trip says
+// what was lost.
+inline void printDifference(const Content& before, const Content& after)
+{
+    // Percent-encoded, so that blanks at the ends and other bytes show.
+    const auto text = [](const QString& s) { return s.toUtf8().toPercentEncoding(" "); };
+    for (size_t i = 0; i < std::max(before.parameters.size(), after.parameters.size()); ++i) {
+        const auto none = std::make_tuple(0u, QString(), 0, QString(), QString());
+        const auto& p = i < before.parameters.size() ? before.parameters[i] : none;
+        const auto& q = i < after.parameters.size() ? after.parameters[i] : none;
+        if (p != q) {
+            std::fprintf(stderr, "parameter %zu: %u '%s' %d '%s' '%s' became %u '%s' %d '%s' '%s'\n", i,
+                         std::get<0>(p), text(std::get<1>(p)).constData(), std::get<2>(p), text(std::get<3>(p)).constData(),
+                         text(std::get<4>(p)).constData(), std::get<0>(q), text(std::get<1>(q)).constData(), std::get<2>(q),
+                         text(std::get<3>(q)).constData(), text(std::get<4>(q)).constData());
+            return;
+        }
+    }
+    if (before.samples != after.samples)
+        std::fprintf(stderr, "samples: %zu became %zu, or their values changed\n", before.samples.size(),
+                     after.samples.size());
+    else if (before.messages != after.messages)
+        std::fprintf(stderr, "messages: %zu became %zu, or their texts changed\n", before.messages.size(),
+                     after.messages.size());
+    else
+        std::fprintf(stderr, "model or comment: '%s' '%s' became '%s' '%s'\n", text(before.model).constData(),
+                     text(before.comment).constData(), text(after.model).constData(), text(after.comment).constData());
+}
+
 // A loaded log, written as a native log and read again, is the same log.
 inline void checkRoundTrip(const TelemetryData& model, bool withHeader)
 {
@@ -167,8 +197,10 @@ inline void checkRoundTrip(const TelemetryData& model, bool withHeader)
         after.model.clear();
         after.comment.clear();
     }
-    if (!(before == after))
+    if (!(before == after)) {
+        printDifference(before, after);
         abort();
+    }
 }
 
 } // namespace logfuzz
