@@ -34,7 +34,7 @@ void setupLanguage(QApplication& app, int argc, char** argv)
     // reads "config.jsn".
     QString code = Config::getInstance()->language;
     if (code.isEmpty()) {
-        code = QLocale::system().name().left(2);
+        code = StartUp::systemLanguage(QLocale::system().name());
         QString argument;
         if (StartUp::languageArgument(argumentList(argc, argv), &argument))
             code = argument;
@@ -46,6 +46,11 @@ void setupLanguage(QApplication& app, int argc, char** argv)
     qtTranslator->load(QStringLiteral("qt_") + QLocale().name(),
                        QLibraryInfo::location(QLibraryInfo::TranslationsPath));
 
+    // English is the program's own language: there is no catalogue to load for it.
+    if (code == QLatin1String("en")) {
+        app.installTranslator(qtTranslator);
+        return;
+    }
     auto* translator = new QTranslator(&app);
     QString file = QStringLiteral(":/Translations/ZEVIKadrel_") + code;
     if (!translator->load(file)) {
@@ -115,6 +120,15 @@ bool StartUp::initialise()
 int StartUp::exec()
 {
     return m_app.exec();
+}
+
+QString StartUp::systemLanguage(const QString& localeName)
+{
+    // The C and POSIX locales ("C", "POSIX", also with a code set) name no language.
+    if (localeName.isEmpty() || localeName == QLatin1String("C") || localeName.startsWith(QLatin1String("C."))
+        || localeName.startsWith(QLatin1String("POSIX")))
+        return QStringLiteral("en");
+    return localeName.left(2).toLower();
 }
 
 int StartUp::testSwitch(const QStringList& arguments)

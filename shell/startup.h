@@ -39,6 +39,10 @@ public:
     int exec();
     MainWindow* mainWindow() const { return m_window.get(); }
 
+    // The two-letter language of a system locale name ("de_DE" gives "de"); the C and
+    // POSIX locales give English.
+    static QString systemLanguage(const QString& localeName);
+
     // Command line. The first of "-enabletest" and "-disabletest" decides: 1 on, 0 off,
     // -1 neither.
     static int testSwitch(const QStringList& arguments);

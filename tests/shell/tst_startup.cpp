@@ -88,6 +88,8 @@ private slots:
 
     void testSwitch_data();
     void testSwitch();
+    void systemLanguage_data();
+    void systemLanguage();
     void languageArgument_data();
     void languageArgument();
     void logFileArgument_data();
@@ -203,6 +205,27 @@ void TestStartUp::testSwitch()
     QCOMPARE(StartUp::testSwitch(arguments), result);
 }
 
+void TestStartUp::systemLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("German") << "de_DE" << "de";
+    QTest::newRow("Czech") << "cs_CZ" << "cs";
+    QTest::newRow("C locale") << "C" << "en";
+    QTest::newRow("C with a code set") << "C.UTF-8" << "en";
+    QTest::newRow("POSIX") << "POSIX" << "en";
+    QTest::newRow("none") << "" << "en";
+}
+
+// A first start under the C locale (no LANG) runs in English and looks for no "c"
+// catalogue.
+void TestStartUp::systemLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(StartUp::systemLanguage(locale), language);
+}
+
 void TestStartUp::languageArgument_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -256,6 +279,8 @@ void TestStartUp::languageStep_data()
     QTest::newRow("-lDE without stored") << "" << QStringList{"-lDE"} << "de_DE" << "ZEVIKadrel_de";
     QTest::newRow("-l alone") << "" << QStringList{"-l"} << QLocale(QString()).name() << "ZEVIKadrel_";
     QTest::newRow("stored in upper case") << "CS" << QStringList() << "cs_CZ" << "ZEVIKadrel_cs";
+    // English needs no catalogue: nothing is tried, no error line.
+    QTest::newRow("English") << "en" << QStringList() << "en_US" << "";
 }
 
 void TestStartUp::languageStep()
@@ -281,7 +306,12 @@ void TestStartUp::languageStep()
 
     QCOMPARE(chosen.name(), locale);
     // No catalogues are shipped yet: the debug line names the last file tried.
-    QVERIFY2(g_debug.contains("Error loading language " + tried), qPrintable(g_debug.join('\n')));
+    if (tried.isEmpty()) {
+        for (const QString& line : qAsConst(g_debug))
+            QVERIFY2(!line.contains("Error loading language"), qPrintable(line));
+    } else {
+        QVERIFY2(g_debug.contains("Error loading language " + tried), qPrintable(g_debug.join('\n')));
+    }
 }
 
 // --- whole runs
