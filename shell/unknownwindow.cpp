@@ -125,8 +125,8 @@ UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     // A kind of the program whose library this build lacks has its label.
     const int known = WidgetFactory::knownKind(kind);
-    const QString name = known >= 0 ? WidgetFactory::knownLabel(known) : kind;
-    setText(tr("\"%1\" is not available in this version.").arg(name));
+    m_label = known >= 0 ? WidgetFactory::knownLabel(known) : kind;
+    setText(tr("\"%1\" is not available in this version.").arg(m_label));
     setToolTip(tr("The window stays in the layout as it is."));
 }
 

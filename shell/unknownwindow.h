@@ -20,6 +20,8 @@ public:
     ~UnknownWindow() override;
 
     const QString& kind() const { return m_kind; }
+    // The label of one of the program's kinds, else the kind name itself.
+    const QString& label() const { return m_label; }
 
     // Keeps a copy of every member of the entry.
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
@@ -30,6 +32,7 @@ public:
 
 private:
     QString m_kind;
+    QString m_label;
     JsonValue m_entry; // an object, once loaded
 };
 

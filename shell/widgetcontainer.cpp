@@ -205,8 +205,7 @@ void WidgetContainer::placeUnknownWindow(const QString& kind, Vector<JsonKeyValu
     auto* window = new UnknownWindow(kind, this);
     window->load(entry);
     m_splitter->addWidget(kind, window);
-    const int known = WidgetFactory::knownKind(kind);
-    m_label->setText(known >= 0 ? WidgetFactory::knownLabel(known) : kind);
+    m_label->setText(window->label());
     refreshHeader();
 }
 
