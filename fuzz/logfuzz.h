@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +109,9 @@ inline bool load(TelemetryData* model, const uint8_t* data, size_t size,
     }
     for (const TelemetryMessage& m : *package->getConstMessages())
         see(m.getTimestamp());
-    if (any && (earliest != 0 || latest != package->getMaxTimestamp()))
+    // The earliest time is above 0 when the file's earliest line held only values the
+    // reader drops (undescribed): the log starts at that line all the same.
+    if (any && (earliest < 0 || latest != package->getMaxTimestamp()))
         abort();
     return true;
 }
@@ -149,6 +152,17 @@ inline Content content(const TelemetryDataPackage& package)
         c.messages.emplace_back(m.getTimestamp(), m.getSensorId(), m.getText(),
                                 int(m.getMessageClass()), int(m.getMessageType()));
     std::sort(c.messages.begin(), c.messages.end());
+    // Times as a written log has them: from its earliest sample or message (the offset a
+    // dropped earliest line gave them is not written).
+    long earliest = LONG_MAX;
+    for (const auto& s : c.samples)
+        earliest = std::min(earliest, std::get<2>(s));
+    for (const auto& m : c.messages)
+        earliest = std::min(earliest, std::get<0>(m));
+    for (auto& s : c.samples)
+        std::get<2>(s) -= earliest;
+    for (auto& m : c.messages)
+        std::get<0>(m) -= earliest;
     return c;
 }
 

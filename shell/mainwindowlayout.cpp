@@ -182,10 +182,12 @@ void MainWindow::saveJson(Json& json, bool isExport)
 
     json.openObjectVar("Container");
     json.openArray();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
+    // In the order they were made (the application's list of windows has none), so that a
+    // layout saved twice is the same file.
+    const QList<QMainWindow*> windows = findChildren<QMainWindow*>(kDataWindowName);
+    for (QMainWindow* window : windows) {
         WidgetContainer* container = dataWindowContainer(window);
-        if (window->objectName() != kDataWindowName || window->isHidden() || !container)
+        if (window->isHidden() || !container)
             continue;
         const QRect geometry = window->geometry();
         json.openObject();
@@ -271,6 +273,13 @@ ErrorCode MainWindow::loadJson(Json& json)
     QList<QRect> screens;
     for (QScreen* screen : QGuiApplication::screens())
         screens << screen->availableGeometry();
+    // The frame a data window will get, taken from the main window's (none before it is shown).
+    const QRect inside = geometry();
+    const QRect outside = frameGeometry();
+    const QMargins frame = isVisible() ? QMargins(qMax(0, inside.left() - outside.left()), qMax(0, inside.top() - outside.top()),
+                                                  qMax(0, outside.right() - inside.right()),
+                                                  qMax(0, outside.bottom() - inside.bottom()))
+                                       : QMargins();
 
     Vector<JsonValue*>* items = Json::findArray("Container", root);
     for (int i = 0; items && i < int(items->count()) && i < kMaxDataWindows; ++i) {
@@ -284,7 +293,7 @@ ErrorCode MainWindow::loadJson(Json& json)
         const int32_t* x = Json::findInt("X", item);
         const int32_t* y = Json::findInt("Y", item);
         if (width && height && x && y)
-            window->setGeometry(ScreenFit::fit(*x, *y, *width, *height, screens));
+            window->setGeometry(ScreenFit::fit(*x, *y, *width, *height, screens, frame));
         container->load(Json::findObject("Container-Data", item));
         window->showNormal();
     }

@@ -21,8 +21,14 @@ qint64 distance(const QPoint& point, const QRect& rect)
 
 } // namespace
 
-QRect fit(int x, int y, int width, int height, const QList<QRect>& screens)
+QRect fit(int x, int y, int width, int height, const QList<QRect>& frameScreens, const QMargins& frame)
 {
+    // The inside of the window fits where the screen leaves room for the frame.
+    QList<QRect> screens;
+    for (const QRect& screen : frameScreens) {
+        const QRect inside = screen.marginsRemoved(frame);
+        screens << QRect(inside.topLeft(), QSize(qMax(0, inside.width()), qMax(0, inside.height())));
+    }
     const int w = qMax(kMinWidth, width);
     const int h = qMax(kMinHeight, height);
     if (screens.isEmpty())

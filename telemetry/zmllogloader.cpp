@@ -1,9 +1,11 @@
 #include "zmllogloader.h"
 
+#include "logtext.h"
 #include "sensordata.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
 
+#include <QHash>
 #include <QIODevice>
 #include <QXmlStreamReader>
 
@@ -34,6 +36,14 @@ constexpr qint64 kTokensPerCheck = 4096;
 bool isParam(int param)
 {
     return param > 0 && param <= 255;
+}
+
+// Names and units as a native log keeps them (Windows-1250, trimmed), so that the log
+// shown is the log the program writes and reads back.
+QString asNativeField(const QString& text)
+{
+    const QByteArray bytes = LogText::fieldToWindows1250(text);
+    return LogText::fieldFromWindows1250(bytes.constData(), bytes.constData() + bytes.size());
 }
 
 } // namespace
@@ -105,30 +115,45 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
         return false;
     }
 
+    // A native log holds one sensor per id and one parameter per number: storages of one
+    // id are joined under the first, and the first description of a number wins.
+    QHash<quint32, int> sensorIndex;
     for (const Storage& storage : storages) {
         const QByteArray idBytes = storage.idText.toUtf8();
         const quint32 id = parseSensorId(idBytes.constData(), idBytes.constData() + idBytes.size());
-        package->getData()->append(
-            TelemetrySensor(id, storage.name.isEmpty() ? QStringLiteral("-") : storage.name));
-        const int index = package->getData()->size() - 1;
+        auto found = sensorIndex.constFind(id);
+        int index;
+        if (found == sensorIndex.constEnd()) {
+            const QString name = asNativeField(storage.name);
+            package->getData()->append(TelemetrySensor(id, name.isEmpty() ? QStringLiteral("-") : name));
+            index = package->getData()->size() - 1;
+            sensorIndex.insert(id, index);
+        } else {
+            index = found.value();
+        }
         for (const Attribute& attribute : storage.attributes) {
             // Number 0 names the sensor, and numbers are 8-bit wherever they are kept.
             if (!isParam(attribute.param))
                 continue;
-            TelemetryVar var(attribute.param, attribute.name, attribute.units);
+            TelemetrySensor& sensor = (*package->getData())[index];
+            if (sensor.getVar(attribute.param))
+                continue;
+            const QString label = asNativeField(attribute.name);
+            const QString units = asNativeField(attribute.units);
+            TelemetryVar var(attribute.param, label, units);
             SensorData row;
             if (findDefaults(m_defaults, id, attribute.param, &row)) {
                 uchar type = 0;
-                const uchar unitIndex = GetConvertType(attribute.units, row.unitConversion, &type);
+                const uchar unitIndex = GetConvertType(units, row.unitConversion, &type);
                 var.setConvertIndex(type, unitIndex);
             } else {
                 row.id = id;
                 row.param = quint8(attribute.param);
-                row.label = attribute.name;
+                row.label = label;
                 row.unit = var.getUnit();
                 addDefaults(m_defaults, row);
             }
-            (*package->getData())[index].addVariable(var, false);
+            sensor.addVariable(var, false);
         }
         for (const QString& plainData : storage.entities) {
             QStringList fields = plainData.split(QLatin1Char(';'));

@@ -96,6 +96,7 @@ private slots:
     void newDataWindows();
     void layoutDocument();
     void layoutDataWindowsBounded();
+    void dataWindowsSavedInOrder();
     void refusedLayoutChangesNothing_data();
     void refusedLayoutChangesNothing();
     void exportAndImportLayout();
@@ -433,6 +434,37 @@ void TestMainWindow::layoutDataWindowsBounded()
     for (QMainWindow* window : windows)
         QVERIFY2(screens.contains(window->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
                      .arg(window->x()).arg(window->y()).arg(window->width()).arg(window->height())));
+    QCOMPARE(applyLayout(m_window, "{\"Container\":[]}"), ERR_OK);
+}
+
+// The application keeps its windows in a hash: a layout saved from that order came out
+// shuffled, so saving an unchanged workspace changed the file.
+void TestMainWindow::dataWindowsSavedInOrder()
+{
+    QByteArray text = "{\"Container\":[";
+    for (int i = 0; i < 12; ++i) {
+        text += (i ? "," : "") + QStringLiteral("{\"Width\":300,\"Height\":200,\"X\":%1,\"Y\":10,\"Container-Data\":"
+                                               "{\"Type\":\"Container\",\"Items\":[{\"Type\":\"Graph\",\"Value\":%2}]}}")
+                                    .arg(10 + 20 * i).arg(100 + i).toUtf8();
+    }
+    text += "]}";
+    QCOMPARE(applyLayout(m_window, text), ERR_OK);
+    QCOMPARE(m_window->saveWindowState(), ERR_OK);
+    const QString path = QDir(Config::configLocation()).filePath("layout.jsn");
+    const QByteArray first = readFile(path);
+    const QJsonArray saved = QJsonDocument::fromJson(first).object().value("Container").toArray();
+    QCOMPARE(saved.size(), 12);
+    for (int i = 0; i < saved.size(); ++i) {
+        const QJsonObject o = saved.at(i).toObject();
+        QCOMPARE(o.value("X").toInt(), 10 + 20 * i);
+        QCOMPARE(o.value("Container-Data").toObject().value("Items").toArray().at(0).toObject().value("Value").toInt(),
+                 100 + i);
+    }
+    // Loaded from its own file and saved again: the same bytes.
+    QCOMPARE(applyLayout(m_window, first), ERR_OK);
+    flushDeletes();
+    QCOMPARE(m_window->saveWindowState(), ERR_OK);
+    QCOMPARE(readFile(path), first);
     QCOMPARE(applyLayout(m_window, "{\"Container\":[]}"), ERR_OK);
 }
 

@@ -50,17 +50,16 @@ void TestZmlLog::documents_data()
     QTest::addColumn<bool>("loads");
     QTest::addColumn<QString>("expected");
 
-    // Two storages of one id (ten digits and one number) give two sensors, and all
-    // values go to the first; an entity of two fields is ignored; parameters are known
-    // before the entities of their storage, wherever the entities stand; number 0 is no
-    // parameter; messages keep their UTF-8 text.
+    // Two storages of one id (ten digits and one number) are one sensor, as a native log
+    // holds it: its first name, and the first description of each number; an entity of
+    // two fields is ignored; parameters are known before the entities of their storage,
+    // wherever the entities stand; number 0 is no parameter; messages keep their UTF-8
+    // text.
     QTest::newRow("fixture")
         << fixture("basic.zml") << true
         << QStringLiteral("S131073:CURR\n"
                           "P1:Voltage[V] 100/1/2/1250 200/1/2/1240 400/1/2/1230 500/1/2/1220\n"
                           "P2:Current[A] 100/1/1/-35\n"
-                          "S131073:-\n"
-                          "P1:Other[m]\n"
                           "S65578:V\\u00fd\\u0161ka\n"
                           "P3:H\\u00f6he[m] 0/8/1/45005\n"
                           "M65578@50:3/7:Kalibrace \\u010didla");
@@ -81,6 +80,20 @@ void TestZmlLog::documents_data()
                       "<dataStorage dataStorageID=\"2\" name=\"inner\"><attrDescription attrID=\"1\" name=\"b\" units=\"\"/>"
                       "</dataStorage><attrDescription attrID=\"2\" name=\"c\" units=\"\"/></dataStorage></log>")
         << true << QStringLiteral("S1:outer\nP1:a[]\nP2:c[]\nS2:inner\nP1:b[]");
+    QTest::newRow("same number twice: the first description")
+        << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\"s\"><attrDescription attrID=\"1\" name=\"Voltage\" units=\"V\"/>"
+                      "<attrDescription attrID=\"1\" name=\"Current\" units=\"A\"/><entity plainData=\"10;1;1;2;7\"/>"
+                      "</dataStorage></log>")
+        << true << QStringLiteral("S5:s\nP1:Voltage[V] 0/1/2/7");
+    // A native log keeps Windows-1250 and trims its fields: what it cannot keep is
+    // shown as it will be written.
+    QTest::newRow("names as a native log keeps them")
+        << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\" s \xe6\x97\xa5\"><attrDescription attrID=\"1\" "
+                      "name=\"  H\xc3\xb6he \" units=\" \xc2\xb0" "C\"/></dataStorage></log>")
+        << true << QStringLiteral("S5:s ?\nP1:H\\u00f6he[\\u00b0C]");
+    QTest::newRow("a blank name is no name")
+        << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\"   \"/></log>")
+        << true << QStringLiteral("S5:-");
     QTest::newRow("not well-formed") << QByteArray("<log><dataStorage dataStorageID=\"1\" name=\"x\"></log>")
                                      << false << QString();
     QTest::newRow("cut short") << fixture("basic.zml").left(600) << false << QString();
@@ -114,8 +127,13 @@ void TestZmlLog::documents()
     QCOMPARE(dumpPackage(*data.getPackage(), false), expected);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(loaded.count(), loads ? 1 : 0);
-    if (loads)
+    if (loads) {
         QCOMPARE(data.getPackage()->getLogName(), QStringLiteral("flight"));
+        // What is shown is what a native log written from it reads back.
+        TelemetryData again;
+        QVERIFY(again.loadData(data.getPackage()->exportData(), QDateTime(), 1));
+        QCOMPARE(dumpPackage(*again.getPackage(), false), expected);
+    }
 }
 
 void TestZmlLog::unitChoiceFromDatabase()
