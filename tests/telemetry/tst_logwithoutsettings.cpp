@@ -112,9 +112,9 @@ void TestLogWithoutSettings::loadsWithoutDefaults_data()
 
     QTest::newRow("native") << QString() // the log written by initTestCase
                             << QStringLiteral("131073:CURR[1:2 2:1], 65578:Vario[1:1]") << 1;
-    // Two storages of one id: the values of both go to the first.
+    // Two storages of one id are one sensor, holding the values of both.
     QTest::newRow("xml") << fixture("basic.zml")
-                         << QStringLiteral("131073:CURR[1:4 2:1], 131073:-[1:0], 65578:V\u00fd\u0161ka[3:1]")
+                         << QStringLiteral("131073:CURR[1:4 2:1], 65578:V\u00fd\u0161ka[3:1]")
                          << 1;
     QTest::newRow("nmea") << fixture("basic.nmea")
                           << QStringLiteral("1:GPS[1:4 2:4 3:4 6:3 5:3 14:1 15:1 16:1 18:1]") << 0;
