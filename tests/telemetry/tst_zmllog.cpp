@@ -91,6 +91,10 @@ void TestZmlLog::documents_data()
         << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\" s \xe6\x97\xa5\"><attrDescription attrID=\"1\" "
                       "name=\"  H\xc3\xb6he \" units=\" \xc2\xb0" "C\"/></dataStorage></log>")
         << true << QStringLiteral("S5:s ?\nP1:H\\u00f6he[\\u00b0C]");
+    QTest::newRow("entity describing a parameter, as a native log keeps it")
+        << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\"s\"><entity plainData=\"0;2; \xc5\xb4" "A ;u\"/>"
+                      "</dataStorage></log>")
+        << true << QStringLiteral("S5:s\nP2:?A[u]");
     QTest::newRow("a blank name is no name")
         << QByteArray("<log><dataStorage dataStorageID=\"5\" name=\"   \"/></log>")
         << true << QStringLiteral("S5:-");
