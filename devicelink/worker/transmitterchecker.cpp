@@ -11,6 +11,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <atomic>
+
 const char* const TransmitterWatcher::vendorStr = "ZEVI";
 const char* const TransmitterWatcher::productStr = "Corvo Flash";
 const char* const TransmitterWatcher::unknownName = "Unknown Transmitter";
@@ -71,6 +73,16 @@ uint8_t versionPart(const QString& text)
 bool isOctal(char c)
 {
     return c >= '0' && c <= '7';
+}
+
+// Mount serials are unique over all watchers of the run and never 0.
+uint32_t nextMountSerial()
+{
+    static std::atomic<uint32_t> serial{0};
+    uint32_t next = ++serial;
+    if (next == 0)
+        next = ++serial;
+    return next;
 }
 
 } // namespace
@@ -256,24 +268,31 @@ void TransmitterWatcher::checkTransmitters()
         // Another disk mounted where the previous one was: the previous one has gone.
         const QString previous = m_mountpointToDevice.value(mountPoint);
         if (m_previousTransmitters.contains(mountPoint) && !previous.isEmpty()
-            && previous != devicePath && !current.contains(mountPoint))
+            && previous != devicePath && !current.contains(mountPoint)) {
             emit transmitterRemoved(deviceIdFromPath(previous));
+            m_mountSerials.remove(mountPoint);
+        }
         if (current.contains(mountPoint))
             continue;
         current.insert(mountPoint);
         m_mountpointToDevice.insert(mountPoint, devicePath);
+        if (!m_previousTransmitters.contains(mountPoint) || !m_mountSerials.contains(mountPoint))
+            m_mountSerials.insert(mountPoint, nextMountSerial());
     }
 
     for (const QString& mountPoint : qAsConst(current)) {
         Device dev;
-        if (readTransmitter(mountPoint, m_mountpointToDevice.value(mountPoint), &dev))
+        if (readTransmitter(mountPoint, m_mountpointToDevice.value(mountPoint), &dev)) {
+            dev.hash = m_mountSerials.value(mountPoint);
             emit transmitterConnected(dev);
+        }
     }
 
     for (const QString& mountPoint : qAsConst(m_previousTransmitters)) {
         if (current.contains(mountPoint))
             continue;
         const uint32_t id = deviceIdFromPath(m_mountpointToDevice.take(mountPoint));
+        m_mountSerials.remove(mountPoint);
         emit transmitterRemoved(id);
     }
     m_previousTransmitters = current;

@@ -20,7 +20,10 @@ class QTimer;
 // transmitter, looks up where each is mounted in /proc/mounts, reads the transmitter's
 // "Config/Config.jsn" on the volume and reports it as a Device of the Transmitter kind.
 // A mounted transmitter is reported again at every poll; a volume that is no longer
-// mounted is reported as removed.
+// mounted is reported as removed. The reported Device's `hash` names the mount: it stays
+// the same while the volume stays mounted and is new for every mount in this run, so a
+// listener can tell a volume mounted again from one reported again after the registry
+// was emptied.
 //
 // The watcher polls in a thread of its own (start() starts it); its signals reach other
 // threads queued. Polls never overlap: the next one is armed when the previous ended.
@@ -87,6 +90,8 @@ private:
     // Mount points of the previous poll and the disk device path of each.
     QSet<QString> m_previousTransmitters;
     QMap<QString, QString> m_mountpointToDevice;
+    // Mount serial of each mount point of the previous poll.
+    QMap<QString, uint32_t> m_mountSerials;
 };
 
 #endif // TRANSMITTERCHECKER_H

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "devicestruct.h"
+#include "fakesystem.h"
 #include "serialportwrapper.h"
 #include "transmitterchecker.h"
 
@@ -12,75 +13,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using namespace FakeVolumes;
+
 namespace {
 
 constexpr int kInterval = 20;
-
-bool writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
-
-// A fake system root with sys/block disks, proc/mounts and volume folders. Files are
-// replaced whole, so a poll never sees a half-written one that matters.
-class FakeSystem
-{
-public:
-    FakeSystem() { QDir().mkpath(m_dir.filePath(QStringLiteral("sys/block"))); }
-
-    QString root() const { return m_dir.path(); }
-
-    void addDisk(const QString& name, const QByteArray& removable = "1\n",
-                 const QByteArray& vendor = "ZEVI    \n", const QByteArray& model = "Corvo Flash     \n")
-    {
-        const QString disk = m_dir.filePath(QStringLiteral("sys/block/") + name);
-        QDir().mkpath(disk + QStringLiteral("/device"));
-        if (!removable.isNull())
-            writeFile(disk + QStringLiteral("/removable"), removable);
-        if (!vendor.isNull())
-            writeFile(disk + QStringLiteral("/device/vendor"), vendor);
-        if (!model.isNull())
-            writeFile(disk + QStringLiteral("/device/model"), model);
-    }
-
-    void removeDisk(const QString& name)
-    {
-        QDir(m_dir.filePath(QStringLiteral("sys/block/") + name)).removeRecursively();
-    }
-
-    // A volume folder below the root; with a configuration file unless config is null.
-    QString addVolume(const QString& relative, const QByteArray& config)
-    {
-        const QString path = m_dir.filePath(relative);
-        QDir().mkpath(path);
-        if (!config.isNull())
-            writeFile(path + QStringLiteral("/Config/Config.jsn"), config);
-        return path;
-    }
-
-    // One line of /proc/mounts for each (device, escaped mount point).
-    void setMounts(const QList<QPair<QByteArray, QByteArray>>& mounts)
-    {
-        QByteArray text = "sysfs /sys sysfs rw,nosuid 0 0\n/dev/sda1 / ext4 rw,relatime 0 0\n";
-        for (const auto& mount : mounts)
-            text += mount.first + ' ' + mount.second + " vfat rw,nosuid,nodev 0 0\n";
-        const QString path = m_dir.filePath(QStringLiteral("proc/mounts"));
-        writeFile(path + QStringLiteral(".new"), text);
-        QFile::remove(path);
-        QFile::rename(path + QStringLiteral(".new"), path);
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-QByteArray config(const char* version, int hw)
-{
-    return QByteArray("{\"version\": \"") + version + "\", \"hw\": " + QByteArray::number(hw)
-           + ", \"name\": \"my radio\"}";
-}
 
 Device deviceAt(const QSignalSpy& spy, int index)
 {
@@ -120,6 +57,7 @@ private slots:
     void twoTransmitters();
     void volumeWithoutConfiguration();
     void otherDiskAtSameMountPoint();
+    void mountSerial();
     void serialWorkerRegistry();
 };
 
@@ -499,6 +437,47 @@ void TestTransmitterWatcher::otherDiskAtSameMountPoint()
 
 // The serial worker's registry lists a transmitter volume as a device of its own kind
 // while it is mounted.
+// The hash of a report names the mount: kept while the volume stays, new when it is
+// mounted again or another disk takes its place.
+void TestTransmitterWatcher::mountSerial()
+{
+    FakeSystem fake;
+    const QString volume = fake.addVolume(QStringLiteral("media/CORVO"), config("1.0", 673));
+    fake.addDisk(QStringLiteral("sdb"));
+    fake.addDisk(QStringLiteral("sdc"));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
+    TransmitterWatcher::setSystemRoot(fake.root());
+    TransmitterWatcher watcher(kInterval);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
+    watcher.start();
+
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, 2000);
+    const uint32_t first = deviceAt(connected, 0).hash;
+    QVERIFY(first != 0);
+    for (int i = 0; i < connected.count(); ++i)
+        QCOMPARE(deviceAt(connected, i).hash, first);
+
+    // Unmounted and mounted again.
+    fake.setMounts({});
+    QVERIFY(removed.wait(2000));
+    connected.clear();
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 2, 2000);
+    const uint32_t second = deviceAt(connected, 0).hash;
+    QVERIFY(second != 0 && second != first);
+    QCOMPARE(deviceAt(connected, 1).hash, second);
+
+    // Another disk at the same mount point.
+    fake.setMounts({{"/dev/sdc1", QFile::encodeName(volume)}});
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, 2000);
+    for (int i = 0; i < connected.count(); ++i) {
+        const Device dev = deviceAt(connected, i);
+        if (dev.id == 99)
+            QVERIFY(dev.hash != second && dev.hash != first && dev.hash != 0);
+    }
+}
+
 void TestTransmitterWatcher::serialWorkerRegistry()
 {
     FakeSystem fake;
