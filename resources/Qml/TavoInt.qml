@@ -65,6 +65,24 @@ Item {
         }
     }
 
+    // The value typed is taken into the range when editing ends.
+    function finished() {
+        if (!pReadOnly && !showing) {
+            var raw = Math.max(pMin, Math.min(pMax, rawOf(spin.value)))
+            if (isFloat) {
+                var f = raw / scale
+                if (f !== Number(pFloatValue)) {
+                    pFloatValue = f
+                    updateFloatParam(pParam, f)
+                }
+            } else if (raw !== pValue) {
+                pValue = raw
+                updateParam(pParam, raw)
+            }
+        }
+        show()
+    }
+
     function typed(text) {
         var number = parseFloat(text)
         outOfRange = !isNaN(number) && !inRange(rawOf(number))
@@ -92,8 +110,10 @@ Item {
         objectName: "intSpin"
         visible: !item.pReadOnly
         anchors.fill: parent
-        minimumValue: item.pMin / item.scale
-        maximumValue: item.pMax / item.scale
+        // Typing is not held to the range, so that a value beyond it shows in red; the
+        // range itself is the parameter's own (checked in edited()).
+        minimumValue: -2147483648 / item.scale
+        maximumValue: 2147483647 / item.scale
         decimals: item.pDecimals
         stepSize: Math.max(0.01, 1 / item.scale)
         suffix: item.pText !== "" ? " " + item.pText : ""
@@ -103,7 +123,7 @@ Item {
         style: SpinBoxStyle { textColor: item.outOfRange ? "red" : "black" }
         onValueChanged: item.edited()
         on__TextChanged: item.typed(__text)
-        onEditingFinished: item.show()
+        onEditingFinished: item.finished()
         // The wheel turns the value only while the box has the focus.
         MouseArea {
             anchors.fill: parent
