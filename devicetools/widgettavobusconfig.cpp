@@ -37,6 +37,10 @@ bool firmwareTooOld(const Device& device, const DeviceSettings& settings)
 WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper* worker, QWidget* parent)
     : QWidget(parent, Qt::Window), m_device(device), m_worker(worker)
 {
+    // The desktop look of the classic controls draws through the widget style, which the
+    // program's style sheets break; their own look needs no widgets.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_1_STYLE"))
+        qputenv("QT_QUICK_CONTROLS_1_STYLE", "Base");
     qRegisterMetaType<uint16_t>("uint16_t");
     qRegisterMetaType<DeviceSettings>("DeviceSettings");
     qRegisterMetaType<DevParamVector>("DevParamVector");
