@@ -160,7 +160,7 @@ void TestTavoBusPages::openingSendsPageOne()
     QCOMPARE(props(7).value("pPage").toInt(), 255);
     QCOMPARE(props(7).value("pWizard").toInt(), -1); // the definition's default 255
     QCOMPARE(props(8).value("pBitNo").toInt(), -1);
-    QCOMPARE(props(9).value("pExt").toString(), QStringLiteral("png"));
+    QCOMPARE(props(9).value("pExt").toString(), QStringLiteral("jpg")); // 4 and 2: jpg wins
     QCOMPARE(props(10).value("pMin").toInt(), -10);
     QCOMPARE(props(10).value("pValues").toInt(), 3);
     QCOMPARE(props(11).value("pText").toString(), QStringLiteral("N/A"));
