@@ -22,6 +22,21 @@
 
 using namespace BusFixture;
 
+namespace {
+
+// The values of wanted appear in seen in this order.
+bool isSubsequenceOf(const QVector<int>& wanted, const QVector<int>& seen)
+{
+    int i = 0;
+    for (int value : seen) {
+        if (i < wanted.size() && value == wanted[i])
+            ++i;
+    }
+    return i == wanted.size();
+}
+
+} // namespace
+
 class TestTavoBusConfig : public QObject
 {
     Q_OBJECT
@@ -36,6 +51,10 @@ private slots:
     void commandsReachTheDevice();
     void confirmedCommandOpensItsPage();
     void refusedCommandIsRetriedThenGivenUp();
+    void confirmationOfAnotherCommandLeavesItPending();
+    void resetCommandReloadsTheDefinitions();
+    void deviceErrorClosesTheWindow_data();
+    void deviceErrorClosesTheWindow();
     void configurationFileRoundTrip();
     void failingDefinitionOpensNothing();
     void closingReleasesTheDevice_data();
@@ -244,6 +263,79 @@ void TestTavoBusConfig::refusedCommandIsRetriedThenGivenUp()
     QCOMPARE(boxes()[0].text, QStringLiteral("Error executing command"));
     QVERIFY(!config->commandPending());
     QVERIFY(m_bus->sim.commands().isEmpty());
+}
+
+void TestTavoBusConfig::confirmationOfAnotherCommandLeavesItPending()
+{
+    WidgetTavoBusConfig* config = openConfig();
+    QVERIFY(config);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    // The device hears the command but does not answer it.
+    m_bus->sim.setAnswerFilter([](const SimFrames::HostRequest& request, const QByteArray& body) {
+        return request.letter == 'T' ? QByteArray() : body;
+    });
+    config->executeCommand(2, 3, 0, 2, 0);
+    QVERIFY(config->commandPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_bus->sim.commands().isEmpty(), 5000);
+    emit serialWorker()->TavoBusCommandConfirmed(600);
+    QTest::qWait(100);
+    QVERIFY(config->commandPending());
+    QCOMPARE(config->pageStack(), QVector<int>{1});
+    emit serialWorker()->TavoBusCommandConfirmed(601);
+    QTRY_VERIFY(!config->commandPending());
+    QCOMPARE(config->pageStack(), (QVector<int>{1, 2}));
+}
+
+void TestTavoBusConfig::resetCommandReloadsTheDefinitions()
+{
+    WidgetTavoBusConfig* config = openConfig();
+    QVERIFY(config);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    QVector<int> percentages;
+    QObject context;
+    connect(serialWorker(), &SerialPortWrapper::percentageChanged, &context,
+            [&](int percent) { percentages << percent; });
+    const int before = reads();
+    // Page 0 with the "reset" meaning: the same page, read anew from the device.
+    config->executeCommand(2, 3, 3, 0, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!config->commandPending(), 5000);
+    QCOMPARE(config->pageStack(), QVector<int>{1});
+    QTRY_VERIFY_WITH_TIMEOUT(isSubsequenceOf({0, 100}, percentages), 10000);
+    QVERIFY(reads() > before);
+    QCOMPARE(config->definitions().deviceId, m_bus->device.id);
+    QTRY_COMPARE(config->rootObject()->property("percentLoaded").toInt(), 100);
+}
+
+void TestTavoBusConfig::deviceErrorClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::newRow("configuration") << false;
+    QTest::newRow("parameter table") << true;
+}
+
+void TestTavoBusConfig::deviceErrorClosesTheWindow()
+{
+    QFETCH(bool, table);
+    m_window->activateDevice(m_bus->device, table ? 1 : 0);
+    QPointer<QWidget> window = table ? static_cast<QWidget*>(topLevel<WidgetTavoBusParams>())
+                                     : static_cast<QWidget*>(topLevel<WidgetTavoBusConfig>());
+    QVERIFY(window && window->isVisible());
+    if (table) {
+        // Files can be saved and loaded only while everything is read.
+        auto* params = static_cast<WidgetTavoBusParams*>(window.data());
+        QPushButton* import = params->findChildren<QPushButton*>().first();
+        QTRY_VERIFY_WITH_TIMEOUT(import->isEnabled(), 10000);
+        emit serialWorker()->percentageChanged(40);
+        QTRY_VERIFY(!import->isEnabled());
+        emit serialWorker()->percentageChanged(100);
+        QTRY_VERIFY(import->isEnabled());
+    }
+    // Two errors in a row give one box.
+    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
+    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
+    QTRY_VERIFY(!window);
+    QCOMPARE(boxTitles(), QStringList{"Device error"});
+    QCOMPARE(boxes()[0].text, QStringLiteral("Device disconnected"));
 }
 
 void TestTavoBusConfig::configurationFileRoundTrip()
