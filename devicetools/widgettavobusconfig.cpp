@@ -62,7 +62,7 @@ WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper
     layout->addWidget(m_view);
 
     m_visibilityTimer.setInterval(kVisibilityMs);
-    connect(&m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::refreshVisibility);
+    connect(&m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
     m_retryTimer.setSingleShot(true);
     m_retryTimer.setInterval(kRetryMs);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
@@ -273,6 +273,21 @@ void WidgetTavoBusConfig::refreshVisibility()
         return;
     // QML
     QMetaObject::invokeMethod(m_root, "updateVisibility");
+}
+
+void WidgetTavoBusConfig::pollVisibility()
+{
+    if (!m_root)
+        return;
+    // The view re-applies visibility only when a rule gives another answer: asking it for
+    // every item 50 times a second would keep an idle page busy.
+    QVector<bool> visible(int(m_settings.guiParams.count()));
+    for (int i = 0; i < visible.size(); ++i)
+        visible[i] = m_settings.isGuiItemVisible(&m_settings.guiParams[uint32_t(i)]);
+    if (visible == m_lastVisibility)
+        return;
+    m_lastVisibility = visible;
+    refreshVisibility();
 }
 
 bool WidgetTavoBusConfig::isComponentVisible(int index)

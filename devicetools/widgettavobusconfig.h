@@ -98,6 +98,7 @@ private:
     void release();
     void sendWrite(const DevParamMap& param);
     void refreshVisibility();
+    void pollVisibility();
     void failed();
 
     Device m_device;
@@ -111,6 +112,7 @@ private:
     bool m_closing = false;
     GuiParam m_pending;
     QTimer m_visibilityTimer;
+    QVector<bool> m_lastVisibility;
     QTimer m_retryTimer;
     RetryCall m_retry;
     QQuickWidget* m_view = nullptr;

@@ -36,7 +36,7 @@ const char* kNavDefinition = R"([
      {"itemType": "link", "page": 2, "text": "Two >>", "wizard": 1, "file": "Other"},
      {"itemType": "command", "commandId": 7, "value": 9, "page": 255},
      {"itemType": "button", "paramId": 4},
-     {"itemType": "bitmap", "ext": 6, "text": "pic"},
+     {"itemType": "bitmap", "ext": 6, "text": "pic", "show-if": "p(1) != 7"},
      {"itemType": "chart", "paramId": 2, "values": 3, "min": -10, "max": 70, "decimals": 2},
      {"itemType": "hidden", "paramId": 1}
    ]},
@@ -386,12 +386,26 @@ void TestTavoBusPages::visibilityOfItems()
 {
     QVERIFY(open(navDevice()));
     QVERIFY(m_window->isComponentVisible(0));
+    QVERIFY(m_window->isComponentVisible(8));
     QVERIFY(!m_window->isComponentVisible(-1));
     QVERIFY(!m_window->isComponentVisible(11));
-    // The window asks the view to apply visibility every 20 ms.
     QObject* root = m_window->rootObject();
-    const int before = root->property("visibilityUpdates").toInt();
-    QTRY_VERIFY(root->property("visibilityUpdates").toInt() > before + 3);
+    // The window checks the rules every 20 ms and asks the view to apply them when an
+    // answer changed.
+    QTRY_VERIFY(root->property("visibilityUpdates").toInt() > 0);
+    const int settled = root->property("visibilityUpdates").toInt();
+    QTest::qWait(5 * WidgetTavoBusConfig::kVisibilityMs);
+    QCOMPARE(root->property("visibilityUpdates").toInt(), settled);
+
+    DevParamMap param;
+    param.paramId = 1;
+    param.addr = 256;
+    param.size = 1;
+    param.flags = ParamRead | ParamWrite | ParamValid;
+    param.value = 7;
+    m_window->checkLoaded(DevParamVector{param});
+    QVERIFY(!m_window->isComponentVisible(8));
+    QTRY_COMPARE(root->property("visibilityUpdates").toInt(), settled + 1);
 }
 
 QTEST_MAIN(TestTavoBusPages)
