@@ -296,6 +296,9 @@ void TestTavoBusPages::valuesReachTheView()
         if (p.addr == 259)
             QCOMPARE(p.floatValue(), -2.75f);
     }
+    // Status texts go to the view's status box.
+    m_window->setStatusMessage(QStringLiteral("Recording"));
+    QCOMPARE(m_window->rootObject()->property("statusMsg").toString(), QStringLiteral("Recording"));
 }
 
 void TestTavoBusPages::bitWrites_data()
