@@ -85,6 +85,7 @@ private slots:
     void chartLabels();
     void buttonFlipsItsBit();
     void loadingOverlayAndMenu();
+    void escapeGoesBack();
 
 private:
     QVariant call(const char* function, const QVariant& argument);
@@ -403,6 +404,20 @@ void TestTavoViews::loadingOverlayAndMenu()
     // QML
     QMetaObject::invokeMethod(importLink, "activate");
     QCOMPARE(m_recorder->calls.last(), QStringLiteral("importData"));
+}
+
+void TestTavoViews::escapeGoesBack()
+{
+    addPage(1);
+    addPage(2);
+    QQuickItem* stack = m_root->findChild<QQuickItem*>(QStringLiteral("pageStack"));
+    QVERIFY(stack);
+    QCOMPARE(stack->property("depth").toInt(), 2);
+    QTRY_VERIFY(!stack->property("busy").toBool());
+    stack->forceActiveFocus();
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    QCOMPARE(m_recorder->calls, QStringList{"goBackPage"});
+    QCOMPARE(stack->property("depth").toInt(), 1);
 }
 
 QTEST_MAIN(TestTavoViews)
