@@ -1,0 +1,3 @@
+#include "devicetoolslog.h"
+
+Q_LOGGING_CATEGORY(lcDeviceTools, "kadrel.devicetools")

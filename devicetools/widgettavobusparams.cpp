@@ -1,0 +1,252 @@
+#include "widgettavobusparams.h"
+
+#include "config.h"
+#include "devicetoolslog.h"
+#include "queuedcall.h"
+#include "serialportwrapper.h"
+#include "tavobustablemodel.h"
+#include "tavobusvalues.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+const QString kFileFilter = QStringLiteral("JSON files (*.jsn);;All files(*.*)");
+
+} // namespace
+
+WidgetTavoBusParams::WidgetTavoBusParams(const Device& device, SerialPortWrapper* worker, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), m_device(device), m_worker(worker)
+{
+    qRegisterMetaType<DeviceSettings>("DeviceSettings");
+    qRegisterMetaType<DevParamVector>("DevParamVector");
+
+    setWindowModality(Qt::ApplicationModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_model = new TavoBusTableModel(this);
+    m_model->setTestMode(Config::getInstance()->checkDev);
+    m_view = new QTableView(this);
+    auto* layout = new QGridLayout(this);
+    if (Config::getInstance()->checkDev)
+        layout->addWidget(new QLabel(tr("RW values are editable in test mode."), this), 0, 0, 1, 3);
+    layout->addWidget(m_view, 1, 0, 2, 3);
+    layout->setRowStretch(1, 1);
+    m_import = new QPushButton(QIcon(QStringLiteral(":/Icons/Program/Resources/import16x16.png")),
+                               tr("Import settings from file..."), this);
+    m_export = new QPushButton(QIcon(QStringLiteral(":/Icons/Program/Resources/export16x16.png")),
+                               tr("Export settings to file..."), this);
+    m_import->setEnabled(false);
+    m_export->setEnabled(false);
+    layout->addWidget(m_import, 3, 0, Qt::AlignLeft);
+    layout->addWidget(m_export, 3, 2, Qt::AlignRight);
+
+    connect(m_import, &QPushButton::clicked, this, &WidgetTavoBusParams::importData);
+    connect(m_export, &QPushButton::clicked, this, &WidgetTavoBusParams::exportData);
+    connect(m_model, &TavoBusTableModel::paramChanged, this, &WidgetTavoBusParams::writeParam);
+    connect(m_model, &TavoBusTableModel::floatParamChanged, this, &WidgetTavoBusParams::writeFloatParam);
+
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowTitle(tr("TAVO Bus Device Properties"));
+    resize(640, 480);
+}
+
+WidgetTavoBusParams::~WidgetTavoBusParams()
+{
+    release();
+}
+
+bool WidgetTavoBusParams::open()
+{
+    if (m_worker) {
+        connect(m_worker, &SerialPortWrapper::TavoBusValuesLoaded, m_model, &TavoBusTableModel::TavoBusValuesLoaded,
+                Qt::QueuedConnection);
+        connect(m_worker, &SerialPortWrapper::TavoBusValuesLoaded, this, &WidgetTavoBusParams::checkLoaded,
+                Qt::QueuedConnection);
+        connect(m_worker, &SerialPortWrapper::TavoBusError, this, &WidgetTavoBusParams::TavoBusError,
+                Qt::QueuedConnection);
+        connect(m_worker, &SerialPortWrapper::percentageChanged, this, &WidgetTavoBusParams::serialPercentage,
+                Qt::QueuedConnection);
+    }
+
+    if (m_settings.loadDeviceSettings(&m_device) != 0) {
+        m_settings.reset();
+        QMessageBox::critical(parentWidget(), tr("Error"),
+                              tr("Error loading device configuration file: %1").arg(QString::fromLatin1(m_device.name)));
+        return false;
+    }
+    m_settings.setParamsRefreshable(kRefreshMs, true);
+    setWindowTitle(tr("TAVO Bus Device Properties: %1").arg(QString::fromLatin1(m_device.name)));
+
+    const bool tooOld = m_device.versionH != m_settings.requiredMajor ? m_device.versionH < m_settings.requiredMajor
+                                                                      : m_device.versionL < m_settings.requiredMinor;
+    if (tooOld) {
+        QMessageBox::information(
+            parentWidget(), tr("Device information"),
+            tr("Please update your device <ul><li>%1 Version %2.%3 <i>(Required %4.%5)</i></li></ul>")
+                .arg(QString::fromLatin1(m_device.name))
+                .arg(m_device.versionH, 0, 16)
+                .arg(m_device.versionL, 2, 16, QLatin1Char('0'))
+                .arg(m_settings.requiredMajor, 0, 16)
+                .arg(m_settings.requiredMinor, 2, 16, QLatin1Char('0')));
+    }
+
+    m_view->setModel(m_model);
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_view->horizontalHeader()->setSectionsClickable(false);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->verticalHeader()->setSectionsClickable(false);
+    m_view->setShowGrid(true);
+    m_view->setWordWrap(false);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_model->setTavoBusData(m_settings);
+    m_view->resizeColumnsToContents();
+
+    queueCall(m_worker.data(), &SerialPortWrapper::setActiveDevice, m_settings);
+    return true;
+}
+
+ShellRegistry::BusWindow WidgetTavoBusParams::create(const Device& device, SerialPortWrapper* worker,
+                                                     QWidget* parent)
+{
+    ShellRegistry::BusWindow opened;
+    auto* window = new WidgetTavoBusParams(device, worker, parent);
+    if (!window->open()) {
+        delete window;
+        return opened;
+    }
+    opened.window = window;
+    return opened;
+}
+
+void WidgetTavoBusParams::release()
+{
+    if (m_settings.deviceId == 0)
+        return;
+    m_settings.reset();
+    queueCall(m_worker.data(), &SerialPortWrapper::setActiveDevice, m_settings);
+    qCDebug(lcDeviceTools) << "Close";
+}
+
+void WidgetTavoBusParams::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    release();
+    event->accept();
+}
+
+void WidgetTavoBusParams::TavoBusError(QString error)
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    QPointer<WidgetTavoBusParams> self(this);
+    QMessageBox::critical(this, tr("Device error"), error);
+    if (self)
+        close();
+}
+
+void WidgetTavoBusParams::serialPercentage(int percent)
+{
+    m_import->setEnabled(percent == 100);
+    m_export->setEnabled(percent == 100);
+}
+
+void WidgetTavoBusParams::checkLoaded(DevParamVector params)
+{
+    for (const DevParamMap& received : params) {
+        if (DevParamMap* held = m_settings.getDeviceParamByAddr(received.addr)) {
+            held->paramId = received.paramId;
+            held->addr = received.addr;
+            held->size = received.size;
+            held->value = received.value;
+            held->flags = received.flags;
+            held->flags2 = received.flags2;
+            held->desc = received.desc;
+            held->extraText = received.extraText;
+        }
+    }
+}
+
+void WidgetTavoBusParams::write(DevParamMap& param)
+{
+    param.flags |= ParamWritePending;
+    DevParamMap copy = param;
+    copy.flags |= ParamValid;
+    queueCall(m_worker.data(), &SerialPortWrapper::TavoBusDeviceWrite, DevParamVector{copy});
+}
+
+void WidgetTavoBusParams::writeParam(int paramId, int value)
+{
+    DevParamMap* param = paramId > 0 && paramId <= 0xFFFF ? m_settings.getParamById(uint16_t(paramId)) : nullptr;
+    if (!param)
+        return;
+    if (!TavoBusValues::storeInteger(*param, value)) {
+        QMessageBox::warning(this, tr("Error"), tr("The value %1 does not fit this parameter.").arg(value));
+        return;
+    }
+    write(*param);
+}
+
+void WidgetTavoBusParams::writeFloatParam(int paramId, double value)
+{
+    DevParamMap* param = paramId > 0 && paramId <= 0xFFFF ? m_settings.getParamById(uint16_t(paramId)) : nullptr;
+    if (!param)
+        return;
+    if (!TavoBusValues::storeFloat(*param, value)) {
+        QMessageBox::warning(this, tr("Error"), tr("The value %1 does not fit this parameter.").arg(value));
+        return;
+    }
+    write(*param);
+}
+
+void WidgetTavoBusParams::exportData()
+{
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getSaveFileName(this, tr("Open TAVO Bus for export"),
+                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
+    if (path.isEmpty())
+        return;
+    config->exportDir = QFileInfo(path).absolutePath();
+    if (m_settings.exportDevice(path.toLocal8Bit().constData(), m_settings.name.c_str()) != 0)
+        QMessageBox::critical(
+            this, tr("Error"),
+            tr("<b>Unable to export device<br> configuration to a file:</b><ul><li>%1</li></ul>").arg(path));
+}
+
+void WidgetTavoBusParams::importData()
+{
+    Config* config = Config::getInstance();
+    const QString path = QFileDialog::getOpenFileName(this, tr("Open TAVO Bus exported data"),
+                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
+    if (path.isEmpty())
+        return;
+    config->exportDir = QFileInfo(path).absolutePath();
+    if (m_settings.importDevice(path.toLocal8Bit().constData()) != 0) {
+        QMessageBox::critical(
+            this, tr("Error"),
+            tr("<b>Unable to import device<br> configuration from a file:</b><ul><li>%1</li></ul>").arg(path));
+        return;
+    }
+    m_model->setTavoBusData(m_settings);
+    DevParamVector written;
+    for (uint32_t i = 0; i < m_settings.params.count(); ++i) {
+        DevParamMap& param = m_settings.params[i];
+        if ((param.flags & ParamWrite) && (param.flags & ParamWritePending)) {
+            DevParamMap copy = param;
+            copy.flags |= ParamValid;
+            written << copy;
+        }
+    }
+    if (!written.isEmpty())
+        queueCall(m_worker.data(), &SerialPortWrapper::TavoBusDeviceWrite, written);
+}
