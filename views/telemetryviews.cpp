@@ -1,9 +1,14 @@
 #include "telemetryviews.h"
 
 #include "shellregistry.h"
+#include "dialproperties.h"
 #include "telemetryproperties.h"
+#include "widgetdial.h"
 #include "widgetgraph.h"
+#include "widgethorizon.h"
 #include "widgetlogsensors.h"
+#include "widgetrss.h"
+#include "widgetvalues.h"
 
 void registerTelemetryViews(ShellRegistry& registry)
 {
@@ -14,4 +19,9 @@ void registerTelemetryViews(ShellRegistry& registry)
     qRegisterMetaType<TelemetryProperties>("TelemetryProperties");
     registry.addWindowKind<WidgetLogSensors>(QStringLiteral("Sensors"));
     registry.addWindowKind<WidgetGraph>(QStringLiteral("Graph"));
+    qRegisterMetaType<DialProperties>("DialProperties");
+    registry.addWindowKind<WidgetValuesQuick>(QStringLiteral("Values"));
+    registry.addWindowKind<WidgetDial>(QStringLiteral("Dial"));
+    registry.addWindowKind<WidgetHorizon>(QStringLiteral("Horizon"));
+    registry.addWindowKind<WidgetRSS>(QStringLiteral("RSS"));
 }
