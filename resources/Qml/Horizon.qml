@@ -57,6 +57,7 @@ Item {
             Repeater {
                 model: 13
                 Rectangle {
+                    id: minorMark
                     readonly property real angle: -30 + index * 5
                     visible: angle % 30 !== 0
                     color: "white"
@@ -65,37 +66,39 @@ Item {
                     x: rollScale.width / 2 - width / 2
                     y: rollScale.height / 2 - rollScale.width * 0.46
                     transform: Rotation {
-                        origin.x: width / 2
+                        origin.x: minorMark.width / 2
                         origin.y: rollScale.width * 0.46
-                        angle: parent.angle
+                        angle: minorMark.angle
                     }
                 }
             }
             Repeater {
                 model: 7
                 Item {
+                    id: majorMark
                     readonly property real angle: -90 + index * 30
                     anchors.fill: parent
                     Rectangle {
+                        id: majorBar
                         color: "white"
                         width: Math.max(1, rollScale.width * 0.5 * 0.02)
                         height: rollScale.width * 0.5 * 0.12
                         x: rollScale.width / 2 - width / 2
                         y: 0
                         transform: Rotation {
-                            origin.x: width / 2
+                            origin.x: majorBar.width / 2
                             origin.y: rollScale.width / 2
-                            angle: parent.angle
+                            angle: majorMark.angle
                         }
                     }
                     Text {
-                        readonly property real rad: parent.angle * Math.PI / 180
+                        readonly property real rad: majorMark.angle * Math.PI / 180
                         readonly property real r: rollScale.width * 0.5 * 0.80
                         x: rollScale.width / 2 + Math.sin(rad) * r - width / 2
                         y: rollScale.height / 2 - Math.cos(rad) * r - height / 2
                         color: "white"
                         font.pixelSize: instrument.fontSize * 0.9
-                        text: Math.abs(parent.angle) === 0 ? "" : Math.abs(parent.angle)
+                        text: majorMark.angle === 0 ? "" : Math.abs(majorMark.angle)
                     }
                 }
             }
