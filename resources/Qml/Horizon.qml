@@ -91,14 +91,18 @@ Item {
                             angle: majorMark.angle
                         }
                     }
-                    Text {
-                        readonly property real rad: majorMark.angle * Math.PI / 180
-                        readonly property real r: rollScale.width * 0.5 * 0.80
-                        x: rollScale.width / 2 + Math.sin(rad) * r - width / 2
-                        y: rollScale.height / 2 - Math.cos(rad) * r - height / 2
-                        color: "white"
-                        font.pixelSize: instrument.fontSize * 0.9
-                        text: majorMark.angle === 0 ? "" : Math.abs(majorMark.angle)
+                    // The mark's angle written on both sides of it, outside the ball.
+                    Repeater {
+                        model: majorMark.angle === 0 ? 0 : 2
+                        Text {
+                            readonly property real rad: (majorMark.angle + (index === 0 ? -7 : 7)) * Math.PI / 180
+                            readonly property real r: rollScale.width * 0.5 * 0.93
+                            x: rollScale.width / 2 + Math.sin(rad) * r - width / 2
+                            y: rollScale.height / 2 - Math.cos(rad) * r - height / 2
+                            color: "white"
+                            font.pixelSize: instrument.fontSize * 0.9
+                            text: Math.abs(majorMark.angle)
+                        }
                     }
                 }
             }
