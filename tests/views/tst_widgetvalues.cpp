@@ -112,6 +112,7 @@ private slots:
     void dropFromTheSensorList();
     void cardMovesKeepOneOrder_data();
     void cardMovesKeepOneOrder();
+    void dragACardInTheView();
     void layoutEntry();
     void duplicateEntriesLoadOnce();
     void menuRemovesCards();
@@ -308,6 +309,32 @@ void TestWidgetValues::cardMovesKeepOneOrder()
     const QByteArray saved = saveEntry(&w.values, "Values");
     Window again(cursorLog(), saved.mid(saved.indexOf(',') + 1).chopped(1));
     QCOMPARE(labels(again.values.model()), expected);
+}
+
+void TestWidgetValues::dragACardInTheView()
+{
+    const QByteArray v = QByteArray::number(kVario);
+    Window w(cursorLog(), "\"Sensors\":[[" + v + ",1],[" + v + ",2],[" + v + ",3]]");
+    w.values.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.values));
+    QTRY_COMPARE(viewOrder(w.values).size(), 3);
+
+    // The first card (62 px high, 5 px apart, 8 px from the top) dragged down over the third.
+    const QPoint start(150, 8 + 31);
+    const auto send = [&w](QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, pos, w.values.mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(&w.values, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int dy = 4; dy <= 2 * 67 + 4; dy += 4) {
+        send(QEvent::MouseMove, start + QPoint(0, dy), Qt::NoButton, Qt::LeftButton);
+        QTest::qWait(5);
+    }
+    send(QEvent::MouseButtonRelease, start + QPoint(0, 2 * 67 + 4), Qt::LeftButton, Qt::NoButton);
+    const QStringList expected{"Climb", "Pressure", "Altitude"};
+    QTRY_COMPARE(labels(w.values.model()), expected);
+    QCOMPARE(layoutOrder(w.values, w.bus.data), expected);
+    QTRY_COMPARE(viewOrder(w.values), expected);
 }
 
 void TestWidgetValues::layoutEntry()
