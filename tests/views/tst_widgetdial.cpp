@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QQuickItem>
 
 #include <cmath>
 #include <limits>
 
 #include "quickfixture.h"
+#include "quickviewhost.h"
 #include "sensormimedata.h"
 #include "viewsfixture.h"
 #include "widgetdial.h"
@@ -78,6 +80,7 @@ private slots:
     void dialogKeepsTheGap();
     void cancelRestoresTheRange();
     void menuAndDrop();
+    void loadFailureShowsTheBox();
 };
 
 void TestWidgetDial::initTestCase()
@@ -323,6 +326,30 @@ void TestWidgetDial::menuAndDrop()
     QVERIFY(!w.dial.resolved());
     QVERIFY(!root->property("sensorLoaded").toBool());
     QCOMPARE(saveEntry(&w.dial, "Dial"), QByteArray("{\"Type\":\"Dial\",\"Sensor\":0,\"Param\":0,\"Props\":[1,0,0,1]}"));
+}
+
+void TestWidgetDial::loadFailureShowsTheBox()
+{
+    QQuickWidget view;
+    QuickViewHost host(&view, true);
+    QString title;
+    QString text;
+    QTimer::singleShot(0, [&title, &text] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            title = box->windowTitle();
+            text = box->text();
+            box->accept();
+        }
+    });
+    // The view's complaint and ours.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Missing.qml"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Missing.qml"));
+    host.load(QUrl(QStringLiteral("qrc:///Qml/Qml/Missing.qml")));
+    QCOMPARE(title, QStringLiteral("Display error"));
+    QCOMPARE(text, QStringLiteral("Error encountered while loading graphics"));
+    QVERIFY(!host.root());
+    // Every later write is skipped.
+    QVERIFY(!host.setRootProperty("value", 1.0));
 }
 
 QTEST_MAIN(TestWidgetDial)
