@@ -75,6 +75,7 @@ private slots:
     void oversizedBodyRefused_data();
     void oversizedBodyRefused();
     void hugePictureRefused();
+    void oversizedPictureRefused();
     void failingPictureStopsTheRest();
     void onlyWebLinksOpen();
 
@@ -309,6 +310,34 @@ void TestWidgetRSS::hugePictureRefused()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RSS picture refused"));
     WidgetRSS reader;
     QTRY_COMPARE(reader.pictures(), QList<QUrl>{m_server.url(QStringLiteral("/small.png"))});
+}
+
+void TestWidgetRSS::oversizedPictureRefused()
+{
+    m_server.setBody(QStringLiteral("/en/rss/"),
+                     rss(rssItem("One", "l", "&lt;img src=\"/big.png\"&gt;x")
+                         + rssItem("Two", "l", "&lt;img src=\"/after.png\"&gt;y")),
+                     "application/rss+xml");
+    m_server.setBody(QStringLiteral("/big.png"), png(10, 10) + QByteArray(int(WidgetRSS::kMaxPictureSize), '\0'),
+                     "image/png");
+    m_server.setBody(QStringLiteral("/after.png"), png(10, 10), "image/png");
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("error retrieving RSS feed: too large"));
+    WidgetRSS reader;
+    QTRY_COMPARE(m_server.requestCount(QStringLiteral("/big.png")), 1);
+    QTRY_VERIFY(!reader.isBusy());
+    QVERIFY(reader.pictures().isEmpty());
+
+    // Nothing but the registered pictures is a resource of the page: the browser fetches
+    // and reads nothing by itself.
+    const QUrl other = m_server.url(QStringLiteral("/after.png"));
+    QCOMPARE(reader.browser()->loadResource(QTextDocument::ImageResource, other).toString(), QString());
+    QCOMPARE(reader.browser()
+                 ->loadResource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hostname")))
+                 .toString(),
+             QString());
+    QTest::qWait(200);
+    QCOMPARE(m_server.requestCount(QStringLiteral("/after.png")), 0);
 }
 
 void TestWidgetRSS::failingPictureStopsTheRest()
