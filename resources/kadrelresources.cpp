@@ -6,6 +6,7 @@
 static void initResourceTree()
 {
     Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(qmlviews); // the QML views of the telemetry windows
     Q_INIT_RESOURCE(kadrelicons); // rendered from the SVG drawings at build time
 }
 

@@ -1,10 +1,15 @@
 #include "telemetryviews.h"
 
 #include "shellregistry.h"
+#include "dialproperties.h"
 #include "telemetryproperties.h"
 #include "widgetdevicetree.h"
+#include "widgetdial.h"
 #include "widgetgraph.h"
+#include "widgethorizon.h"
 #include "widgetlogsensors.h"
+#include "widgetrss.h"
+#include "widgetvalues.h"
 
 void registerTelemetryViews(ShellRegistry& registry)
 {
@@ -16,4 +21,9 @@ void registerTelemetryViews(ShellRegistry& registry)
     registry.addWindowKind<WidgetLogSensors>(QStringLiteral("Sensors"));
     registry.addWindowKind<WidgetGraph>(QStringLiteral("Graph"));
     registry.addWindowKind<WidgetDeviceTree>(QStringLiteral("TAVOBusDevices"));
+    qRegisterMetaType<DialProperties>("DialProperties");
+    registry.addWindowKind<WidgetValuesQuick>(QStringLiteral("Values"));
+    registry.addWindowKind<WidgetDial>(QStringLiteral("Dial"));
+    registry.addWindowKind<WidgetHorizon>(QStringLiteral("Horizon"));
+    registry.addWindowKind<WidgetRSS>(QStringLiteral("RSS"));
 }

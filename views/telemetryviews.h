@@ -3,9 +3,9 @@
 
 class ShellRegistry;
 
-// Registers the telemetry window kinds of this library ("Sensors", "Graph") with the
-// shell. Called once at start-up, before the first layout is read; further calls do
-// nothing.
+// Registers the telemetry window kinds of this library ("Sensors", "Graph", "Values",
+// "Dial", "Horizon", "RSS") with the shell. Called once at start-up, before the first
+// layout is read; further calls do nothing.
 void registerTelemetryViews(ShellRegistry& registry);
 
 #endif // TELEMETRYVIEWS_H

@@ -21,6 +21,13 @@
 #include "telemetryviews.h"
 #include "widgetcontainer.h"
 #include "widgetlogsensors.h"
+#include "quickfixture.h"
+#include "unknownwindow.h"
+#include "widgetdial.h"
+#include "widgethorizon.h"
+#include "widgetrss.h"
+#include "widgetvalues.h"
+#include "widgetvaluesmodel.h"
 #include "workerfixture.h"
 
 using namespace GraphFixture;
@@ -84,6 +91,9 @@ private slots:
     void initTestCase();
     void viewsAreRegistered();
     void defaultLayoutBringsThemUp();
+    void quickKindsAreRegistered_data();
+    void quickKindsAreRegistered();
+    void defaultLayoutShowsValuesAndDial();
     void recordingReachesSensorListAndGraph();
     void layoutThumbnailShowsTheGraph();
 };
@@ -94,6 +104,8 @@ void TestViewsEndToEnd::initTestCase()
     QVERIFY(Config::isDatabaseReady());
     registerTelemetryViews(ShellRegistry::instance());
     registerTelemetryViews(ShellRegistry::instance()); // a second call changes nothing
+    // The news reader of these tests asks a closed local port, never the real server.
+    Config::getInstance()->updateServer = QStringLiteral("http://127.0.0.1:1");
 }
 
 void TestViewsEndToEnd::viewsAreRegistered()
@@ -136,6 +148,83 @@ void TestViewsEndToEnd::defaultLayoutBringsThemUp()
     sendDrop(graphs.at(0), data.data());
     QCOMPARE(graphs.at(0)->resolvedSensors().size(), 1);
     QTRY_VERIFY(!graphs.at(0)->grabFramebuffer().isNull());
+    WidgetContainer::Manager = nullptr;
+}
+
+void TestViewsEndToEnd::quickKindsAreRegistered_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("className");
+
+    QTest::newRow("values") << "Values" << "Actual values" << "WidgetValuesQuick";
+    QTest::newRow("dial") << "Dial" << "Dial" << "WidgetDial";
+    QTest::newRow("horizon") << "Horizon" << "Artificial horizon" << "WidgetHorizon";
+    QTest::newRow("news") << "RSS" << "ZEVI RSS reader" << "WidgetRSS";
+}
+
+void TestViewsEndToEnd::quickKindsAreRegistered()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    QFETCH(QString, className);
+
+    QuickFixture::MessageLog log;
+    int count = 0;
+    for (IWidgetCreator* creator : WidgetFactory::creators())
+        count += creator->getExportName() == kind ? 1 : 0;
+    QCOMPARE(count, 1);
+    IWidgetCreator* creator = WidgetFactory::getCreator(kind);
+    QVERIFY(creator);
+    QCOMPARE(creator->getLabel(), label);
+    Bus bus;
+    QScopedPointer<IZeviLeafWidget> window(creator->create(nullptr));
+    QCOMPARE(QString::fromLatin1(window->asQWidget()->metaObject()->className()), className);
+    window->connectManager(&bus.manager);
+    bus.manager.addWidget(window->asQWidget());
+    window->asQWidget()->resize(400, 300);
+    window->asQWidget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window->asQWidget()));
+    if (auto* quick = qobject_cast<QQuickWidget*>(window->asQWidget())) {
+        QCOMPARE(quick->status(), QQuickWidget::Ready);
+        QVERIFY(quick->rootObject());
+    }
+    QCOMPARE(log.qmlWarnings(), QStringList());
+}
+
+void TestViewsEndToEnd::defaultLayoutShowsValuesAndDial()
+{
+    QuickFixture::MessageLog log;
+    Bus bus;
+    WidgetContainer root;
+    showDefaultLayout(bus, root, QSize(1400, 900));
+    if (QTest::currentTestFailed())
+        return;
+    QStringList unknown;
+    for (UnknownWindow* window : root.findChildren<UnknownWindow*>())
+        unknown << window->kind();
+    for (const char* kind : {"Values", "Dial", "Horizon", "RSS"})
+        QVERIFY2(!unknown.contains(QLatin1String(kind)), kind);
+
+    const QList<WidgetValuesQuick*> values = root.findChildren<WidgetValuesQuick*>();
+    const QList<WidgetDial*> dials = root.findChildren<WidgetDial*>();
+    QCOMPARE(values.size(), 1);
+    QCOMPARE(dials.size(), 1);
+    QVERIFY(values.at(0)->isDisplayLatest());
+    QCOMPARE(values.at(0)->status(), QQuickWidget::Ready);
+    QCOMPARE(dials.at(0)->status(), QQuickWidget::Ready);
+    QVERIFY(values.at(0)->isVisible() && values.at(0)->width() > 100);
+    QVERIFY(dials.at(0)->isVisible() && dials.at(0)->width() > 100);
+
+    // A parameter dropped on each shows up.
+    const TelemetryVar* altitude = var(bus, kVario, 1);
+    QScopedPointer<QMimeData> data(SensorMimeData::create(altitude));
+    QuickFixture::dropOn(values.at(0), data.data(), QPoint(100, 60));
+    QuickFixture::dropOn(dials.at(0), data.data(), QPoint(100, 60));
+    QCOMPARE(values.at(0)->model()->rowCount(), 1);
+    QCOMPARE(dials.at(0)->resolved(), altitude);
+    QTest::qWait(100);
+    QCOMPARE(log.qmlWarnings(), QStringList());
     WidgetContainer::Manager = nullptr;
 }
 

@@ -1,0 +1,57 @@
+#ifndef QUICKVIEWHOST_H
+#define QUICKVIEWHOST_H
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWidget>
+#include <QVariant>
+
+// The C++ side of a window's QML view: follows the view's status, keeps its root item,
+// turns the root's signals into typed signals of this object and sets the root's
+// properties. A view that fails to load shows the "Display error" box (when asked to);
+// from then on every property write is skipped.
+//
+// QML items are reached by name by nature: the names below are the views' contract.
+class QuickViewHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `reportErrors`: a view that cannot be loaded gives the critical box.
+    QuickViewHost(QQuickWidget* view, bool reportErrors);
+
+    QObject* root() const { return m_root.data(); }
+    // Writes a property of the root item; false without a root.
+    bool setRootProperty(const char* name, const QVariant& value);
+    QVariant rootProperty(const char* name) const;
+    // Sets the root's "themeColor" to the current theme's colour.
+    void applyTheme();
+
+    // Loads the view's source and follows its status from here on.
+    void load(const QUrl& source);
+
+signals:
+    // Relays of the root item's signals of the same names; a view that has no such
+    // signal simply never sends it.
+    void sensorDropped(int id, int param);
+    void popupMenuAt(int index); // popupMenu(int)
+    void popupMenu();            // popupMenu()
+    void setFocus();
+    // The root item changed (null when the view failed).
+    void rootChanged(QObject* root);
+
+private slots:
+    void onStatusChanged(QQuickWidget::Status status);
+
+private:
+    void setRoot(QObject* root);
+    // Connects the root's signal of that signature to one of the relays above.
+    void relay(const char* signature, const QMetaMethod& target);
+
+    QQuickWidget* m_view;
+    QPointer<QObject> m_root;
+    bool m_reportErrors;
+    bool m_inBox = false;
+};
+
+#endif // QUICKVIEWHOST_H
