@@ -545,21 +545,26 @@ void WidgetGraph::showPropertiesAt(int index)
     const TelemetryProperties* curve = findProperties(TelemetrySimplePair{var->getSensorID(), var->getParam()});
     if (!curve)
         return;
-    TelemetryProperties copy = *curve;
+    // Taken before the dialog loads: undoing another curve's preview may change a unit,
+    // and the sensor update that follows rebuilds the parameter list.
+    const TelemetryProperties original = *curve;
+    const QString name = var->getName();
+    TelemetryProperties copy = original;
     if (copy.autoRange) {
         // Switching the automatic range off in the dialog starts from what is shown.
         copy.minimum = var->getMinDouble();
         copy.maximum = var->getMaxDouble();
     }
     if (m_propertiesDialog) {
-        m_propertiesDialog->setRefusedColor(m_colors.background);
-        m_propertiesDialog->setProperties(copy, var->getName());
+        m_propertiesDialog->setProperties(copy, name);
     } else {
-        m_propertiesDialog = new WidgetGraphProperties(copy, var->getName(), window());
-        m_propertiesDialog->setRefusedColor(m_colors.background);
+        m_propertiesDialog = new WidgetGraphProperties(copy, name, window());
         connect(m_propertiesDialog, &WidgetGraphProperties::propertiesChanged, this, &WidgetGraph::updateProperties);
         connect(m_propertiesDialog, &QDialog::finished, this, &WidgetGraph::unlockAxes);
     }
+    // Cancel gives the curve back exactly as it was, its own manual range included.
+    m_propertiesDialog->setCancelRecord(original);
+    m_propertiesDialog->setRefusedColor(m_colors.background);
     m_propertiesDialog->show();
     m_propertiesDialog->raise();
     m_propertiesDialog->activateWindow();

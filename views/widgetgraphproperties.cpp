@@ -204,6 +204,12 @@ void WidgetGraphProperties::setProperties(const TelemetryProperties& p, const QS
     m_loading = false;
 }
 
+void WidgetGraphProperties::setCancelRecord(const TelemetryProperties& p)
+{
+    if (p.key() == m_loaded.key())
+        m_loaded = p;
+}
+
 void WidgetGraphProperties::drawSwatch()
 {
     QPixmap swatch(64, 32);
@@ -354,8 +360,8 @@ void WidgetGraphProperties::storeDefaults() const
     // Equal limits: the next new curve of this parameter keeps the automatic range.
     row.defaultMin = m_edited.autoRange ? 0.0 : m_edited.minimum;
     row.defaultMax = m_edited.autoRange ? 0.0 : m_edited.maximum;
-    // Without a unit choice, or with the stored one, the stored conversion stays.
-    if (m_unitIndex >= 0 && !m_edited.unit.isEmpty())
+    // A unit the user did not change keeps the stored conversion.
+    if (m_unitIndex >= 0 && !m_edited.unit.isEmpty() && m_edited.unit != m_loaded.unit)
         row.unitConversion = m_edited.unit;
     if (!db->updateSensorData(row))
         qWarning("Unable to store the display defaults of sensor %u parameter %d", row.id, int(row.param));

@@ -34,6 +34,10 @@ public:
     // undone first (its loaded record is sent again).
     void setProperties(const TelemetryProperties& p, const QString& name);
 
+    // The record Cancel sends back, when it differs from the loaded one (the graph loads
+    // the shown range of an automatic curve, but the curve keeps its own); same key only.
+    void setCancelRecord(const TelemetryProperties& p);
+
     // A colour the curve may not take (the graph's background); an invalid colour: none.
     void setRefusedColor(const QColor& color) { m_refusedColor = color; }
 
