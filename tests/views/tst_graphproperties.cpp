@@ -540,7 +540,10 @@ void TestGraphProperties::backgroundColourIsNeverTaken()
         p.color = background;
         g.graph.updateProperties(p);
         QVERIFY(hidden(g.graph.curves().at(0)));
-        const QColor other = g.graph.curves().at(1).color;
+        p = g.graph.curves().at(1);
+        p.color = QColor(10, 20, 30);
+        g.graph.updateProperties(p);
+        const QColor other = p.color;
         g.graph.setTheme(theme);
         QVERIFY(!hidden(g.graph.curves().at(0)));
         QVERIFY(g.graph.curves().at(0).color.isValid());
