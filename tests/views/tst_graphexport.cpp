@@ -200,6 +200,7 @@ private slots:
     void failedWriteKeepsTheOldFileAndTheDialog();
     void overwriteIsAskedUnlessChosen();
     void cancelWritesNothing();
+    void cancelledWriteKeepsTheOldFile();
 
 private:
     // A shown graph with a red and a blue curve.
@@ -547,6 +548,28 @@ void TestGraphExport::cancelWritesNothing()
     QCOMPARE(Config::getInstance()->pngExportPath, QString());
     QCOMPARE(Config::getInstance()->pngExportWidth, 640);
     QCOMPARE(m_urls.opened, QList<QUrl>());
+}
+
+void TestGraphExport::cancelledWriteKeepsTheOldFile()
+{
+    // The Cancel of the write's progress dialog raises the flag the writer checks once the
+    // image is encoded.
+    const QString path = m_dir->filePath(QStringLiteral("kept.png"));
+    QVERIFY(writeFile(path, "old"));
+    QImage image(300, 200, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    std::atomic_bool cancel(true);
+    QString error = QStringLiteral("not cleared");
+    QVERIFY(!WidgetGraphExport::writePng(image, path, &error, &cancel));
+    QCOMPARE(error, QString());
+    QCOMPARE(readFile(path), QByteArray("old"));
+    QCOMPARE(leftovers(m_dir->path()), QStringList());
+
+    cancel = false;
+    QVERIFY(WidgetGraphExport::writePng(image, path, &error, &cancel));
+    QImage back;
+    QVERIFY(back.load(path, "PNG"));
+    QCOMPARE(back.size(), QSize(300, 200));
 }
 
 QTEST_MAIN(TestGraphExport)
