@@ -1,5 +1,6 @@
 #include "widgetgraphexport.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -181,7 +182,11 @@ void WidgetGraphExport::accept()
     }
     const int width = m_width->value();
     const int height = m_height->value();
+    // Drawn here: the curves read the live telemetry, which belongs to this thread. The
+    // largest image takes some 400 ms; encoding and writing then run on a worker.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
     const QImage image = m_graph->renderPixmap(width, height);
+    QApplication::restoreOverrideCursor();
     if (image.isNull()) {
         QMessageBox::critical(this, tr("Ouf of memory"),
                               tr("Unable to allocate enough memory for the image. Image resolution may be too large."),
