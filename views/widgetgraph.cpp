@@ -26,6 +26,8 @@
 #include "sensormimedata.h"
 #include "telemetrydata.h"
 #include "telemetryvar.h"
+#include "widgetgraphexport.h"
+#include "widgetgraphproperties.h"
 #include "widgetmanager.h"
 
 namespace {
@@ -145,6 +147,8 @@ WidgetGraph::WidgetGraph(QWidget* parent)
 WidgetGraph::~WidgetGraph()
 {
     m_timer.stop();
+    // The dialog lives beside the top-level window; it has nothing to edit without us.
+    delete m_propertiesDialog.data();
 }
 
 const TelemetryDataPackage* WidgetGraph::package() const
@@ -276,6 +280,7 @@ ErrorCode WidgetGraph::load(Vector<JsonKeyValue*>* members)
             m_properties.append(p);
         }
     }
+    recolorHiddenCurves();
 
     const TelemetryDataPackage* data = package();
     sensorsUpdated(data ? data->getConstData() : nullptr);
@@ -310,11 +315,11 @@ QColor WidgetGraph::randomColor() const
         recent.append(m_properties.at(i).color.rgb() & 0x00FFFFFFu);
     QVector<QRgb> candidates;
     for (QRgb color : GRAPH_COLORS) {
-        if (!recent.contains(color & 0x00FFFFFFu))
+        if (!recent.contains(color & 0x00FFFFFFu) && !isBackgroundColor(QColor(color)))
             candidates.append(color);
     }
-    if (candidates.isEmpty()) // cannot happen with 8 recent colours and 15 distinct ones
-        candidates.append(GRAPH_COLORS[0]);
+    if (candidates.isEmpty()) // cannot happen: 8 recent colours and the background leave 6
+        candidates.append(isBackgroundColor(QColor(GRAPH_COLORS[0])) ? GRAPH_COLORS[4] : GRAPH_COLORS[0]);
     return QColor(candidates.at(int(QRandomGenerator::global()->bounded(quint32(candidates.size())))));
 }
 
@@ -365,6 +370,8 @@ void WidgetGraph::addCurve(const TelemetryVar* var)
         p.maximum = row.defaultMax;
         p.unit = row.unitConversion;
         p.autoRange = GraphPainter::fuzzyEqual(row.defaultMin, row.defaultMax);
+        if (isBackgroundColor(p.color))
+            p.color = randomColor();
     } else {
         p.color = randomColor();
         p.unit = var->getUnit();
@@ -503,8 +510,78 @@ void WidgetGraph::updateProperties(const TelemetryProperties& p)
     curve = findProperties(p.key());
     if (!curve)
         return;
+    const QColor kept = curve->color;
     *curve = p;
+    if (isBackgroundColor(p.color))
+        curve->color = kept;
     markDirty();
+}
+
+bool WidgetGraph::isBackgroundColor(const QColor& color) const
+{
+    return color.isValid() && (color.rgb() & 0x00FFFFFFu) == (m_colors.background.rgb() & 0x00FFFFFFu);
+}
+
+void WidgetGraph::recolorHiddenCurves()
+{
+    for (int i = 0; i < m_properties.size(); ++i) {
+        if (isBackgroundColor(m_properties.at(i).color))
+            m_properties[i].color = randomColor();
+    }
+}
+
+void WidgetGraph::sensorProperties()
+{
+    const auto* action = qobject_cast<const QAction*>(sender());
+    if (action)
+        showPropertiesAt(action->data().toInt());
+}
+
+void WidgetGraph::showPropertiesAt(int index)
+{
+    if (index < 0 || index >= m_sensors.size())
+        return;
+    const TelemetryVar* var = m_sensors.at(index);
+    const TelemetryProperties* curve = findProperties(TelemetrySimplePair{var->getSensorID(), var->getParam()});
+    if (!curve)
+        return;
+    // Taken before the dialog loads: undoing another curve's preview may change a unit,
+    // and the sensor update that follows rebuilds the parameter list.
+    const TelemetryProperties original = *curve;
+    const QString name = var->getName();
+    TelemetryProperties copy = original;
+    if (copy.autoRange) {
+        // Switching the automatic range off in the dialog starts from what is shown.
+        copy.minimum = var->getMinDouble();
+        copy.maximum = var->getMaxDouble();
+    }
+    if (m_propertiesDialog) {
+        m_propertiesDialog->setProperties(copy, name);
+    } else {
+        m_propertiesDialog = new WidgetGraphProperties(copy, name, window());
+        connect(m_propertiesDialog, &WidgetGraphProperties::propertiesChanged, this, &WidgetGraph::updateProperties);
+        connect(m_propertiesDialog, &QDialog::finished, this, &WidgetGraph::unlockAxes);
+    }
+    // Cancel gives the curve back exactly as it was, its own manual range included.
+    m_propertiesDialog->setCancelRecord(original);
+    m_propertiesDialog->setRefusedColor(m_colors.background);
+    m_propertiesDialog->show();
+    m_propertiesDialog->raise();
+    m_propertiesDialog->activateWindow();
+    m_axesLocked = true;
+}
+
+WidgetGraphProperties* WidgetGraph::propertiesDialog() const
+{
+    return m_propertiesDialog.data();
+}
+
+void WidgetGraph::exportBitmap()
+{
+    // Window-modal; it deletes itself when it closes, and this window may be gone by
+    // the time exec() returns: nothing is touched after it.
+    auto* dialog = new WidgetGraphExport(this, window());
+    dialog->exec();
 }
 
 void WidgetGraph::unlockAxes()
@@ -529,6 +606,9 @@ void WidgetGraph::setTheme(int theme)
 {
     m_theme = (theme == ThemeBlack || theme == ThemeGray) ? theme : ThemeWhite;
     m_colors = GraphTheme::forIndex(m_theme);
+    recolorHiddenCurves();
+    if (m_propertiesDialog)
+        m_propertiesDialog->setRefusedColor(m_colors.background);
     m_clearColorDirty = true;
     markDirty();
     update();
@@ -891,9 +971,8 @@ QMenu* WidgetGraph::createContextMenu()
     action = menu->addAction(tr("Reset timeline"));
     connect(action, &QAction::triggered, this, &WidgetGraph::resetTimeline);
 
-    // The image export comes with its dialog.
     action = menu->addAction(tr("Export image..."));
-    action->setEnabled(false);
+    connect(action, &QAction::triggered, this, &WidgetGraph::exportBitmap);
 
     QMenu* themes = menu->addMenu(tr("Theme"));
     const QString names[3] = {tr("White"), tr("Black"), tr("Gray")};
@@ -913,10 +992,9 @@ QMenu* WidgetGraph::createContextMenu()
         swatch.fill(p ? p->color : QColor(Qt::black));
         QMenu* curve = menu->addMenu(QIcon(swatch), var->getName());
 
-        // Curve properties come with their dialog.
         action = curve->addAction(tr("Properties..."));
         action->setData(i);
-        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, &WidgetGraph::sensorProperties);
 
         action = curve->addAction(tr("Auto zoom"));
         action->setCheckable(true);

@@ -6,6 +6,7 @@
 #include <QOpenGLWidget>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QTimer>
 #include <QVector>
 
@@ -21,6 +22,7 @@ class QMenu;
 class QPainter;
 class TelemetryDataPackage;
 class TelemetryVar;
+class WidgetGraphProperties;
 class WidgetManager;
 
 // The window of kind "Graph": telemetry parameters drawn as curves over a common time
@@ -100,6 +102,11 @@ public:
     // Removes the drawn curve at index (-1: every curve); flips its auto range.
     void removeSensorAt(int index);
     void toggleAutoRangeAt(int index);
+    // Opens the properties dialog on the drawn curve at index.
+    void showPropertiesAt(int index);
+    // The window's properties dialog, null until first opened.
+    WidgetGraphProperties* propertiesDialog() const;
+    bool areAxesLocked() const { return m_axesLocked; }
 
 signals:
     void mouseOverTimestamp(long timestamp, bool override);
@@ -115,6 +122,7 @@ public slots:
     void setLogging(bool logging);
     void logFileLoaded();
     void removeSensor();
+    void sensorProperties();
     void toggleAutoRange();
     void animate();
     void externalTimestampMoved(long timestamp, bool override);
@@ -129,6 +137,7 @@ private slots:
     void setShowGrid(bool show);
     void resetTimeline();
     void unlockAxes();
+    void exportBitmap();
 
 protected:
     void initializeGL() override;
@@ -148,6 +157,10 @@ private:
     void addCurve(const TelemetryVar* var);
     void applyDefaultRange(const TelemetryVar* var, TelemetryProperties* p) const;
     QColor randomColor() const;
+    // A colour equal to the background's would hide the curve.
+    bool isBackgroundColor(const QColor& color) const;
+    // Gives every curve coloured like the background a colour of the table.
+    void recolorHiddenCurves();
     TelemetryProperties* findProperties(const TelemetrySimplePair& key);
     const TelemetryProperties* findProperties(const TelemetrySimplePair& key) const;
     void checkStickToEnd();
@@ -206,6 +219,7 @@ private:
     QPixmap m_alertPixmap;
     QTimer m_timer;
     WidgetManager* m_manager = nullptr;
+    QPointer<WidgetGraphProperties> m_propertiesDialog;
     // Summaries of the drawn curves' samples, by parameter key.
     QHash<TelemetrySimplePair, GraphCurveIndex> m_curveIndex;
     // Keys whose summaries the last sensor update carried on from before it.

@@ -582,7 +582,7 @@ void TestWidgetGraph::contextMenu()
     grid->trigger();
     QVERIFY(!g.graph.isShowGrid());
     QAction* exportImage = findAction(menu.data(), QStringLiteral("Export image..."));
-    QVERIFY(exportImage && !exportImage->isEnabled());
+    QVERIFY(exportImage && exportImage->isEnabled());
 
     QAction* theme = findAction(menu.data(), QStringLiteral("Theme"));
     QVERIFY(theme && theme->menu());
@@ -597,7 +597,8 @@ void TestWidgetGraph::contextMenu()
     const QList<QAction*> items = battery->menu()->actions();
     QCOMPARE(items.size(), 3);
     QCOMPARE(items.at(0)->text(), QStringLiteral("Properties..."));
-    QVERIFY(!items.at(0)->isEnabled());
+    QVERIFY(items.at(0)->isEnabled());
+    QCOMPARE(items.at(0)->data().toInt(), 1);
     QCOMPARE(items.at(1)->text(), QStringLiteral("Auto zoom"));
     QVERIFY(!items.at(1)->isChecked());
     QCOMPARE(items.at(1)->data().toInt(), 1);
