@@ -186,7 +186,14 @@ void GPSMaps::finishReply(QNetworkReply* reply)
 
     const QString where = urlForLog(reply->url().toString());
     if (reply->error() != QNetworkReply::NoError) {
-        qCDebug(lcMaps) << "Error in" << where << ":" << reply->errorString();
+        // The error text quotes the whole address, key included.
+        QString reason = reply->errorString();
+        reason.replace(reply->url().toString(), where);
+        reason.replace(reply->url().toString(QUrl::FullyEncoded), where);
+        const QString key = MapServiceSettings::key(m_request.provider);
+        if (!key.isEmpty())
+            reason.replace(key, QStringLiteral("..."));
+        qCDebug(lcMaps) << "Error in" << where << ":" << reason;
         emit connectionError();
         return;
     }

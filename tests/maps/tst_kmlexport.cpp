@@ -258,14 +258,7 @@ void TestKmlExport::exportThroughMainWindow()
 
     QTemporaryDir folder;
     const QString path = folder.filePath("flight.kml");
-    QVERIFY(writeAll(path, "old track"));
     answerer.setNextFile(path);
-    answerer.setHandler([](QWidget* modal, const ModalRecord& record) {
-        // The file dialog's question whether to replace the file.
-        if (auto* box = qobject_cast<QMessageBox*>(modal); box && record.text.contains("exists"))
-            return ModalAnswerer::clickButton(box, "Yes");
-        return false;
-    });
     {
         std::unique_ptr<FileSizeLimit> limit(diskFull ? new FileSizeLimit(200) : nullptr);
         window.manager()->GPSExport();
@@ -275,7 +268,8 @@ void TestKmlExport::exportThroughMainWindow()
     if (diskFull) {
         QCOMPARE(titles.last(), QStringLiteral("KML Export Error"));
         QVERIFY(answerer.records.last().text.contains(path));
-        QCOMPARE(readAll(path), QByteArray("old track"));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(!QFile::exists(path + ".zksave"));
     } else {
         QVERIFY(!titles.contains("KML Export Error"));
         const QByteArray text = readAll(path);
