@@ -217,6 +217,20 @@ void DataPath::updateCache() const
     m_appended = false;
     if (m_points.size() < 2 || m_firstValid < 0)
         return;
+    // One allocation of about the final size: growing a cache of a million entries step
+    // by step costs more than building it.
+    double estimate = m_points.size();
+    const MapsPointCombined* last = nullptr;
+    for (const MapsPointCombined& p : m_points) {
+        if (!p.valid)
+            continue;
+        if (last)
+            estimate += qMin(1000.0, double(distance(p.point, last->point)) / 3.0);
+        last = &p;
+    }
+    const int wanted = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
+    if (wanted > m_cache.capacity())
+        m_cache.reserve(wanted);
     appendToCache(m_points.at(m_firstValid));
     buildFrom(m_firstValid);
 }

@@ -21,6 +21,7 @@ struct MapsPointCombined
     int timestamp = 0;    // ms from the log start
     bool valid = false;   // the position is usable; interpolated points are not
 };
+Q_DECLARE_TYPEINFO(MapsPointCombined, Q_MOVABLE_TYPE);
 
 // The GPS track of a map window: its points on the world-pixel grid and a densified
 // drawing cache derived from them (points within 2 px dropped, longer gaps filled with

@@ -240,6 +240,7 @@ void DataPathImage::loadTilesTimeintervals()
     const qint64 x1 = rect.left();
     const qint64 y1 = rect.top();
     const QPoint offset = m_path->offset();
+    QHash<int, QVector<Run>> runs;
     int previous = -1;
     for (int k = 0; k < cache.size(); ++k) {
         const MapsPointCombined& e = cache.at(k);
@@ -250,18 +251,32 @@ void DataPathImage::loadTilesTimeintervals()
         if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
             continue;
         const int index = int(row * m_columns + column);
-        DataPathImageTile& t = m_tiles[index];
-        if (index == previous && !t.runs.isEmpty()) {
-            t.runs.last().time.to = e.timestamp;
-            t.runs.last().last = k;
+        QVector<Run>& own = runs[index];
+        if (index == previous && !own.isEmpty()) {
+            own.last().time.to = e.timestamp;
+            own.last().last = k;
         } else {
             if (previous >= 0) {
-                DataPathImageTile& before = m_tiles[previous];
-                if (!before.runs.isEmpty())
-                    before.runs.last().time.to = e.timestamp;
+                QVector<Run>& before = runs[previous];
+                if (!before.isEmpty())
+                    before.last().time.to = e.timestamp;
             }
-            t.runs.append(Run{TimestampInterval{e.timestamp, e.timestamp}, k, k});
+            runs[index].append(Run{TimestampInterval{e.timestamp, e.timestamp}, k, k});
         }
         previous = index;
+    }
+    // Tiles whose runs stay keep their rendering.
+    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
+        if (!runs.contains(it.key()))
+            it = m_tiles.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = runs.begin(); it != runs.end(); ++it) {
+        DataPathImageTile& t = m_tiles[it.key()];
+        if (t.runs != it.value()) {
+            t.runs = it.value();
+            t.generated = false;
+        }
     }
 }

@@ -34,6 +34,10 @@ public:
         TimestampInterval time;
         int first = 0; // drawing cache indexes of the run's first and last entry
         int last = 0;
+        bool operator==(const Run& o) const
+        {
+            return time.from == o.time.from && time.to == o.time.to && first == o.first && last == o.last;
+        }
     };
 
     struct DataPathImageTile
@@ -51,6 +55,9 @@ public:
     void setDataPath(const DataPath& path);
     void restrictPath(int from, int to);
     void clearTiles();
+    // The path got new points (live data): the runs are computed again at the next paint,
+    // and only tiles whose runs changed are rendered again.
+    void pathChanged() { m_intervalsLoaded = false; }
     void clear();
     void paintPath(QPainter& painter, QSize size);
     void paintTile(DataPathImageTile& tile, QPainter& painter, unsigned cycle);

@@ -2,6 +2,7 @@
 #define MAPSPROJECTION_H
 
 #include <QPoint>
+#include <QtGlobal>
 
 // A position in decimal degrees, north and east positive.
 struct GPSPoint
@@ -9,6 +10,7 @@ struct GPSPoint
     double latitude = 0.0;
     double longitude = 0.0;
 };
+Q_DECLARE_TYPEINFO(GPSPoint, Q_PRIMITIVE_TYPE);
 
 // The Web-Mercator pixel grid shared by the map images, the track and the marker. At zoom
 // z the world is a square of mapSize(z) pixels, x growing east from longitude -180 and y

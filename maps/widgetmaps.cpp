@@ -682,7 +682,7 @@ void WidgetMaps::dataUpdated(const QVector<TelemetrySensor>*)
         for (int i = have; i < samples.size(); ++i)
             m_path.append(makePoint(samples.at(i), latitude, value, validity, &latHint, &valueHint));
         m_path.update(false);
-        m_pathImage.clearTiles();
+        m_pathImage.pathChanged();
     }
     externalTimestampMoved(last, true);
 }
