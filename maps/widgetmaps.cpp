@@ -214,9 +214,12 @@ ErrorCode WidgetMaps::load(Vector<JsonKeyValue*>* members)
         int* values[3] = {&m_properties.minValue, &m_properties.midValue, &m_properties.maxValue};
         for (int i = 0; i < 3; ++i) {
             if (const String* text = Json::findString(2 * i, colors)) {
-                const QColor c(QString::fromUtf8(text->c_str(), int(text->length())));
-                if (c.isValid())
+                QColor c(QString::fromUtf8(text->c_str(), int(text->length())));
+                // Stops are opaque: the layout stores red, green and blue only.
+                if (c.isValid()) {
+                    c.setAlpha(255);
                     *stops[i] = c;
+                }
             }
             if (const int32_t* v = Json::findInt(2 * i + 1, colors))
                 *values[i] = *v;
