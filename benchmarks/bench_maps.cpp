@@ -1,7 +1,8 @@
 // Times the map window's track: a 100,000-point flight projected again and drawn after a
 // zoom step (the path rebuild alone and with the first paint of the window), and one
 // hour of live GPS samples at 10 Hz arriving one by one as in a recording, each followed
-// by a repaint of the window. Reports median and worst times. No map service is set, so
+// by a repaint of the window. Reports median and worst times. The first rebuild at a
+// deeper zoom also touches the larger cache memory for the first time. No map service is set, so
 // no image is fetched; the track and the marker are what is drawn.
 //
 //   build/benchmarks/bench_maps [track points] [live samples]
@@ -100,13 +101,13 @@ int main(int argc, char* argv[])
             image.paintPath(painter, frame.size());
         }
         rebuildPaint.push_back((bench::wallSeconds() - start) * 1000.0);
-        out << QStringLiteral("zoom %1: cache %2 entries, rebuild %3 ms, rebuild + first paint %4 ms\n")
+        out << QStringLiteral("zoom %1: cache %2 entries, first rebuild at this zoom %3 ms, rebuild again + first paint of the tiles %4 ms\n")
                    .arg(zoom)
                    .arg(path.cache().size())
                    .arg(rebuild.back(), 0, 'f', 1)
                    .arg(rebuildPaint.back(), 0, 'f', 1);
     }
-    out << QStringLiteral("%1-point track on zoom: rebuild median %2 ms, worst %3 ms; with first paint median %4 ms, worst %5 ms (goal <= 200 ms)\n")
+    out << QStringLiteral("%1-point track on zoom: first rebuild median %2 ms, worst %3 ms; rebuild + paint median %4 ms, worst %5 ms (goal <= 200 ms)\n")
                .arg(points)
                .arg(median(rebuild), 0, 'f', 1)
                .arg(worst(rebuild), 0, 'f', 1)
