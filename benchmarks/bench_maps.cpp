@@ -2,8 +2,8 @@
 // zoom step (the path rebuild alone and with the first paint of the window), and one
 // hour of live GPS samples at 10 Hz arriving one by one as in a recording, each followed
 // by a repaint of the window. Reports median and worst times. The first rebuild at a
-// deeper zoom also touches the larger cache memory for the first time. No map service is set, so
-// no image is fetched; the track and the marker are what is drawn.
+// deeper zoom also touches the larger cache memory for the first time. No map service is
+// set, so no image is fetched; the track and the marker are what is drawn.
 //
 //   build/benchmarks/bench_maps [track points] [live samples]
 
