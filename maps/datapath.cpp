@@ -105,8 +105,18 @@ void DataPath::updateColors()
 
 QRect DataPath::boundingRect() const
 {
-    return QRect(QPoint(m_box.minX + m_offsetX, m_box.minY + m_offsetY),
-                 QPoint(m_box.maxX + m_offsetX, m_box.maxY + m_offsetY));
+    qint64 x1, y1, x2, y2;
+    boundingBox(&x1, &y1, &x2, &y2);
+    auto clamp = [](qint64 v) { return int(qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max())); };
+    return QRect(QPoint(clamp(x1), clamp(y1)), QPoint(clamp(x2), clamp(y2)));
+}
+
+void DataPath::boundingBox(qint64* x1, qint64* y1, qint64* x2, qint64* y2) const
+{
+    *x1 = qint64(m_box.minX) + m_offsetX;
+    *y1 = qint64(m_box.minY) + m_offsetY;
+    *x2 = qint64(m_box.maxX) + m_offsetX;
+    *y2 = qint64(m_box.maxY) + m_offsetY;
 }
 
 int DataPath::previousValidPosition(int i) const

@@ -45,6 +45,9 @@ public:
     void updateColors();
 
     QRect boundingRect() const;
+    // The same corners (with the offset) in 64 bits: a broken fix can put them at the
+    // ends of the int range, where a QRect's width overflows.
+    void boundingBox(qint64* x1, qint64* y1, qint64* x2, qint64* y2) const;
     int previousValidPosition(int i) const;
     int nextValidPosition(int i) const;
     static QPointF getCatmull(double t, QPointF p0, QPointF p1, QPointF p2, QPointF p3);

@@ -93,11 +93,8 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
     if (!m_path)
         return;
     m_path->update(false);
-    const QRect rect = m_path->boundingRect();
-    const qint64 x1 = rect.left();
-    const qint64 y1 = rect.top();
-    const qint64 x2 = qint64(rect.left()) + rect.width() - 1;
-    const qint64 y2 = qint64(rect.top()) + rect.height() - 1;
+    qint64 x1, y1, x2, y2;
+    m_path->boundingBox(&x1, &y1, &x2, &y2);
     if (x1 > x2 || y1 > y2)
         return;
     const qint64 w = x2 - x1 + 1;
@@ -236,9 +233,8 @@ void DataPathImage::loadTilesTimeintervals()
         return;
     m_path->update(false);
     const QVector<MapsPointCombined>& cache = m_path->cache();
-    const QRect rect = m_path->boundingRect();
-    const qint64 x1 = rect.left();
-    const qint64 y1 = rect.top();
+    qint64 x1, y1, x2, y2;
+    m_path->boundingBox(&x1, &y1, &x2, &y2);
     const QPoint offset = m_path->offset();
     QHash<int, QVector<Run>> runs;
     int previous = -1;
