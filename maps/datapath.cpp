@@ -1,0 +1,301 @@
+#include "datapath.h"
+
+#include "mapslog.h"
+
+#include <QtMath>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+int roundToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    const double r = std::round(v);
+    if (r >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(r);
+}
+
+int floorToInt(double v)
+{
+    return roundToInt(std::floor(v));
+}
+
+int ceilToInt(double v)
+{
+    return roundToInt(std::ceil(v));
+}
+
+// Manhattan distance, cut towards zero; huge or broken values stay finite.
+qint64 distance(const QPointF& a, const QPointF& b)
+{
+    const double d = std::abs(a.x() - b.x()) + std::abs(a.y() - b.y());
+    if (!(d < 4.0e18))
+        return std::isnan(d) ? 0 : std::numeric_limits<qint64>::max() / 2;
+    return qint64(d);
+}
+
+int blendComponent(int low, int high, double f)
+{
+    return qBound(0, roundToInt(low + (high - low) * f), 255);
+}
+
+QColor blend(const QColor& low, const QColor& high, double f)
+{
+    return QColor(blendComponent(low.red(), high.red(), f), blendComponent(low.green(), high.green(), f),
+                  blendComponent(low.blue(), high.blue(), f), 255);
+}
+
+} // namespace
+
+void DataPath::clear()
+{
+    m_points.clear();
+    m_firstValid = -1;
+    m_offsetX = 0;
+    m_offsetY = 0;
+    clearCache();
+}
+
+void DataPath::append(const MapsPointCombined& p)
+{
+    m_points.append(p);
+    MapsPointCombined& added = m_points.last();
+    added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt(p.value)));
+    if (m_firstValid < 0 && p.valid)
+        m_firstValid = m_points.size() - 1;
+    m_appended = true;
+}
+
+void DataPath::update(bool force) const
+{
+    if (!force && m_appended && !m_cache.isEmpty() && m_resume.index >= 0 && isCacheValid()) {
+        m_cache.resize(m_resume.cacheSize);
+        m_box = m_resume.box;
+        m_appended = false;
+        buildFrom(m_resume.index);
+        return;
+    }
+    if (force || m_appended || !isCacheValid())
+        updateCache();
+}
+
+void DataPath::zoom(QPoint offset, int zoom)
+{
+    if (!m_maps)
+        return;
+    for (MapsPointCombined& p : m_points)
+        p.point = QPointF(MapsProjection::getCoords(p.position, offset, zoom));
+    m_offsetX = 0;
+    m_offsetY = 0;
+    updateCache();
+}
+
+void DataPath::updateColors()
+{
+    for (MapsPointCombined& p : m_points)
+        p.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt(p.value)));
+    updateCache();
+}
+
+QRect DataPath::boundingRect() const
+{
+    qint64 x1, y1, x2, y2;
+    boundingBox(&x1, &y1, &x2, &y2);
+    auto clamp = [](qint64 v) { return int(qBound<qint64>(std::numeric_limits<int>::min(), v, std::numeric_limits<int>::max())); };
+    return QRect(QPoint(clamp(x1), clamp(y1)), QPoint(clamp(x2), clamp(y2)));
+}
+
+void DataPath::boundingBox(qint64* x1, qint64* y1, qint64* x2, qint64* y2) const
+{
+    *x1 = qint64(m_box.minX) + m_offsetX;
+    *y1 = qint64(m_box.minY) + m_offsetY;
+    *x2 = qint64(m_box.maxX) + m_offsetX;
+    *y2 = qint64(m_box.maxY) + m_offsetY;
+}
+
+int DataPath::previousValidPosition(int i) const
+{
+    if (i <= 0)
+        return i;
+    for (int k = qMin(i, m_points.size()) - 1; k >= 0; --k)
+        if (m_points.at(k).valid)
+            return k;
+    return i;
+}
+
+int DataPath::nextValidPosition(int i) const
+{
+    for (int k = qMax(i + 1, 0); k < m_points.size(); ++k)
+        if (m_points.at(k).valid)
+            return k;
+    return i;
+}
+
+QPointF DataPath::getCatmull(double t, QPointF p0, QPointF p1, QPointF p2, QPointF p3)
+{
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    return 0.5 * (2.0 * p1 + (p2 - p0) * t + (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3) * t2 + (3.0 * p1 - p0 - 3.0 * p2 + p3) * t3);
+}
+
+int DataPath::findCachePosition(int timestamp) const
+{
+    int low = 0;
+    int high = m_cache.size() - 1;
+    int found = 0;
+    while (low <= high) {
+        const int mid = low + (high - low) / 2;
+        const int t = m_cache.at(mid).timestamp;
+        if (t == timestamp)
+            return mid;
+        if (t < timestamp) {
+            found = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return found;
+}
+
+MapsPointCombined DataPath::findPoint(int timestamp) const
+{
+    if (m_cache.isEmpty()) {
+        MapsPointCombined none;
+        none.color = QColor();
+        return none;
+    }
+    MapsPointCombined p = m_cache.at(findCachePosition(timestamp));
+    p.point += QPointF(m_offsetX, m_offsetY);
+    return p;
+}
+
+QColor DataPath::getColor(double value) const
+{
+    if (std::isnan(value) || value < minValue)
+        return minColor;
+    if (value < midValue)
+        return blend(minColor, midColor, (value - minValue) / double(midValue - minValue));
+    if (value >= maxValue)
+        return maxColor;
+    return blend(midColor, maxColor, (value - midValue) / double(maxValue - midValue));
+}
+
+bool DataPath::sameDouble(double a, double b)
+{
+    return std::abs(a - b) * 1e12 <= qMin(std::abs(a), std::abs(b)) || a == b;
+}
+
+bool DataPath::isCacheValid() const
+{
+    if (m_firstValid < 0)
+        return true;
+    if (m_cache.isEmpty())
+        return false;
+    const MapsPointCombined& c = m_cache.first();
+    const MapsPointCombined& p = m_points.at(m_firstValid);
+    return sameDouble(c.position.latitude, p.position.latitude) && sameDouble(c.position.longitude, p.position.longitude)
+           && sameDouble(c.value, p.value) && std::abs(c.point.x() - p.point.x()) <= 1e-12
+           && std::abs(c.point.y() - p.point.y()) <= 1e-12 && c.timestamp == p.timestamp && c.color == p.color;
+}
+
+void DataPath::appendToCache(const MapsPointCombined& p) const
+{
+    m_box.minX = qMin(m_box.minX, floorToInt(p.point.x()));
+    m_box.minY = qMin(m_box.minY, floorToInt(p.point.y()));
+    m_box.maxX = qMax(m_box.maxX, ceilToInt(p.point.x()));
+    m_box.maxY = qMax(m_box.maxY, ceilToInt(p.point.y()));
+    m_cache.append(p);
+}
+
+void DataPath::clearCache() const
+{
+    m_cache.clear();
+    m_box = Box();
+    m_resume = Resume();
+}
+
+void DataPath::updateCache() const
+{
+    clearCache();
+    m_appended = false;
+    if (m_points.size() < 2 || m_firstValid < 0)
+        return;
+    // One allocation of about the final size: growing a cache of a million entries step
+    // by step costs more than building it.
+    double estimate = m_points.size();
+    const MapsPointCombined* last = nullptr;
+    for (const MapsPointCombined& p : m_points) {
+        if (!p.valid)
+            continue;
+        if (last)
+            estimate += qMin(1000.0, double(distance(p.point, last->point)) / 3.0);
+        last = &p;
+    }
+    const int wanted = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
+    if (wanted > m_cache.capacity())
+        m_cache.reserve(wanted);
+    appendToCache(m_points.at(m_firstValid));
+    buildFrom(m_firstValid);
+}
+
+void DataPath::buildFrom(int i) const
+{
+    const int n = m_points.size();
+    Resume previous;
+    Resume current{i, m_cache.size(), m_box};
+    for (;;) {
+        const MapsPointCombined& pi = m_points.at(i);
+        int j = -1;
+        qint64 dist = 0;
+        for (int k = i + 1; k < n; ++k) {
+            const MapsPointCombined& pk = m_points.at(k);
+            if (!pk.valid)
+                continue;
+            dist = distance(pk.point, pi.point);
+            if (dist > 2) {
+                j = k;
+                break;
+            }
+        }
+        if (j < 0)
+            break;
+        const MapsPointCombined& pj = m_points.at(j);
+        if (j > 1 && j != n - 1) {
+            const qint64 s = dist / 3;
+            int count = 0;
+            double step = 0.0;
+            if (s > 1000) {
+                qCDebug(lcMaps) << "Possibly invalid path";
+                count = 999;
+                step = 0.001;
+            } else if (s >= 2) {
+                count = int(s) - 1;
+                step = 1.0 / double(s);
+            }
+            const QPointF p0 = m_points.at(previousValidPosition(i)).point;
+            const QPointF p3 = m_points.at(nextValidPosition(j)).point;
+            for (int k = 1; k <= count; ++k) {
+                const double t = k * step;
+                MapsPointCombined q;
+                q.point = getCatmull(t, p0, pi.point, pj.point, p3);
+                q.timestamp = roundToInt(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t);
+                q.value = pi.value + (pj.value - pi.value) * t;
+                q.color = blend(pi.color, pj.color, t);
+                q.valid = false;
+                appendToCache(q);
+            }
+        }
+        appendToCache(pj);
+        previous = current;
+        current = Resume{j, m_cache.size(), m_box};
+        i = j;
+    }
+    m_resume = previous.index >= 0 ? previous : current;
+}

@@ -1,0 +1,102 @@
+#ifndef DATAPATHIMAGE_H
+#define DATAPATHIMAGE_H
+
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QSize>
+#include <QVector>
+
+class DataPath;
+class QPainter;
+
+struct TimestampInterval
+{
+    int from = 0;
+    int to = 0;
+};
+
+// Draws a DataPath through 128 px tiles laid over its bounding rectangle. Each tile
+// keeps the runs of the track (times and drawing cache indexes) that pass through it and
+// its own 130 x 130 rendering; a paint only renders tiles that are visible and whose
+// content changed (a new time window re-renders only the tiles whose runs touch the
+// time that entered or left it). Tiles exist only where the track passes (made on first
+// use), so a long thin track costs no memory for the empty part of its rectangle; a
+// rectangle that would need more than kMaxTiles tiles is not drawn at all.
+class DataPathImage
+{
+public:
+    static constexpr qint64 kMaxTiles = 6000000;
+    static constexpr int kTileSize = 128;
+
+    struct Run
+    {
+        TimestampInterval time;
+        int first = 0; // drawing cache indexes of the run's first and last entry
+        int last = 0;
+        bool operator==(const Run& o) const
+        {
+            return time.from == o.time.from && time.to == o.time.to && first == o.first && last == o.last;
+        }
+    };
+
+    struct DataPathImageTile
+    {
+        int x = 0;
+        int y = 0;
+        QImage image;
+        bool generated = false;
+        QVector<Run> runs;
+        unsigned paintCycle = 0;
+    };
+
+    DataPathImage();
+
+    void setDataPath(const DataPath& path);
+    void restrictPath(int from, int to);
+    void clearTiles();
+    // The path got new points (live data): the runs are computed again at the next paint,
+    // and only tiles whose runs changed are rendered again.
+    void pathChanged() { m_intervalsLoaded = false; }
+    void clear();
+    void paintPath(QPainter& painter, QSize size);
+    void paintTile(DataPathImageTile& tile, QPainter& painter, unsigned cycle);
+    void generateTile(DataPathImageTile& tile);
+    bool tileNeedsUpdate(int index, TimestampInterval a, TimestampInterval b) const;
+    void loadTilesTimeintervals();
+
+    // For tests and the benchmark.
+    int tileCount() const { return m_tiles.size(); }
+    const DataPathImageTile* tile(int index) const;
+    // Tiles rendered since construction.
+    int renderCount() const { return m_renders; }
+    QSize layoutSize() const { return m_layout; }
+
+private:
+    bool settingsMatch() const;
+    void copySettings();
+
+    const DataPath* m_path = nullptr;
+    QHash<int, DataPathImageTile> m_tiles;
+    QSize m_layout{-1, -1};
+    int m_columns = 0;
+    int m_rows = 0;
+    int m_from = -1;
+    int m_to = -1;
+    int m_lastFrom;
+    int m_lastTo;
+    bool m_restrictRoute = false;
+    bool m_customLineColor = false;
+    int m_restrictedTime = 20000;
+    QColor m_minColor = Qt::red;
+    int m_minValue = 0;
+    QColor m_midColor = Qt::green;
+    int m_midValue = 0;
+    QColor m_maxColor = Qt::blue;
+    int m_maxValue = 0;
+    bool m_intervalsLoaded = false;
+    int m_renders = 0;
+    static unsigned s_paintCycle;
+};
+
+#endif // DATAPATHIMAGE_H

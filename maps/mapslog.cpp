@@ -1,0 +1,3 @@
+#include "mapslog.h"
+
+Q_LOGGING_CATEGORY(lcMaps, "kadrel.maps")

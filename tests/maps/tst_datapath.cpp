@@ -1,0 +1,379 @@
+// The track path: projection, densified drawing cache, colour scale, live appends, and
+// the tiles that draw it, down to the broken tracks that real logs hold.
+
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+#include "datapath.h"
+#include "datapathimage.h"
+#include "gpsmaps.h"
+#include "mapsprojection.h"
+
+Q_DECLARE_METATYPE(GPSPoint)
+
+namespace {
+
+MapsPointCombined at(double x, double y, int time, bool valid = true, double value = 0.0)
+{
+    MapsPointCombined p;
+    p.point = QPointF(x, y);
+    p.position = GPSPoint{1.0 + y / 1e6, 1.0 + x / 1e6};
+    p.timestamp = time;
+    p.valid = valid;
+    p.value = value;
+    return p;
+}
+
+int logLines(const QStringList& lines, const QString& text)
+{
+    return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }));
+}
+
+QStringList g_log;
+void collect(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_log << text;
+}
+
+} // namespace
+
+class TestDataPath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projection_data();
+    void projection();
+    void inverse_data();
+    void inverse();
+    void densification_data();
+    void densification();
+    void longGapIsBounded();
+    void colorScale_data();
+    void colorScale();
+    void findCachePosition();
+    void liveAppendsMatchRebuild_data();
+    void liveAppendsMatchRebuild();
+    void zoomReprojects();
+    void brokenTracksDrawSafely_data();
+    void brokenTracksDrawSafely();
+    void tileLayout();
+    void movedWindowRendersOnlyTouchedTiles();
+    void tilesDrawTheTrack();
+};
+
+void TestDataPath::projection_data()
+{
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("origin z1") << 0.0 << 0.0 << 1 << QPoint(256, 256);
+    QTest::newRow("west edge z1") << 0.0 << -180.0 << 1 << QPoint(0, 256);
+    QTest::newRow("origin z21") << 0.0 << 0.0 << 21 << QPoint(268435456, 268435456);
+    QTest::newRow("default centre z4") << 60.0 << -11.0 << 4 << QPoint(1923, 1189);
+}
+
+void TestDataPath::projection()
+{
+    QFETCH(double, latitude);
+    QFETCH(double, longitude);
+    QFETCH(int, zoom);
+    QFETCH(QPoint, expected);
+    QCOMPARE(MapsProjection::gpsToPoint(GPSPoint{latitude, longitude}, zoom), expected);
+    QCOMPARE(MapsProjection::getCoords(GPSPoint{latitude, longitude}, QPoint(-5, 7), zoom), expected + QPoint(-5, 7));
+    QCOMPARE(MapsProjection::mapSize(1), 512);
+    QCOMPARE(MapsProjection::mapSize(21), 536870912);
+    // A pole gives an infinite y; it must not become an undefined integer.
+    const QPoint pole = MapsProjection::gpsToPoint(GPSPoint{90.0, 0.0}, zoom);
+    QVERIFY(pole.y() == std::numeric_limits<int>::min() || pole.y() < 0);
+}
+
+void TestDataPath::inverse_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<double>("longitude");
+    QTest::newRow("centre") << 256 << 0.0;
+    QTest::newRow("right edge wraps") << 512 << -180.0;
+    QTest::newRow("quarter beyond") << 640 << -90.0;
+    QTest::newRow("one world east") << 768 << 0.0;
+}
+
+void TestDataPath::inverse()
+{
+    QFETCH(int, x);
+    QFETCH(double, longitude);
+    const GPSPoint p = MapsProjection::adjustCoords(x, 256, 1);
+    QVERIFY(std::abs(p.latitude) < 1e-9);
+    QVERIFY2(std::abs(p.longitude - longitude) < 1e-9, qPrintable(QString::number(p.longitude)));
+}
+
+void TestDataPath::densification_data()
+{
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::addColumn<int>("cacheSize");
+    QTest::newRow("two points") << QVector<QPointF>{{0, 0}, {30, 0}} << 2;
+    QTest::newRow("three, last gap bare") << QVector<QPointF>{{0, 0}, {30, 0}, {60, 0}} << 3;
+    // distance 30, s = 10: nine points between points 1 and 2.
+    QTest::newRow("four points") << QVector<QPointF>{{0, 0}, {30, 0}, {60, 0}, {90, 0}} << 4 + 9;
+    QTest::newRow("within 2 px dropped") << QVector<QPointF>{{0, 0}, {1, 1}, {30, 0}} << 2;
+    QTest::newRow("one point") << QVector<QPointF>{{5, 5}} << 0;
+    QTest::newRow("all equal") << QVector<QPointF>{{5, 5}, {5, 5}, {5, 5}, {5, 5}} << 1;
+}
+
+void TestDataPath::densification()
+{
+    QFETCH(QVector<QPointF>, points);
+    QFETCH(int, cacheSize);
+    DataPath path;
+    for (int i = 0; i < points.size(); ++i)
+        path.append(at(points[i].x(), points[i].y(), i * 1000));
+    path.update(false);
+    QCOMPARE(path.cache().size(), cacheSize);
+    // Interpolated points lie in time order between their ends and are not valid.
+    for (int i = 1; i < path.cache().size(); ++i)
+        QVERIFY(path.cache()[i - 1].timestamp <= path.cache()[i].timestamp);
+}
+
+void TestDataPath::longGapIsBounded()
+{
+    g_log.clear();
+    const QtMessageHandler old = qInstallMessageHandler(collect);
+    QLoggingCategory::setFilterRules(QStringLiteral("kadrel.maps.debug=true"));
+    DataPath path;
+    path.append(at(0, 0, 0));
+    path.append(at(30, 0, 1000));
+    path.append(at(6030, 0, 2000));
+    path.append(at(6060, 0, 3000));
+    path.update(false);
+    qInstallMessageHandler(old);
+    QCOMPARE(path.cache().size(), 4 + 999);
+    QCOMPARE(logLines(g_log, QStringLiteral("Possibly invalid path")), 1);
+}
+
+void TestDataPath::colorScale_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QColor>("expected");
+    QTest::newRow("below") << -5.0 << QColor(Qt::red);
+    QTest::newRow("half way, halves away from zero") << 25.0 << QColor(128, 128, 0);
+    QTest::newRow("middle") << 50.0 << QColor(Qt::green);
+    QTest::newRow("at maximum") << 100.0 << QColor(Qt::blue);
+    QTest::newRow("above") << 1e300 << QColor(Qt::blue);
+    QTest::newRow("NaN") << std::nan("") << QColor(Qt::red);
+}
+
+void TestDataPath::colorScale()
+{
+    QFETCH(double, value);
+    QFETCH(QColor, expected);
+    DataPath path;
+    path.midValue = 50;
+    path.maxValue = 100;
+    QCOMPARE(path.getColor(value), expected);
+    QCOMPARE(path.getColor(value).alpha(), 255);
+}
+
+void TestDataPath::findCachePosition()
+{
+    DataPath path;
+    QCOMPARE(path.findCachePosition(100), 0);
+    QCOMPARE(path.findPoint(100).point, QPointF(0, 0));
+    path.append(at(0, 0, 1000));
+    path.append(at(30, 0, 2000));
+    path.append(at(60, 0, 3000));
+    path.update(false);
+    QCOMPARE(path.findCachePosition(0), 0);
+    QCOMPARE(path.findCachePosition(2500), 1);
+    QCOMPARE(path.findCachePosition(3000), 2);
+    QCOMPARE(path.findCachePosition(99999), 2);
+    path.addOffset(10, 20);
+    QCOMPARE(path.findPoint(2000).point, QPointF(40, 20));
+    QCOMPARE(path.boundingRect(), QRect(QPoint(10, 20), QPoint(70, 20)));
+}
+
+void TestDataPath::liveAppendsMatchRebuild_data()
+{
+    QTest::addColumn<int>("batch");
+    QTest::newRow("one by one") << 1;
+    QTest::newRow("batches of 7") << 7;
+}
+
+void TestDataPath::liveAppendsMatchRebuild()
+{
+    QFETCH(int, batch);
+    // A wandering track with still phases, invalid fixes and a jump.
+    QVector<MapsPointCombined> track;
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i % 50 < 10) ? 100.0 : 100.0 + 12.0 * i + 40.0 * std::sin(i / 7.0);
+        const double y = 200.0 + 25.0 * std::cos(i / 11.0) + (i == 250 ? 9000.0 : 0.0);
+        track.append(at(x, y, i * 100, i % 37 != 5, i));
+    }
+    DataPath live;
+    live.maxValue = 400;
+    DataPath whole;
+    whole.maxValue = 400;
+    for (int i = 0; i < track.size(); ++i) {
+        live.append(track[i]);
+        if ((i + 1) % batch == 0 || i + 1 == track.size())
+            live.update(false);
+    }
+    for (const MapsPointCombined& p : track)
+        whole.append(p);
+    whole.update(true);
+    QCOMPARE(live.cache().size(), whole.cache().size());
+    for (int i = 0; i < whole.cache().size(); ++i) {
+        QCOMPARE(live.cache()[i].point, whole.cache()[i].point);
+        QCOMPARE(live.cache()[i].timestamp, whole.cache()[i].timestamp);
+        QCOMPARE(live.cache()[i].color, whole.cache()[i].color);
+    }
+    QCOMPARE(live.boundingRect(), whole.boundingRect());
+}
+
+void TestDataPath::zoomReprojects()
+{
+    GPSMaps maps(GPSMaps::Provider0);
+    DataPath path;
+    path.setMapClient(&maps);
+    MapsPointCombined a;
+    a.position = GPSPoint{50.0, 14.0};
+    a.valid = true;
+    MapsPointCombined b = a;
+    b.position = GPSPoint{50.1, 14.1};
+    b.timestamp = 1000;
+    path.append(a);
+    path.append(b);
+    path.addOffset(3, 4);
+    path.zoom(QPoint(100, 200), 10);
+    QCOMPARE(path.offset(), QPoint(0, 0));
+    QCOMPARE(path.points()[0].point, QPointF(MapsProjection::gpsToPoint(a.position, 10) + QPoint(100, 200)));
+    QCOMPARE(path.cache().size(), 2);
+}
+
+void TestDataPath::brokenTracksDrawSafely_data()
+{
+    QTest::addColumn<QVector<GPSPoint>>("positions");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("one point") << QVector<GPSPoint>{{50.0, 14.0}} << 21 << false;
+    QTest::newRow("all equal") << QVector<GPSPoint>{{50.0, 14.0}, {50.0, 14.0}, {50.0, 14.0}} << 21 << false;
+    QTest::newRow("a fix a continent away") << QVector<GPSPoint>{{50.0, 14.0}, {50.0001, 14.0001}, {-33.9, 151.2}, {50.0002, 14.0002}, {50.0003, 14.0003}}
+                                          << 21 << false;
+    QTest::newRow("a pole and a zero fix") << QVector<GPSPoint>{{50.0, 14.0}, {90.0, 0.0}, {0.0, 0.0}, {50.0002, 14.0002}, {50.0003, 14.0}}
+                                         << 18 << false;
+    QTest::newRow("a short flight") << QVector<GPSPoint>{{50.0, 14.0}, {50.0001, 14.0001}, {50.0002, 14.0002}, {50.0003, 14.0003}}
+                                    << 18 << true;
+}
+
+void TestDataPath::brokenTracksDrawSafely()
+{
+    QFETCH(QVector<GPSPoint>, positions);
+    QFETCH(int, zoom);
+    QFETCH(bool, drawn);
+    GPSMaps maps(GPSMaps::Provider0);
+    DataPath path;
+    path.setMapClient(&maps);
+    const QPoint first = MapsProjection::gpsToPoint(positions.first(), zoom);
+    const QPoint pan = QPoint(300, 200) - first;
+    for (int i = 0; i < positions.size(); ++i) {
+        MapsPointCombined p;
+        p.position = positions[i];
+        p.valid = true;
+        p.timestamp = i * 1000;
+        p.value = std::nan("");
+        path.append(p);
+    }
+    path.zoom(pan, zoom);
+    DataPathImage image;
+    image.setDataPath(path);
+    QImage target(600, 400, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        image.paintPath(painter, target.size());
+        path.addOffset(MapsProjection::mapSize(zoom), 0);
+        image.paintPath(painter, target.size());
+    }
+    QVERIFY(image.tileCount() <= DataPathImage::kMaxTiles);
+    bool red = false;
+    for (int y = 0; y < target.height() && !red; ++y)
+        for (int x = 0; x < target.width() && !red; ++x)
+            red = qRed(target.pixel(x, y)) > 200 && qGreen(target.pixel(x, y)) < 80;
+    QCOMPARE(red, drawn);
+}
+
+void TestDataPath::tileLayout()
+{
+    DataPath path;
+    path.append(at(0, 0, 0));
+    path.append(at(127, 127, 1000));
+    DataPathImage image;
+    image.setDataPath(path);
+    QImage target(300, 300, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    image.paintPath(painter, target.size());
+    QCOMPARE(image.layoutSize(), QSize(128, 128));
+    // (128 / 128 + 1) per side; only the tiles the track passes through exist.
+    QVERIFY(image.tileCount() >= 1 && image.tileCount() <= 4);
+    QVERIFY(image.tile(0));
+}
+
+void TestDataPath::movedWindowRendersOnlyTouchedTiles()
+{
+    // 40 s eastward, one tile every 4 s.
+    DataPath path;
+    for (int i = 0; i <= 40; ++i)
+        path.append(at(i * 32.0, 10.0, i * 1000));
+    path.restrictRoute = true;
+    DataPathImage image;
+    image.setDataPath(path);
+    QImage target(1400, 200, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&target);
+    image.restrictPath(10000, 30000);
+    image.paintPath(painter, target.size());
+    const int before = image.renderCount();
+    image.paintPath(painter, target.size());
+    QCOMPARE(image.renderCount(), before);
+    image.restrictPath(11000, 31000);
+    image.paintPath(painter, target.size());
+    const int rendered = image.renderCount() - before;
+    // The tiles around 10-11 s and 30-31 s, not the ones in between.
+    QVERIFY2(rendered >= 2 && rendered <= 4, qPrintable(QString::number(rendered)));
+}
+
+void TestDataPath::tilesDrawTheTrack()
+{
+    DataPath path;
+    for (int i = 0; i <= 20; ++i)
+        path.append(at(20 + i * 20.0, 150.0, i * 1000, true, i * 5));
+    DataPathImage image;
+    image.setDataPath(path);
+    QImage target(500, 300, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        image.paintPath(painter, target.size());
+    }
+    QCOMPARE(QColor(target.pixel(200, 150)).red(), 255);
+    QVERIFY(QColor(target.pixel(200, 150)).green() < 60);
+    QCOMPARE(target.pixel(200, 100), qRgb(255, 255, 255));
+    // Coloured by value: the far end blue.
+    path.customLineColor = true;
+    path.midValue = 50;
+    path.maxValue = 100;
+    path.updateColors();
+    target.fill(Qt::white);
+    {
+        QPainter painter(&target);
+        image.paintPath(painter, target.size());
+    }
+    const QColor end(target.pixel(410, 150));
+    QVERIFY2(end.blue() > 150 && end.red() < 100, qPrintable(end.name()));
+}
+
+QTEST_MAIN(TestDataPath)
+#include "tst_datapath.moc"

@@ -1,0 +1,472 @@
+// The map window end to end: a GPS log dropped on it shows its track over images served
+// by the local HTTP server, later runs come from the disk cache, one request at a time,
+// the view follows the time cursor, and layouts are read safely.
+
+#include <QDataStream>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QWheelEvent>
+#include <QtTest>
+
+#include "../views/viewsfixture.h"
+#include "gpsmaps.h"
+#include "mapsfixture.h"
+#include "mapservices.h"
+#include "shellregistry.h"
+#include "testhttpserver.h"
+#include "widgetmaps.h"
+
+using namespace MapsFixture;
+
+namespace {
+
+const QString kStaticPath = QStringLiteral("/maps/api/staticmap");
+const quint32 kGpsId = 0x0001A401u;
+
+QByteArray gpsDrag(quint32 id, quint8 param)
+{
+    QByteArray data;
+    QDataStream stream(&data, QIODevice::WriteOnly);
+    stream.setByteOrder(QDataStream::BigEndian);
+    stream << id << param;
+    return data;
+}
+
+void drop(QWidget* window, quint32 id, quint8 param)
+{
+    QMimeData mime;
+    mime.setData(QStringLiteral("application/x-zevikadrel-gps"), gpsDrag(id, param));
+    // The drop goes to the widget that took the drag's entry.
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &enter);
+    QDropEvent event(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &event);
+}
+
+int countPixels(const QImage& image, const std::function<bool(QColor)>& test)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixelColor(x, y)) ? 1 : 0;
+    return n;
+}
+
+bool isTrackRed(QColor c)
+{
+    return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+}
+
+bool isMapColour(QColor c)
+{
+    return c == QColor(Qt::darkCyan);
+}
+
+bool allLoaded(const WidgetMaps& w)
+{
+    if (w.isLoading() || !w.queue().isEmpty() || w.pictures().isEmpty())
+        return false;
+    for (const MapPicture& p : w.pictures())
+        if (p.pixmap.isNull())
+            return false;
+    return true;
+}
+
+} // namespace
+
+class TestWidgetMaps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void registeredKind();
+    void newWindowShowsDefaultCentre();
+    void droppedLogShowsTrackOverImages();
+    void secondRunComesFromCache();
+    void providerSwitchMidRequest();
+    void failedCellsDoNotStallLoading();
+    void withoutKeyTheWindowSaysSo();
+    void zoomLimitsAndWheel();
+    void panWrapsAndStops();
+    void layoutRoundTrip();
+    void layoutValuesAreClamped_data();
+    void layoutValuesAreClamped();
+    void playbackKeepsMarkerInView();
+    void liveSamplesAreAppended();
+    void gpsLoggerDropTakesItsParameters();
+
+private:
+    WidgetMaps* makeWindow(QSize size = QSize(800, 600));
+    int requestsAtZoom(int zoom) const
+    {
+        return m_server.requestLog().filter(QStringLiteral("zoom=%1&").arg(zoom)).size();
+    }
+
+    TestHttpServer m_server;
+    ViewsFixture::Bus* m_bus = nullptr;
+    QList<WidgetMaps*> m_windows;
+};
+
+void TestWidgetMaps::initTestCase()
+{
+    registerMapServices(ShellRegistry::instance());
+    QVERIFY(m_server.start());
+}
+
+void TestWidgetMaps::init()
+{
+    QVERIFY(clearCacheFolder());
+    QVERIFY(setServices(m_server.baseUrl()));
+    TestHttpServer::Response answer;
+    answer.body = png(Qt::darkCyan);
+    answer.contentType = "image/png";
+    answer.delayMs = 15; // long enough for overlapping requests to show
+    m_server.setResponse(kStaticPath, answer);
+    m_server.clearLog();
+    m_bus = new ViewsFixture::Bus;
+    m_bus->setSensors({gpsSensor(kGpsId, QStringLiteral("GPS"), flight(200))});
+}
+
+void TestWidgetMaps::cleanup()
+{
+    qDeleteAll(m_windows);
+    m_windows.clear();
+    delete m_bus;
+    m_bus = nullptr;
+}
+
+WidgetMaps* TestWidgetMaps::makeWindow(QSize size)
+{
+    auto* window = new WidgetMaps;
+    m_windows << window;
+    window->resize(size);
+    m_bus->attach(window);
+    window->show();
+    return window;
+}
+
+void TestWidgetMaps::registeredKind()
+{
+    IWidgetCreator* creator = WidgetFactory::getCreator(QStringLiteral("Maps"));
+    QVERIFY(creator);
+    IZeviLeafWidget* window = creator->create(nullptr);
+    QVERIFY(qobject_cast<WidgetMaps*>(window->asQWidget()));
+    delete window->asQWidget();
+}
+
+void TestWidgetMaps::newWindowShowsDefaultCentre()
+{
+    WidgetMaps window;
+    QCOMPARE(window.zoom(), 4);
+    QCOMPARE(window.pan(), QPoint(-1923, -1189));
+}
+
+void TestWidgetMaps::droppedLogShowsTrackOverImages()
+{
+    WidgetMaps* window = makeWindow();
+    drop(window, kGpsId, 1);
+    QCOMPARE(window->properties().latitude, (TelemetrySimplePair{kGpsId, 1}));
+    QCOMPARE(window->properties().longitude, (TelemetrySimplePair{kGpsId, 2}));
+    QCOMPARE(window->zoom(), 15);
+    QCOMPARE(window->path().points().size(), 200);
+    QTRY_VERIFY_WITH_TIMEOUT(allLoaded(*window), 20000);
+    QCOMPARE(m_server.maxRequestsInFlight(), 1);
+    // One request per cell of the track's view (the first view's request may have been
+    // under way when the log came).
+    QCOMPARE(requestsAtZoom(15), window->pictures().size());
+    QVERIFY(cachedFiles() >= window->pictures().size());
+
+    const QImage shot = window->grab().toImage();
+    QVERIFY(countPixels(shot, isMapColour) > shot.width() * shot.height() / 2);
+    QVERIFY(countPixels(shot, isTrackRed) > 200);
+    // Centred on the track's first point.
+    const QPoint first = window->markerPosition();
+    QVERIFY(qAbs(first.x() - 400) <= 2 && qAbs(first.y() - 300) <= 2);
+    // A drag of another kind is refused; a drop of an unknown parameter changes nothing.
+    drop(window, 0x0BADu, 1);
+    QCOMPARE(window->path().points().size(), 200);
+}
+
+void TestWidgetMaps::secondRunComesFromCache()
+{
+    {
+        WidgetMaps* window = makeWindow();
+        drop(window, kGpsId, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(allLoaded(*window), 20000);
+    }
+    QVERIFY(requestsAtZoom(15) > 0);
+    // A later run: new windows, the cache kept.
+    cleanup();
+    m_bus = new ViewsFixture::Bus;
+    m_bus->setSensors({gpsSensor(kGpsId, QStringLiteral("GPS"), flight(200))});
+    m_server.clearLog();
+    WidgetMaps* again = makeWindow();
+    drop(again, kGpsId, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(allLoaded(*again), 20000);
+    QCOMPARE(requestsAtZoom(15), 0);
+    QVERIFY(countPixels(again->grab().toImage(), isTrackRed) > 200);
+}
+
+void TestWidgetMaps::providerSwitchMidRequest()
+{
+    TestHttpServer::Response slow;
+    slow.body = png(Qt::darkCyan);
+    slow.contentType = "image/png";
+    slow.delayMs = 400;
+    m_server.setResponse(kStaticPath, slow);
+    WidgetMaps* window = makeWindow();
+    drop(window, kGpsId, 1);
+    QTRY_COMPARE(m_server.requestsInFlight(), 1);
+    window->setMap((1 << 8) | 1);
+    QCOMPARE(window->mapClient()->providerIndex(), 1);
+    QCOMPARE(window->mapClient()->typeIndex(), 1);
+    // The old answer is dropped; the second service knows no path here (404): every
+    // cell fails once and loading ends.
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isLoading() && window->queue().isEmpty(), 20000);
+    QCOMPARE(cachedFiles(), 0);
+    QCOMPARE(m_server.maxRequestsInFlight(), 1);
+    for (const MapPicture& p : window->pictures())
+        QVERIFY(p.pixmap.isNull());
+}
+
+void TestWidgetMaps::failedCellsDoNotStallLoading()
+{
+    int served = 0;
+    // Every other request fails: the window goes on with the next cell.
+    TestHttpServer::Response bad;
+    bad.status = 503;
+    m_server.setResponse(kStaticPath, bad);
+    WidgetMaps* window = makeWindow(QSize(600, 400));
+    drop(window, kGpsId, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isLoading() && window->queue().isEmpty(), 20000);
+    served = requestsAtZoom(15);
+    QCOMPARE(served, window->pictures().size());
+    QCOMPARE(cachedFiles(), 0);
+}
+
+void TestWidgetMaps::withoutKeyTheWindowSaysSo()
+{
+    QVERIFY(setServices(m_server.baseUrl(), false));
+    WidgetMaps* window = makeWindow();
+    drop(window, kGpsId, 1);
+    QVERIFY(!window->serviceNotice().isEmpty());
+    QVERIFY(!window->isLoading());
+    QCOMPARE(m_server.requestLog().size(), 0);
+    QVERIFY(setServices(m_server.baseUrl()));
+    QVERIFY(window->serviceNotice().isEmpty());
+    QVERIFY(!window->serviceNotice().contains(key0()));
+}
+
+void TestWidgetMaps::zoomLimitsAndWheel()
+{
+    WidgetMaps* window = makeWindow(QSize(400, 300));
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(200, 150), window->mapToGlobal(QPoint(200, 150)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &event);
+    };
+    const int start = window->zoom();
+    wheel(60);
+    QCOMPARE(window->zoom(), start);
+    wheel(60);
+    QCOMPARE(window->zoom(), start + 1);
+    wheel(240);
+    QCOMPARE(window->zoom(), start + 2);
+    wheel(-120);
+    QCOMPARE(window->zoom(), start + 1);
+    // The world point under the mouse stays there.
+    const QPoint before = window->pan();
+    window->zoomIn(100, 50);
+    QCOMPARE(window->pan().y(), 2 * before.y() - 50);
+    window->setZoomAndCenter(21, -1000, -1000);
+    window->zoomIn(10, 10);
+    QCOMPARE(window->zoom(), 21);
+    window->setZoomAndCenter(1, 0, 0);
+    window->zoomOut(10, 10);
+    QCOMPARE(window->zoom(), 1);
+    QTest::keyClick(window, Qt::Key_Plus);
+    QCOMPARE(window->zoom(), 2);
+    QTest::keyClick(window, Qt::Key_Minus);
+    QCOMPARE(window->zoom(), 1);
+}
+
+void TestWidgetMaps::panWrapsAndStops()
+{
+    WidgetMaps* window = makeWindow(QSize(400, 300));
+    const int S = MapsProjection::mapSize(window->zoom());
+    const QPoint start = window->pan();
+    window->translateMaps(-start.x() + 100, 0);
+    QCOMPARE(window->pan().x(), 100 - S);
+    window->translateMaps(0, 1000000);
+    QCOMPARE(window->pan().y(), 0);
+    window->translateMaps(0, -100000000);
+    QCOMPARE(window->pan().y(), 300 - S);
+    // A pan of many worlds stays inside one world.
+    window->translateMaps(std::numeric_limits<int>::max(), 0);
+    QVERIFY(window->pan().x() <= 0 && window->pan().x() > -S);
+}
+
+void TestWidgetMaps::layoutRoundTrip()
+{
+    WidgetMaps* window = makeWindow(QSize(640, 480));
+    drop(window, kGpsId, 1);
+    MapProperties p = window->properties();
+    p.restrictRoute = true;
+    p.restrictedTime = 42000;
+    p.customLineColor = true;
+    p.value = TelemetrySimplePair{kGpsId, 3};
+    p.minColor = QColor(1, 2, 3);
+    p.maxValue = 900;
+    window->applyProperties(p);
+    window->setMap(1 << 8);
+
+    const QByteArray text = ViewsFixture::saveEntry(window, "Maps");
+    QVERIFY(text.contains("\"Colors\""));
+    const QByteArray exported = ViewsFixture::saveEntry(window, "Maps", true);
+    for (const char* key : {"Sensor-Lat", "RestrictRoute", "Colors", "CustomLineColor"})
+        QVERIFY2(!exported.contains(key), key);
+    for (const char* key : {"Zoom", "Width", "Height", "posX", "posY", "MapProvider", "MapType"})
+        QVERIFY2(exported.contains(key), key);
+
+    WidgetMaps* copy = makeWindow(QSize(300, 200));
+    ViewsFixture::Entry entry(text);
+    QCOMPARE(copy->load(entry.members()), ERR_OK);
+    QCOMPARE(copy->properties(), window->properties());
+    QCOMPARE(copy->size(), QSize(640, 480));
+    QCOMPARE(copy->zoom(), window->zoom());
+    QCOMPARE(copy->pan(), window->pan());
+    QCOMPARE(copy->mapClient()->providerIndex(), 1);
+
+    ViewsFixture::Entry wrong(QByteArray("{\"Type\":\"Graph\",\"Zoom\":3}"));
+    QCOMPARE(copy->load(wrong.members()), ERR_WRONG_ENTRY);
+    ViewsFixture::Entry lower(QByteArray("{\"Type\":\"mAPs\",\"Zoom\":3,\"posX\":0,\"posY\":0}"));
+    QCOMPARE(copy->load(lower.members()), ERR_OK);
+    QCOMPARE(copy->zoom(), 3);
+}
+
+void TestWidgetMaps::layoutValuesAreClamped_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("zoom too far in") << QByteArray("\"Zoom\":99,\"posX\":-5,\"posY\":-5") << 21 << 0 << 0 << QSize(300, 200);
+    QTest::newRow("zoom 0 and negative") << QByteArray("\"Zoom\":-7,\"posX\":2147483647,\"posY\":-2147483648") << 1 << 0 << 0 << QSize(300, 200);
+    QTest::newRow("unknown provider") << QByteArray("\"MapProvider\":9,\"MapType\":2") << 4 << 0 << 2 << QSize(300, 200);
+    QTest::newRow("empty type slot") << QByteArray("\"MapProvider\":1,\"MapType\":3") << 4 << 1 << 0 << QSize(300, 200);
+    QTest::newRow("huge window") << QByteArray("\"Width\":2000000000,\"Height\":-5") << 4 << 0 << 0 << QSize(16384, 100);
+}
+
+void TestWidgetMaps::layoutValuesAreClamped()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, zoom);
+    QFETCH(int, provider);
+    QFETCH(int, type);
+    QFETCH(QSize, size);
+    WidgetMaps* window = makeWindow(QSize(300, 200));
+    ViewsFixture::Entry entry("{\"Type\":\"Maps\"," + text + "}");
+    QVERIFY(entry.members());
+    QCOMPARE(window->load(entry.members()), ERR_OK);
+    QCOMPARE(window->zoom(), zoom);
+    QCOMPARE(window->mapClient()->providerIndex(), provider);
+    QCOMPARE(window->mapClient()->typeIndex(), type);
+    QCOMPARE(window->size(), size);
+    const int S = MapsProjection::mapSize(window->zoom());
+    QVERIFY(window->pan().x() <= 0 && window->pan().x() > -S);
+    QVERIFY(window->pan().y() <= 0);
+}
+
+void TestWidgetMaps::playbackKeepsMarkerInView()
+{
+    m_bus->setSensors({gpsSensor(kGpsId, QStringLiteral("GPS"), flight(600, 0.08))});
+    WidgetMaps* window = makeWindow(QSize(640, 480));
+    drop(window, kGpsId, 1);
+    const QRect view = window->rect();
+    int moved = 0;
+    QPoint lastPan = window->pan();
+    for (long t = 0; t <= 600 * 200; t += 400) {
+        m_bus->manager.mouseOverTimestampMoved(t, true);
+        const QPoint marker = window->markerPosition();
+        QVERIFY2(view.contains(marker), qPrintable(QStringLiteral("t=%1 marker %2,%3").arg(t).arg(marker.x()).arg(marker.y())));
+        moved += window->pan() != lastPan ? 1 : 0;
+        lastPan = window->pan();
+    }
+    QVERIFY(moved > 5);
+    // Without override the view stays, the cursor still moves.
+    const QPoint pan = window->pan();
+    m_bus->manager.mouseOverTimestampMoved(0, false);
+    QCOMPARE(window->pan(), pan);
+    QCOMPARE(window->cursorTime(), 0L);
+    m_bus->manager.mouseOverTimestampMoved(-1, false);
+    QCOMPARE(window->cursorTime(), 0L);
+}
+
+void TestWidgetMaps::liveSamplesAreAppended()
+{
+    const QVector<Fix> fixes = flight(300);
+    m_bus->setSensors({gpsSensor(kGpsId, QStringLiteral("GPS"), fixes.mid(0, 100))});
+    WidgetMaps* window = makeWindow();
+    drop(window, kGpsId, 1);
+    QCOMPARE(window->path().points().size(), 100);
+    TelemetrySensor* sensor = m_bus->data.getPackage()->getSensor(kGpsId);
+    for (int i = 100; i < 300; ++i) {
+        const Fix& f = fixes[i];
+        sensor->getVar(1)->addItem(gpsItem(f.latitude, false, f.time), true);
+        sensor->getVar(2)->addItem(gpsItem(f.longitude, true, f.time), true);
+        if (i % 10 == 9)
+            m_bus->manager.valueAdded(m_bus->data.getConstData());
+    }
+    QCOMPARE(window->path().points().size(), 300);
+    QCOMPARE(window->cursorTime(), fixes.last().time);
+    // The appended track is the one a rebuild makes.
+    const QVector<MapsPointCombined> live = window->path().cache();
+    const QPointF liveOffset(window->path().offset());
+    window->updatePath();
+    const QPointF offset(window->path().offset());
+    QCOMPARE(window->path().cache().size(), live.size());
+    for (int i = 0; i < live.size(); ++i) {
+        const QPointF d = window->path().cache()[i].point + offset - (live[i].point + liveOffset);
+        QVERIFY2(d.manhattanLength() < 1e-6, qPrintable(QString::number(i)));
+    }
+    QVERIFY(window->markerPosition() != QPoint());
+}
+
+void TestWidgetMaps::gpsLoggerDropTakesItsParameters()
+{
+    const quint32 logger = 0x0003A801u;
+    TelemetrySensor sensor(logger, QStringLiteral("Logger"));
+    TelemetryVar lat(2, QStringLiteral("Latitude"), QString());
+    TelemetryVar lon(3, QStringLiteral("Longitude"), QString());
+    TelemetryVar valid(4, QStringLiteral("Fix"), QString());
+    TelemetryVar alt(9, QStringLiteral("Altitude"), QStringLiteral("m"));
+    const QVector<Fix> fixes = flight(20);
+    for (int i = 0; i < fixes.size(); ++i) {
+        lat.addItem(gpsItem(fixes[i].latitude, false, fixes[i].time), true);
+        lon.addItem(gpsItem(fixes[i].longitude, true, fixes[i].time), true);
+        valid.addItem(TelemetryItem(1, 0, i < 5 ? 0 : 1, fixes[i].time), true);
+        alt.addItem(TelemetryItem(1, 1, 1000 + 10 * i, fixes[i].time), true);
+    }
+    for (TelemetryVar* v : {&lat, &lon, &valid, &alt})
+        sensor.addVariable(*v, false);
+    m_bus->setSensors({sensor});
+    WidgetMaps* window = makeWindow();
+    drop(window, logger, 3);
+    QCOMPARE(window->properties().latitude, (TelemetrySimplePair{logger, 2}));
+    QCOMPARE(window->properties().longitude, (TelemetrySimplePair{logger, 3}));
+    QCOMPARE(window->properties().validity, (TelemetrySimplePair{logger, 4}));
+    QCOMPARE(window->properties().value, (TelemetrySimplePair{logger, 9}));
+    QCOMPARE(window->properties().minValue, 100);
+    QCOMPARE(window->properties().maxValue, 119);
+    QCOMPARE(window->properties().midValue, 109);
+    // The first five fixes are not valid (the sample in force 100 ms later decides).
+    QCOMPARE(window->path().firstValidIndex(), 5);
+}
+
+QTEST_MAIN(TestWidgetMaps)
+#include "tst_widgetmaps.moc"
