@@ -2,6 +2,7 @@
 
 #include "shellregistry.h"
 #include "telemetryproperties.h"
+#include "widgetdatatable.h"
 #include "widgetgraph.h"
 #include "widgetlogsensors.h"
 
@@ -14,4 +15,5 @@ void registerTelemetryViews(ShellRegistry& registry)
     qRegisterMetaType<TelemetryProperties>("TelemetryProperties");
     registry.addWindowKind<WidgetLogSensors>(QStringLiteral("Sensors"));
     registry.addWindowKind<WidgetGraph>(QStringLiteral("Graph"));
+    registry.addWindowKind<WidgetDataTable>(QStringLiteral("DataTable"));
 }

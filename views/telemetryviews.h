@@ -3,7 +3,7 @@
 
 class ShellRegistry;
 
-// Registers the telemetry window kinds of this library ("Sensors", "Graph") with the
+// Registers the telemetry window kinds of this library ("Sensors", "Graph", "DataTable") with the
 // shell. Called once at start-up, before the first layout is read; further calls do
 // nothing.
 void registerTelemetryViews(ShellRegistry& registry);
