@@ -171,13 +171,24 @@ bool DataTableModel::updateSensors(const QVector<const TelemetryVar*>& vars)
 bool DataTableModel::resetSensors(const QVector<const TelemetryVar*>& vars)
 {
     beginResetModel();
+    // The old columns' memory is filled again rather than given back and asked for anew:
+    // fresh pages cost more than the values written into them.
+    QVector<QVector<double>> reuse;
+    reuse.swap(m_columns);
     m_titles.clear();
-    m_columns.clear();
     m_rowCount = 0;
     m_limitReached = false;
     for (const TelemetryVar* var : vars) {
-        if (var)
-            addItemsPrivate(var, m_titles.size(), method(), 0);
+        if (!var)
+            continue;
+        m_titles.append(QString());
+        m_columns.append(QVector<double>());
+        if (!reuse.isEmpty()) {
+            m_columns.last().swap(reuse.last());
+            reuse.removeLast();
+            m_columns.last().resize(0);
+        }
+        addItemsPrivate(var, m_titles.size() - 1, method(), 0);
     }
     endResetModel();
     return true;
