@@ -795,9 +795,10 @@ void TestDataTable::cancelFromTheProgressDialog()
     connect(&poll, &QTimer::timeout, this, [&sawDialog] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* dialog = qobject_cast<QProgressDialog*>(w)) {
-                if (dialog->isVisible() && !sawDialog) {
+                auto* cancel = dialog->findChild<QPushButton*>();
+                if (dialog->isVisible() && cancel && !sawDialog) {
                     sawDialog = true;
-                    dialog->cancel();
+                    cancel->click();
                 }
             }
         }

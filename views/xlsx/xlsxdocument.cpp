@@ -83,13 +83,14 @@ public:
         // Raw deflate (no zlib header), as a ZIP entry holds it; level 1: the sheet
         // repeats itself a lot, higher levels cost far more time for little.
         m_ok = deflateInit2(&m_zlib, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        m_initialized = m_ok;
         m_crc = crc32(0L, Z_NULL, 0);
         QIODevice::open(QIODevice::WriteOnly);
         xml.setDevice(this);
     }
     ~SheetStream() override
     {
-        if (m_ok || m_finished)
+        if (m_initialized)
             deflateEnd(&m_zlib);
     }
 
@@ -150,6 +151,7 @@ private:
     QByteArray m_pending;
     QByteArray m_out;
     bool m_ok = false;
+    bool m_initialized = false;
     bool m_finished = false;
 };
 
