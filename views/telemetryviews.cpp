@@ -5,6 +5,7 @@
 #include "telemetryproperties.h"
 #include "widgetdevicetree.h"
 #include "widgetdial.h"
+#include "widgetdatatable.h"
 #include "widgetgraph.h"
 #include "widgethorizon.h"
 #include "widgetlogsensors.h"
@@ -26,4 +27,5 @@ void registerTelemetryViews(ShellRegistry& registry)
     registry.addWindowKind<WidgetDial>(QStringLiteral("Dial"));
     registry.addWindowKind<WidgetHorizon>(QStringLiteral("Horizon"));
     registry.addWindowKind<WidgetRSS>(QStringLiteral("RSS"));
+    registry.addWindowKind<WidgetDataTable>(QStringLiteral("DataTable"));
 }
