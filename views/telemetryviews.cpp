@@ -1,9 +1,12 @@
 #include "telemetryviews.h"
 
+#include "dialogloadlog.h"
+#include "dialogloadlogs.h"
 #include "shellregistry.h"
 #include "telemetryproperties.h"
 #include "widgetgraph.h"
 #include "widgetlogsensors.h"
+#include "widgetmodel.h"
 
 void registerTelemetryViews(ShellRegistry& registry)
 {
@@ -14,4 +17,20 @@ void registerTelemetryViews(ShellRegistry& registry)
     qRegisterMetaType<TelemetryProperties>("TelemetryProperties");
     registry.addWindowKind<WidgetLogSensors>(QStringLiteral("Sensors"));
     registry.addWindowKind<WidgetGraph>(QStringLiteral("Graph"));
+    registry.addWindowKind<WidgetModel>(QStringLiteral("Models"));
+    registry.logs.storeLog = [](WidgetManager* manager, QWidget* parent, ShellRegistry::LogStore::Stored stored) {
+        auto* dialog = new DialogLoadLog(manager, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (stored)
+            QObject::connect(dialog, &DialogLoadLog::modelActivated, dialog, stored);
+        dialog->showDialog();
+    };
+    registry.logs.storeLogs = [](const QVector<TelemetryDataPackage>& logs, QWidget* parent,
+                                 ShellRegistry::LogStore::Stored stored) {
+        auto* dialog = new DialogLoadLogs(logs, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (stored)
+            QObject::connect(dialog, &DialogLoadLogs::modelActivated, dialog, stored);
+        dialog->show();
+    };
 }

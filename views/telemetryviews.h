@@ -3,8 +3,8 @@
 
 class ShellRegistry;
 
-// Registers the telemetry window kinds of this library ("Sensors", "Graph") with the
-// shell. Called once at start-up, before the first layout is read; further calls do
+// Registers the telemetry window kinds of this library ("Sensors", "Graph", "Models")
+// and the log storing dialogs with the shell. Called once at start-up, before the first layout is read; further calls do
 // nothing.
 void registerTelemetryViews(ShellRegistry& registry);
 
