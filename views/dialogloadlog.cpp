@@ -37,6 +37,9 @@ DialogLoadLog::DialogLoadLog(WidgetManager* manager, QWidget* parent)
                                   + package->getLogDateTime().toString(tr("d-M-yyyy hh:mm:ss")));
     ui->name->setText(QStringLiteral("%1: %2").arg(package->getModelName(), package->getLogName()));
     ui->name->selectAll();
+    // The name is what the user edits first; a focused model list would choose its first
+    // model by itself.
+    ui->name->setFocus();
 }
 
 DialogLoadLog::~DialogLoadLog()
@@ -93,7 +96,7 @@ void DialogLoadLog::accept()
                                           blobs.first(), package.getMaxTimestamp());
     if (logId == 0) {
         QMessageBox::critical(this, tr("Error"),
-                              tr("<b>Unable to store the log file</b><br>%1").arg(db->lastError().text().toHtmlEscaped()));
+                              tr("<b>Unable to store the log file</b><br>The database refused it."));
         return;
     }
     emit modelActivated(modelId, logId);

@@ -25,6 +25,8 @@ DialogLoadLogs::DialogLoadLogs(QVector<TelemetryDataPackage> packages, QWidget* 
     ui->widgetModels->setEditingEnabled(false);
     ui->widgetModels->setAddButtonsVisible(true);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    // A focused model list would choose its first model by itself: the user chooses.
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setFocus();
     connect(ui->widgetModels, &WidgetModel::modelSelected, this, [this](int modelId, int folderId) {
         m_modelId = modelId;
         m_folderId = folderId;
@@ -68,10 +70,12 @@ void DialogLoadLogs::accept()
         const int logId =
             db->storeNewLogBlob(folder, modelId, package.getLogName(), text, date, blobs.at(i), package.getMaxTimestamp());
         if (logId == 0) {
+            // The ones stored so far stay; OK again stores only the rest.
             QMessageBox::critical(this, tr("Error"),
-                                  tr("<b>Unable to store the log file %1</b><br>%2<br>%n log file(s) of %3 stored.", nullptr,
-                                     m_stored)
-                                      .arg(package.getLogName().toHtmlEscaped(), db->lastError().text().toHtmlEscaped())
+                                  tr("<b>Unable to store the log file %1</b><br>The database refused it.<br>"
+                                     "%n log file(s) of %2 stored.",
+                                     nullptr, m_stored)
+                                      .arg(package.getLogName().toHtmlEscaped())
                                       .arg(m_packages.size()));
             return;
         }
