@@ -608,7 +608,7 @@ void TestMainWindowLogs::loadedFileIsOfferedForStoring()
     QVERIFY(m_answerer->records.isEmpty());
     if (!withDialog)
         return;
-    QCOMPARE(offers, 1);
+    QTRY_COMPARE(offers, 1);
     QCOMPARE(offeredManager, m_window->manager());
     QCOMPARE(offeredParent, static_cast<QWidget*>(m_window));
     QVERIFY(stored);
