@@ -92,6 +92,11 @@ public:
     // Writes the stored log unpacked to path. False, and no file, when there is no such
     // log or its content does not unpack (only a log stored empty exports as empty).
     bool exportLogFile(int id, const QString& path);
+    // The two halves of exportLogFile, so that unpacking and writing a large log can run
+    // on another thread: the stored content as it is (false when there is no such log),
+    // and writing it unpacked (any thread).
+    bool getLogBlobById(int id, QByteArray* blob);
+    static bool writeLogBlob(const QByteArray& blob, const QString& path);
     // Stores a new log under parent (an index of the folder tree, or of a
     // ModelProxyModel over it; invalid for the model's top level): the tree row and
     // the database row, then its content. When the content cannot be written, the row

@@ -101,6 +101,12 @@ QVector<int> DatabaseManager::findLog(const QDateTime& dateCreated)
 
 bool DatabaseManager::exportLogFile(int id, const QString& path)
 {
+    QByteArray blob;
+    return getLogBlobById(id, &blob) && writeLogBlob(blob, path);
+}
+
+bool DatabaseManager::getLogBlobById(int id, QByteArray* blob)
+{
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT data FROM logs WHERE id = ?"));
@@ -111,8 +117,12 @@ bool DatabaseManager::exportLogFile(int id, const QString& path)
     }
     if (!q.next())
         return false;
-    const QByteArray blob = q.value(0).toByteArray();
-    q.finish();
+    *blob = q.value(0).toByteArray();
+    return true;
+}
+
+bool DatabaseManager::writeLogBlob(const QByteArray& blob, const QString& path)
+{
     const QByteArray bytes = uncompressBlob(blob);
     // A blob that does not unpack is no empty log: nothing is written for it.
     if (bytes.isEmpty() && blob != compressBlob(QByteArray()))

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -16,8 +17,11 @@
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QStyle>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+#include <memory>
 
 #include "config.h"
 #include "database.h"
@@ -28,6 +32,7 @@
 #include "modeltablemodel.h"
 #include "treemodel.h"
 #include "widgetmanager.h"
+#include "workwait.h"
 
 namespace {
 
@@ -538,9 +543,22 @@ void WidgetModel::exportFile()
         QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Log file doesn't exist"));
         return;
     }
-    QApplication::setOverrideCursor(Qt::BusyCursor);
-    const bool written = Config::db()->exportLogFile(logId, path);
-    QApplication::restoreOverrideCursor();
+    QByteArray blob;
+    bool written = Config::db()->getLogBlobById(logId, &blob);
+    if (written) {
+        // Unpacking and writing a large log take a while: on a thread of their own.
+        std::unique_ptr<QThread> thread(
+            QThread::create([&written, blob, path] { written = DatabaseManager::writeLogBlob(blob, path); }));
+        {
+            WorkWait wait(this, tr("Exporting the log file %1...").arg(QFileInfo(path).fileName()));
+            QThread* running = thread.get();
+            wait.setDone([running] { return running->isFinished(); });
+            connect(running, &QThread::finished, &wait, &WorkWait::finish);
+            thread->start();
+            wait.exec();
+        }
+        thread->wait();
+    }
     if (!written)
         QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Error writing to disk"));
 }
