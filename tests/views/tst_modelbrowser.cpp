@@ -107,6 +107,7 @@ private slots:
     void modelDeletedWhileMenuOpen();
     void deletingCurrentModelResetsIt();
     void editingDisabledLeavesOnlyDelete();
+    void returnWhileRenamingCommitsOnly();
 
 private:
     void showWindow();
@@ -446,6 +447,34 @@ void TestModelBrowser::editingDisabledLeavesOnlyDelete()
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.first(), (QVariantList{model, logId}));
     QVERIFY(modelActivated.isEmpty());
+}
+
+void TestModelBrowser::returnWhileRenamingCommitsOnly()
+{
+    showWindow();
+    const int heli = addModel(QStringLiteral("Heli"));
+    QSignalSpy activated(m_window.get(), &WidgetModel::modelActivated);
+    DeletableTreeView* list = m_window->modelView();
+    list->setFocus();
+    list->setCurrentIndex(modelRow(m_window.get(), QStringLiteral("Heli")));
+    QTest::keyClick(list, Qt::Key_F2);
+    QTRY_VERIFY(list->isEditorOpen());
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Helicopter"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!list->isEditorOpen());
+    QVERIFY(activated.isEmpty());
+    // Stored once the model list writes the row (another row current, or submit).
+    db()->getModelsModel()->submitAll();
+    QCOMPARE(sql(QStringLiteral("SELECT name FROM models WHERE id = %1").arg(heli)), QStringLiteral("Helicopter"));
+
+    // Without an editor Return opens the model.
+    list->setCurrentIndex(modelRow(m_window.get(), QStringLiteral("Helicopter")));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.first().at(0).toInt(), heli);
 }
 
 QTEST_MAIN(TestModelBrowser)
