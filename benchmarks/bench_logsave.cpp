@@ -182,6 +182,8 @@ int main(int argc, char* argv[])
         out << "  " << QString::fromLatin1(name).leftJustified(52) << QString::number(median(v), 'f', 1) << "\n";
     };
     line("dialog OK: longest event-loop stall", dialogStall);
+    out << "  " << QString::fromLatin1("dialog OK: longest stall of all runs").leftJustified(52)
+        << QString::number(*std::max_element(dialogStall.begin(), dialogStall.end()), 'f', 1) << "\n";
     line("dialog OK: until stored", dialogTotal);
     line("packing (export + compress, worker thread)", packTime);
     line("direct storeNewLog: longest event-loop stall", directStall);
