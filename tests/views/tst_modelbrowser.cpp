@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -108,6 +109,7 @@ private slots:
     void deletingCurrentModelResetsIt();
     void editingDisabledLeavesOnlyDelete();
     void returnWhileRenamingCommitsOnly();
+    void headerMenuNeverHidesFirstColumn();
 
 private:
     void showWindow();
@@ -475,6 +477,44 @@ void TestModelBrowser::returnWhileRenamingCommitsOnly()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(activated.size(), 1);
     QCOMPARE(activated.first().at(0).toInt(), heli);
+}
+
+void TestModelBrowser::headerMenuNeverHidesFirstColumn()
+{
+    showWindow();
+    DeletableTreeView* tree = m_window->folderView();
+    QStringList titles;
+    QList<bool> enabled;
+    bool modelListMenu = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (!titles.isEmpty()) {
+            modelListMenu = true;
+            menu->close();
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            titles << action->text();
+            enabled << action->isEnabled();
+        }
+        // "Details" hidden from the menu.
+        menu->actions().at(1)->trigger();
+        menu->close();
+    });
+    poll.start();
+    emit tree->header()->customContextMenuRequested(QPoint(5, 5));
+    QCOMPARE(titles, QStringList({"File", "Details", "Date"}));
+    QCOMPARE(enabled, QList<bool>({false, true, true}));
+    QVERIFY(tree->isColumnHidden(1));
+    QVERIFY(!tree->isColumnHidden(0));
+    // The model list offers none (a menu would run its loop, and be seen, before the
+    // request returns).
+    emit m_window->modelView()->header()->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(!modelListMenu);
 }
 
 QTEST_MAIN(TestModelBrowser)
