@@ -81,11 +81,22 @@ public:
     // content is written with updateLogFile. storeNewLog does both at once.
     bool updateLogFile(int id, const QString& comment, const QDateTime& dateCreated,
                        const QByteArray& data, qint64 lengthMs);
+    // As updateLogFile with content already packed by compressBlob (which may run on
+    // any thread), so that a large log is not packed on the thread of the database.
+    bool updateLogFileBlob(int id, const QString& comment, const QDateTime& dateCreated,
+                           const QByteArray& blob, qint64 lengthMs);
     QByteArray getLogFileById(int id, QDateTime* dateCreated = nullptr, int* modelId = nullptr);
     bool existLogFileById(int id);
     int getModelIdForLog(int id);
     QVector<int> findLog(const QDateTime& dateCreated);
+    // Writes the stored log unpacked to path. False, and no file, when there is no such
+    // log or its content does not unpack (only a log stored empty exports as empty).
     bool exportLogFile(int id, const QString& path);
+    // The two halves of exportLogFile, so that unpacking and writing a large log can run
+    // on another thread: the stored content as it is (false when there is no such log),
+    // and writing it unpacked (any thread).
+    bool getLogBlobById(int id, QByteArray* blob);
+    static bool writeLogBlob(const QByteArray& blob, const QString& path);
     // Stores a new log under parent (an index of the folder tree, or of a
     // ModelProxyModel over it; invalid for the model's top level): the tree row and
     // the database row, then its content. When the content cannot be written, the row
@@ -94,6 +105,10 @@ public:
     int storeNewLog(const QModelIndex& parent, int modelId, const QString& fileName,
                     const QString& comment, const QDateTime& dateCreated,
                     const QByteArray& data, qint64 lengthMs);
+    // As storeNewLog with content already packed by compressBlob.
+    int storeNewLogBlob(const QModelIndex& parent, int modelId, const QString& fileName,
+                        const QString& comment, const QDateTime& dateCreated,
+                        const QByteArray& blob, qint64 lengthMs);
 
     // Backups (databasebackups.cpp).
     bool insertBackup(int hwid, const QString& name, const QString& description,

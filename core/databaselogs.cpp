@@ -14,12 +14,18 @@
 bool DatabaseManager::updateLogFile(int id, const QString& comment, const QDateTime& dateCreated,
                                     const QByteArray& data, qint64 lengthMs)
 {
+    return updateLogFileBlob(id, comment, dateCreated, compressBlob(data), lengthMs);
+}
+
+bool DatabaseManager::updateLogFileBlob(int id, const QString& comment, const QDateTime& dateCreated,
+                                        const QByteArray& blob, qint64 lengthMs)
+{
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("UPDATE logs SET comment = ?, dateCreated = ?, data = ?, lengthms = ? "
                              "WHERE id = ?"));
     q.addBindValue(comment.isNull() ? QStringLiteral("") : comment);
     q.addBindValue(dateTimeToText(dateCreated));
-    q.addBindValue(compressBlob(data));
+    q.addBindValue(blob);
     q.addBindValue(lengthMs);
     q.addBindValue(id);
     if (!q.exec()) {
@@ -95,6 +101,12 @@ QVector<int> DatabaseManager::findLog(const QDateTime& dateCreated)
 
 bool DatabaseManager::exportLogFile(int id, const QString& path)
 {
+    QByteArray blob;
+    return getLogBlobById(id, &blob) && writeLogBlob(blob, path);
+}
+
+bool DatabaseManager::getLogBlobById(int id, QByteArray* blob)
+{
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT data FROM logs WHERE id = ?"));
@@ -105,8 +117,16 @@ bool DatabaseManager::exportLogFile(int id, const QString& path)
     }
     if (!q.next())
         return false;
-    const QByteArray bytes = uncompressBlob(q.value(0).toByteArray());
-    q.finish();
+    *blob = q.value(0).toByteArray();
+    return true;
+}
+
+bool DatabaseManager::writeLogBlob(const QByteArray& blob, const QString& path)
+{
+    const QByteArray bytes = uncompressBlob(blob);
+    // A blob that does not unpack is no empty log: nothing is written for it.
+    if (bytes.isEmpty() && blob != compressBlob(QByteArray()))
+        return false;
     // A short write (a full disk) is a failure, not an export, and leaves an older file
     // of that name as it was.
     FileReplacer file(path);
@@ -118,6 +138,13 @@ bool DatabaseManager::exportLogFile(int id, const QString& path)
 int DatabaseManager::storeNewLog(const QModelIndex& parent, int modelId, const QString& fileName,
                                  const QString& comment, const QDateTime& dateCreated,
                                  const QByteArray& data, qint64 lengthMs)
+{
+    return storeNewLogBlob(parent, modelId, fileName, comment, dateCreated, compressBlob(data), lengthMs);
+}
+
+int DatabaseManager::storeNewLogBlob(const QModelIndex& parent, int modelId, const QString& fileName,
+                                     const QString& comment, const QDateTime& dateCreated,
+                                     const QByteArray& blob, qint64 lengthMs)
 {
     if (!m_foldersModel)
         return 0;
@@ -132,7 +159,7 @@ int DatabaseManager::storeNewLog(const QModelIndex& parent, int modelId, const Q
     }
     // The model owns the payload now; it lives while its row does.
     const int id = payload->getId();
-    bool stored = id != 0 && updateLogFile(id, comment, dateCreated, data, lengthMs);
+    bool stored = id != 0 && updateLogFileBlob(id, comment, dateCreated, blob, lengthMs);
     if (stored && transaction && !m_db.commit()) {
         noteError(m_db.lastError());
         stored = false;

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextDocumentFragment>
@@ -165,8 +166,14 @@ void MainWindow::LogItemsLoaded(int result, QVector<TelemetryDataPackage> logs)
         m_telemetry.setDataPackage(logs.first());
         return;
     }
-    // Several records are stored together in the database by the log storing dialog,
-    // which this build does not have: say so rather than drop them silently.
+    const ShellRegistry::LogStore& store = ShellRegistry::instance().logs;
+    if (store.storeLogs) {
+        store.storeLogs(logs, this, [this](int modelId, int logId) {
+            QTimer::singleShot(0, this, [this, modelId, logId] { activateModelLogfile(modelId, logId); });
+        });
+        return;
+    }
+    // Without the log storing dialog: say so rather than drop the records silently.
     QMessageBox::warning(this, tr("Error"),
                          tr("<b>%n logs were downloaded.</b><br><br>"
                             "Storing several logs at once is not available in this version; "

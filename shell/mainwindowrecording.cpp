@@ -4,6 +4,7 @@
 
 #include "ui_mainwindow.h"
 
+#include "shellregistry.h"
 #include "widgetmanager.h"
 
 #include <QDoubleSpinBox>
@@ -168,7 +169,19 @@ void MainWindow::offerToStoreLog(bool setModelName)
     package->clearLogChanged();
     if (setModelName)
         package->setModelName(m_model.name);
-    // The offer to store the log in the database comes with the log storing dialog.
+    if (!ShellRegistry::instance().logs.storeLog)
+        return;
+    // Opened once the telemetry model's announcement is over: the dialog may ask for a
+    // new model's name in a loop of its own.
+    QTimer::singleShot(0, this, [this] {
+        const ShellRegistry::LogStore& store = ShellRegistry::instance().logs;
+        if (!store.storeLog)
+            return;
+        // The switch runs after the dialog has closed: it may open the stored log.
+        store.storeLog(m_manager, this, [this](int modelId, int logId) {
+            QTimer::singleShot(0, this, [this, modelId, logId] { activateModelLogfile(modelId, logId); });
+        });
+    });
 }
 
 // --- playback

@@ -3,9 +3,11 @@
 
 #include "device.h"
 #include "kadrelwidgetfactory.h"
+#include "telemetrydatapackage.h"
 #include "telemetrysensor.h"
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -65,6 +67,18 @@ public:
             writeTrack;
     };
 
+    // The dialogs that store logs in the program database. Each is created with `parent`,
+    // shown application-modal without blocking, and deletes itself when closed; once the
+    // logs are stored it calls `stored(modelId, logId)` (log id 0 for several logs).
+    struct LogStore
+    {
+        using Stored = std::function<void(int modelId, int logId)>;
+        // The telemetry model's current log, under a model and folder the user chooses.
+        std::function<void(WidgetManager* manager, QWidget* parent, Stored stored)> storeLog;
+        // Downloaded logs, all under one model and folder.
+        std::function<void(const QVector<TelemetryDataPackage>& logs, QWidget* parent, Stored stored)> storeLogs;
+    };
+
     struct Services
     {
         // Deletes every cached map image (the settings dialog's "delete map cache").
@@ -88,6 +102,7 @@ public:
 
     DeviceOpeners devices;
     TrackExport trackExport;
+    LogStore logs;
     Services services;
 
 private:

@@ -1,5 +1,7 @@
 #include "telemetryviews.h"
 
+#include "dialogloadlog.h"
+#include "dialogloadlogs.h"
 #include "shellregistry.h"
 #include "dialproperties.h"
 #include "telemetryproperties.h"
@@ -11,6 +13,7 @@
 #include "widgetlogsensors.h"
 #include "widgetrss.h"
 #include "widgetvalues.h"
+#include "widgetmodel.h"
 
 void registerTelemetryViews(ShellRegistry& registry)
 {
@@ -28,4 +31,20 @@ void registerTelemetryViews(ShellRegistry& registry)
     registry.addWindowKind<WidgetHorizon>(QStringLiteral("Horizon"));
     registry.addWindowKind<WidgetRSS>(QStringLiteral("RSS"));
     registry.addWindowKind<WidgetDataTable>(QStringLiteral("DataTable"));
+    registry.addWindowKind<WidgetModel>(QStringLiteral("Models"));
+    registry.logs.storeLog = [](WidgetManager* manager, QWidget* parent, ShellRegistry::LogStore::Stored stored) {
+        auto* dialog = new DialogLoadLog(manager, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (stored)
+            QObject::connect(dialog, &DialogLoadLog::modelActivated, dialog, stored);
+        dialog->showDialog();
+    };
+    registry.logs.storeLogs = [](const QVector<TelemetryDataPackage>& logs, QWidget* parent,
+                                 ShellRegistry::LogStore::Stored stored) {
+        auto* dialog = new DialogLoadLogs(logs, parent);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        if (stored)
+            QObject::connect(dialog, &DialogLoadLogs::modelActivated, dialog, stored);
+        dialog->show();
+    };
 }

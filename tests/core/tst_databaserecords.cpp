@@ -78,6 +78,8 @@ private slots:
     void logRowQueries();
     void exportLogFile_data();
     void exportLogFile();
+    void exportOfContentThatDoesNotUnpack_data();
+    void exportOfContentThatDoesNotUnpack();
     void storeNewLogUndoesRowWhenContentFails_data();
     void storeNewLogUndoesRowWhenContentFails();
     void storeNewLogUnderFolderOfFilter();
@@ -458,6 +460,33 @@ void TestDatabaseRecords::exportLogFile()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), text);
     }
+}
+
+void TestDatabaseRecords::exportOfContentThatDoesNotUnpack_data()
+{
+    QTest::addColumn<QString>("content"); // SQL value of the data column
+    QTest::addColumn<bool>("result");
+    QTest::newRow("cut-off stream") << "X'000003E8789C4B4C'" << false;
+    QTest::newRow("not a stream") << "X'0000000A0102030405060708'" << false;
+    QTest::newRow("no content") << "NULL" << false;
+    QTest::newRow("too short") << "X'0001'" << false;
+    QTest::newRow("a log stored empty") << "X'00000000'" << true;
+}
+
+void TestDatabaseRecords::exportOfContentThatDoesNotUnpack()
+{
+    QFETCH(QString, content);
+    QFETCH(bool, result);
+    const int model = addModel(QStringLiteral("Heli"));
+    const int id = m_db->storeNewLog(QModelIndex(), model, "x", "", QDateTime::currentDateTime(), "text", 1);
+    QVERIFY(id > 0);
+    QVERIFY(sqlitecli::exec(dbPath(), QStringLiteral("UPDATE logs SET data = %1 WHERE id = %2").arg(content).arg(id)));
+    const QString path = m_dir->filePath(QStringLiteral("out.log"));
+    const QByteArray old = "the user's older log\n";
+    QVERIFY(writeFile(path, old));
+    QCOMPARE(m_db->exportLogFile(id, path), result);
+    // A failure keeps the older file; only a log stored empty exports as empty.
+    QCOMPARE(readFile(path), result ? QByteArray() : old);
 }
 
 void TestDatabaseRecords::storeNewLogUndoesRowWhenContentFails_data()

@@ -173,6 +173,7 @@ private slots:
     void windowBusActivatesDevice();
     void downloadedLogs_data();
     void downloadedLogs();
+    void severalLogsGoToTheStoringDialog();
     void trackExport_data();
     void trackExport();
     void trackExportNeedsItsParts();
@@ -416,6 +417,31 @@ void TestMainWindowDevices::downloadedLogs()
     QTest::qWait(100);
     QCOMPARE(m_answerer->titles(), boxes);
     QCOMPARE(m_window->telemetry()->getPackage()->getModelName(), modelAfter);
+}
+
+void TestMainWindowDevices::severalLogsGoToTheStoringDialog()
+{
+    QVector<TelemetryDataPackage> offered;
+    QWidget* parent = nullptr;
+    ShellRegistry::LogStore::Stored stored;
+    ShellRegistry::instance().logs.storeLogs = [&](const QVector<TelemetryDataPackage>& logs, QWidget* p,
+                                                   ShellRegistry::LogStore::Stored done) {
+        offered = logs;
+        parent = p;
+        stored = std::move(done);
+    };
+    m_window->telemetry()->setDataPackage(package(QStringLiteral("before")));
+    QVector<TelemetryDataPackage> logs{package(QStringLiteral("log 0")), package(QStringLiteral("log 1")),
+                                       package(QStringLiteral("log 2"))};
+    m_window->LogItemsLoaded(0, logs);
+    ShellRegistry::instance().logs = ShellRegistry::LogStore();
+    QCOMPARE(offered.size(), 3);
+    QCOMPARE(offered.at(2).getModelName(), QStringLiteral("log 2"));
+    QCOMPARE(parent, static_cast<QWidget*>(m_window));
+    QVERIFY(m_answerer->records.isEmpty());
+    // The live log is left alone.
+    QCOMPARE(m_window->telemetry()->getPackage()->getModelName(), QStringLiteral("before"));
+    QVERIFY(stored);
 }
 
 void TestMainWindowDevices::trackExport_data()

@@ -17,6 +17,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "modeltablemodel.h"
+#include "shellregistry.h"
 #include "simframes.h"
 #include "testfiles.h"
 #include "testwindow.h"
@@ -115,6 +116,8 @@ private slots:
     void clearUnmarksTheOpenStoredLog_data();
     void clearUnmarksTheOpenStoredLog();
     void telemetryUsesTheDatabaseDefaults();
+    void loadedFileIsOfferedForStoring_data();
+    void loadedFileIsOfferedForStoring();
 
 private:
     int graphValue() const;
@@ -164,6 +167,7 @@ void TestMainWindowLogs::init()
 
 void TestMainWindowLogs::cleanup()
 {
+    ShellRegistry::instance().logs = ShellRegistry::LogStore();
     delete m_window;
     m_window = nullptr;
     flushDeletes();
@@ -570,3 +574,50 @@ void TestMainWindowLogs::telemetryUsesTheDatabaseDefaults()
 
 QTEST_MAIN(TestMainWindowLogs)
 #include "tst_mainwindowlogs.moc"
+
+void TestMainWindowLogs::loadedFileIsOfferedForStoring_data()
+{
+    QTest::addColumn<bool>("withDialog");
+    QTest::newRow("log storing dialog") << true;
+    QTest::newRow("no dialog in this build") << false;
+}
+
+void TestMainWindowLogs::loadedFileIsOfferedForStoring()
+{
+    QFETCH(bool, withDialog);
+    int offers = 0;
+    WidgetManager* offeredManager = nullptr;
+    QWidget* offeredParent = nullptr;
+    ShellRegistry::LogStore::Stored stored;
+    if (withDialog) {
+        ShellRegistry::instance().logs.storeLog = [&](WidgetManager* manager, QWidget* parent,
+                                                      ShellRegistry::LogStore::Stored done) {
+            ++offers;
+            offeredManager = manager;
+            offeredParent = parent;
+            stored = std::move(done);
+        };
+    }
+    const int heli = addModel(QStringLiteral("Heli"), layoutWithValue(7));
+    const QString path = m_dir.filePath("offered.log");
+    QVERIFY(writeFile(path, nativeLog(m_dir.path(), 6000)));
+    m_window->loadLogFile(path);
+    QCOMPARE(m_window->telemetry()->getPackage()->getMaxTimestamp(), 6000);
+    // Offered once; the flag is cleared either way, so it is not offered again.
+    QVERIFY(!m_window->telemetry()->getPackage()->isLogChanged());
+    QVERIFY(m_answerer->records.isEmpty());
+    if (!withDialog)
+        return;
+    QTRY_COMPARE(offers, 1);
+    QCOMPARE(offeredManager, m_window->manager());
+    QCOMPARE(offeredParent, static_cast<QWidget*>(m_window));
+    QVERIFY(stored);
+
+    // Once stored, the window switches to the model and opens the stored log.
+    const int logId = storeLog(heli, QDateTime::currentDateTime(), nativeLog(m_dir.path(), 6000));
+    QVERIFY(logId > 0);
+    stored(heli, logId);
+    QTRY_COMPARE(Config::getInstance()->modelId, heli);
+    QTRY_COMPARE(m_window->telemetry()->getPackage()->getLogId(), logId);
+    QCOMPARE(graphValue(), 7);
+}
