@@ -174,9 +174,18 @@ double TelemetryVar::getRawDoubleAt(double seconds, Method method, int* hint) co
     const int start = hint ? std::max(*hint, 0) : 0;
     if (start >= count - 1)
         return notANumber;
-    // The pair i, i + 1 with t(i) <= x < t(i + 1), searched at or after the hint.
-    const auto it = std::upper_bound(m_items.cbegin() + start, m_items.cend(), x, timeBefore);
-    const int i = int(it - m_items.cbegin()) - 1;
+    // The pair i, i + 1 with t(i) <= x < t(i + 1), searched at or after the hint. A caller
+    // walking forward finds it at the hint or the pair after it: looked at first, so that
+    // a walk over a whole log is one pass rather than a search per step.
+    int i = -1;
+    for (int k = start; k < std::min(start + 2, count - 1) && i < 0; ++k) {
+        if (double(m_items.at(k).getTimestamp()) <= x && x < double(m_items.at(k + 1).getTimestamp()))
+            i = k;
+    }
+    if (i < 0) {
+        const auto it = std::upper_bound(m_items.cbegin() + start, m_items.cend(), x, timeBefore);
+        i = int(it - m_items.cbegin()) - 1;
+    }
     if (i < start || i >= count - 1)
         return notANumber;
     const double t0 = double(m_items.at(i).getTimestamp());

@@ -26,28 +26,30 @@ const char kConfigFile[] = "Config.jsn"; // CORVO_CONFIG_FILE
 constexpr qint64 kMaxMountsSize = 4 * 1024 * 1024;
 constexpr qint64 kMaxAttributeLine = 256;
 
+// The settings below are never destroyed: a watcher's thread may still poll while a
+// process that never deleted its application runs its static destructors at exit.
 QMutex& lookupMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static QMutex* mutex = new QMutex;
+    return *mutex;
 }
 
 TransmitterWatcher::NameLookup& nameLookup()
 {
-    static TransmitterWatcher::NameLookup lookup;
-    return lookup;
+    static auto* lookup = new TransmitterWatcher::NameLookup;
+    return *lookup;
 }
 
 QMutex& rootMutex()
 {
-    static QMutex mutex;
-    return mutex;
+    static QMutex* mutex = new QMutex;
+    return *mutex;
 }
 
 QString& rootSetting()
 {
-    static QString root = QStringLiteral("/");
-    return root;
+    static QString* root = new QString(QStringLiteral("/"));
+    return *root;
 }
 
 // The first line of a small text file without its line end; false when it cannot be read.
