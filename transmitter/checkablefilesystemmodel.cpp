@@ -8,6 +8,7 @@ CheckableFileSystemModel::CheckableFileSystemModel(QObject* parent)
 {
     connect(this, &QAbstractItemModel::rowsInserted, this, &CheckableFileSystemModel::onNewRows);
     connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { checkRoot(); }, Qt::DirectConnection);
+    connect(&m_rootWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { checkRoot(); });
 }
 
 CheckableFileSystemModel::IndexProperties& CheckableFileSystemModel::entry(const QModelIndex& index)
@@ -124,8 +125,11 @@ void CheckableFileSystemModel::setDataUpward(const QModelIndex& index, const Qt:
 
 void CheckableFileSystemModel::onNewRows(const QModelIndex& parent, int first, int last)
 {
-    if (!m_rootSeen && QFileInfo(rootPath()).isDir())
+    if (!m_rootSeen && QFileInfo(rootPath()).isDir()) {
         m_rootSeen = true;
+        if (!m_rootWatcher.directories().contains(rootPath()))
+            m_rootWatcher.addPath(rootPath());
+    }
     if (parent.isValid() && parent.column() != 0)
         return;
     for (int r = first; r <= last; ++r) {

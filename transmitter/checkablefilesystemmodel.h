@@ -2,6 +2,7 @@
 #define CHECKABLEFILESYSTEMMODEL_H
 
 #include <QFileSystemModel>
+#include <QFileSystemWatcher>
 #include <QHash>
 #include <QPersistentModelIndex>
 
@@ -49,6 +50,9 @@ private:
 
     QHash<QPersistentModelIndex, IndexProperties> m_properties;
     bool m_rootSeen = false;
+    // The file-system model removes no rows when its root folder goes as a whole (it lists
+    // nothing then): the root is watched as well.
+    QFileSystemWatcher m_rootWatcher;
 };
 
 #endif // CHECKABLEFILESYSTEMMODEL_H

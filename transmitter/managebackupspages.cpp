@@ -23,6 +23,8 @@ ManageBackupsManagePage::ManageBackupsManagePage(QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     m_model = new BackupsModel(this);
+    // The columns exist once the query ran: the view is set up after it.
+    m_model->refresh();
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);
@@ -53,7 +55,6 @@ ManageBackupsManagePage::ManageBackupsManagePage(QWidget* parent)
                 else
                     m_description->clear();
             });
-    m_model->refresh();
 }
 
 void ManageBackupsManagePage::initializePage()

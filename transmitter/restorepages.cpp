@@ -58,6 +58,8 @@ RestoreSelectionPage::RestoreSelectionPage(QWidget* parent)
     auto* database = new QWidget(m_tabs);
     auto* databaseLayout = new QVBoxLayout(database);
     m_model = new BackupsModel(this);
+    // The columns exist once the query ran: the view is set up after it.
+    m_model->refresh();
     m_proxy = new QSortFilterProxyModel(this);
     m_proxy->setSourceModel(m_model);
     m_proxy->setSortRole(Qt::UserRole);
