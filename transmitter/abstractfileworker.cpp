@@ -2,8 +2,6 @@
 
 #include "transmitterlog.h"
 
-#include <QMutexLocker>
-
 #include <malloc.h>
 
 #include <mutex>
@@ -43,24 +41,30 @@ void AbstractFileWorker::start()
 void AbstractFileWorker::doWork()
 {
     startWorker();
+    {
+        // What the job wrote is ordered before what waitForFinished's caller reads next.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending = NoAnswer;
+    }
     m_thread.quit();
 }
 
 void AbstractFileWorker::waitForFinished()
 {
-    if (m_thread.wait(kWaitTimeoutMs))
-        return;
-    // Terminating could leave a file half-written on the transmitter: keep waiting for the
-    // job to reach its next chunk.
-    qCCritical(lcTransmitter, "Worker thread is not responding. Waiting for it to stop.");
-    m_thread.wait();
+    if (!m_thread.wait(kWaitTimeoutMs)) {
+        // Terminating could leave a file half-written on the transmitter: keep waiting for
+        // the job to reach its next chunk.
+        qCCritical(lcTransmitter, "Worker thread is not responding. Waiting for it to stop.");
+        m_thread.wait();
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
 }
 
 void AbstractFileWorker::post(Answer answer)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_pending = answer;
-    m_wake.wakeAll();
+    m_wake.notify_all();
 }
 
 void AbstractFileWorker::Abort()
@@ -82,7 +86,7 @@ void AbstractFileWorker::Continue()
 AbstractFileWorker::Answer AbstractFileWorker::ask(const std::function<void()>& emitRequest)
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         if (m_abort.load())
             return AnswerAbort;
         m_pending = NoAnswer;
@@ -90,9 +94,8 @@ AbstractFileWorker::Answer AbstractFileWorker::ask(const std::function<void()>& 
     emitRequest();
     if (m_beforeWait)
         m_beforeWait();
-    QMutexLocker lock(&m_mutex);
-    while (m_pending == NoAnswer && !m_abort.load())
-        m_wake.wait(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_wake.wait(lock, [this] { return m_pending != NoAnswer || m_abort.load(); });
     const Answer answer = m_abort.load() ? AnswerAbort : m_pending;
     m_pending = NoAnswer;
     return answer;

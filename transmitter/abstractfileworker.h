@@ -1,14 +1,14 @@
 #ifndef ABSTRACTFILEWORKER_H
 #define ABSTRACTFILEWORKER_H
 
-#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 // Base of the wizard's long file jobs (backup, restore, ...). The job, startWorker(), runs
 // on a thread the worker owns; the page that runs it gets progress through queued signals
@@ -42,8 +42,9 @@ public:
     ~AbstractFileWorker() override;
 
     QThread* getThread() { return &m_thread; }
-    // Waits for the job's thread to end. After kWaitTimeoutMs it writes a critical log line
-    // and goes on waiting: a thread is never terminated.
+    // Waits for the job's thread to end (call it before reading what the job left). After
+    // kWaitTimeoutMs it writes a critical log line and goes on waiting: a thread is never
+    // terminated.
     void waitForFinished();
     bool isAborted() const { return m_abort.load(); }
     // The item being processed, -1 before a list job began.
@@ -102,8 +103,9 @@ private:
     std::atomic<int> m_index{-1};
     std::atomic<bool> m_started{false};
 
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    // Standard mutex and condition: the thread sanitizer sees what they order.
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     Answer m_pending = NoAnswer;
     std::function<void()> m_beforeWait;
 };

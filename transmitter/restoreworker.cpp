@@ -8,15 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QRegularExpression>
 
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <mutex>
+
 namespace {
 
-QMutex s_dataMutex;
+std::mutex s_dataMutex;
 
 } // namespace
 
@@ -37,7 +38,7 @@ RestoreWorker::~RestoreWorker()
 
 void RestoreWorker::setBackupData(const QByteArray& data)
 {
-    QMutexLocker lock(&s_dataMutex);
+    std::lock_guard<std::mutex> lock(s_dataMutex);
     m_data = data;
 }
 
@@ -216,13 +217,16 @@ void RestoreWorker::startWorker()
             if (isAborted())
                 return;
         }
-        QMutexLocker lock(&s_dataMutex);
-        if (!isNumber || m_data.isEmpty()) {
-            lock.unlock();
+        QByteArray data;
+        {
+            std::lock_guard<std::mutex> lock(s_dataMutex);
+            data = m_data;
+        }
+        if (!isNumber || data.isEmpty()) {
             emit error(FatalError, tr("There was an error during reading backup from database."));
             return;
         }
-        buffer.setData(m_data);
+        buffer.setData(data);
         zip.setIoDevice(&buffer);
     } else {
         zip.setZipName(m_source.value);

@@ -115,6 +115,7 @@ struct Run
         worker.start();
         if (!done.wait(60000))
             return false;
+        worker.waitForFinished();
         QCoreApplication::processEvents();
         return true;
     }

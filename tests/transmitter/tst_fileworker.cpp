@@ -122,6 +122,7 @@ void TestFileWorker::answers()
     });
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 5000);
+    worker.waitForFinished();
     QCoreApplication::processEvents();
 
     QCOMPARE(failedSpy.count(), 1);
@@ -170,6 +171,7 @@ void TestFileWorker::answerBeforeWait()
     worker.start();
     QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 2000);
     QVERIFY(clock.elapsed() < 2000);
+    worker.waitForFinished();
     QCOMPARE(held.load(), 1);
     QCOMPARE(worker.allProcessed, answer != "abort");
 }
@@ -213,6 +215,7 @@ void TestFileWorker::startsOnce()
     QSignalSpy finished(&worker, &AbstractFileWorker::finished);
     worker.start();
     QVERIFY(worker.getThread()->wait(5000));
+    worker.waitForFinished();
     worker.start();
     QTest::qWait(50);
     QVERIFY(!worker.getThread()->isRunning());

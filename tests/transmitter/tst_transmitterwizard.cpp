@@ -76,7 +76,10 @@ private slots:
     void openedThroughRegistry();
     void pageIdsAndJumps();
     void backupThroughPages();
+    void backupFileNames_data();
+    void backupFileNames();
     void restoreAsksForOtherModel();
+    void restoreFromDatabaseTab();
     void backupsListDeletes();
     void closeDuringJob_data();
     void closeDuringJob();
@@ -267,6 +270,93 @@ void TestTransmitterWizard::backupThroughPages()
     QCOMPARE(archiveNames(target), expected);
 }
 
+void TestTransmitterWizard::backupFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("blank in the name") << "my backup.zip" << true;
+    QTest::newRow("capital suffix") << "BACKUP.ZIP" << true;
+    QTest::newRow("parentheses") << "backup(1).zip" << false;
+    QTest::newRow("relative path") << "relative/backup.zip" << false;
+    QTest::newRow("missing folder") << "no such folder/backup.zip" << false;
+}
+
+void TestTransmitterWizard::backupFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QTemporaryDir out;
+    const QString path = name.startsWith("relative") ? name : out.filePath(name);
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    QVERIFY(information);
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(path);
+    wizard->next();
+    if (!accepted) {
+        QCOMPARE(wizard->currentId(), 12);
+        QCOMPARE(boxTitles(answerer), QStringList({"Information"}));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QVERIFY(QFile::exists(path));
+}
+
+void TestTransmitterWizard::restoreFromDatabaseTab()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source");
+    QVERIFY(FakeVolume::build(source, 674));
+    const QString archive = dir.filePath("db.zip");
+    {
+        BackupInfo info;
+        info.location = 2;
+        info.filePath = archive;
+        BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
+        QSignalSpy done(worker.getThread(), &QThread::finished);
+        worker.start();
+        QVERIFY(done.wait(10000));
+    }
+    DatabaseManager* db = Config::db();
+    for (const BackupData& backup : db->getBackups())
+        QVERIFY(db->deleteBackup(backup.id));
+    QVERIFY(db->insertBackup(674, "stored", "same model as 673", {"Model", "Model/model2.jsn"}, readFile(archive)));
+    QVERIFY(writeFile(m_volume->volume() + "/Model/model2.jsn", "older"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    // Nothing chosen yet.
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 31);
+    QCOMPARE(boxTitles(answerer), QStringList({"No backup selected"}));
+
+    QCOMPARE(selection->view()->model()->rowCount(), 1);
+    selection->view()->setCurrentIndex(selection->view()->model()->index(0, 1));
+    QCOMPARE(selection->contentsTree()->topLevelItemCount(), 1);
+    QCOMPARE(selection->contentsTree()->topLevelItem(0)->child(0)->text(0), QString("model2.jsn"));
+    wizard->next();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
+    // 674 is the same model as 673: nothing was asked.
+    QCOMPARE(boxTitles(answerer), QStringList({"No backup selected"}));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/model2.jsn"), readFile(source + "/Model/model2.jsn"));
+    QCOMPARE(readFile(m_volume->volume() + "/Config/Backup.jsn").simplified().replace(" ", ""),
+             QByteArray("{\"restore-successful\":1}"));
+}
+
 void TestTransmitterWizard::restoreAsksForOtherModel()
 {
     QTemporaryDir dir;
@@ -305,7 +395,8 @@ void TestTransmitterWizard::restoreAsksForOtherModel()
     wizard->next();
     QCOMPARE(wizard->currentId(), 31);
     QCOMPARE(boxTitles(answerer), QStringList({"Different transmitter"}));
-    QVERIFY(answerer.records.last().text.contains("ZEVI Corvo-D II"));
+    QVERIFY(std::any_of(answerer.records.begin(), answerer.records.end(),
+                        [](const ModalRecord& record) { return record.text.contains("ZEVI Corvo-D II"); }));
 
     answer = "Yes";
     wizard->next();
@@ -411,7 +502,10 @@ void TestTransmitterWizard::closeDuringJob()
     });
     wizard->close();
     QCOMPARE(boxTitles(answerer), QStringList({"Confirmation"}));
-    QCOMPARE(answerer.records.last().text, QString("Do you really want to cancel the backup process?"));
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            QCOMPARE(record.text, QString("Do you really want to cancel the backup process?"));
+    }
     if (answer == "Yes") {
         QTRY_VERIFY(!m_wizard);
         QVERIFY(!QFile::exists(out.filePath("piped.zip")));
