@@ -113,7 +113,8 @@ struct Run
         QObject::connect(&worker, &AbstractFileWorker::finished, &context, [&] { finished = true; });
         QSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        if (!done.wait(60000))
+        // The thread may end before the wait begins.
+        if (done.isEmpty() && !done.wait(60000))
             return false;
         worker.waitForFinished();
         QCoreApplication::processEvents();

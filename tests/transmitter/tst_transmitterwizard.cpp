@@ -119,7 +119,7 @@ void TestTransmitterWizard::init()
     TransmitterWatcher watcher(20);
     QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
     watcher.start();
-    QVERIFY(connected.wait(3000));
+    QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 3000);
     m_device = connected.first().first().value<Device>();
     QCOMPARE(m_device.path, m_volume->volume());
     QCOMPARE(QString::fromLatin1(m_device.name), QString("ZEVI Corvo-A"));
@@ -323,7 +323,7 @@ void TestTransmitterWizard::restoreFromDatabaseTab()
         BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
         QSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QVERIFY(done.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
     }
     DatabaseManager* db = Config::db();
     for (const BackupData& backup : db->getBackups())
@@ -372,7 +372,7 @@ void TestTransmitterWizard::restoreAsksForOtherModel()
                             QString(), info);
         QSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QVERIFY(done.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
     }
     QVERIFY(writeFile(m_volume->volume() + "/Model/model1.jsn", "older"));
 
