@@ -1,10 +1,13 @@
 #include "devicetools.h"
 
+#include "dialogqxtaska.h"
+#include "dialogtrakon.h"
+#include "dialogupdater.h"
 #include "shellregistry.h"
 
 void registerDeviceTools(ShellRegistry& registry)
 {
-    // No device window is part of this library yet: the openers stay empty and the main
-    // window keeps their commands disabled.
-    Q_UNUSED(registry)
+    registry.devices.terminalBox = &DialogQXTaska::run;
+    registry.devices.gpsLogger = &DialogTRAKON::run;
+    registry.devices.firmwareUpdater = &DialogUpdater::run;
 }
