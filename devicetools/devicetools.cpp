@@ -1,5 +1,8 @@
 #include "devicetools.h"
 
+#include "dialogqxtaska.h"
+#include "dialogtrakon.h"
+#include "dialogupdater.h"
 #include "shellregistry.h"
 #include "widgettavobusconfig.h"
 #include "widgettavobusparams.h"
@@ -15,4 +18,7 @@ void registerDeviceTools(ShellRegistry& registry)
     initDeviceToolsResources();
     registry.devices.busConfiguration = &WidgetTavoBusConfig::create;
     registry.devices.busParameterTable = &WidgetTavoBusParams::create;
+    registry.devices.terminalBox = &DialogQXTaska::run;
+    registry.devices.gpsLogger = &DialogTRAKON::run;
+    registry.devices.firmwareUpdater = &DialogUpdater::run;
 }

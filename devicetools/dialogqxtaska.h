@@ -1,0 +1,72 @@
+#ifndef DIALOGQXTASKA_H
+#define DIALOGQXTASKA_H
+
+#include "dialogbusycursor.h"
+#include "sdcfat.h"
+#include "sensordata.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVector>
+
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QXTRecordsModel;
+class SelectableTableView;
+class SerialPortWrapper;
+
+// The QUIBEX taska terminal box: the recordings on its card (loaded as logs on request),
+// its sound files, and the sensor labels found on the card, stored as display defaults.
+// While it is open the serial worker is held in the terminal-box mode. The loaded logs go
+// from the worker to the main window directly; the dialog only learns the result.
+//
+// However it closes (Close, Escape, done(), success, the window's close button, deletion)
+// it gives back the mode and its busy cursor once, and stops a card read that is still
+// running. Deletes itself when closed.
+class DialogQXTaska : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogQXTaska(SerialPortWrapper* worker, QWidget* parent = nullptr);
+    ~DialogQXTaska() override;
+
+    void done(int result) override;
+
+    // Runs the dialog modally to its end (the main window's opener).
+    static void run(SerialPortWrapper* worker, QWidget* parent);
+
+private slots:
+    void changePage(QListWidgetItem* current, QListWidgetItem* previous);
+    void loadRecordPressed(bool doubleClickedItem);
+    void handleSensorsDetected(const QVector<SensorData>& sensors);
+    void handleRecordsLoaded(const SoundFATVector& records);
+    void handleSoundsLoaded(const SoundFATVector& sounds);
+    void QXTaskaLogItemsLoaded(int status);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* buildRecordsPage();
+    QWidget* buildSoundsPage();
+    // Gives back the mode and the cursor, and stops a running read; once.
+    void release();
+
+    QPointer<SerialPortWrapper> m_worker;
+    QListWidget* m_pages = nullptr;
+    QStackedWidget* m_stack = nullptr;
+    QXTRecordsModel* m_model = nullptr;
+    SelectableTableView* m_view = nullptr;
+    QPushButton* m_load = nullptr;
+    QTableWidget* m_sounds = nullptr;
+    QPushButton* m_close = nullptr;
+    DialogBusyCursor m_busy;
+    bool m_loading = false;
+    bool m_released = false;
+};
+
+#endif // DIALOGQXTASKA_H

@@ -1,0 +1,214 @@
+// The terminal-box dialog against a simulated box on a pseudo-terminal, run by the main
+// window with the settings' serial worker: the card's recordings and sound files listed,
+// the labels stored, one recording loaded as the main window's log; Escape gives the
+// worker back to its mode cycle and the cursor back; closing during a load stops the read.
+
+#include "dialogsfixture.h"
+
+#include "database.h"
+#include "dialogqxtaska.h"
+#include "qxtboxsim.h"
+#include "selectabletableview.h"
+#include "simframes.h"
+#include "telemetrydata.h"
+
+#include <QTableWidget>
+
+namespace {
+
+constexpr uint32_t kSensorId = 0x0001A401;
+
+QxtCardBuilder::Item item(const QByteArray& name, const QByteArray& content, uint16_t attr = 0x8000)
+{
+    QxtCardBuilder::Item entry;
+    entry.name = name;
+    entry.content = content;
+    entry.attr = attr;
+    entry.dateTime = QxtCardBuilder::fatDateTime(QDateTime(QDate(2026, 5, 17), QTime(14, 33, 42)));
+    return entry;
+}
+
+QByteArray dataRecord(uint8_t param, uint16_t raw, uint32_t time)
+{
+    const QByteArray frame = SimFrames::dataFrame(kSensorId, SimFrames::dataValue(param, 1, raw));
+    return QxtCardBuilder::record(0xA0, frame.mid(1), time);
+}
+
+QByteArray filler(int size)
+{
+    QByteArray bytes;
+    uint32_t time = 100000;
+    while (bytes.size() < size)
+        bytes += dataRecord(1, 0x2000 | uint16_t(bytes.size() & 0xFF), time += 100);
+    return bytes;
+}
+
+// Three valid recordings (one of them long), one invalid, two sound files, the labels.
+QxtCardImage card()
+{
+    QxtCardBuilder builder;
+    builder.addLabelSector(kSensorId, {{0, "Vario", "", -1}, {1, "Altitude", "m", -1}});
+    builder.addItem(4, item("FLIGHT01.QXD", dataRecord(1, 0x2064, 1000) + dataRecord(1, 0x20C8, 1500)));
+    builder.addItem(4, item("OLD.QXD", filler(600), 0x0000));
+    builder.addItem(4, item("FLIGHT02", dataRecord(1, 0x200A, 5000)));
+    builder.addItem(4, item("LONG.QXD", filler(20 * 512)));
+    builder.addItem(2, item("start.wav", QByteArray(1000, 'w')));
+    builder.addItem(2, item("alarm.wav", QByteArray(300, 'a')));
+    return builder.build();
+}
+
+} // namespace
+
+class TestDialogQXTaska : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void recordsListedAndOneLoadedAsLog();
+    void escapeReleasesModeAndCursor();
+    void closingDuringLoadStopsTheRead();
+
+private:
+    // Opens the dialog (shown, not run) and waits for the card's lists.
+    DialogQXTaska* openListed();
+    void clickRow(DialogQXTaska* dialog, int row);
+
+    QxtBoxSimulator m_sim;
+    MainWindow* m_window = nullptr;
+};
+
+void TestDialogQXTaska::initTestCase()
+{
+    QVERIFY(DialogsFixture::setUp());
+    m_sim.setCard(card());
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
+    m_window = new MainWindow;
+    QVERIFY(m_window->isInitialised());
+    Config::setSerialPort(m_sim.portName());
+}
+
+void TestDialogQXTaska::cleanupTestCase()
+{
+    delete m_window;
+}
+
+void TestDialogQXTaska::cleanup()
+{
+    m_sim.setAnswerDelayMs(0);
+    m_sim.setSilent(false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+DialogQXTaska* TestDialogQXTaska::openListed()
+{
+    auto* dialog = new DialogQXTaska(serialWorker(), m_window);
+    dialog->show();
+    auto* view = dialog->findChild<SelectableTableView*>();
+    auto* sounds = dialog->findChild<QTableWidget*>();
+    if (!view || !sounds)
+        return dialog;
+    if (!QTest::qWaitFor([&] { return view->model()->rowCount() == 3 && sounds->rowCount() == 2; }, 20000))
+        qWarning("the card's lists did not arrive");
+    return dialog;
+}
+
+void TestDialogQXTaska::clickRow(DialogQXTaska* dialog, int row)
+{
+    auto* view = dialog->findChild<SelectableTableView*>();
+    const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void TestDialogQXTaska::recordsListedAndOneLoadedAsLog()
+{
+    QPointer<DialogQXTaska> dialog = openListed();
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    auto* view = dialog->findChild<SelectableTableView*>();
+    auto* sounds = dialog->findChild<QTableWidget*>();
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(view->model()->index(0, 1).data().toString().left(12), QStringLiteral("FLIGHT01.QXD"));
+    QCOMPARE(view->model()->index(1, 1).data().toString(), QString::fromLatin1("FLIGHT02\0\0\0\0", 12));
+    QCOMPARE(view->model()->index(2, 2).data().toString(), QStringLiteral("%1 B").arg(filler(20 * 512).size()));
+    QCOMPARE(sounds->rowCount(), 2);
+    QCOMPARE(sounds->item(0, 0)->text().left(9), QStringLiteral("start.wav"));
+    QCOMPARE(sounds->item(1, 1)->text(), QStringLiteral("300 B"));
+    QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
+    QVERIFY(load && load->isEnabled());
+    QVERIFY(view->isEnabled());
+
+    // The card's labels became display defaults.
+    SensorData label;
+    QTRY_VERIFY(Config::db()->getSensorDataById(kSensorId, 1, label));
+    QCOMPARE(label.label, QStringLiteral("Altitude"));
+    QCOMPARE(label.unit, QStringLiteral("m"));
+
+    // One recording: the main window shows it as its log, the dialog is done.
+    clickRow(dialog, 0);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    load->click();
+    QVERIFY(!load->isEnabled());
+    QVERIFY(QApplication::overrideCursor() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 15000);
+    QCOMPARE(m_window->telemetry()->getPackage()->getLogName(), QStringLiteral("FLIGHT01.QXD"));
+    const TelemetryVar* altitude = m_window->telemetry()->getPackage()->getConstParamById(kSensorId, 1);
+    QVERIFY(altitude);
+    QCOMPARE(altitude->getConstItems()->size(), 2);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+}
+
+void TestDialogQXTaska::escapeReleasesModeAndCursor()
+{
+    // The command is there once the box is in the device list.
+    QAction* command = Fixture::action(m_window, QStringLiteral("actionQUIBEX_taska"));
+    QTRY_VERIFY_WITH_TIMEOUT(command->isEnabled(), 15000);
+
+    int listed = -1;
+    DialogsFixture::WhenModal<DialogQXTaska> escape([&](DialogQXTaska* dialog) {
+        auto* view = dialog->findChild<SelectableTableView*>();
+        if (QTest::qWaitFor([&] { return view->model()->rowCount() == 3; }, 20000))
+            listed = view->model()->rowCount();
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    command->trigger(); // runs the dialog to its end
+    QVERIFY(escape.ran());
+    QCOMPARE(listed, 3);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY(!m_window->findChild<DialogQXTaska*>());
+
+    // No longer held in the terminal-box mode: without an answering box the worker goes
+    // back to the bus master.
+    m_sim.setSilent(true);
+    QTRY_VERIFY_WITH_TIMEOUT(DialogsFixture::workerState(serialWorker()) == TavoBusMaster, 15000);
+}
+
+void TestDialogQXTaska::closingDuringLoadStopsTheRead()
+{
+    QPointer<DialogQXTaska> dialog = openListed();
+    QCOMPARE(dialog->findChild<SelectableTableView*>()->model()->rowCount(), 3);
+
+    // A slow box: the long recording takes several seconds.
+    m_sim.setAnswerDelayMs(900);
+    const int sectorReads = m_sim.requestCount(QxtBoxSimulator::Sectors);
+    clickRow(dialog, 2);
+    DialogsFixture::button(dialog, QStringLiteral("Load"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim.requestCount(QxtBoxSimulator::Sectors) > sectorReads, 5000);
+
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    // The worker is free at once, not after the read.
+    QVERIFY(DialogsFixture::workerState(serialWorker()) >= 0);
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    // The cancelled recording is no log.
+    QVERIFY(m_window->telemetry()->getPackage()->getLogName() != QStringLiteral("LONG.QXD"));
+}
+
+QTEST_MAIN(TestDialogQXTaska)
+#include "tst_dialogqxtaska.moc"
