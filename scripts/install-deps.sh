@@ -15,6 +15,8 @@ packages=(
   qml-module-qtquick2 qml-module-qtquick-window2 qml-module-qtquick-layouts
   qml-module-qtquick-controls2 qml-module-qtquick-templates2 qml-module-qtquick-shapes
   qml-module-qtgraphicaleffects qml-module-qtqml-models2 qml-module-qtpositioning
+  # Qt's own translations of its dialogs and buttons, loaded beside the program's
+  qttranslations5-l10n
   # other libraries
   libsdl2-dev libquazip1-qt5-dev zlib1g-dev
 )
