@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -183,12 +184,25 @@ void TestLanguages::run()
     QVERIFY2(entries(window->findChild<QMenu*>("menuTools")).contains(want.chart),
              qPrintable(entries(window->findChild<QMenu*>("menuTools")).join(", ")));
 
+    // Shortcuts stay what they are, whatever Qt's catalogue calls the keys.
+    QCOMPARE(window->findChild<QAction*>("actionOpen_log_file")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    QCOMPARE(window->findChild<QAction*>("actionPlay_Pause")->shortcut(), QKeySequence(Qt::Key_Space));
+    QCOMPARE(window->findChild<QAction*>("actionStartRecord")->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+
     // A dialog: its title and tab from the program's catalogue, its buttons from Qt's.
     window->findChild<QAction*>("actionConfiguration")->trigger();
     QTRY_VERIFY(settingsDialog());
     QDialog* dialog = settingsDialog();
     QCOMPARE(dialog->windowTitle(), want.configuration);
     QCOMPARE(dialog->findChild<QTabWidget*>("tabWidget")->tabText(0), want.basic);
+    // The language box offers the catalogues the program carries.
+    QComboBox* languages = dialog->findChild<QComboBox*>("comboLang");
+    QStringList codes;
+    for (int i = 0; i < languages->count(); ++i)
+        codes << languages->itemData(i).toString();
+    QCOMPARE(codes, QStringList({"en", "cs", "de", "fr"}));
+    QCOMPARE(languages->itemText(2), QStringLiteral("Deutsch"));
     const QString qtCatalogue = QLibraryInfo::location(QLibraryInfo::TranslationsPath) + "/qt_" + code + ".qm";
     if (code == QLatin1String("en") || QFileInfo::exists(qtCatalogue)) {
         QPushButton* cancel = dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel);
