@@ -17,6 +17,8 @@ packages=(
   qml-module-qtgraphicaleffects qml-module-qtqml-models2 qml-module-qtpositioning
   # classic controls with their styles (the device configuration views)
   qml-module-qtquick-controls
+  # Qt's own translations of its dialogs and buttons, loaded beside the program's
+  qttranslations5-l10n
   # other libraries
   libsdl2-dev libquazip1-qt5-dev zlib1g-dev
 )

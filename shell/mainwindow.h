@@ -207,7 +207,7 @@ private:
     qint64 logLength() const;
     void setTimeRange();
 
-    // External program beside the executable.
+    // External program beside the executable; a box names the file when it cannot start.
     void startProgram(const QString& name);
     void openHelpPage(const QString& page, const char* failure);
 

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QToolBar>
 #include <QUrl>
@@ -144,7 +146,18 @@ void MainWindow::startProgram(const QString& name)
 {
     // A child of the window: a program still running at exit is ended with it.
     auto* process = new QProcess(this);
-    process->start(programFolder() + QLatin1Char('/') + name, QStringList(), QIODevice::ReadWrite);
+    const QString path = programFolder() + QLatin1Char('/') + name;
+    // Without a word the menu entry would seem dead: say which file was looked for.
+    connect(process, &QProcess::errorOccurred, this, [this, process, path](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        const QString detail = QFileInfo::exists(path)
+                                   ? tr("%1 could not be started: %2").arg(path, process->errorString())
+                                   : tr("The program file %1 was not found.").arg(path);
+        QMessageBox::warning(this, tr("Error"),
+                             tr("<b>Unable to start the program:</b><ul><li>%1</li></ul>").arg(detail.toHtmlEscaped()));
+    });
+    process->start(path, QStringList(), QIODevice::ReadWrite);
 }
 
 void MainWindow::on_actionCorvo_EF_Emulator_triggered()

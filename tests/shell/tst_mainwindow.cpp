@@ -104,6 +104,7 @@ private slots:
     void dropOpensFirstFile();
     void helpPages();
     void externalProgramMissing();
+    void externalProgramFailsToStart();
     void aboutBox();
     void serialErrorOneBoxAtATime();
     void serialErrorReconnect();
@@ -596,8 +597,39 @@ void TestMainWindow::externalProgramMissing()
     QCOMPARE(processes.at(0)->program(), QCoreApplication::applicationDirPath() + "/corvo-sim");
     QCOMPARE(processes.at(1)->program(), QCoreApplication::applicationDirPath() + "/Appkiln");
     QTRY_COMPARE(processes.at(0)->state(), QProcess::NotRunning);
-    QTest::qWait(100);
-    QCOMPARE(m_answerer->records.size(), 0); // nothing visible
+    // Not silent: one box per start, naming the file that was looked for.
+    QTRY_COMPARE(m_answerer->records.size(), 2);
+    const QString folder = QCoreApplication::applicationDirPath();
+    QStringList named;
+    for (const ModalRecord& box : qAsConst(m_answerer->records)) {
+        QCOMPARE(box.kind, QStringLiteral("box"));
+        QCOMPARE(box.title, QStringLiteral("Error"));
+        QVERIFY2(box.text.contains("<b>Unable to start the program:</b>"), qPrintable(box.text));
+        for (const char* name : {"/corvo-sim", "/Appkiln"}) {
+            if (box.text.contains("The program file " + folder + name + " was not found."))
+                named << QLatin1String(name);
+        }
+    }
+    named.sort();
+    QCOMPARE(named, QStringList({"/Appkiln", "/corvo-sim"}));
+}
+
+void TestMainWindow::externalProgramFailsToStart()
+{
+    // The file is there but cannot be run: the box names it and says why.
+    const QString path = QCoreApplication::applicationDirPath() + "/Appkiln";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("not a program\n") > 0);
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const auto remove = qScopeGuard([&path] { QFile::remove(path); });
+    action(m_window, "actionAppkiln")->trigger();
+    QTRY_COMPARE(m_answerer->records.size(), 1);
+    const ModalRecord& box = m_answerer->records.first();
+    QCOMPARE(box.title, QStringLiteral("Error"));
+    QVERIFY2(box.text.contains(path + " could not be started: "), qPrintable(box.text));
+    QVERIFY2(!box.text.contains("was not found"), qPrintable(box.text));
 }
 
 void TestMainWindow::aboutBox()

@@ -305,7 +305,8 @@ void TestStartUp::languageStep()
     QLocale::setDefault(QLocale::c());
 
     QCOMPARE(chosen.name(), locale);
-    // No catalogues are shipped yet: the debug line names the last file tried.
+    // This test carries no catalogues (tst_languages runs with the real ones): the debug
+    // line names the last file tried.
     if (tried.isEmpty()) {
         for (const QString& line : qAsConst(g_debug))
             QVERIFY2(!line.contains("Error loading language"), qPrintable(line));

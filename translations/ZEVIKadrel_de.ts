@@ -1,0 +1,1192 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>AbstractDownloader</name>
+    <message>
+        <source>The download is larger than %1 bytes.</source>
+        <translation>Der Download ist größer als %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>Unable to write the downloaded data: %1</source>
+        <translation>Die heruntergeladenen Daten können nicht geschrieben werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>CProgTabs</name>
+    <message>
+        <source>%1. %2 Version %3</source>
+        <translation>%1. %2 Version %3</translation>
+    </message>
+</context>
+<context>
+    <name>Config</name>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseManager</name>
+    <message>
+        <source>Database reinitialization</source>
+        <translation>Neuinitialisierung der Datenbank</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceUpdater</name>
+    <message>
+        <source>Please reconnect your device to the USB Adapter.</source>
+        <translation>Bitte schließen Sie das Gerät erneut an den USB-Adapter an.</translation>
+    </message>
+    <message>
+        <source>Device Disconnected</source>
+        <translation>Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>Update finished</source>
+        <translation>Aktualisierung abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Device detected</source>
+        <translation>Gerät erkannt</translation>
+    </message>
+    <message>
+        <source>Error getting device info</source>
+        <translation>Fehler beim Lesen der Geräteinformationen</translation>
+    </message>
+    <message>
+        <source>Connected: ID = [%1:%2], Firmware ver.: &lt;b&gt;%3&lt;/b&gt; &lt;i&gt;(HW=%4, BL=%5)&lt;/i&gt;</source>
+        <translation>Verbunden: ID = [%1:%2], Firmware-Version: &lt;b&gt;%3&lt;/b&gt; &lt;i&gt;(HW=%4, BL=%5)&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Invalid update file.</source>
+        <translation>Ungültige Aktualisierungsdatei.</translation>
+    </message>
+    <message>
+        <source>Unable to open the update file.</source>
+        <translation>Die Aktualisierungsdatei kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Error while programming the device. Retrying.</source>
+        <translation>Fehler beim Programmieren des Geräts. Neuer Versuch.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogConfig</name>
+    <message>
+        <source>Configuration</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Basic</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Note: The language change will take effect after restart!</source>
+        <translation>Hinweis: Die Sprachänderung wird nach einem Neustart wirksam!</translation>
+    </message>
+    <message>
+        <source>Select communication port</source>
+        <translation>Kommunikationsanschluss wählen</translation>
+    </message>
+    <message>
+        <source>COM Port</source>
+        <translation>COM-Port</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Testen</translation>
+    </message>
+    <message>
+        <source>Select joystick</source>
+        <translation>Joystick wählen</translation>
+    </message>
+    <message>
+        <source>Use joystick</source>
+        <translation>Joystick verwenden</translation>
+    </message>
+    <message>
+        <source>Delete program cache</source>
+        <translation>Programm-Cache löschen</translation>
+    </message>
+    <message>
+        <source>Delete cached sensors</source>
+        <translation>Gespeicherte Sensoren löschen</translation>
+    </message>
+    <message>
+        <source>Delete cached maps</source>
+        <translation>Gespeicherte Karten löschen</translation>
+    </message>
+    <message>
+        <source>Delete cached firmware updates</source>
+        <translation>Gespeicherte Firmware-Aktualisierungen löschen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Open &quot;Transmitter Wizard&quot; after connecting the transmitter</source>
+        <translation>„Sender-Assistent“ nach dem Anschließen des Senders öffnen</translation>
+    </message>
+    <message>
+        <source>Check for updates on startup</source>
+        <translation>Beim Start nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Farbschema</translation>
+    </message>
+    <message>
+        <source>Apps sources</source>
+        <translation>App-Quellen</translation>
+    </message>
+    <message>
+        <source>Info: One repository per line in the following format:</source>
+        <translation>Info: Ein Repository pro Zeile im folgenden Format:</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>%1	Axes: %2</source>
+        <translation>%1	Achsen: %2</translation>
+    </message>
+    <message>
+        <source>Test (%1)</source>
+        <translation>Testen (%1)</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>geöffnet</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>geschlossen</translation>
+    </message>
+    <message>
+        <source>Device: %1</source>
+        <translation>Gerät: %1</translation>
+    </message>
+    <message>
+        <source>Delete cache (deleted)</source>
+        <translation>Cache löschen (gelöscht)</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLayout</name>
+    <message>
+        <source>Select layout</source>
+        <translation>Layout wählen</translation>
+    </message>
+    <message>
+        <source>Select layout from the list</source>
+        <translation>Layout aus der Liste wählen</translation>
+    </message>
+    <message>
+        <source>Delete layout</source>
+        <translation>Layout löschen</translation>
+    </message>
+    <message>
+        <source>Date: %1&lt;br&gt;%2</source>
+        <translation>Datum: %1&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>d-M-yyyy</source>
+        <translation>d.M.yyyy</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;&lt;i&gt;Created: %3&lt;/i&gt;</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;&lt;br&gt;&lt;i&gt;Erstellt: %3&lt;/i&gt;</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Really delete layout?</source>
+        <translation>Layout wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogSaveLayout</name>
+    <message>
+        <source>Save layout to database</source>
+        <translation>Layout in der Datenbank speichern</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Layout speichern</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Layout name</source>
+        <translation>Layoutname</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Please set the layout name</source>
+        <translation>Bitte geben Sie einen Layoutnamen ein</translation>
+    </message>
+    <message>
+        <source>Layout error</source>
+        <translation>Layoutfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save layout:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Layout kann nicht gespeichert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>FileDownloader</name>
+    <message>
+        <source>Unexpected error: Unable to open in memory buffer!</source>
+        <translation>Unerwarteter Fehler: Der Speicherpuffer kann nicht geöffnet werden!</translation>
+    </message>
+</context>
+<context>
+    <name>FileReplacer</name>
+    <message>
+        <source>%1 is a folder</source>
+        <translation>%1 ist ein Ordner</translation>
+    </message>
+    <message>
+        <source>Unable to write %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 was not opened</source>
+        <translation>%1 wurde nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Abgebrochen</translation>
+    </message>
+</context>
+<context>
+    <name>FormAbout</name>
+    <message>
+        <source>&lt;h2&gt;ZEVI&lt;/h2&gt;&lt;h3&gt;ZEVI Kadrel  &lt;i&gt;V %1&lt;/i&gt;&lt;/h3&gt;&lt;p&gt;ZEVI&lt;br&gt;Example Street 1&lt;br&gt;000 00 Example City&lt;/p&gt;&lt;table cellspacing=&quot;0&quot;&gt;&lt;tr&gt;&lt;td&gt;Tel.:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;+000 000 000 001&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;+000 000 000 002&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;E-mail:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;&lt;a href=&quot;mailto:info@zevi.example&quot;&gt;info@zevi.example&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Web:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;&lt;a href=&quot;https://www.zevi.example&quot;&gt;www.zevi.example&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Compiled with Qt %2, %3&lt;br&gt;%4&lt;/p&gt;</source>
+        <translation>&lt;h2&gt;ZEVI&lt;/h2&gt;&lt;h3&gt;ZEVI Kadrel  &lt;i&gt;V %1&lt;/i&gt;&lt;/h3&gt;&lt;p&gt;ZEVI&lt;br&gt;Example Street 1&lt;br&gt;000 00 Example City&lt;/p&gt;&lt;table cellspacing=&quot;0&quot;&gt;&lt;tr&gt;&lt;td&gt;Tel.:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;+000 000 000 001&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;+000 000 000 002&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;&lt;/td&gt;&lt;td&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;E-Mail:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;&lt;a href=&quot;mailto:info@zevi.example&quot;&gt;info@zevi.example&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Web:&lt;/td&gt;&lt;td style=&quot;padding-left: 2ex&quot;&gt;&lt;a href=&quot;https://www.zevi.example&quot;&gt;www.zevi.example&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;p&gt;Kompiliert mit Qt %2, %3&lt;br&gt;%4&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>LogFileLoader</name>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+</context>
+<context>
+    <name>Logger</name>
+    <message>
+        <source>Application exit</source>
+        <translation>Programmende</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>ZEVI Kadrel</source>
+        <translation>ZEVI Kadrel</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Open log file</source>
+        <translation>Logdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Select &amp; open log file</source>
+        <translation>Logdatei auswählen und öffnen</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Close log file</source>
+        <translation>Logdatei schließen</translation>
+    </message>
+    <message>
+        <source>Ctrl+F4</source>
+        <translation>Ctrl+F4</translation>
+    </message>
+    <message>
+        <source>Export log file</source>
+        <translation>Logdatei exportieren</translation>
+    </message>
+    <message>
+        <source>Reset toolbars</source>
+        <translation>Werkzeugleisten zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Reset toolbars to the default state</source>
+        <translation>Werkzeugleisten auf den Standard zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Configuration...</source>
+        <translation>Einstellungen...</translation>
+    </message>
+    <message>
+        <source>Opens configuraiton dialog</source>
+        <translation>Öffnet den Einstellungsdialog</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Exits the application</source>
+        <translation>Beendet das Programm</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Load layout</source>
+        <translation>Layout laden</translation>
+    </message>
+    <message>
+        <source>Save layout</source>
+        <translation>Layout speichern</translation>
+    </message>
+    <message>
+        <source>Export layout...</source>
+        <translation>Layout exportieren...</translation>
+    </message>
+    <message>
+        <source>Export current layout to file</source>
+        <translation>Aktuelles Layout in eine Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Import layout...</source>
+        <translation>Layout importieren...</translation>
+    </message>
+    <message>
+        <source>Import layout from file</source>
+        <translation>Layout aus einer Datei importieren</translation>
+    </message>
+    <message>
+        <source>Play/Pause</source>
+        <translation>Wiedergabe/Pause</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <translation>.</translation>
+    </message>
+    <message>
+        <source>Next Step</source>
+        <translation>Nächster Schritt</translation>
+    </message>
+    <message>
+        <source>Ctrl+Right</source>
+        <translation>Ctrl+Right</translation>
+    </message>
+    <message>
+        <source>Previous Step</source>
+        <translation>Vorheriger Schritt</translation>
+    </message>
+    <message>
+        <source>Ctrl+Left</source>
+        <translation>Ctrl+Left</translation>
+    </message>
+    <message>
+        <source>Increase Rate</source>
+        <translation>Geschwindigkeit erhöhen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Up</source>
+        <translation>Ctrl+Up</translation>
+    </message>
+    <message>
+        <source>Decrease Rate</source>
+        <translation>Geschwindigkeit verringern</translation>
+    </message>
+    <message>
+        <source>Ctrl+Down</source>
+        <translation>Ctrl+Down</translation>
+    </message>
+    <message>
+        <source>Reset Rate</source>
+        <translation>Geschwindigkeit zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Ctrl+R</source>
+        <translation>Ctrl+R</translation>
+    </message>
+    <message>
+        <source>Start Real-Time Recording</source>
+        <translation>Echtzeitaufzeichnung starten</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+R</source>
+        <translation>Ctrl+Shift+R</translation>
+    </message>
+    <message>
+        <source>Device Updater</source>
+        <translation>Geräteaktualisierung</translation>
+    </message>
+    <message>
+        <source>Corvo-EF Emulator</source>
+        <translation>Corvo-EF-Emulator</translation>
+    </message>
+    <message>
+        <source>Appkiln</source>
+        <translation>Appkiln</translation>
+    </message>
+    <message>
+        <source>Transmitter Wizard</source>
+        <translation>Sender-Assistent</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska</source>
+        <translation>QUIBEX taska</translation>
+    </message>
+    <message>
+        <source>TRAKON Import</source>
+        <translation>TRAKON-Import</translation>
+    </message>
+    <message>
+        <source>Help contents</source>
+        <translation>Hilfeinhalt</translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation>F1</translation>
+    </message>
+    <message>
+        <source>Changelog</source>
+        <translation>Änderungsprotokoll</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Error loading database&lt;/b&gt;&lt;br&gt;&lt;br&gt;Exiting...</source>
+        <translation>&lt;b&gt;Fehler beim Laden der Datenbank&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Programm wird beendet...</translation>
+    </message>
+    <message>
+        <source>Checking for testing builds is enabled! Start with &quot;-disabletest&quot; parameter to disable.</source>
+        <translation>Die Suche nach Testversionen ist eingeschaltet! Zum Ausschalten mit dem Parameter &quot;-disabletest&quot; starten.</translation>
+    </message>
+    <message>
+        <source>Error creating user data</source>
+        <translation>Fehler beim Anlegen der Benutzerdaten</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Configuration not loaded&lt;/b&gt;&lt;br&gt;&lt;br&gt;Reinitializing...</source>
+        <translation>&lt;b&gt;Einstellungen nicht geladen&lt;/b&gt;&lt;br&gt;&lt;br&gt;Neuinitialisierung...</translation>
+    </message>
+    <message>
+        <source>Error while closing</source>
+        <translation>Fehler beim Schließen</translation>
+    </message>
+    <message>
+        <source>Unable to save application data</source>
+        <translation>Programmdaten können nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Unable to save configuration</source>
+        <translation>Einstellungen können nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Critical Error</source>
+        <translation>Kritischer Fehler</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Neu verbinden</translation>
+    </message>
+    <message>
+        <source>Serial port connected</source>
+        <translation>Serielle Schnittstelle verbunden</translation>
+    </message>
+    <message>
+        <source>Serial port closed</source>
+        <translation>Serielle Schnittstelle geschlossen</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;%n logs were downloaded.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Storing several logs at once is not available in this version; download the logs one at a time.</source>
+        <translation>
+            <numerusform>&lt;b&gt;%n Log wurde heruntergeladen.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Speichern mehrerer Logs auf einmal ist in dieser Version nicht verfügbar; laden Sie die Logs einzeln herunter.</numerusform>
+            <numerusform>&lt;b&gt;%n Logs wurden heruntergeladen.&lt;/b&gt;&lt;br&gt;&lt;br&gt;Das Speichern mehrerer Logs auf einmal ist in dieser Version nicht verfügbar; laden Sie die Logs einzeln herunter.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Save as KML file</source>
+        <translation>Als KML-Datei speichern</translation>
+    </message>
+    <message>
+        <source>KML files (*.kml);;All files(*.*)</source>
+        <translation>KML-Dateien (*.kml);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Sensor Error</source>
+        <translation>Sensorfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export KML file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;Sensor doesn&apos;t exist&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;KML-Datei kann nicht exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;Der Sensor existiert nicht&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export KML file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;Sensor has no samples&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;KML-Datei kann nicht exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;Der Sensor hat keine Messwerte&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>KML Export Error</source>
+        <translation>KML-Exportfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export KML file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;KML-Datei kann nicht exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Another log file is being opened.</source>
+        <translation>Es wird gerade eine andere Logdatei geöffnet.</translation>
+    </message>
+    <message>
+        <source>Opening the log file %1...</source>
+        <translation>Logdatei %1 wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Opening the log file was cancelled.</source>
+        <translation>Das Öffnen der Logdatei wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to load the logfile:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Logdatei kann nicht geladen werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open ZEVI Corvo log file</source>
+        <translation>ZEVI-Corvo-Logdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Log files (*.log *.zml *.nmea *.txt);;All files(*.*)</source>
+        <translation>Logdateien (*.log *.zml *.nmea *.txt);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>ZEVI Kadrel: Data Window</source>
+        <translation>ZEVI Kadrel: Datenfenster</translation>
+    </message>
+    <message>
+        <source>Layout error</source>
+        <translation>Layoutfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import default layout file&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Die Standard-Layoutdatei kann nicht importiert werden&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Save layout as</source>
+        <translation>Layout speichern unter</translation>
+    </message>
+    <message>
+        <source>JSON data files (*.jsn);;All files(*.*)</source>
+        <translation>JSON-Datendateien (*.jsn);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save layout file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Layoutdatei kann nicht gespeichert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Import layout</source>
+        <translation>Layout importieren</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import layout file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Layoutdatei kann nicht importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to load layout:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Layout kann nicht geladen werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Opening the stored log...</source>
+        <translation>Gespeichertes Log wird geöffnet...</translation>
+    </message>
+    <message>
+        <source>Opening the log was cancelled.</source>
+        <translation>Das Öffnen des Logs wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to load the logfile&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Logdatei kann nicht geladen werden&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to load layout for model:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;Loading default layout now...</source>
+        <translation>&lt;b&gt;Layout des Modells kann nicht geladen werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;Das Standardlayout wird geladen...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save session for the current model:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Sitzung des aktuellen Modells kann nicht gespeichert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Save as Log file</source>
+        <translation>Als Logdatei speichern</translation>
+    </message>
+    <message>
+        <source>LOG files (*.log);;All files(*.*)</source>
+        <translation>LOG-Dateien (*.log);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Exporting the log file %1...</source>
+        <translation>Logdatei %1 wird exportiert...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
+        <translation>&lt;b&gt;Logdatei kann nicht exportiert werden&lt;/b&gt;&lt;br&gt;Fehler beim Schreiben auf den Datenträger</translation>
+    </message>
+    <message>
+        <source>index-en.html</source>
+        <translation>index-de.html</translation>
+    </message>
+    <message>
+        <source>changelog-en.html</source>
+        <translation>changelog-en.html</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Start real-time telemetry</source>
+        <translation>Echtzeit-Telemetrie starten</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Pause real-time telemetry</source>
+        <translation>Echtzeit-Telemetrie anhalten</translation>
+    </message>
+    <message>
+        <source>Stop real-time telemetry</source>
+        <translation>Echtzeit-Telemetrie stoppen</translation>
+    </message>
+    <message>
+        <source>Telemetry recording controls</source>
+        <translation>Steuerung der Telemetrieaufnahme</translation>
+    </message>
+    <message>
+        <source>Telemetry playback controls</source>
+        <translation>Steuerung der Telemetriewiedergabe</translation>
+    </message>
+    <message>
+        <source>Position in time</source>
+        <translation>Zeitposition</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Start/pause playback</source>
+        <translation>Wiedergabe starten/anhalten</translation>
+    </message>
+    <message>
+        <source>Stop playback</source>
+        <translation>Wiedergabe stoppen</translation>
+    </message>
+    <message>
+        <source>New &lt;i&gt;testing&lt;/i&gt; version of ZEVI Kadrel is available: &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Close the program and download the update?</source>
+        <translation>Eine neue &lt;i&gt;Test&lt;/i&gt;version von ZEVI Kadrel ist verfügbar: &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Programm schließen und die Aktualisierung herunterladen?</translation>
+    </message>
+    <message>
+        <source>New version of ZEVI Kadrel is available: &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Close the program and download the update?</source>
+        <translation>Eine neue Version von ZEVI Kadrel ist verfügbar: &lt;b&gt;%1&lt;/b&gt;.&lt;br&gt;&lt;br&gt;Programm schließen und die Aktualisierung herunterladen?</translation>
+    </message>
+    <message>
+        <source>ZEVI Kadrel Update</source>
+        <translation>ZEVI-Kadrel-Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Unable to start the updater, please update manually.</source>
+        <translation>Das Aktualisierungsprogramm kann nicht gestartet werden, bitte aktualisieren Sie manuell.</translation>
+    </message>
+    <message>
+        <source>New definition of device updates from &lt;b&gt;%1&lt;/b&gt; is available.&lt;br&gt;&lt;br&gt;Download the definition?</source>
+        <translation>Eine neue Definition der Geräteaktualisierungen vom &lt;b&gt;%1&lt;/b&gt; ist verfügbar.&lt;br&gt;&lt;br&gt;Definition herunterladen?</translation>
+    </message>
+    <message>
+        <source>Error getting device updates</source>
+        <translation>Fehler beim Abrufen der Geräteaktualisierungen</translation>
+    </message>
+    <message>
+        <source>Downloading device updates: %1%</source>
+        <translation>Geräteaktualisierungen werden heruntergeladen: %1%</translation>
+    </message>
+    <message>
+        <source>You are using the latest version of ZEVI Kadrel (%1)</source>
+        <translation>Sie verwenden die neueste Version von ZEVI Kadrel (%1)</translation>
+    </message>
+    <message>
+        <source>You have the lastest definition of device updates</source>
+        <translation>Sie haben die neueste Definition der Geräteaktualisierungen</translation>
+    </message>
+    <message>
+        <source>Connection error</source>
+        <translation>Verbindungsfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Update not available:&lt;/b&gt; %1</source>
+        <translation>&lt;b&gt;Aktualisierung nicht verfügbar:&lt;/b&gt; %1</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <source>The program file %1 was not found.</source>
+        <translation>Die Programmdatei %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to start the program:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Das Programm kann nicht gestartet werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ModelFolderTree</name>
+    <message>
+        <source>(%1 folders, %2 logs)</source>
+        <translation>(%1 Ordner, %2 Logs)</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+</context>
+<context>
+    <name>ModelTableModel</name>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Screenshot</source>
+        <translation>Bildschirmfoto</translation>
+    </message>
+    <message>
+        <source>Model Data</source>
+        <translation>Modelldaten</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Modified</source>
+        <translation>Geändert</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Alarm: %1</source>
+        <translation>Alarm: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QTextBrowser</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>Connection error.</source>
+        <translation>Verbindungsfehler.</translation>
+    </message>
+</context>
+<context>
+    <name>SDLJoystick</name>
+    <message>
+        <source>Not connected (%1)</source>
+        <translation>Nicht verbunden (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFileDownloader</name>
+    <message>
+        <source>Unable to open output file: %1. Download failed.</source>
+        <translation>Ausgabedatei kann nicht geöffnet werden: %1. Download fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Unable to save output file &apos;%1&apos;.</source>
+        <translation>Ausgabedatei &apos;%1&apos; kann nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Downloaded file hash does not match.</source>
+        <translation>Die Prüfsumme der heruntergeladenen Datei stimmt nicht überein.</translation>
+    </message>
+</context>
+<context>
+    <name>SensorsModel</name>
+    <message>
+        <source>Sensor param</source>
+        <translation>Sensorparameter</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>%1. Param</source>
+        <translation>%1. Parameter</translation>
+    </message>
+    <message>
+        <source>(%1 items)</source>
+        <translation>(%1 Einträge)</translation>
+    </message>
+    <message>
+        <source>Unnamed sensor</source>
+        <translation>Unbenannter Sensor</translation>
+    </message>
+</context>
+<context>
+    <name>SerialComboBox</name>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+</context>
+<context>
+    <name>SerialPortWrapper</name>
+    <message>
+        <source>TAVO Bus: Device disconnected</source>
+        <translation>TAVO Bus: Gerät getrennt</translation>
+    </message>
+    <message>
+        <source>TAVO Bus: Error reading device</source>
+        <translation>TAVO Bus: Fehler beim Lesen des Geräts</translation>
+    </message>
+    <message>
+        <source>TAVO Bus: Error writing device</source>
+        <translation>TAVO Bus: Fehler beim Schreiben des Geräts</translation>
+    </message>
+    <message>
+        <source>Unable to open serial port %1.
+Error: %2</source>
+        <translation>Serielle Schnittstelle %1 kann nicht geöffnet werden.
+Fehler: %2</translation>
+    </message>
+    <message>
+        <source>Unable to set serial port parameters!
+Error: %1</source>
+        <translation>Parameter der seriellen Schnittstelle können nicht gesetzt werden!
+Fehler: %1</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;%1</source>
+        <translation>&lt;b&gt;Fehler der seriellen Schnittstelle:&lt;/b&gt;&lt;br&gt;%1</translation>
+    </message>
+</context>
+<context>
+    <name>TRAKONImporter</name>
+    <message>
+        <source>USB adapter not found</source>
+        <translation>USB-Adapter nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Download error</source>
+        <translation>Fehler beim Herunterladen</translation>
+    </message>
+    <message>
+        <source>No TRAKON module detected.</source>
+        <translation>Kein TRAKON-Modul erkannt.</translation>
+    </message>
+</context>
+<context>
+    <name>TelemetryData</name>
+    <message>
+        <source>The log file ends early: its incomplete last line was left out.</source>
+        <translation>Die Logdatei endet vorzeitig: Ihre unvollständige letzte Zeile wurde ausgelassen.</translation>
+    </message>
+</context>
+<context>
+    <name>UnknownWindow</name>
+    <message>
+        <source>&quot;%1&quot; is not available in this version.</source>
+        <translation>„%1“ ist in dieser Version nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>The window stays in the layout as it is.</source>
+        <translation>Das Fenster bleibt unverändert im Layout.</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetContainer</name>
+    <message>
+        <source>Menu</source>
+        <translation>Menü</translation>
+    </message>
+    <message>
+        <source>Set window type</source>
+        <translation>Fenstertyp festlegen</translation>
+    </message>
+    <message>
+        <source>Add window horizontally</source>
+        <translation>Fenster horizontal hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add window vertically</source>
+        <translation>Fenster vertikal hinzufügen</translation>
+    </message>
+    <message>
+        <source>Undock window</source>
+        <translation>Fenster abdocken</translation>
+    </message>
+    <message>
+        <source>Copy window properties</source>
+        <translation>Fenstereigenschaften kopieren</translation>
+    </message>
+    <message>
+        <source>Paste window properties</source>
+        <translation>Fenstereigenschaften einfügen</translation>
+    </message>
+    <message>
+        <source>Remove window</source>
+        <translation>Fenster entfernen</translation>
+    </message>
+    <message>
+        <source>ZEVI Kadrel: Data Window</source>
+        <translation>ZEVI Kadrel: Datenfenster</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetFactory</name>
+    <message>
+        <source>Model selection</source>
+        <translation>Modellauswahl</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation>Diagramm</translation>
+    </message>
+    <message>
+        <source>GPS map</source>
+        <translation>GPS-Karte</translation>
+    </message>
+    <message>
+        <source>Available telemetry</source>
+        <translation>Verfügbare Telemetrie</translation>
+    </message>
+    <message>
+        <source>Device Explorer</source>
+        <translation>Geräte-Explorer</translation>
+    </message>
+    <message>
+        <source>ZEVI RSS reader</source>
+        <translation>ZEVI-RSS-Reader</translation>
+    </message>
+    <message>
+        <source>Actual values</source>
+        <translation>Aktuelle Werte</translation>
+    </message>
+    <message>
+        <source>Data table</source>
+        <translation>Datentabelle</translation>
+    </message>
+    <message>
+        <source>Dial</source>
+        <translation>Zeigerinstrument</translation>
+    </message>
+    <message>
+        <source>Artificial horizon</source>
+        <translation>Künstlicher Horizont</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGraph</name>
+    <message>
+        <source>Visualization menu</source>
+        <translation>Anzeigemenü</translation>
+    </message>
+    <message>
+        <source>Show alarms (%1 items)</source>
+        <translation>Alarme anzeigen (%1 Einträge)</translation>
+    </message>
+    <message>
+        <source>Show time grid</source>
+        <translation>Zeitraster anzeigen</translation>
+    </message>
+    <message>
+        <source>Reset timeline</source>
+        <translation>Zeitachse zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Export image...</source>
+        <translation>Bild exportieren...</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Farbschema</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Auto zoom</source>
+        <translation>Automatischer Zoom</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetLogSensors</name>
+    <message>
+        <source>Export to KML...</source>
+        <translation>Nach KML exportieren...</translation>
+    </message>
+    <message>
+        <source>Exports the GPS path to KML</source>
+        <translation>Exportiert den GPS-Pfad nach KML</translation>
+    </message>
+    <message>
+        <source>Delete sensors</source>
+        <translation>Sensoren löschen</translation>
+    </message>
+    <message>
+        <source>Delete sensor list</source>
+        <translation>Sensorliste löschen</translation>
+    </message>
+    <message>
+        <source>Realtime logging</source>
+        <translation>Echtzeitaufzeichnung</translation>
+    </message>
+    <message>
+        <source>Start/stop real-time logging</source>
+        <translation>Echtzeitaufzeichnung starten/stoppen</translation>
+    </message>
+</context>
+<context>
+    <name>WorkWait</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Cancelling...</source>
+        <translation>Wird abgebrochen...</translation>
+    </message>
+</context>
+</TS>
