@@ -265,7 +265,8 @@ void TestTrakonImport::noLogger()
     h.call("TRAKONReadHeaders");
     QTRY_VERIFY_WITH_TIMEOUT(!h.errors.isEmpty(), 8000);
     QCOMPARE(h.errors.first(), QStringLiteral("No TRAKON module detected."));
-    QVERIFY2(clock.elapsed() >= 4900, qPrintable(QString::number(clock.elapsed())));
+    // The worker's 5 s wait is a coarse timer, which may end up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 4750, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(h.headers.isEmpty());
 
     // Waiting for a logger costs time-outs of the port, but never the port itself.

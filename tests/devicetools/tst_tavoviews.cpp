@@ -53,9 +53,20 @@ public slots:
     void exportData() { calls << QStringLiteral("exportData"); }
 };
 
+// Keys reach the focused item only while its window is the active one: tests running
+// beside this one on the same display may have taken the activation away.
+bool activate(QWindow* window)
+{
+    if (window->isActive())
+        return true;
+    window->requestActivate();
+    return QTest::qWaitForWindowActive(window);
+}
+
 // QTest types into widgets only; a Quick window gets the keys one by one.
 void typeText(QWindow* window, const QString& text)
 {
+    activate(window);
     for (QChar c : text)
         QTest::keyClick(window, c.toLatin1());
 }
@@ -227,6 +238,7 @@ void TestTavoViews::intBoxTypedOutOfRange()
     QCOMPARE(spin->property("__text").toString(), QStringLiteral("5.5"));
     QVERIFY(m_recorder->writes.isEmpty());
 
+    QVERIFY(activate(m_view));
     spin->forceActiveFocus();
     QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
     typeText(m_view, QStringLiteral("20.0"));
@@ -265,6 +277,7 @@ void TestTavoViews::intBoxFloatParameter()
                 .toBool());
     QQuickItem* spin = spinOf(item(0), "intSpin");
     QCOMPARE(spin->property("__text").toString(), QStringLiteral("1.5"));
+    QVERIFY(activate(m_view));
     spin->forceActiveFocus();
     QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
     typeText(m_view, QStringLiteral("7.5"));
