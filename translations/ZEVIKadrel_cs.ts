@@ -13,6 +13,181 @@
     </message>
 </context>
 <context>
+    <name>BackupBackupProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the backup process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The transmitter backup has been successfully created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupInformationPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save backup to internal database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Save backup to a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the backup name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Large backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid file location entered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid file name entered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupPages</name>
+    <message>
+        <source>Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helps you to create a backup of your transmitter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupScope</name>
+    <message>
+        <source>Minimal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select backup type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupWorker</name>
+    <message>
+        <source>Unable to open the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BackupsModel</name>
+    <message>
+        <source>Backup name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CProgTabs</name>
     <message>
         <source>%1. %2 Version %3</source>
@@ -31,10 +206,63 @@
     </message>
 </context>
 <context>
+    <name>DataTableExport</name>
+    <message>
+        <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The table has %1 columns; a worksheet holds at most %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The workbook could not be built.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The export was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataTableModel</name>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished">Čas</translation>
+    </message>
+    <message>
+        <source>Exporting to CSV file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting to Excel file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DatabaseManager</name>
     <message>
         <source>Database reinitialization</source>
         <translation>Znovuvytvoření databáze</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTreeBuilder</name>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ID: [%1:%2], Version %3, HW %4</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -74,6 +302,13 @@
     <message>
         <source>Error while programming the device. Retrying.</source>
         <translation>Chyba při programování zařízení. Zkouším znovu.</translation>
+    </message>
+</context>
+<context>
+    <name>Dial</name>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -192,6 +427,68 @@
     </message>
 </context>
 <context>
+    <name>DialogEditLog</name>
+    <message>
+        <source>Edit log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogKMLExport</name>
+    <message>
+        <source>KML Export Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coordinate properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS Latitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPS Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1%2. Param</source>
+        <translation type="unfinished">%1. parametr {1%2.?}</translation>
+    </message>
+    <message>
+        <source>%1%2. %3	[%4]</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogLoadLayout</name>
     <message>
         <source>Select layout</source>
@@ -224,6 +521,127 @@
     <message>
         <source>Really delete layout?</source>
         <translation>Opravdu smazat rozvržení?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLog</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Hint: Select a model first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>d-M-yyyy hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing the log file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLogs</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing the log files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DialogQXTaska</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUIBEX screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation type="unfinished">Název souboru</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -266,10 +684,195 @@
     </message>
 </context>
 <context>
+    <name>DialogTRAKON</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Zrušit</translation>
+    </message>
+    <message>
+        <source>TRAKON Import</source>
+        <translation type="unfinished">Import z TRAKON</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No records found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>Download cancelled: %n finished track(s) kept as logs.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TRAKON Importer Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+</context>
+<context>
+    <name>DialogUpdater</name>
+    <message>
+        <source>Device Updater</source>
+        <translation type="unfinished">Aktualizace zařízení</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Select a file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next device...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clears the Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yyyy-M-d hh:mm:ss</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting updater mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial port closed</source>
+        <translation type="unfinished">Sériový port zavřen</translation>
+    </message>
+    <message>
+        <source>Device database doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open update file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update is running: wait until it has finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message>
         <source>Unexpected error: Unable to open in memory buffer!</source>
         <translation>Neočekávaná chyba: vyrovnávací paměť nelze otevřít!</translation>
+    </message>
+</context>
+<context>
+    <name>FileJobPage</name>
+    <message>
+        <source>Show details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>Finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation type="unfinished">Potvrzení</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -300,6 +903,37 @@
     <message>
         <source>About</source>
         <translation>O programu</translation>
+    </message>
+</context>
+<context>
+    <name>GPSMaps</name>
+    <message>
+        <source>roadmap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>satellite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>terrain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>hybrid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AerialWithLabels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error saving maps cache</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -820,6 +1454,48 @@
     </message>
 </context>
 <context>
+    <name>ManageBackupsManagePage</name>
+    <message>
+        <source>Backups viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Delete backup</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to permanently remove the backup?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>There was an error while removing the backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ManageBackupsPages</name>
+    <message>
+        <source>View backups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse and remove transmitter backups in database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ModelFolderTree</name>
     <message>
         <source>(%1 folders, %2 logs)</source>
@@ -893,6 +1569,186 @@
     <message>
         <source>Connection error.</source>
         <translation>Chyba připojení.</translation>
+    </message>
+</context>
+<context>
+    <name>QXTRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your transmitter has been successfully recovered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup was restored except for these entries:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestoreIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestorePages</name>
+    <message>
+        <source>Recover the Transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Helps you to restore your transmitter from a backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestoreProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the recovery process?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not restored:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestoreSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select backup source:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select your backup file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished">Soubor</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Different transmitter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No backup selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a valid file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected file is not a valid backup. Please select a valid backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RestoreWorker</name>
+    <message>
+        <source>There was an error during reading backup from database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to recover</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An unexpected error has occurred.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -998,10 +1854,78 @@ Chyba: %1</translation>
     </message>
 </context>
 <context>
+    <name>TRAKONRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Items</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusTableModel</name>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation type="unfinished">Popis</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TavoRoot</name>
+    <message>
+        <source>Loading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Import settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export settings &gt;&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TelemetryData</name>
     <message>
         <source>The log file ends early: its incomplete last line was left out.</source>
         <translation>Soubor záznamu končí předčasně: jeho neúplný poslední řádek byl vynechán.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmitterWizard</name>
+    <message>
+        <source>ZEVI Transmitter Wizard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished">Konec</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1937,21 @@ Chyba: %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>Okno zůstává v rozvržení beze změny.</translation>
+    </message>
+</context>
+<context>
+    <name>Values</name>
+    <message>
+        <source>Min: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Max: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1991,190 @@ Chyba: %1</translation>
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel: Okno dat</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDataTable</name>
+    <message>
+        <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Table properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sampling period:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpolate values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smooths the data table</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show only valid data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to Excel...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export options:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to CSV...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data table menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation type="unfinished">Odebrat vše</translation>
+    </message>
+    <message>
+        <source>Save as CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files(*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CSV Export Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as Excel sheet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx);;All files(*.*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Excel Export Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDeviceTree</name>
+    <message>
+        <source>Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation type="unfinished">Informace</translation>
+    </message>
+    <message>
+        <source>Connected devices</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit properties...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open device dialog...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens device properties dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opens device dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show all registers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays all device registers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh sensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh sensor list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDial</name>
+    <message>
+        <source>Latest values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation type="unfinished">Vlastnosti...</translation>
+    </message>
+    <message>
+        <source>Remove sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDialProperties</name>
+    <message>
+        <source>Dial properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1153,6 +2276,186 @@ Chyba: %1</translation>
     </message>
 </context>
 <context>
+    <name>WidgetGraphExport</name>
+    <message>
+        <source>Export image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting the image %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export PNG image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the file to write the image to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File exists. Overwrite?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ouf of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGraphProperties</name>
+    <message>
+        <source>Visual appearance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set color...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fill chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[Y] axis properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shows grid on Y axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock [Y] axis</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock the range against accidental changes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set the units to be displayed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert to unit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set as default sensor properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chart properties: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizon</name>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizonProperties</name>
+    <message>
+        <source>Horizon properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selected sensors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>WidgetLogSensors</name>
     <message>
         <source>Export to KML...</source>
@@ -1177,6 +2480,359 @@ Chyba: %1</translation>
     <message>
         <source>Start/stop real-time logging</source>
         <translation>Spustit/zastavit záznam v reálném čase</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMaps</name>
+    <message>
+        <source>No key for the map service %1 is set: only images already cached are shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export to KML...</source>
+        <translation type="unfinished">Exportovat do KML...</translation>
+    </message>
+    <message>
+        <source>Map provider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set map provider and map type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear map cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMapsProperties</name>
+    <message>
+        <source>Map properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Position sensor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restrict displayed route</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display only last</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change line color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation type="unfinished">Čidlo</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetModel</name>
+    <message>
+        <source>New model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The model database is not available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[New model]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[New Folder]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create model...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit model...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create folder...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export log file</source>
+        <translation type="unfinished">Exportovat soubor záznamu</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save as Log file</source>
+        <translation type="unfinished">Uložit jako soubor záznamu</translation>
+    </message>
+    <message>
+        <source>LOG files (*.log);;All files(*.*)</source>
+        <translation type="unfinished">Soubory LOG (*.log);;Všechny soubory(*.*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exporting the log file %1...</source>
+        <translation type="unfinished">Exportuje se soubor záznamu %1...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
+        <translation type="unfinished">&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Chyba zápisu na disk</translation>
+    </message>
+    <message>
+        <source>Really delete model and all its associated data?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Really delete folder and all its contents?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Really delete the log file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetRSS</name>
+    <message>
+        <source>ZEVI model RSS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/en/rss/</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusConfig</name>
+    <message>
+        <source>Channel %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 :: TAVO Bus</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error executing command</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusParams</name>
+    <message>
+        <source>RW values are editable in test mode.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import settings from file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export settings to file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Chyba</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The value %1 does not fit this parameter.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WidgetValuesQuick</name>
+    <message>
+        <source>Latest values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation type="unfinished">Odebrat vše</translation>
     </message>
 </context>
 <context>
