@@ -16,175 +16,175 @@
     <name>BackupBackupProgressPage</name>
     <message>
         <source>Do you really want to cancel the backup process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler la sauvegarde ?</translation>
     </message>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la création de la sauvegarde dans la base de données. La base de données est peut-être endommagée. Réessayez plus tard.</translation>
     </message>
 </context>
 <context>
     <name>BackupFinishPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>The transmitter backup has been successfully created.</source>
-        <translation type="unfinished"></translation>
+        <translation>La sauvegarde de l&apos;émetteur a été créée avec succès.</translation>
     </message>
 </context>
 <context>
     <name>BackupInformationPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Back up</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarder</translation>
     </message>
     <message>
         <source>Backup location</source>
-        <translation type="unfinished"></translation>
+        <translation>Emplacement de la sauvegarde</translation>
     </message>
     <message>
         <source>Save backup to internal database</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la sauvegarde dans la base de données interne</translation>
     </message>
     <message>
         <source>Backup name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la sauvegarde</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Save backup to a file</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer la sauvegarde dans un fichier</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir...</translation>
     </message>
     <message>
         <source>Backup contents</source>
-        <translation type="unfinished"></translation>
+        <translation>Contenu de la sauvegarde</translation>
     </message>
     <message>
         <source>Backup file</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de sauvegarde</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations</translation>
     </message>
     <message>
         <source>Please enter the backup name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez saisir le nom de la sauvegarde.</translation>
     </message>
     <message>
         <source>Backup too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde trop volumineuse.</translation>
     </message>
     <message>
         <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille des fichiers sélectionnés dépasse %1. La taille maximale d&apos;une sauvegarde enregistrée dans la base de données est de %2. Désélectionnez les fichiers inutiles ou enregistrez la sauvegarde dans un fichier.</translation>
     </message>
     <message>
         <source>Large backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde volumineuse.</translation>
     </message>
     <message>
         <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Il est recommandé de garder la taille d&apos;une sauvegarde dans la base de données en dessous de %1, mais la taille des fichiers sélectionnés est actuellement de %2. Voulez-vous continuer ?</translation>
     </message>
     <message>
         <source>Invalid file location entered.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;emplacement de fichier saisi n&apos;est pas valide.</translation>
     </message>
     <message>
         <source>Invalid file name entered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom de fichier saisi n&apos;est pas valide.</translation>
     </message>
 </context>
 <context>
     <name>BackupIntroPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet assistant vous guide pas à pas dans la sauvegarde de votre émetteur ZEVI Corvo.</translation>
     </message>
 </context>
 <context>
     <name>BackupPages</name>
     <message>
         <source>Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur</translation>
     </message>
     <message>
         <source>Helps you to create a backup of your transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous aide à créer une sauvegarde de votre émetteur.</translation>
     </message>
 </context>
 <context>
     <name>BackupScope</name>
     <message>
         <source>Minimal</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimale</translation>
     </message>
     <message>
         <source>Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Personnalisée</translation>
     </message>
 </context>
 <context>
     <name>BackupSelectionPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Select backup type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez le type de sauvegarde :</translation>
     </message>
 </context>
 <context>
     <name>BackupWorker</name>
     <message>
         <source>Unable to open the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir le fichier</translation>
     </message>
 </context>
 <context>
     <name>BackupsModel</name>
     <message>
         <source>Backup name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de la sauvegarde</translation>
     </message>
     <message>
         <source>Transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Émetteur</translation>
     </message>
     <message>
         <source>Creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de création</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
 </context>
 <context>
@@ -209,38 +209,38 @@
     <name>DataTableExport</name>
     <message>
         <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le tableau compte %1 lignes ; une feuille de calcul en contient au plus %2. Choisissez une période d&apos;échantillonnage plus longue.</translation>
     </message>
     <message>
         <source>The table has %1 columns; a worksheet holds at most %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le tableau compte %1 colonnes ; une feuille de calcul en contient au plus %2.</translation>
     </message>
     <message>
         <source>The workbook could not be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le classeur n&apos;a pas pu être créé.</translation>
     </message>
     <message>
         <source>The export was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;exportation a été annulée.</translation>
     </message>
     <message>
         <source>The file could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier n&apos;a pas pu être écrit.</translation>
     </message>
 </context>
 <context>
     <name>DataTableModel</name>
     <message>
         <source>Time</source>
-        <translation type="unfinished">Temps</translation>
+        <translation>Temps</translation>
     </message>
     <message>
         <source>Exporting to CSV file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportation vers un fichier CSV...</translation>
     </message>
     <message>
         <source>Exporting to Excel file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportation vers un fichier Excel...</translation>
     </message>
 </context>
 <context>
@@ -254,15 +254,15 @@
     <name>DeviceTreeBuilder</name>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
     <message>
         <source>ID: [%1:%2], Version %3, HW %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ID : [%1:%2], version %3, HW %4</translation>
     </message>
 </context>
 <context>
@@ -308,7 +308,7 @@
     <name>Dial</name>
     <message>
         <source>Drag sensor param here</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser un paramètre de capteur ici</translation>
     </message>
 </context>
 <context>
@@ -430,62 +430,62 @@
     <name>DialogEditLog</name>
     <message>
         <source>Edit log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le fichier journal</translation>
     </message>
     <message>
         <source>Log properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du journal</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Le fichier journal est introuvable&lt;/b&gt;&lt;br&gt;Il a été supprimé ou déplacé entre-temps ; rien n&apos;a été modifié.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer les propriétés du fichier journal&lt;/b&gt;</translation>
     </message>
 </context>
 <context>
     <name>DialogKMLExport</name>
     <message>
         <source>KML Export Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;exportation KML</translation>
     </message>
     <message>
         <source>Coordinate properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés des coordonnées</translation>
     </message>
     <message>
         <source>GPS Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude GPS</translation>
     </message>
     <message>
         <source>GPS Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude GPS</translation>
     </message>
     <message>
         <source>Altitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Altitude</translation>
     </message>
     <message>
         <source>%1%2. Param</source>
-        <translation type="unfinished">%1. paramètre {1%2.?}</translation>
+        <translation>%1%2. Paramètre</translation>
     </message>
     <message>
         <source>%1%2. %3	[%4]</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%2. %3	[%4]</translation>
     </message>
 </context>
 <context>
@@ -527,76 +527,76 @@
     <name>DialogLoadLog</name>
     <message>
         <source>Save log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le fichier journal dans la base de données</translation>
     </message>
     <message>
         <source>Assign model and folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Attribuer un modèle et un dossier</translation>
     </message>
     <message>
         <source>Log properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du journal</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Hint: Select a model first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Astuce : choisissez d&apos;abord un modèle.</translation>
     </message>
     <message>
         <source>d-M-yyyy hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>d/M/yyyy hh:mm:ss</translation>
     </message>
     <message>
         <source>Storing the log file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement du fichier journal...</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal&lt;/b&gt;&lt;br&gt;Le modèle ou le dossier choisi n&apos;existe plus.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.</translation>
     </message>
 </context>
 <context>
     <name>DialogLoadLogs</name>
     <message>
         <source>Save log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer le fichier journal dans la base de données</translation>
     </message>
     <message>
         <source>Assign model and folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Attribuer un modèle et un dossier</translation>
     </message>
     <message>
         <source>Storing the log files...</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrement des fichiers journaux...</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer les fichiers journaux&lt;/b&gt;&lt;br&gt;Le modèle ou le dossier choisi n&apos;existe plus.</translation>
     </message>
     <message numerus="yes">
         <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal %1&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.&lt;br&gt;%n fichier journal sur %2 enregistré.</numerusform>
+            <numerusform>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal %1&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.&lt;br&gt;%n fichiers journaux sur %2 enregistrés.</numerusform>
         </translation>
     </message>
 </context>
@@ -604,43 +604,43 @@
     <name>DialogQXTaska</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Recordings</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrements</translation>
     </message>
     <message>
         <source>Audio files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers audio</translation>
     </message>
     <message>
         <source>QUIBEX screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Écran QUIBEX</translation>
     </message>
     <message>
         <source>QUIBEX taska Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Boîte de dialogue QUIBEX taska</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger</translation>
     </message>
     <message>
         <source>Filename</source>
-        <translation type="unfinished">Nom de fichier</translation>
+        <translation>Nom de fichier</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>QUIBEX taska Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur QUIBEX taska</translation>
     </message>
     <message>
         <source>Error loading data record</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement de l&apos;enregistrement de données</translation>
     </message>
 </context>
 <context>
@@ -686,157 +686,157 @@
     <name>DialogTRAKON</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Recordings</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrements</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>TRAKON Import</source>
-        <translation type="unfinished">Importation TRAKON</translation>
+        <translation>Importation TRAKON</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Charger</translation>
     </message>
     <message>
         <source>No records found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun enregistrement trouvé.</translation>
     </message>
     <message numerus="yes">
         <source>Download cancelled: %n finished track(s) kept as logs.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Téléchargement annulé : %n trace terminée conservée comme journal.</numerusform>
+            <numerusform>Téléchargement annulé : %n traces terminées conservées comme journaux.</numerusform>
         </translation>
     </message>
     <message>
         <source>Download cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement annulé.</translation>
     </message>
     <message>
         <source>TRAKON Importer Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de l&apos;importateur TRAKON</translation>
     </message>
     <message>
         <source>Error loading data record</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement de l&apos;enregistrement de données</translation>
     </message>
     <message>
         <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 traces sur %2 téléchargées ; elles sont conservées comme journaux.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
 </context>
 <context>
     <name>DialogUpdater</name>
     <message>
         <source>Device Updater</source>
-        <translation type="unfinished">Mise à jour des appareils</translation>
+        <translation>Mise à jour des appareils</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettre à jour</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>État</translation>
     </message>
     <message>
         <source>Selected port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Port sélectionné :</translation>
     </message>
     <message>
         <source>Clear text</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer le texte</translation>
     </message>
     <message>
         <source>Selected update</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour sélectionnée</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Select a file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un fichier...</translation>
     </message>
     <message>
         <source>Next device...</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil suivant...</translation>
     </message>
     <message>
         <source>Overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue d&apos;ensemble</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtre</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filtrer les appareils à l&apos;aide de caractères génériques&lt;br/&gt;* - correspond à zéro ou plusieurs caractères quelconques&lt;br/&gt;? - correspond à un seul caractère quelconque&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Clears the Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Efface le filtre</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>yyyy-M-d hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>d/M/yyyy hh:mm:ss</translation>
     </message>
     <message>
         <source>Setting updater mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Passage en mode de mise à jour</translation>
     </message>
     <message>
         <source>Serial port closed</source>
-        <translation type="unfinished">Port série fermé</translation>
+        <translation>Port série fermé</translation>
     </message>
     <message>
         <source>Device database doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>La base de données des appareils n&apos;existe pas</translation>
     </message>
     <message>
         <source>Update not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour introuvable</translation>
     </message>
     <message>
         <source>Open update file</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir un fichier de mise à jour</translation>
     </message>
     <message>
         <source>Binary files (*.bin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers binaires (*.bin)</translation>
     </message>
     <message>
         <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de mise à jour personnalisé. Appuyez sur &lt;b&gt;Mettre à jour&lt;/b&gt; pour lancer la mise à jour.</translation>
     </message>
     <message>
         <source>The update is running: wait until it has finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>La mise à jour est en cours : attendez qu&apos;elle soit terminée.</translation>
     </message>
 </context>
 <context>
@@ -850,27 +850,27 @@
     <name>FileJobPage</name>
     <message>
         <source>Show details</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les détails</translation>
     </message>
     <message>
         <source>Hide details</source>
-        <translation type="unfinished"></translation>
+        <translation>Masquer les détails</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminé.</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished">Confirmation</translation>
+        <translation>Confirmation</translation>
     </message>
     <message>
         <source>Canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulé.</translation>
     </message>
 </context>
 <context>
@@ -907,31 +907,31 @@
     <name>GPSMaps</name>
     <message>
         <source>roadmap</source>
-        <translation type="unfinished"></translation>
+        <translation>plan</translation>
     </message>
     <message>
         <source>satellite</source>
-        <translation type="unfinished"></translation>
+        <translation>satellite</translation>
     </message>
     <message>
         <source>terrain</source>
-        <translation type="unfinished"></translation>
+        <translation>relief</translation>
     </message>
     <message>
         <source>hybrid</source>
-        <translation type="unfinished"></translation>
+        <translation>hybride</translation>
     </message>
     <message>
         <source>Road</source>
-        <translation type="unfinished"></translation>
+        <translation>Plan</translation>
     </message>
     <message>
         <source>AerialWithLabels</source>
-        <translation type="unfinished"></translation>
+        <translation>Vue aérienne avec légendes</translation>
     </message>
     <message>
         <source>Error saving maps cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;enregistrement du cache des cartes</translation>
     </message>
 </context>
 <context>
@@ -1454,42 +1454,42 @@
     <name>ManageBackupsManagePage</name>
     <message>
         <source>Backups viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Visionneuse de sauvegardes</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Delete backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer la sauvegarde</translation>
     </message>
     <message>
         <source>Do you really want to permanently remove the backup?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer définitivement la sauvegarde ?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>There was an error while removing the backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la suppression de la sauvegarde.</translation>
     </message>
 </context>
 <context>
     <name>ManageBackupsPages</name>
     <message>
         <source>View backups</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher les sauvegardes</translation>
     </message>
     <message>
         <source>Browse and remove transmitter backups in database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir et supprimer les sauvegardes de l&apos;émetteur dans la base de données.</translation>
     </message>
 </context>
 <context>
@@ -1572,180 +1572,180 @@
     <name>QXTRecordsModel</name>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
 </context>
 <context>
     <name>QuickViewHost</name>
     <message>
         <source>Display error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d&apos;affichage</translation>
     </message>
     <message>
         <source>Error encountered while loading graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement des éléments graphiques</translation>
     </message>
 </context>
 <context>
     <name>RestoreFinishPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Your transmitter has been successfully recovered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre émetteur a été restauré avec succès.</translation>
     </message>
     <message>
         <source>The backup was restored except for these entries:</source>
-        <translation type="unfinished"></translation>
+        <translation>La sauvegarde a été restaurée, à l&apos;exception des éléments suivants :</translation>
     </message>
 </context>
 <context>
     <name>RestoreIntroPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet assistant vous guide pas à pas dans la restauration de votre émetteur ZEVI Corvo à partir d&apos;une sauvegarde.</translation>
     </message>
 </context>
 <context>
     <name>RestorePages</name>
     <message>
         <source>Recover the Transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurer l&apos;émetteur</translation>
     </message>
     <message>
         <source>Helps you to restore your transmitter from a backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vous aide à restaurer votre émetteur à partir d&apos;une sauvegarde.</translation>
     </message>
 </context>
 <context>
     <name>RestoreProgressPage</name>
     <message>
         <source>Do you really want to cancel the recovery process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment annuler la restauration ?</translation>
     </message>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Not restored:</source>
-        <translation type="unfinished"></translation>
+        <translation>Non restauré :</translation>
     </message>
 </context>
 <context>
     <name>RestoreSelectionPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Restaurer</translation>
     </message>
     <message>
         <source>Select backup source:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez la source de la sauvegarde :</translation>
     </message>
     <message>
         <source>Backup details</source>
-        <translation type="unfinished"></translation>
+        <translation>Détails de la sauvegarde</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>Contenu</translation>
     </message>
     <message>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>Base de données</translation>
     </message>
     <message>
         <source>Select your backup file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez votre fichier de sauvegarde :</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Parcourir...</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished">Fichier</translation>
+        <translation>Fichier</translation>
     </message>
     <message>
         <source>Backup file</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de sauvegarde</translation>
     </message>
     <message>
         <source>Different transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Émetteur différent</translation>
     </message>
     <message>
         <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Cette sauvegarde a été faite à partir d&apos;un %1, mais l&apos;émetteur connecté est un %2. Voulez-vous vraiment la restaurer ?</translation>
     </message>
     <message>
         <source>No backup selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sauvegarde sélectionnée</translation>
     </message>
     <message>
         <source>Please select backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez sélectionner une sauvegarde.</translation>
     </message>
     <message>
         <source>No file selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun fichier sélectionné</translation>
     </message>
     <message>
         <source>Please select a valid file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez sélectionner un fichier valide.</translation>
     </message>
     <message>
         <source>Invalid file</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier non valide</translation>
     </message>
     <message>
         <source>Selected file is not a valid backup. Please select a valid backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier sélectionné n&apos;est pas une sauvegarde valide. Veuillez sélectionner une sauvegarde valide.</translation>
     </message>
 </context>
 <context>
     <name>RestoreWorker</name>
     <message>
         <source>There was an error during reading backup from database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la lecture de la sauvegarde depuis la base de données.</translation>
     </message>
     <message>
         <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir la sauvegarde. Si le problème persiste, la sauvegarde est probablement endommagée.</translation>
     </message>
     <message>
         <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de créer le fichier &quot;%1&quot;. La restauration ne peut pas continuer.</translation>
     </message>
     <message>
         <source>Unable to recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration impossible</translation>
     </message>
     <message>
         <source>An unexpected error has occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur inattendue s&apos;est produite.</translation>
     </message>
 </context>
 <context>
@@ -1854,57 +1854,57 @@ Erreur : %1</translation>
     <name>TRAKONRecordsModel</name>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>%1 Items</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 éléments</translation>
     </message>
 </context>
 <context>
     <name>TavoBusTableModel</name>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Description</translation>
+        <translation>Description</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés</translation>
     </message>
 </context>
 <context>
     <name>TavoRoot</name>
     <message>
         <source>Loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement</translation>
     </message>
     <message>
         <source>&lt;&lt; Import settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;&lt; Importer les réglages</translation>
     </message>
     <message>
         <source>Export settings &gt;&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter les réglages &gt;&gt;</translation>
     </message>
 </context>
 <context>
@@ -1918,11 +1918,11 @@ Erreur : %1</translation>
     <name>TransmitterWizard</name>
     <message>
         <source>ZEVI Transmitter Wizard</source>
-        <translation type="unfinished"></translation>
+        <translation>Assistant émetteur ZEVI</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished">Quitter</translation>
+        <translation>Quitter</translation>
     </message>
 </context>
 <context>
@@ -1940,15 +1940,15 @@ Erreur : %1</translation>
     <name>Values</name>
     <message>
         <source>Min: </source>
-        <translation type="unfinished"></translation>
+        <translation>Min : </translation>
     </message>
     <message>
         <source>Max: </source>
-        <translation type="unfinished"></translation>
+        <translation>Max : </translation>
     </message>
     <message>
         <source>Drag sensor param here</source>
-        <translation type="unfinished"></translation>
+        <translation>Faites glisser un paramètre de capteur ici</translation>
     </message>
 </context>
 <context>
@@ -1994,184 +1994,184 @@ Erreur : %1</translation>
     <name>WidgetDataTable</name>
     <message>
         <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le tableau s&apos;arrête après %1 lignes : un paramètre s&apos;étend trop loin dans le temps. Une période d&apos;échantillonnage plus longue en affiche davantage.</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Données</translation>
     </message>
     <message>
         <source>Table properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du tableau</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Sampling period:</source>
-        <translation type="unfinished"></translation>
+        <translation>Période d&apos;échantillonnage :</translation>
     </message>
     <message>
         <source>Interpolate values</source>
-        <translation type="unfinished"></translation>
+        <translation>Interpoler les valeurs</translation>
     </message>
     <message>
         <source>Smooths the data table</source>
-        <translation type="unfinished"></translation>
+        <translation>Lisse le tableau de données</translation>
     </message>
     <message>
         <source>Show only valid data</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher uniquement les données valides</translation>
     </message>
     <message>
         <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les valeurs valides sont affichées. Une valeur non valide laisse la cellule vide.</translation>
     </message>
     <message>
         <source>Export to Excel...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter vers Excel...</translation>
     </message>
     <message>
         <source>Export options:</source>
-        <translation type="unfinished"></translation>
+        <translation>Options d&apos;exportation :</translation>
     </message>
     <message>
         <source>Export to CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter en CSV...</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages</translation>
     </message>
     <message>
         <source>Data table menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Menu du tableau de données</translation>
     </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Remove all</source>
-        <translation type="unfinished">Tout supprimer</translation>
+        <translation>Tout retirer</translation>
     </message>
     <message>
         <source>Save as CSV file</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer en fichier CSV</translation>
     </message>
     <message>
         <source>CSV files (*.csv);;All files(*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers CSV (*.csv);;Tous les fichiers(*.*)</translation>
     </message>
     <message>
         <source>CSV Export Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d&apos;exportation CSV</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier CSV :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Save as Excel sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer en feuille Excel</translation>
     </message>
     <message>
         <source>Excel files (*.xlsx);;All files(*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers Excel (*.xlsx);;Tous les fichiers(*.*)</translation>
     </message>
     <message>
         <source>Excel Export Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d&apos;exportation Excel</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier Excel :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetDeviceTree</name>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil</translation>
     </message>
     <message>
         <source>Info</source>
-        <translation type="unfinished">Infos</translation>
+        <translation>Infos</translation>
     </message>
     <message>
         <source>Connected devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareils connectés</translation>
     </message>
     <message>
         <source>Edit properties...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier les propriétés...</translation>
     </message>
     <message>
         <source>Open device dialog...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir la boîte de dialogue de l&apos;appareil...</translation>
     </message>
     <message>
         <source>Opens device properties dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre la boîte de dialogue des propriétés de l&apos;appareil</translation>
     </message>
     <message>
         <source>Opens device dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvre la boîte de dialogue de l&apos;appareil</translation>
     </message>
     <message>
         <source>Show all registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher tous les registres</translation>
     </message>
     <message>
         <source>Displays all device registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche tous les registres de l&apos;appareil</translation>
     </message>
     <message>
         <source>Refresh sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser les capteurs</translation>
     </message>
     <message>
         <source>Refresh sensor list</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualiser la liste des capteurs</translation>
     </message>
 </context>
 <context>
     <name>WidgetDial</name>
     <message>
         <source>Latest values</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernières valeurs</translation>
     </message>
     <message>
         <source>Values under cursor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeurs sous le curseur</translation>
     </message>
     <message>
         <source>Properties...</source>
-        <translation type="unfinished">Propriétés...</translation>
+        <translation>Propriétés...</translation>
     </message>
     <message>
         <source>Remove sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer le capteur</translation>
     </message>
 </context>
 <context>
     <name>WidgetDialProperties</name>
     <message>
         <source>Dial properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du cadran</translation>
     </message>
     <message>
         <source>Automatic range</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage automatique</translation>
     </message>
     <message>
         <source>Manual range: Maximum</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage manuelle : maximum</translation>
     </message>
     <message>
         <source>Manual range: Minimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage manuelle : minimum</translation>
     </message>
 </context>
 <context>
@@ -2276,180 +2276,180 @@ Erreur : %1</translation>
     <name>WidgetGraphExport</name>
     <message>
         <source>Export image</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter l&apos;image</translation>
     </message>
     <message>
         <source>Export settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Réglages d&apos;exportation</translation>
     </message>
     <message>
         <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Image exportée&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Set file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le fichier...</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>Image width</source>
-        <translation type="unfinished"></translation>
+        <translation>Largeur de l&apos;image</translation>
     </message>
     <message>
         <source>Image height</source>
-        <translation type="unfinished"></translation>
+        <translation>Hauteur de l&apos;image</translation>
     </message>
     <message>
         <source>Exporting the image %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportation de l&apos;image %1...</translation>
     </message>
     <message>
         <source>Export PNG image</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter une image PNG</translation>
     </message>
     <message>
         <source>PNG images (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Images PNG (*.png)</translation>
     </message>
     <message>
         <source>Choose the file to write the image to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisissez le fichier dans lequel écrire l&apos;image.</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier existe</translation>
     </message>
     <message>
         <source>File exists. Overwrite?</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier existe déjà. L&apos;écraser ?</translation>
     </message>
     <message>
         <source>Ouf of memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Mémoire insuffisante</translation>
     </message>
     <message>
         <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;allouer assez de mémoire pour l&apos;image. La résolution de l&apos;image est peut-être trop élevée.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter l&apos;image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
     <name>WidgetGraphProperties</name>
     <message>
         <source>Visual appearance</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparence visuelle</translation>
     </message>
     <message>
         <source>Set color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir la couleur...</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>Line width</source>
-        <translation type="unfinished"></translation>
+        <translation>Épaisseur du trait</translation>
     </message>
     <message>
         <source>Fill chart</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplir le graphique</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>[Y] axis properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;axe [Y]</translation>
     </message>
     <message>
         <source>Show grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher la grille</translation>
     </message>
     <message>
         <source>Shows grid on Y axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche la grille sur l&apos;axe Y</translation>
     </message>
     <message>
         <source>Lock [Y] axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Verrouiller l&apos;axe [Y]</translation>
     </message>
     <message>
         <source>Lock the range against accidental changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Protège la plage contre les modifications accidentelles</translation>
     </message>
     <message>
         <source>Automatic range</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage automatique</translation>
     </message>
     <message>
         <source>Manual range: Maximum</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage manuelle : maximum</translation>
     </message>
     <message>
         <source>Manual range: Minimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage manuelle : minimum</translation>
     </message>
     <message>
         <source>Set the units to be displayed</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir les unités à afficher</translation>
     </message>
     <message>
         <source>Convert to unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Convertir en unité</translation>
     </message>
     <message>
         <source>Set as default sensor properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Définir comme propriétés par défaut du capteur</translation>
     </message>
     <message>
         <source>Chart properties: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés du graphique : %1</translation>
     </message>
 </context>
 <context>
     <name>WidgetHorizon</name>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés</translation>
     </message>
 </context>
 <context>
     <name>WidgetHorizonProperties</name>
     <message>
         <source>Horizon properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;horizon</translation>
     </message>
     <message>
         <source>Selected sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Capteurs sélectionnés</translation>
     </message>
     <message>
         <source>Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Roulis</translation>
     </message>
     <message>
         <source>Pitch</source>
-        <translation type="unfinished"></translation>
+        <translation>Tangage</translation>
     </message>
     <message>
         <source>Not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Non défini</translation>
     </message>
 </context>
 <context>
@@ -2483,353 +2483,353 @@ Erreur : %1</translation>
     <name>WidgetMaps</name>
     <message>
         <source>No key for the map service %1 is set: only images already cached are shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune clé n&apos;est définie pour le service de cartes %1 : seules les images déjà en cache sont affichées.</translation>
     </message>
     <message>
         <source>Export to KML...</source>
-        <translation type="unfinished">Exporter en KML...</translation>
+        <translation>Exporter en KML...</translation>
     </message>
     <message>
         <source>Map provider</source>
-        <translation type="unfinished"></translation>
+        <translation>Fournisseur de cartes</translation>
     </message>
     <message>
         <source>Set map provider and map type</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le fournisseur et le type de carte</translation>
     </message>
     <message>
         <source>Clear map cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Vider le cache des cartes</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés</translation>
     </message>
 </context>
 <context>
     <name>WidgetMapsProperties</name>
     <message>
         <source>Map properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de la carte</translation>
     </message>
     <message>
         <source>Position sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Capteur de position</translation>
     </message>
     <message>
         <source>Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Latitude</translation>
     </message>
     <message>
         <source>Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Longitude</translation>
     </message>
     <message>
         <source>Restrict displayed route</source>
-        <translation type="unfinished"></translation>
+        <translation>Limiter le trajet affiché</translation>
     </message>
     <message>
         <source>Display only last</source>
-        <translation type="unfinished"></translation>
+        <translation>N&apos;afficher que les dernières</translation>
     </message>
     <message>
         <source>Line color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur du trait</translation>
     </message>
     <message>
         <source>Change line color</source>
-        <translation type="unfinished"></translation>
+        <translation>Changer la couleur du trait</translation>
     </message>
     <message>
         <source>Sensor</source>
-        <translation type="unfinished">Capteur</translation>
+        <translation>Capteur</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Couleur</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeur</translation>
     </message>
     <message>
         <source>Not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Non défini</translation>
     </message>
 </context>
 <context>
     <name>WidgetModel</name>
     <message>
         <source>New model</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau modèle</translation>
     </message>
     <message>
         <source>New folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau dossier</translation>
     </message>
     <message>
         <source>The model database is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>La base de données des modèles n&apos;est pas disponible.</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du modèle :</translation>
     </message>
     <message>
         <source>[New model]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Nouveau modèle]</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible de créer le modèle&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Folder name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom du dossier :</translation>
     </message>
     <message>
         <source>[New Folder]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Nouveau dossier]</translation>
     </message>
     <message>
         <source>Models</source>
-        <translation type="unfinished"></translation>
+        <translation>Modèles</translation>
     </message>
     <message>
         <source>Create model...</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un modèle...</translation>
     </message>
     <message>
         <source>Edit model...</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier le modèle...</translation>
     </message>
     <message>
         <source>Delete model</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le modèle</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossiers</translation>
     </message>
     <message>
         <source>Create folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>Créer un dossier...</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifier</translation>
     </message>
     <message>
         <source>Delete folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le dossier</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>Export log file</source>
-        <translation type="unfinished">Exporter le fichier journal</translation>
+        <translation>Exporter le fichier journal</translation>
     </message>
     <message>
         <source>Delete file</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le fichier</translation>
     </message>
     <message>
         <source>Save as Log file</source>
-        <translation type="unfinished">Enregistrer en fichier journal</translation>
+        <translation>Enregistrer en fichier journal</translation>
     </message>
     <message>
         <source>LOG files (*.log);;All files(*.*)</source>
-        <translation type="unfinished">Fichiers LOG (*.log);;Tous les fichiers(*.*)</translation>
+        <translation>Fichiers LOG (*.log);;Tous les fichiers(*.*)</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier journal&lt;/b&gt;&lt;br&gt;Le fichier journal n&apos;existe pas</translation>
     </message>
     <message>
         <source>Exporting the log file %1...</source>
-        <translation type="unfinished">Exportation du fichier journal %1...</translation>
+        <translation>Exportation du fichier journal %1...</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
-        <translation type="unfinished">&lt;b&gt;Impossible d&apos;exporter le fichier journal&lt;/b&gt;&lt;br&gt;Erreur d&apos;écriture sur le disque</translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier journal&lt;/b&gt;&lt;br&gt;Erreur d&apos;écriture sur le disque</translation>
     </message>
     <message>
         <source>Really delete model and all its associated data?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer vraiment le modèle et toutes les données associées ?</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible de supprimer le modèle&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Really delete folder and all its contents?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer vraiment le dossier et tout son contenu ?</translation>
     </message>
     <message>
         <source>Really delete the log file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer vraiment le fichier journal ?</translation>
     </message>
 </context>
 <context>
     <name>WidgetRSS</name>
     <message>
         <source>ZEVI model RSS</source>
-        <translation type="unfinished"></translation>
+        <translation>Flux RSS ZEVI model</translation>
     </message>
     <message>
         <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Détail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</translation>
     </message>
     <message>
         <source>%1/en/rss/</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/en/rss/</translation>
     </message>
 </context>
 <context>
     <name>WidgetTavoBusConfig</name>
     <message>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Canal %1</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;appareil TAVO Bus</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Error loading device configuration file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement du fichier de configuration de l&apos;appareil : %1</translation>
     </message>
     <message>
         <source>%1 :: TAVO Bus</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 :: TAVO Bus</translation>
     </message>
     <message>
         <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Device information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations sur l&apos;appareil</translation>
     </message>
     <message>
         <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Exécuter la commande ?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Device error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de l&apos;appareil</translation>
     </message>
     <message>
         <source>Error executing command</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de l&apos;exécution de la commande</translation>
     </message>
     <message>
         <source>Open TAVO Bus for export</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Open TAVO Bus exported data</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir des données TAVO Bus exportées</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetTavoBusParams</name>
     <message>
         <source>RW values are editable in test mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les valeurs RW sont modifiables en mode test.</translation>
     </message>
     <message>
         <source>Import settings from file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importer les réglages depuis un fichier...</translation>
     </message>
     <message>
         <source>Export settings to file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter les réglages dans un fichier...</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;appareil TAVO Bus</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Error loading device configuration file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du chargement du fichier de configuration de l&apos;appareil : %1</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Propriétés de l&apos;appareil TAVO Bus : %1</translation>
     </message>
     <message>
         <source>Device information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informations sur l&apos;appareil</translation>
     </message>
     <message>
         <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Device error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de l&apos;appareil</translation>
     </message>
     <message>
         <source>The value %1 does not fit this parameter.</source>
-        <translation type="unfinished"></translation>
+        <translation>La valeur %1 ne convient pas à ce paramètre.</translation>
     </message>
     <message>
         <source>Open TAVO Bus for export</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Open TAVO Bus exported data</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir des données TAVO Bus exportées</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetValuesQuick</name>
     <message>
         <source>Latest values</source>
-        <translation type="unfinished"></translation>
+        <translation>Dernières valeurs</translation>
     </message>
     <message>
         <source>Values under cursor</source>
-        <translation type="unfinished"></translation>
+        <translation>Valeurs sous le curseur</translation>
     </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Retirer &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Remove all</source>
-        <translation type="unfinished">Tout supprimer</translation>
+        <translation>Tout retirer</translation>
     </message>
 </context>
 <context>
