@@ -16,175 +16,175 @@
     <name>BackupBackupProgressPage</name>
     <message>
         <source>Do you really want to cancel the backup process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu chcete zálohování zrušit?</translation>
     </message>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače Corvo</translation>
     </message>
     <message>
         <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při vytváření zálohy v databázi došlo k chybě. Databáze může být poškozená. Zkuste to později znovu.</translation>
     </message>
 </context>
 <context>
     <name>BackupFinishPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače Corvo</translation>
     </message>
     <message>
         <source>The transmitter backup has been successfully created.</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače byla úspěšně vytvořena.</translation>
     </message>
 </context>
 <context>
     <name>BackupInformationPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače Corvo</translation>
     </message>
     <message>
         <source>Back up</source>
-        <translation type="unfinished"></translation>
+        <translation>Zálohovat</translation>
     </message>
     <message>
         <source>Backup location</source>
-        <translation type="unfinished"></translation>
+        <translation>Umístění zálohy</translation>
     </message>
     <message>
         <source>Save backup to internal database</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit zálohu do interní databáze</translation>
     </message>
     <message>
         <source>Backup name</source>
-        <translation type="unfinished"></translation>
+        <translation>Název zálohy</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Save backup to a file</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit zálohu do souboru</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Procházet...</translation>
     </message>
     <message>
         <source>Backup contents</source>
-        <translation type="unfinished"></translation>
+        <translation>Obsah zálohy</translation>
     </message>
     <message>
         <source>Backup file</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor zálohy</translation>
     </message>
     <message>
         <source>Information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informace</translation>
     </message>
     <message>
         <source>Please enter the backup name.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zadejte prosím název zálohy.</translation>
     </message>
     <message>
         <source>Backup too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha je příliš velká.</translation>
     </message>
     <message>
         <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost vybraných souborů přesahuje %1. Největší povolená velikost zálohy ukládané do databáze je %2. Zrušte výběr nepotřebných souborů nebo uložte zálohu do souboru.</translation>
     </message>
     <message>
         <source>Large backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Velká záloha.</translation>
     </message>
     <message>
         <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
-        <translation type="unfinished"></translation>
+        <translation>Doporučujeme udržet velikost zálohy v databázi pod %1, vybrané soubory však mají velikost %2. Chcete pokračovat?</translation>
     </message>
     <message>
         <source>Invalid file location entered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zadané umístění souboru je neplatné.</translation>
     </message>
     <message>
         <source>Invalid file name entered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zadaný název souboru je neplatný.</translation>
     </message>
 </context>
 <context>
     <name>BackupIntroPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače Corvo</translation>
     </message>
     <message>
         <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tento průvodce vás provede zálohováním vašeho vysílače ZEVI Corvo.</translation>
     </message>
 </context>
 <context>
     <name>BackupPages</name>
     <message>
         <source>Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače</translation>
     </message>
     <message>
         <source>Helps you to create a backup of your transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomůže vám vytvořit zálohu vysílače.</translation>
     </message>
 </context>
 <context>
     <name>BackupScope</name>
     <message>
         <source>Minimal</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimální</translation>
     </message>
     <message>
         <source>Standard</source>
-        <translation type="unfinished"></translation>
+        <translation>Standardní</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastní</translation>
     </message>
 </context>
 <context>
     <name>BackupSelectionPage</name>
     <message>
         <source>Corvo Transmitter Backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha vysílače Corvo</translation>
     </message>
     <message>
         <source>Select backup type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte typ zálohy:</translation>
     </message>
 </context>
 <context>
     <name>BackupWorker</name>
     <message>
         <source>Unable to open the file</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor nelze otevřít</translation>
     </message>
 </context>
 <context>
     <name>BackupsModel</name>
     <message>
         <source>Backup name</source>
-        <translation type="unfinished"></translation>
+        <translation>Název zálohy</translation>
     </message>
     <message>
         <source>Transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Vysílač</translation>
     </message>
     <message>
         <source>Creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>Datum vytvoření</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost</translation>
     </message>
 </context>
 <context>
@@ -209,38 +209,38 @@
     <name>DataTableExport</name>
     <message>
         <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabulka má %1 řádků, list sešitu jich pojme nejvýše %2. Zvolte delší periodu vzorkování.</translation>
     </message>
     <message>
         <source>The table has %1 columns; a worksheet holds at most %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabulka má %1 sloupců, list sešitu jich pojme nejvýše %2.</translation>
     </message>
     <message>
         <source>The workbook could not be built.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sešit nelze sestavit.</translation>
     </message>
     <message>
         <source>The export was cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Export byl zrušen.</translation>
     </message>
     <message>
         <source>The file could not be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor nelze zapsat.</translation>
     </message>
 </context>
 <context>
     <name>DataTableModel</name>
     <message>
         <source>Time</source>
-        <translation type="unfinished">Čas</translation>
+        <translation>Čas</translation>
     </message>
     <message>
         <source>Exporting to CSV file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportuje se do souboru CSV...</translation>
     </message>
     <message>
         <source>Exporting to Excel file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportuje se do souboru Excel...</translation>
     </message>
 </context>
 <context>
@@ -254,15 +254,15 @@
     <name>DeviceTreeBuilder</name>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Zařízení</translation>
     </message>
     <message>
         <source>Version %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Verze %1</translation>
     </message>
     <message>
         <source>ID: [%1:%2], Version %3, HW %4</source>
-        <translation type="unfinished"></translation>
+        <translation>ID: [%1:%2], verze %3, HW %4</translation>
     </message>
 </context>
 <context>
@@ -308,7 +308,7 @@
     <name>Dial</name>
     <message>
         <source>Drag sensor param here</source>
-        <translation type="unfinished"></translation>
+        <translation>Sem přetáhněte parametr čidla</translation>
     </message>
 </context>
 <context>
@@ -430,62 +430,62 @@
     <name>DialogEditLog</name>
     <message>
         <source>Edit log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Upravit soubor záznamu</translation>
     </message>
     <message>
         <source>Log properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti záznamu</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Název</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor záznamu nebyl nalezen&lt;/b&gt;&lt;br&gt;Mezitím byl smazán nebo přesunut; nic nebylo změněno.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Vlastnosti souboru záznamu nelze uložit&lt;/b&gt;</translation>
     </message>
 </context>
 <context>
     <name>DialogKMLExport</name>
     <message>
         <source>KML Export Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti exportu KML</translation>
     </message>
     <message>
         <source>Coordinate properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti souřadnic</translation>
     </message>
     <message>
         <source>GPS Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeměpisná šířka GPS</translation>
     </message>
     <message>
         <source>GPS Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeměpisná délka GPS</translation>
     </message>
     <message>
         <source>Altitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Nadmořská výška</translation>
     </message>
     <message>
         <source>%1%2. Param</source>
-        <translation type="unfinished">%1. parametr {1%2.?}</translation>
+        <translation>%1%2. parametr</translation>
     </message>
     <message>
         <source>%1%2. %3	[%4]</source>
-        <translation type="unfinished"></translation>
+        <translation>%1%2. %3	[%4]</translation>
     </message>
 </context>
 <context>
@@ -527,77 +527,77 @@
     <name>DialogLoadLog</name>
     <message>
         <source>Save log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit soubor záznamu do databáze</translation>
     </message>
     <message>
         <source>Assign model and folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Přiřadit model a složku</translation>
     </message>
     <message>
         <source>Log properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti záznamu</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Název</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Hint: Select a model first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tip: Nejprve vyberte model.</translation>
     </message>
     <message>
         <source>d-M-yyyy hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>d. M. yyyy hh:mm:ss</translation>
     </message>
     <message>
         <source>Storing the log file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ukládá se soubor záznamu...</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor záznamu nelze uložit&lt;/b&gt;&lt;br&gt;Zvolený model nebo složka již neexistuje.</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor záznamu nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.</translation>
     </message>
 </context>
 <context>
     <name>DialogLoadLogs</name>
     <message>
         <source>Save log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit soubor záznamu do databáze</translation>
     </message>
     <message>
         <source>Assign model and folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Přiřadit model a složku</translation>
     </message>
     <message>
         <source>Storing the log files...</source>
-        <translation type="unfinished"></translation>
+        <translation>Ukládají se soubory záznamů...</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubory záznamů nelze uložit&lt;/b&gt;&lt;br&gt;Zvolený model nebo složka již neexistuje.</translation>
     </message>
     <message numerus="yes">
         <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uložen %n z %2 souborů záznamů.</numerusform>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uloženy %n z %2 souborů záznamů.</numerusform>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uloženo %n z %2 souborů záznamů.</numerusform>
         </translation>
     </message>
 </context>
@@ -605,43 +605,43 @@
     <name>DialogQXTaska</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Recordings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nahrávky</translation>
     </message>
     <message>
         <source>Audio files</source>
-        <translation type="unfinished"></translation>
+        <translation>Zvukové soubory</translation>
     </message>
     <message>
         <source>QUIBEX screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Obrazovka QUIBEX</translation>
     </message>
     <message>
         <source>QUIBEX taska Dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialog QUIBEX taska</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Načíst</translation>
     </message>
     <message>
         <source>Filename</source>
-        <translation type="unfinished">Název souboru</translation>
+        <translation>Název souboru</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost</translation>
     </message>
     <message>
         <source>QUIBEX taska Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba QUIBEX taska</translation>
     </message>
     <message>
         <source>Error loading data record</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při načítání datového záznamu</translation>
     </message>
 </context>
 <context>
@@ -687,158 +687,158 @@
     <name>DialogTRAKON</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Recordings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nahrávky</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Zrušit</translation>
+        <translation>Zrušit</translation>
     </message>
     <message>
         <source>TRAKON Import</source>
-        <translation type="unfinished">Import z TRAKON</translation>
+        <translation>Import z TRAKON</translation>
     </message>
     <message>
         <source>Load</source>
-        <translation type="unfinished"></translation>
+        <translation>Načíst</translation>
     </message>
     <message>
         <source>No records found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nebyly nalezeny žádné záznamy.</translation>
     </message>
     <message numerus="yes">
         <source>Download cancelled: %n finished track(s) kept as logs.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Stahování zrušeno: %n dokončená trasa byla ponechána jako záznam.</numerusform>
+            <numerusform>Stahování zrušeno: %n dokončené trasy byly ponechány jako záznamy.</numerusform>
+            <numerusform>Stahování zrušeno: %n dokončených tras bylo ponecháno jako záznamy.</numerusform>
         </translation>
     </message>
     <message>
         <source>Download cancelled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Stahování zrušeno.</translation>
     </message>
     <message>
         <source>TRAKON Importer Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba importu z TRAKON</translation>
     </message>
     <message>
         <source>Error loading data record</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při načítání datového záznamu</translation>
     </message>
     <message>
         <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
-        <translation type="unfinished"></translation>
+        <translation>Staženo %1 z %2 tras; jsou ponechány jako záznamy.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
 </context>
 <context>
     <name>DialogUpdater</name>
     <message>
         <source>Device Updater</source>
-        <translation type="unfinished">Aktualizace zařízení</translation>
+        <translation>Aktualizace zařízení</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizovat</translation>
     </message>
     <message>
         <source>Status</source>
-        <translation type="unfinished"></translation>
+        <translation>Stav</translation>
     </message>
     <message>
         <source>Selected port:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vybraný port:</translation>
     </message>
     <message>
         <source>Clear text</source>
-        <translation type="unfinished"></translation>
+        <translation>Vymazat text</translation>
     </message>
     <message>
         <source>Selected update</source>
-        <translation type="unfinished"></translation>
+        <translation>Vybraná aktualizace</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Select a file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vybrat soubor...</translation>
     </message>
     <message>
         <source>Next device...</source>
-        <translation type="unfinished"></translation>
+        <translation>Další zařízení...</translation>
     </message>
     <message>
         <source>Overview</source>
-        <translation type="unfinished"></translation>
+        <translation>Přehled</translation>
     </message>
     <message>
         <source>Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Filtr</translation>
     </message>
     <message>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filtrování zařízení pomocí zástupných znaků&lt;br/&gt;* - odpovídá žádnému nebo více libovolným znakům&lt;br/&gt;? - odpovídá jednomu libovolnému znaku&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Clears the Filter</source>
-        <translation type="unfinished"></translation>
+        <translation>Vymaže filtr</translation>
     </message>
     <message>
         <source>X</source>
-        <translation type="unfinished"></translation>
+        <translation>X</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Název</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Verze</translation>
     </message>
     <message>
         <source>yyyy-M-d hh:mm:ss</source>
-        <translation type="unfinished"></translation>
+        <translation>d. M. yyyy hh:mm:ss</translation>
     </message>
     <message>
         <source>Setting updater mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavuje se režim aktualizace</translation>
     </message>
     <message>
         <source>Serial port closed</source>
-        <translation type="unfinished">Sériový port zavřen</translation>
+        <translation>Sériový port zavřen</translation>
     </message>
     <message>
         <source>Device database doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>Databáze zařízení neexistuje</translation>
     </message>
     <message>
         <source>Update not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizace nenalezena</translation>
     </message>
     <message>
         <source>Open update file</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevřít soubor aktualizace</translation>
     </message>
     <message>
         <source>Binary files (*.bin)</source>
-        <translation type="unfinished"></translation>
+        <translation>Binární soubory (*.bin)</translation>
     </message>
     <message>
         <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastní soubor aktualizace. Aktualizaci spustíte tlačítkem &lt;b&gt;Aktualizovat&lt;/b&gt;.</translation>
     </message>
     <message>
         <source>The update is running: wait until it has finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizace probíhá: počkejte, až skončí.</translation>
     </message>
 </context>
 <context>
@@ -852,27 +852,27 @@
     <name>FileJobPage</name>
     <message>
         <source>Show details</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit podrobnosti</translation>
     </message>
     <message>
         <source>Hide details</source>
-        <translation type="unfinished"></translation>
+        <translation>Skrýt podrobnosti</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>Finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dokončeno.</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished">Potvrzení</translation>
+        <translation>Potvrzení</translation>
     </message>
     <message>
         <source>Canceled.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zrušeno.</translation>
     </message>
 </context>
 <context>
@@ -909,31 +909,31 @@
     <name>GPSMaps</name>
     <message>
         <source>roadmap</source>
-        <translation type="unfinished"></translation>
+        <translation>silniční mapa</translation>
     </message>
     <message>
         <source>satellite</source>
-        <translation type="unfinished"></translation>
+        <translation>satelitní snímky</translation>
     </message>
     <message>
         <source>terrain</source>
-        <translation type="unfinished"></translation>
+        <translation>terén</translation>
     </message>
     <message>
         <source>hybrid</source>
-        <translation type="unfinished"></translation>
+        <translation>hybridní</translation>
     </message>
     <message>
         <source>Road</source>
-        <translation type="unfinished"></translation>
+        <translation>Silniční</translation>
     </message>
     <message>
         <source>AerialWithLabels</source>
-        <translation type="unfinished"></translation>
+        <translation>Letecká s popisky</translation>
     </message>
     <message>
         <source>Error saving maps cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při ukládání mezipaměti map</translation>
     </message>
 </context>
 <context>
@@ -1457,42 +1457,42 @@
     <name>ManageBackupsManagePage</name>
     <message>
         <source>Backups viewer</source>
-        <translation type="unfinished"></translation>
+        <translation>Prohlížeč záloh</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Delete backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Smazat zálohu</translation>
     </message>
     <message>
         <source>Do you really want to permanently remove the backup?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu chcete zálohu trvale odstranit?</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>There was an error while removing the backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při odstraňování zálohy došlo k chybě.</translation>
     </message>
 </context>
 <context>
     <name>ManageBackupsPages</name>
     <message>
         <source>View backups</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit zálohy</translation>
     </message>
     <message>
         <source>Browse and remove transmitter backups in database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Procházení a odstraňování záloh vysílače v databázi.</translation>
     </message>
 </context>
 <context>
@@ -1575,180 +1575,180 @@
     <name>QXTRecordsModel</name>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost</translation>
     </message>
 </context>
 <context>
     <name>QuickViewHost</name>
     <message>
         <source>Display error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba zobrazení</translation>
     </message>
     <message>
         <source>Error encountered while loading graphics</source>
-        <translation type="unfinished"></translation>
+        <translation>Při načítání grafiky došlo k chybě</translation>
     </message>
 </context>
 <context>
     <name>RestoreFinishPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnova vysílače Corvo</translation>
     </message>
     <message>
         <source>Your transmitter has been successfully recovered.</source>
-        <translation type="unfinished"></translation>
+        <translation>Váš vysílač byl úspěšně obnoven.</translation>
     </message>
     <message>
         <source>The backup was restored except for these entries:</source>
-        <translation type="unfinished"></translation>
+        <translation>Záloha byla obnovena kromě těchto položek:</translation>
     </message>
 </context>
 <context>
     <name>RestoreIntroPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnova vysílače Corvo</translation>
     </message>
     <message>
         <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tento průvodce vás provede obnovou vašeho vysílače ZEVI Corvo ze zálohy.</translation>
     </message>
 </context>
 <context>
     <name>RestorePages</name>
     <message>
         <source>Recover the Transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnovit vysílač</translation>
     </message>
     <message>
         <source>Helps you to restore your transmitter from a backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomůže vám obnovit vysílač ze zálohy.</translation>
     </message>
 </context>
 <context>
     <name>RestoreProgressPage</name>
     <message>
         <source>Do you really want to cancel the recovery process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu chcete obnovu zrušit?</translation>
     </message>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnova vysílače Corvo</translation>
     </message>
     <message>
         <source>Not restored:</source>
-        <translation type="unfinished"></translation>
+        <translation>Neobnoveno:</translation>
     </message>
 </context>
 <context>
     <name>RestoreSelectionPage</name>
     <message>
         <source>Corvo Transmitter Recovery</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnova vysílače Corvo</translation>
     </message>
     <message>
         <source>Recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnovit</translation>
     </message>
     <message>
         <source>Select backup source:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte zdroj zálohy:</translation>
     </message>
     <message>
         <source>Backup details</source>
-        <translation type="unfinished"></translation>
+        <translation>Podrobnosti zálohy</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Contents</source>
-        <translation type="unfinished"></translation>
+        <translation>Obsah</translation>
     </message>
     <message>
         <source>Database</source>
-        <translation type="unfinished"></translation>
+        <translation>Databáze</translation>
     </message>
     <message>
         <source>Select your backup file:</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte soubor zálohy:</translation>
     </message>
     <message>
         <source>Browse...</source>
-        <translation type="unfinished"></translation>
+        <translation>Procházet...</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished">Soubor</translation>
+        <translation>Soubor</translation>
     </message>
     <message>
         <source>Backup file</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor zálohy</translation>
     </message>
     <message>
         <source>Different transmitter</source>
-        <translation type="unfinished"></translation>
+        <translation>Jiný vysílač</translation>
     </message>
     <message>
         <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
-        <translation type="unfinished"></translation>
+        <translation>Tato záloha byla vytvořena z vysílače %1, připojený vysílač je však %2. Opravdu ji chcete obnovit?</translation>
     </message>
     <message>
         <source>No backup selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Není vybrána žádná záloha</translation>
     </message>
     <message>
         <source>Please select backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte prosím zálohu.</translation>
     </message>
     <message>
         <source>No file selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Není vybrán žádný soubor</translation>
     </message>
     <message>
         <source>Please select a valid file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte prosím platný soubor.</translation>
     </message>
     <message>
         <source>Invalid file</source>
-        <translation type="unfinished"></translation>
+        <translation>Neplatný soubor</translation>
     </message>
     <message>
         <source>Selected file is not a valid backup. Please select a valid backup.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vybraný soubor není platná záloha. Vyberte prosím platnou zálohu.</translation>
     </message>
 </context>
 <context>
     <name>RestoreWorker</name>
     <message>
         <source>There was an error during reading backup from database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při čtení zálohy z databáze došlo k chybě.</translation>
     </message>
     <message>
         <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zálohu nelze otevřít. Pokud problém přetrvává, je záloha pravděpodobně poškozená.</translation>
     </message>
     <message>
         <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor „%1“ nelze vytvořit. Obnovu nelze provést.</translation>
     </message>
     <message>
         <source>Unable to recover</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnova se nezdařila</translation>
     </message>
     <message>
         <source>An unexpected error has occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>Došlo k neočekávané chybě.</translation>
     </message>
 </context>
 <context>
@@ -1857,57 +1857,57 @@ Chyba: %1</translation>
     <name>TRAKONRecordsModel</name>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>Profil</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost</translation>
     </message>
     <message>
         <source>%1 Items</source>
-        <translation type="unfinished"></translation>
+        <translation>Položky: %1</translation>
     </message>
 </context>
 <context>
     <name>TavoBusTableModel</name>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresa</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished"></translation>
+        <translation>Velikost</translation>
     </message>
     <message>
         <source>Description</source>
-        <translation type="unfinished">Popis</translation>
+        <translation>Popis</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnota</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti</translation>
     </message>
 </context>
 <context>
     <name>TavoRoot</name>
     <message>
         <source>Loading</source>
-        <translation type="unfinished"></translation>
+        <translation>Načítání</translation>
     </message>
     <message>
         <source>&lt;&lt; Import settings</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;&lt; Importovat nastavení</translation>
     </message>
     <message>
         <source>Export settings &gt;&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat nastavení &gt;&gt;</translation>
     </message>
 </context>
 <context>
@@ -1921,11 +1921,11 @@ Chyba: %1</translation>
     <name>TransmitterWizard</name>
     <message>
         <source>ZEVI Transmitter Wizard</source>
-        <translation type="unfinished"></translation>
+        <translation>Průvodce vysílačem ZEVI</translation>
     </message>
     <message>
         <source>Exit</source>
-        <translation type="unfinished">Konec</translation>
+        <translation>Konec</translation>
     </message>
 </context>
 <context>
@@ -1943,15 +1943,15 @@ Chyba: %1</translation>
     <name>Values</name>
     <message>
         <source>Min: </source>
-        <translation type="unfinished"></translation>
+        <translation>Min: </translation>
     </message>
     <message>
         <source>Max: </source>
-        <translation type="unfinished"></translation>
+        <translation>Max: </translation>
     </message>
     <message>
         <source>Drag sensor param here</source>
-        <translation type="unfinished"></translation>
+        <translation>Sem přetáhněte parametr čidla</translation>
     </message>
 </context>
 <context>
@@ -1997,184 +1997,184 @@ Chyba: %1</translation>
     <name>WidgetDataTable</name>
     <message>
         <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tabulka končí po %1 řádcích: některý parametr sahá v čase příliš daleko. Delší perioda vzorkování zobrazí více.</translation>
     </message>
     <message>
         <source>Data</source>
-        <translation type="unfinished"></translation>
+        <translation>Data</translation>
     </message>
     <message>
         <source>Table properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti tabulky</translation>
     </message>
     <message>
         <source>ms</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>Sampling period:</source>
-        <translation type="unfinished"></translation>
+        <translation>Perioda vzorkování:</translation>
     </message>
     <message>
         <source>Interpolate values</source>
-        <translation type="unfinished"></translation>
+        <translation>Interpolovat hodnoty</translation>
     </message>
     <message>
         <source>Smooths the data table</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyhladí tabulku dat</translation>
     </message>
     <message>
         <source>Show only valid data</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit jen platná data</translation>
     </message>
     <message>
         <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazí se jen platné hodnoty. Místo neplatné hodnoty se zobrazí prázdná buňka.</translation>
     </message>
     <message>
         <source>Export to Excel...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat do Excelu...</translation>
     </message>
     <message>
         <source>Export options:</source>
-        <translation type="unfinished"></translation>
+        <translation>Možnosti exportu:</translation>
     </message>
     <message>
         <source>Export to CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat do CSV...</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavení</translation>
     </message>
     <message>
         <source>Data table menu</source>
-        <translation type="unfinished"></translation>
+        <translation>Nabídka tabulky dat</translation>
     </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Odebrat „%1“</translation>
     </message>
     <message>
         <source>Remove all</source>
-        <translation type="unfinished">Odebrat vše</translation>
+        <translation>Odebrat vše</translation>
     </message>
     <message>
         <source>Save as CSV file</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit jako soubor CSV</translation>
     </message>
     <message>
         <source>CSV files (*.csv);;All files(*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubory CSV (*.csv);;Všechny soubory(*.*)</translation>
     </message>
     <message>
         <source>CSV Export Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba exportu CSV</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor CSV nelze exportovat:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Save as Excel sheet</source>
-        <translation type="unfinished"></translation>
+        <translation>Uložit jako sešit Excel</translation>
     </message>
     <message>
         <source>Excel files (*.xlsx);;All files(*.*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubory Excel (*.xlsx);;Všechny soubory(*.*)</translation>
     </message>
     <message>
         <source>Excel Export Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba exportu do Excelu</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor Excel nelze exportovat:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetDeviceTree</name>
     <message>
         <source>Device</source>
-        <translation type="unfinished"></translation>
+        <translation>Zařízení</translation>
     </message>
     <message>
         <source>Info</source>
-        <translation type="unfinished">Informace</translation>
+        <translation>Informace</translation>
     </message>
     <message>
         <source>Connected devices</source>
-        <translation type="unfinished"></translation>
+        <translation>Připojená zařízení</translation>
     </message>
     <message>
         <source>Edit properties...</source>
-        <translation type="unfinished"></translation>
+        <translation>Upravit vlastnosti...</translation>
     </message>
     <message>
         <source>Open device dialog...</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevřít dialog zařízení...</translation>
     </message>
     <message>
         <source>Opens device properties dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevře dialog vlastností zařízení</translation>
     </message>
     <message>
         <source>Opens device dialog</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevře dialog zařízení</translation>
     </message>
     <message>
         <source>Show all registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit všechny registry</translation>
     </message>
     <message>
         <source>Displays all device registers</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazí všechny registry zařízení</translation>
     </message>
     <message>
         <source>Refresh sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnovit čidla</translation>
     </message>
     <message>
         <source>Refresh sensor list</source>
-        <translation type="unfinished"></translation>
+        <translation>Obnovit seznam čidel</translation>
     </message>
 </context>
 <context>
     <name>WidgetDial</name>
     <message>
         <source>Latest values</source>
-        <translation type="unfinished"></translation>
+        <translation>Poslední hodnoty</translation>
     </message>
     <message>
         <source>Values under cursor</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnoty pod kurzorem</translation>
     </message>
     <message>
         <source>Properties...</source>
-        <translation type="unfinished">Vlastnosti...</translation>
+        <translation>Vlastnosti...</translation>
     </message>
     <message>
         <source>Remove sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Odebrat čidlo</translation>
     </message>
 </context>
 <context>
     <name>WidgetDialProperties</name>
     <message>
         <source>Dial properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti ručkového ukazatele</translation>
     </message>
     <message>
         <source>Automatic range</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatický rozsah</translation>
     </message>
     <message>
         <source>Manual range: Maximum</source>
-        <translation type="unfinished"></translation>
+        <translation>Ruční rozsah: maximum</translation>
     </message>
     <message>
         <source>Manual range: Minimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Ruční rozsah: minimum</translation>
     </message>
 </context>
 <context>
@@ -2279,180 +2279,180 @@ Chyba: %1</translation>
     <name>WidgetGraphExport</name>
     <message>
         <source>Export image</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat obrázek</translation>
     </message>
     <message>
         <source>Export settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavení exportu</translation>
     </message>
     <message>
         <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Exportovaný obrázek&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Set file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zvolit soubor...</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>Image width</source>
-        <translation type="unfinished"></translation>
+        <translation>Šířka obrázku</translation>
     </message>
     <message>
         <source>Image height</source>
-        <translation type="unfinished"></translation>
+        <translation>Výška obrázku</translation>
     </message>
     <message>
         <source>Exporting the image %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportuje se obrázek %1...</translation>
     </message>
     <message>
         <source>Export PNG image</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat obrázek PNG</translation>
     </message>
     <message>
         <source>PNG images (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>Obrázky PNG (*.png)</translation>
     </message>
     <message>
         <source>Choose the file to write the image to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zvolte soubor, do kterého se obrázek zapíše.</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor existuje</translation>
     </message>
     <message>
         <source>File exists. Overwrite?</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor již existuje. Přepsat?</translation>
     </message>
     <message>
         <source>Ouf of memory</source>
-        <translation type="unfinished"></translation>
+        <translation>Nedostatek paměti</translation>
     </message>
     <message>
         <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro obrázek nelze vyhradit dostatek paměti. Rozlišení obrázku je možná příliš velké.</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Obrázek nelze exportovat&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
     <name>WidgetGraphProperties</name>
     <message>
         <source>Visual appearance</source>
-        <translation type="unfinished"></translation>
+        <translation>Vzhled</translation>
     </message>
     <message>
         <source>Set color...</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavit barvu...</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Barva</translation>
     </message>
     <message>
         <source>px</source>
-        <translation type="unfinished"></translation>
+        <translation>px</translation>
     </message>
     <message>
         <source>Line width</source>
-        <translation type="unfinished"></translation>
+        <translation>Šířka čáry</translation>
     </message>
     <message>
         <source>Fill chart</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyplnit graf</translation>
     </message>
     <message>
         <source>%</source>
-        <translation type="unfinished"></translation>
+        <translation>%</translation>
     </message>
     <message>
         <source>[Y] axis properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti osy [Y]</translation>
     </message>
     <message>
         <source>Show grid</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit mřížku</translation>
     </message>
     <message>
         <source>Shows grid on Y axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazí mřížku na ose Y</translation>
     </message>
     <message>
         <source>Lock [Y] axis</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamknout osu [Y]</translation>
     </message>
     <message>
         <source>Lock the range against accidental changes</source>
-        <translation type="unfinished"></translation>
+        <translation>Zamkne rozsah proti nechtěným změnám</translation>
     </message>
     <message>
         <source>Automatic range</source>
-        <translation type="unfinished"></translation>
+        <translation>Automatický rozsah</translation>
     </message>
     <message>
         <source>Manual range: Maximum</source>
-        <translation type="unfinished"></translation>
+        <translation>Ruční rozsah: maximum</translation>
     </message>
     <message>
         <source>Manual range: Minimum</source>
-        <translation type="unfinished"></translation>
+        <translation>Ruční rozsah: minimum</translation>
     </message>
     <message>
         <source>Set the units to be displayed</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavit zobrazované jednotky</translation>
     </message>
     <message>
         <source>Convert to unit</source>
-        <translation type="unfinished"></translation>
+        <translation>Převést na jednotku</translation>
     </message>
     <message>
         <source>Set as default sensor properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavit jako výchozí vlastnosti čidla</translation>
     </message>
     <message>
         <source>Chart properties: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti grafu: %1</translation>
     </message>
 </context>
 <context>
     <name>WidgetHorizon</name>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti</translation>
     </message>
 </context>
 <context>
     <name>WidgetHorizonProperties</name>
     <message>
         <source>Horizon properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti horizontu</translation>
     </message>
     <message>
         <source>Selected sensors</source>
-        <translation type="unfinished"></translation>
+        <translation>Vybraná čidla</translation>
     </message>
     <message>
         <source>Roll</source>
-        <translation type="unfinished"></translation>
+        <translation>Náklon</translation>
     </message>
     <message>
         <source>Pitch</source>
-        <translation type="unfinished"></translation>
+        <translation>Klopení</translation>
     </message>
     <message>
         <source>Not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenastaveno</translation>
     </message>
 </context>
 <context>
@@ -2486,353 +2486,353 @@ Chyba: %1</translation>
     <name>WidgetMaps</name>
     <message>
         <source>No key for the map service %1 is set: only images already cached are shown.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pro mapovou službu %1 není nastaven klíč: zobrazují se jen obrázky již uložené v mezipaměti.</translation>
     </message>
     <message>
         <source>Export to KML...</source>
-        <translation type="unfinished">Exportovat do KML...</translation>
+        <translation>Exportovat do KML...</translation>
     </message>
     <message>
         <source>Map provider</source>
-        <translation type="unfinished"></translation>
+        <translation>Poskytovatel map</translation>
     </message>
     <message>
         <source>Set map provider and map type</source>
-        <translation type="unfinished"></translation>
+        <translation>Nastavit poskytovatele a typ mapy</translation>
     </message>
     <message>
         <source>Clear map cache</source>
-        <translation type="unfinished"></translation>
+        <translation>Vymazat mezipaměť map</translation>
     </message>
     <message>
         <source>Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti</translation>
     </message>
 </context>
 <context>
     <name>WidgetMapsProperties</name>
     <message>
         <source>Map properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti mapy</translation>
     </message>
     <message>
         <source>Position sensor</source>
-        <translation type="unfinished"></translation>
+        <translation>Čidlo polohy</translation>
     </message>
     <message>
         <source>Latitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeměpisná šířka</translation>
     </message>
     <message>
         <source>Longitude</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeměpisná délka</translation>
     </message>
     <message>
         <source>Restrict displayed route</source>
-        <translation type="unfinished"></translation>
+        <translation>Omezit zobrazenou trasu</translation>
     </message>
     <message>
         <source>Display only last</source>
-        <translation type="unfinished"></translation>
+        <translation>Zobrazit jen posledních</translation>
     </message>
     <message>
         <source>Line color</source>
-        <translation type="unfinished"></translation>
+        <translation>Barva čáry</translation>
     </message>
     <message>
         <source>Change line color</source>
-        <translation type="unfinished"></translation>
+        <translation>Změnit barvu čáry</translation>
     </message>
     <message>
         <source>Sensor</source>
-        <translation type="unfinished">Čidlo</translation>
+        <translation>Čidlo</translation>
     </message>
     <message>
         <source>Color</source>
-        <translation type="unfinished"></translation>
+        <translation>Barva</translation>
     </message>
     <message>
         <source>Value</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnota</translation>
     </message>
     <message>
         <source>Not set</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenastaveno</translation>
     </message>
 </context>
 <context>
     <name>WidgetModel</name>
     <message>
         <source>New model</source>
-        <translation type="unfinished"></translation>
+        <translation>Nový model</translation>
     </message>
     <message>
         <source>New folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Nová složka</translation>
     </message>
     <message>
         <source>The model database is not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Databáze modelů není k dispozici.</translation>
     </message>
     <message>
         <source>Model name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Název modelu:</translation>
     </message>
     <message>
         <source>[New model]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Nový model]</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Model nelze vytvořit&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Folder name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Název složky:</translation>
     </message>
     <message>
         <source>[New Folder]</source>
-        <translation type="unfinished"></translation>
+        <translation>[Nová složka]</translation>
     </message>
     <message>
         <source>Models</source>
-        <translation type="unfinished"></translation>
+        <translation>Modely</translation>
     </message>
     <message>
         <source>Create model...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vytvořit model...</translation>
     </message>
     <message>
         <source>Edit model...</source>
-        <translation type="unfinished"></translation>
+        <translation>Upravit model...</translation>
     </message>
     <message>
         <source>Delete model</source>
-        <translation type="unfinished"></translation>
+        <translation>Smazat model</translation>
     </message>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>Složky</translation>
     </message>
     <message>
         <source>Create folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>Vytvořit složku...</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>Upravit</translation>
     </message>
     <message>
         <source>Delete folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Smazat složku</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevřít</translation>
     </message>
     <message>
         <source>Export log file</source>
-        <translation type="unfinished">Exportovat soubor záznamu</translation>
+        <translation>Exportovat soubor záznamu</translation>
     </message>
     <message>
         <source>Delete file</source>
-        <translation type="unfinished"></translation>
+        <translation>Smazat soubor</translation>
     </message>
     <message>
         <source>Save as Log file</source>
-        <translation type="unfinished">Uložit jako soubor záznamu</translation>
+        <translation>Uložit jako soubor záznamu</translation>
     </message>
     <message>
         <source>LOG files (*.log);;All files(*.*)</source>
-        <translation type="unfinished">Soubory LOG (*.log);;Všechny soubory(*.*)</translation>
+        <translation>Soubory LOG (*.log);;Všechny soubory(*.*)</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Soubor záznamu neexistuje</translation>
     </message>
     <message>
         <source>Exporting the log file %1...</source>
-        <translation type="unfinished">Exportuje se soubor záznamu %1...</translation>
+        <translation>Exportuje se soubor záznamu %1...</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
-        <translation type="unfinished">&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Chyba zápisu na disk</translation>
+        <translation>&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Chyba zápisu na disk</translation>
     </message>
     <message>
         <source>Really delete model and all its associated data?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu smazat model a všechna jeho data?</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Model nelze smazat&lt;/b&gt;</translation>
     </message>
     <message>
         <source>Really delete folder and all its contents?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu smazat složku a celý její obsah?</translation>
     </message>
     <message>
         <source>Really delete the log file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu smazat soubor záznamu?</translation>
     </message>
 </context>
 <context>
     <name>WidgetRSS</name>
     <message>
         <source>ZEVI model RSS</source>
-        <translation type="unfinished"></translation>
+        <translation>RSS ZEVI model</translation>
     </message>
     <message>
         <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Podrobnosti&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</translation>
     </message>
     <message>
         <source>%1/en/rss/</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/cs/rss/</translation>
     </message>
 </context>
 <context>
     <name>WidgetTavoBusConfig</name>
     <message>
         <source>Channel %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanál %1</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti zařízení TAVO Bus</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>Error loading device configuration file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při načítání konfiguračního souboru zařízení: %1</translation>
     </message>
     <message>
         <source>%1 :: TAVO Bus</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 :: TAVO Bus</translation>
     </message>
     <message>
         <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Device information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informace o zařízení</translation>
     </message>
     <message>
         <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Provést příkaz?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Device error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba zařízení</translation>
     </message>
     <message>
         <source>Error executing command</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při provádění příkazu</translation>
     </message>
     <message>
         <source>Open TAVO Bus for export</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor pro export TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Open TAVO Bus exported data</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevřít exportovaná data TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetTavoBusParams</name>
     <message>
         <source>RW values are editable in test mode.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnoty RW lze upravovat v testovacím režimu.</translation>
     </message>
     <message>
         <source>Import settings from file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Importovat nastavení ze souboru...</translation>
     </message>
     <message>
         <source>Export settings to file...</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportovat nastavení do souboru...</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti zařízení TAVO Bus</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>Error loading device configuration file: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba při načítání konfiguračního souboru zařízení: %1</translation>
     </message>
     <message>
         <source>TAVO Bus Device Properties: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Vlastnosti zařízení TAVO Bus: %1</translation>
     </message>
     <message>
         <source>Device information</source>
-        <translation type="unfinished"></translation>
+        <translation>Informace o zařízení</translation>
     </message>
     <message>
         <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Device error</source>
-        <translation type="unfinished"></translation>
+        <translation>Chyba zařízení</translation>
     </message>
     <message>
         <source>The value %1 does not fit this parameter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnota %1 neodpovídá tomuto parametru.</translation>
     </message>
     <message>
         <source>Open TAVO Bus for export</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor pro export TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
     <message>
         <source>Open TAVO Bus exported data</source>
-        <translation type="unfinished"></translation>
+        <translation>Otevřít exportovaná data TAVO Bus</translation>
     </message>
     <message>
         <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation type="unfinished"></translation>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetValuesQuick</name>
     <message>
         <source>Latest values</source>
-        <translation type="unfinished"></translation>
+        <translation>Poslední hodnoty</translation>
     </message>
     <message>
         <source>Values under cursor</source>
-        <translation type="unfinished"></translation>
+        <translation>Hodnoty pod kurzorem</translation>
     </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Odebrat „%1“</translation>
     </message>
     <message>
         <source>Remove all</source>
-        <translation type="unfinished">Odebrat vše</translation>
+        <translation>Odebrat vše</translation>
     </message>
 </context>
 <context>
