@@ -13,6 +13,181 @@
     </message>
 </context>
 <context>
+    <name>BackupBackupProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the backup process?</source>
+        <translation>Opravdu chcete zálohování zrušit?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Záloha vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
+        <translation>Při vytváření zálohy v databázi došlo k chybě. Databáze může být poškozená. Zkuste to později znovu.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Záloha vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>The transmitter backup has been successfully created.</source>
+        <translation>Záloha vysílače byla úspěšně vytvořena.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupInformationPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Záloha vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Back up</source>
+        <translation>Zálohovat</translation>
+    </message>
+    <message>
+        <source>Backup location</source>
+        <translation>Umístění zálohy</translation>
+    </message>
+    <message>
+        <source>Save backup to internal database</source>
+        <translation>Uložit zálohu do interní databáze</translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation>Název zálohy</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Save backup to a file</source>
+        <translation>Uložit zálohu do souboru</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Procházet...</translation>
+    </message>
+    <message>
+        <source>Backup contents</source>
+        <translation>Obsah zálohy</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Soubor zálohy</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informace</translation>
+    </message>
+    <message>
+        <source>Please enter the backup name.</source>
+        <translation>Zadejte prosím název zálohy.</translation>
+    </message>
+    <message>
+        <source>Backup too large.</source>
+        <translation>Záloha je příliš velká.</translation>
+    </message>
+    <message>
+        <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
+        <translation>Velikost vybraných souborů přesahuje %1. Největší povolená velikost zálohy ukládané do databáze je %2. Zrušte výběr nepotřebných souborů nebo uložte zálohu do souboru.</translation>
+    </message>
+    <message>
+        <source>Large backup.</source>
+        <translation>Velká záloha.</translation>
+    </message>
+    <message>
+        <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
+        <translation>Doporučujeme udržet velikost zálohy v databázi pod %1, vybrané soubory však mají velikost %2. Chcete pokračovat?</translation>
+    </message>
+    <message>
+        <source>Invalid file location entered.</source>
+        <translation>Zadané umístění souboru je neplatné.</translation>
+    </message>
+    <message>
+        <source>Invalid file name entered.</source>
+        <translation>Zadaný název souboru je neplatný.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Záloha vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
+        <translation>Tento průvodce vás provede zálohováním vašeho vysílače ZEVI Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupPages</name>
+    <message>
+        <source>Transmitter Backup</source>
+        <translation>Záloha vysílače</translation>
+    </message>
+    <message>
+        <source>Helps you to create a backup of your transmitter.</source>
+        <translation>Pomůže vám vytvořit zálohu vysílače.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupScope</name>
+    <message>
+        <source>Minimal</source>
+        <translation>Minimální</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standardní</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Vlastní</translation>
+    </message>
+</context>
+<context>
+    <name>BackupSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Záloha vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Select backup type:</source>
+        <translation>Vyberte typ zálohy:</translation>
+    </message>
+</context>
+<context>
+    <name>BackupWorker</name>
+    <message>
+        <source>Unable to open the file</source>
+        <translation>Soubor nelze otevřít</translation>
+    </message>
+</context>
+<context>
+    <name>BackupsModel</name>
+    <message>
+        <source>Backup name</source>
+        <translation>Název zálohy</translation>
+    </message>
+    <message>
+        <source>Transmitter</source>
+        <translation>Vysílač</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Datum vytvoření</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+</context>
+<context>
     <name>CProgTabs</name>
     <message>
         <source>%1. %2 Version %3</source>
@@ -31,10 +206,63 @@
     </message>
 </context>
 <context>
+    <name>DataTableExport</name>
+    <message>
+        <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
+        <translation>Tabulka má %1 řádků, list sešitu jich pojme nejvýše %2. Zvolte delší periodu vzorkování.</translation>
+    </message>
+    <message>
+        <source>The table has %1 columns; a worksheet holds at most %2.</source>
+        <translation>Tabulka má %1 sloupců, list sešitu jich pojme nejvýše %2.</translation>
+    </message>
+    <message>
+        <source>The workbook could not be built.</source>
+        <translation>Sešit nelze sestavit.</translation>
+    </message>
+    <message>
+        <source>The export was cancelled.</source>
+        <translation>Export byl zrušen.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Soubor nelze zapsat.</translation>
+    </message>
+</context>
+<context>
+    <name>DataTableModel</name>
+    <message>
+        <source>Time</source>
+        <translation>Čas</translation>
+    </message>
+    <message>
+        <source>Exporting to CSV file...</source>
+        <translation>Exportuje se do souboru CSV...</translation>
+    </message>
+    <message>
+        <source>Exporting to Excel file...</source>
+        <translation>Exportuje se do souboru Excel...</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseManager</name>
     <message>
         <source>Database reinitialization</source>
         <translation>Znovuvytvoření databáze</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTreeBuilder</name>
+    <message>
+        <source>Device</source>
+        <translation>Zařízení</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Verze %1</translation>
+    </message>
+    <message>
+        <source>ID: [%1:%2], Version %3, HW %4</source>
+        <translation>ID: [%1:%2], verze %3, HW %4</translation>
     </message>
 </context>
 <context>
@@ -74,6 +302,13 @@
     <message>
         <source>Error while programming the device. Retrying.</source>
         <translation>Chyba při programování zařízení. Zkouším znovu.</translation>
+    </message>
+</context>
+<context>
+    <name>Dial</name>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Sem přetáhněte parametr čidla</translation>
     </message>
 </context>
 <context>
@@ -192,6 +427,68 @@
     </message>
 </context>
 <context>
+    <name>DialogEditLog</name>
+    <message>
+        <source>Edit log file</source>
+        <translation>Upravit soubor záznamu</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Vlastnosti záznamu</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
+        <translation>&lt;b&gt;Soubor záznamu nebyl nalezen&lt;/b&gt;&lt;br&gt;Mezitím byl smazán nebo přesunut; nic nebylo změněno.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Vlastnosti souboru záznamu nelze uložit&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DialogKMLExport</name>
+    <message>
+        <source>KML Export Properties</source>
+        <translation>Vlastnosti exportu KML</translation>
+    </message>
+    <message>
+        <source>Coordinate properties</source>
+        <translation>Vlastnosti souřadnic</translation>
+    </message>
+    <message>
+        <source>GPS Latitude</source>
+        <translation>Zeměpisná šířka GPS</translation>
+    </message>
+    <message>
+        <source>GPS Longitude</source>
+        <translation>Zeměpisná délka GPS</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Nadmořská výška</translation>
+    </message>
+    <message>
+        <source>%1%2. Param</source>
+        <translation>%1%2. parametr</translation>
+    </message>
+    <message>
+        <source>%1%2. %3	[%4]</source>
+        <translation>%1%2. %3	[%4]</translation>
+    </message>
+</context>
+<context>
     <name>DialogLoadLayout</name>
     <message>
         <source>Select layout</source>
@@ -224,6 +521,127 @@
     <message>
         <source>Really delete layout?</source>
         <translation>Opravdu smazat rozvržení?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLog</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Uložit soubor záznamu do databáze</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Přiřadit model a složku</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Vlastnosti záznamu</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Hint: Select a model first.</source>
+        <translation>Tip: Nejprve vyberte model.</translation>
+    </message>
+    <message>
+        <source>d-M-yyyy hh:mm:ss</source>
+        <translation>d. M. yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Storing the log file...</source>
+        <translation>Ukládá se soubor záznamu...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Soubor záznamu nelze uložit&lt;/b&gt;&lt;br&gt;Zvolený model nebo složka již neexistuje.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
+        <translation>&lt;b&gt;Soubor záznamu nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLogs</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Uložit soubor záznamu do databáze</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Přiřadit model a složku</translation>
+    </message>
+    <message>
+        <source>Storing the log files...</source>
+        <translation>Ukládají se soubory záznamů...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Soubory záznamů nelze uložit&lt;/b&gt;&lt;br&gt;Zvolený model nebo složka již neexistuje.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
+        <translation>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uložen %n z %2 souborů záznamů.</numerusform>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uloženy %n z %2 souborů záznamů.</numerusform>
+            <numerusform>&lt;b&gt;Soubor záznamu %1 nelze uložit&lt;/b&gt;&lt;br&gt;Databáze jej odmítla.&lt;br&gt;Uloženo %n z %2 souborů záznamů.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DialogQXTaska</name>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Nahrávky</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Zvukové soubory</translation>
+    </message>
+    <message>
+        <source>QUIBEX screen</source>
+        <translation>Obrazovka QUIBEX</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Dialog</source>
+        <translation>Dialog QUIBEX taska</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Načíst</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Název souboru</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Error</source>
+        <translation>Chyba QUIBEX taska</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Chyba při načítání datového záznamu</translation>
     </message>
 </context>
 <context>
@@ -266,10 +684,195 @@
     </message>
 </context>
 <context>
+    <name>DialogTRAKON</name>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Nahrávky</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>TRAKON Import</source>
+        <translation>Import z TRAKON</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Načíst</translation>
+    </message>
+    <message>
+        <source>No records found.</source>
+        <translation>Nebyly nalezeny žádné záznamy.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Download cancelled: %n finished track(s) kept as logs.</source>
+        <translation>
+            <numerusform>Stahování zrušeno: %n dokončená trasa byla ponechána jako záznam.</numerusform>
+            <numerusform>Stahování zrušeno: %n dokončené trasy byly ponechány jako záznamy.</numerusform>
+            <numerusform>Stahování zrušeno: %n dokončených tras bylo ponecháno jako záznamy.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download cancelled.</source>
+        <translation>Stahování zrušeno.</translation>
+    </message>
+    <message>
+        <source>TRAKON Importer Error</source>
+        <translation>Chyba importu z TRAKON</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Chyba při načítání datového záznamu</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
+        <translation>Staženo %1 z %2 tras; jsou ponechány jako záznamy.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+</context>
+<context>
+    <name>DialogUpdater</name>
+    <message>
+        <source>Device Updater</source>
+        <translation>Aktualizace zařízení</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizovat</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Stav</translation>
+    </message>
+    <message>
+        <source>Selected port:</source>
+        <translation>Vybraný port:</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>Vymazat text</translation>
+    </message>
+    <message>
+        <source>Selected update</source>
+        <translation>Vybraná aktualizace</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Select a file...</source>
+        <translation>Vybrat soubor...</translation>
+    </message>
+    <message>
+        <source>Next device...</source>
+        <translation>Další zařízení...</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Přehled</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtr</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filtrování zařízení pomocí zástupných znaků&lt;br/&gt;* - odpovídá žádnému nebo více libovolným znakům&lt;br/&gt;? - odpovídá jednomu libovolnému znaku&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Clears the Filter</source>
+        <translation>Vymaže filtr</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Název</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Verze</translation>
+    </message>
+    <message>
+        <source>yyyy-M-d hh:mm:ss</source>
+        <translation>d. M. yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Setting updater mode</source>
+        <translation>Nastavuje se režim aktualizace</translation>
+    </message>
+    <message>
+        <source>Serial port closed</source>
+        <translation>Sériový port zavřen</translation>
+    </message>
+    <message>
+        <source>Device database doesn&apos;t exist</source>
+        <translation>Databáze zařízení neexistuje</translation>
+    </message>
+    <message>
+        <source>Update not found</source>
+        <translation>Aktualizace nenalezena</translation>
+    </message>
+    <message>
+        <source>Open update file</source>
+        <translation>Otevřít soubor aktualizace</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin)</source>
+        <translation>Binární soubory (*.bin)</translation>
+    </message>
+    <message>
+        <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
+        <translation>Vlastní soubor aktualizace. Aktualizaci spustíte tlačítkem &lt;b&gt;Aktualizovat&lt;/b&gt;.</translation>
+    </message>
+    <message>
+        <source>The update is running: wait until it has finished.</source>
+        <translation>Aktualizace probíhá: počkejte, až skončí.</translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message>
         <source>Unexpected error: Unable to open in memory buffer!</source>
         <translation>Neočekávaná chyba: vyrovnávací paměť nelze otevřít!</translation>
+    </message>
+</context>
+<context>
+    <name>FileJobPage</name>
+    <message>
+        <source>Show details</source>
+        <translation>Zobrazit podrobnosti</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Skrýt podrobnosti</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Finished.</source>
+        <translation>Dokončeno.</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Potvrzení</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Zrušeno.</translation>
     </message>
 </context>
 <context>
@@ -300,6 +903,37 @@
     <message>
         <source>About</source>
         <translation>O programu</translation>
+    </message>
+</context>
+<context>
+    <name>GPSMaps</name>
+    <message>
+        <source>roadmap</source>
+        <translation>silniční mapa</translation>
+    </message>
+    <message>
+        <source>satellite</source>
+        <translation>satelitní snímky</translation>
+    </message>
+    <message>
+        <source>terrain</source>
+        <translation>terén</translation>
+    </message>
+    <message>
+        <source>hybrid</source>
+        <translation>hybridní</translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation>Silniční</translation>
+    </message>
+    <message>
+        <source>AerialWithLabels</source>
+        <translation>Letecká s popisky</translation>
+    </message>
+    <message>
+        <source>Error saving maps cache</source>
+        <translation>Chyba při ukládání mezipaměti map</translation>
     </message>
 </context>
 <context>
@@ -820,6 +1454,48 @@
     </message>
 </context>
 <context>
+    <name>ManageBackupsManagePage</name>
+    <message>
+        <source>Backups viewer</source>
+        <translation>Prohlížeč záloh</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Delete backup</source>
+        <translation>Smazat zálohu</translation>
+    </message>
+    <message>
+        <source>Do you really want to permanently remove the backup?</source>
+        <translation>Opravdu chcete zálohu trvale odstranit?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>There was an error while removing the backup.</source>
+        <translation>Při odstraňování zálohy došlo k chybě.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageBackupsPages</name>
+    <message>
+        <source>View backups</source>
+        <translation>Zobrazit zálohy</translation>
+    </message>
+    <message>
+        <source>Browse and remove transmitter backups in database.</source>
+        <translation>Procházení a odstraňování záloh vysílače v databázi.</translation>
+    </message>
+</context>
+<context>
     <name>ModelFolderTree</name>
     <message>
         <source>(%1 folders, %2 logs)</source>
@@ -893,6 +1569,186 @@
     <message>
         <source>Connection error.</source>
         <translation>Chyba připojení.</translation>
+    </message>
+</context>
+<context>
+    <name>QXTRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+</context>
+<context>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Chyba zobrazení</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Při načítání grafiky došlo k chybě</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Obnova vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Your transmitter has been successfully recovered.</source>
+        <translation>Váš vysílač byl úspěšně obnoven.</translation>
+    </message>
+    <message>
+        <source>The backup was restored except for these entries:</source>
+        <translation>Záloha byla obnovena kromě těchto položek:</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Obnova vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
+        <translation>Tento průvodce vás provede obnovou vašeho vysílače ZEVI Corvo ze zálohy.</translation>
+    </message>
+</context>
+<context>
+    <name>RestorePages</name>
+    <message>
+        <source>Recover the Transmitter</source>
+        <translation>Obnovit vysílač</translation>
+    </message>
+    <message>
+        <source>Helps you to restore your transmitter from a backup.</source>
+        <translation>Pomůže vám obnovit vysílač ze zálohy.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the recovery process?</source>
+        <translation>Opravdu chcete obnovu zrušit?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Obnova vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Not restored:</source>
+        <translation>Neobnoveno:</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Obnova vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Obnovit</translation>
+    </message>
+    <message>
+        <source>Select backup source:</source>
+        <translation>Vyberte zdroj zálohy:</translation>
+    </message>
+    <message>
+        <source>Backup details</source>
+        <translation>Podrobnosti zálohy</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Obsah</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Databáze</translation>
+    </message>
+    <message>
+        <source>Select your backup file:</source>
+        <translation>Vyberte soubor zálohy:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Procházet...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Soubor zálohy</translation>
+    </message>
+    <message>
+        <source>Different transmitter</source>
+        <translation>Jiný vysílač</translation>
+    </message>
+    <message>
+        <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
+        <translation>Tato záloha byla vytvořena z vysílače %1, připojený vysílač je však %2. Opravdu ji chcete obnovit?</translation>
+    </message>
+    <message>
+        <source>No backup selected</source>
+        <translation>Není vybrána žádná záloha</translation>
+    </message>
+    <message>
+        <source>Please select backup.</source>
+        <translation>Vyberte prosím zálohu.</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Není vybrán žádný soubor</translation>
+    </message>
+    <message>
+        <source>Please select a valid file.</source>
+        <translation>Vyberte prosím platný soubor.</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Neplatný soubor</translation>
+    </message>
+    <message>
+        <source>Selected file is not a valid backup. Please select a valid backup.</source>
+        <translation>Vybraný soubor není platná záloha. Vyberte prosím platnou zálohu.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreWorker</name>
+    <message>
+        <source>There was an error during reading backup from database.</source>
+        <translation>Při čtení zálohy z databáze došlo k chybě.</translation>
+    </message>
+    <message>
+        <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
+        <translation>Zálohu nelze otevřít. Pokud problém přetrvává, je záloha pravděpodobně poškozená.</translation>
+    </message>
+    <message>
+        <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
+        <translation>Soubor „%1“ nelze vytvořit. Obnovu nelze provést.</translation>
+    </message>
+    <message>
+        <source>Unable to recover</source>
+        <translation>Obnova se nezdařila</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occurred.</source>
+        <translation>Došlo k neočekávané chybě.</translation>
     </message>
 </context>
 <context>
@@ -998,10 +1854,78 @@ Chyba: %1</translation>
     </message>
 </context>
 <context>
+    <name>TRAKONRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>%1 Items</source>
+        <translation>Položky: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusTableModel</name>
+    <message>
+        <source>Address</source>
+        <translation>Adresa</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Popis</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Vlastnosti</translation>
+    </message>
+</context>
+<context>
+    <name>TavoRoot</name>
+    <message>
+        <source>Loading</source>
+        <translation>Načítání</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Import settings</source>
+        <translation>&lt;&lt; Importovat nastavení</translation>
+    </message>
+    <message>
+        <source>Export settings &gt;&gt;</source>
+        <translation>Exportovat nastavení &gt;&gt;</translation>
+    </message>
+</context>
+<context>
     <name>TelemetryData</name>
     <message>
         <source>The log file ends early: its incomplete last line was left out.</source>
         <translation>Soubor záznamu končí předčasně: jeho neúplný poslední řádek byl vynechán.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmitterWizard</name>
+    <message>
+        <source>ZEVI Transmitter Wizard</source>
+        <translation>Průvodce vysílačem ZEVI</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Konec</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1937,21 @@ Chyba: %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>Okno zůstává v rozvržení beze změny.</translation>
+    </message>
+</context>
+<context>
+    <name>Values</name>
+    <message>
+        <source>Min: </source>
+        <translation>Min: </translation>
+    </message>
+    <message>
+        <source>Max: </source>
+        <translation>Max: </translation>
+    </message>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Sem přetáhněte parametr čidla</translation>
     </message>
 </context>
 <context>
@@ -1052,6 +1991,190 @@ Chyba: %1</translation>
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel: Okno dat</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDataTable</name>
+    <message>
+        <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
+        <translation>Tabulka končí po %1 řádcích: některý parametr sahá v čase příliš daleko. Delší perioda vzorkování zobrazí více.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Table properties</source>
+        <translation>Vlastnosti tabulky</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Sampling period:</source>
+        <translation>Perioda vzorkování:</translation>
+    </message>
+    <message>
+        <source>Interpolate values</source>
+        <translation>Interpolovat hodnoty</translation>
+    </message>
+    <message>
+        <source>Smooths the data table</source>
+        <translation>Vyhladí tabulku dat</translation>
+    </message>
+    <message>
+        <source>Show only valid data</source>
+        <translation>Zobrazit jen platná data</translation>
+    </message>
+    <message>
+        <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
+        <translation>Zobrazí se jen platné hodnoty. Místo neplatné hodnoty se zobrazí prázdná buňka.</translation>
+    </message>
+    <message>
+        <source>Export to Excel...</source>
+        <translation>Exportovat do Excelu...</translation>
+    </message>
+    <message>
+        <source>Export options:</source>
+        <translation>Možnosti exportu:</translation>
+    </message>
+    <message>
+        <source>Export to CSV...</source>
+        <translation>Exportovat do CSV...</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Nastavení</translation>
+    </message>
+    <message>
+        <source>Data table menu</source>
+        <translation>Nabídka tabulky dat</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>Odebrat „%1“</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Odebrat vše</translation>
+    </message>
+    <message>
+        <source>Save as CSV file</source>
+        <translation>Uložit jako soubor CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files(*.*)</source>
+        <translation>Soubory CSV (*.csv);;Všechny soubory(*.*)</translation>
+    </message>
+    <message>
+        <source>CSV Export Error</source>
+        <translation>Chyba exportu CSV</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Soubor CSV nelze exportovat:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Save as Excel sheet</source>
+        <translation>Uložit jako sešit Excel</translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx);;All files(*.*)</source>
+        <translation>Soubory Excel (*.xlsx);;Všechny soubory(*.*)</translation>
+    </message>
+    <message>
+        <source>Excel Export Error</source>
+        <translation>Chyba exportu do Excelu</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Soubor Excel nelze exportovat:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDeviceTree</name>
+    <message>
+        <source>Device</source>
+        <translation>Zařízení</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Informace</translation>
+    </message>
+    <message>
+        <source>Connected devices</source>
+        <translation>Připojená zařízení</translation>
+    </message>
+    <message>
+        <source>Edit properties...</source>
+        <translation>Upravit vlastnosti...</translation>
+    </message>
+    <message>
+        <source>Open device dialog...</source>
+        <translation>Otevřít dialog zařízení...</translation>
+    </message>
+    <message>
+        <source>Opens device properties dialog</source>
+        <translation>Otevře dialog vlastností zařízení</translation>
+    </message>
+    <message>
+        <source>Opens device dialog</source>
+        <translation>Otevře dialog zařízení</translation>
+    </message>
+    <message>
+        <source>Show all registers</source>
+        <translation>Zobrazit všechny registry</translation>
+    </message>
+    <message>
+        <source>Displays all device registers</source>
+        <translation>Zobrazí všechny registry zařízení</translation>
+    </message>
+    <message>
+        <source>Refresh sensors</source>
+        <translation>Obnovit čidla</translation>
+    </message>
+    <message>
+        <source>Refresh sensor list</source>
+        <translation>Obnovit seznam čidel</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDial</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Poslední hodnoty</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Hodnoty pod kurzorem</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Vlastnosti...</translation>
+    </message>
+    <message>
+        <source>Remove sensor</source>
+        <translation>Odebrat čidlo</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDialProperties</name>
+    <message>
+        <source>Dial properties</source>
+        <translation>Vlastnosti ručkového ukazatele</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Automatický rozsah</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Ruční rozsah: maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Ruční rozsah: minimum</translation>
     </message>
 </context>
 <context>
@@ -1153,6 +2276,186 @@ Chyba: %1</translation>
     </message>
 </context>
 <context>
+    <name>WidgetGraphExport</name>
+    <message>
+        <source>Export image</source>
+        <translation>Exportovat obrázek</translation>
+    </message>
+    <message>
+        <source>Export settings</source>
+        <translation>Nastavení exportu</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Exportovaný obrázek&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Set file...</source>
+        <translation>Zvolit soubor...</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image width</source>
+        <translation>Šířka obrázku</translation>
+    </message>
+    <message>
+        <source>Image height</source>
+        <translation>Výška obrázku</translation>
+    </message>
+    <message>
+        <source>Exporting the image %1...</source>
+        <translation>Exportuje se obrázek %1...</translation>
+    </message>
+    <message>
+        <source>Export PNG image</source>
+        <translation>Exportovat obrázek PNG</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>Obrázky PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Choose the file to write the image to.</source>
+        <translation>Zvolte soubor, do kterého se obrázek zapíše.</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Soubor existuje</translation>
+    </message>
+    <message>
+        <source>File exists. Overwrite?</source>
+        <translation>Soubor již existuje. Přepsat?</translation>
+    </message>
+    <message>
+        <source>Ouf of memory</source>
+        <translation>Nedostatek paměti</translation>
+    </message>
+    <message>
+        <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
+        <translation>Pro obrázek nelze vyhradit dostatek paměti. Rozlišení obrázku je možná příliš velké.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
+        <translation>&lt;b&gt;Obrázek nelze exportovat&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGraphProperties</name>
+    <message>
+        <source>Visual appearance</source>
+        <translation>Vzhled</translation>
+    </message>
+    <message>
+        <source>Set color...</source>
+        <translation>Nastavit barvu...</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Barva</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>Šířka čáry</translation>
+    </message>
+    <message>
+        <source>Fill chart</source>
+        <translation>Vyplnit graf</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>[Y] axis properties</source>
+        <translation>Vlastnosti osy [Y]</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>Zobrazit mřížku</translation>
+    </message>
+    <message>
+        <source>Shows grid on Y axis</source>
+        <translation>Zobrazí mřížku na ose Y</translation>
+    </message>
+    <message>
+        <source>Lock [Y] axis</source>
+        <translation>Zamknout osu [Y]</translation>
+    </message>
+    <message>
+        <source>Lock the range against accidental changes</source>
+        <translation>Zamkne rozsah proti nechtěným změnám</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Automatický rozsah</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Ruční rozsah: maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Ruční rozsah: minimum</translation>
+    </message>
+    <message>
+        <source>Set the units to be displayed</source>
+        <translation>Nastavit zobrazované jednotky</translation>
+    </message>
+    <message>
+        <source>Convert to unit</source>
+        <translation>Převést na jednotku</translation>
+    </message>
+    <message>
+        <source>Set as default sensor properties</source>
+        <translation>Nastavit jako výchozí vlastnosti čidla</translation>
+    </message>
+    <message>
+        <source>Chart properties: %1</source>
+        <translation>Vlastnosti grafu: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizon</name>
+    <message>
+        <source>Properties</source>
+        <translation>Vlastnosti</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizonProperties</name>
+    <message>
+        <source>Horizon properties</source>
+        <translation>Vlastnosti horizontu</translation>
+    </message>
+    <message>
+        <source>Selected sensors</source>
+        <translation>Vybraná čidla</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Náklon</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Klopení</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nenastaveno</translation>
+    </message>
+</context>
+<context>
     <name>WidgetLogSensors</name>
     <message>
         <source>Export to KML...</source>
@@ -1177,6 +2480,359 @@ Chyba: %1</translation>
     <message>
         <source>Start/stop real-time logging</source>
         <translation>Spustit/zastavit záznam v reálném čase</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMaps</name>
+    <message>
+        <source>No key for the map service %1 is set: only images already cached are shown.</source>
+        <translation>Pro mapovou službu %1 není nastaven klíč: zobrazují se jen obrázky již uložené v mezipaměti.</translation>
+    </message>
+    <message>
+        <source>Export to KML...</source>
+        <translation>Exportovat do KML...</translation>
+    </message>
+    <message>
+        <source>Map provider</source>
+        <translation>Poskytovatel map</translation>
+    </message>
+    <message>
+        <source>Set map provider and map type</source>
+        <translation>Nastavit poskytovatele a typ mapy</translation>
+    </message>
+    <message>
+        <source>Clear map cache</source>
+        <translation>Vymazat mezipaměť map</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Vlastnosti</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMapsProperties</name>
+    <message>
+        <source>Map properties</source>
+        <translation>Vlastnosti mapy</translation>
+    </message>
+    <message>
+        <source>Position sensor</source>
+        <translation>Čidlo polohy</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Zeměpisná šířka</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Zeměpisná délka</translation>
+    </message>
+    <message>
+        <source>Restrict displayed route</source>
+        <translation>Omezit zobrazenou trasu</translation>
+    </message>
+    <message>
+        <source>Display only last</source>
+        <translation>Zobrazit jen posledních</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>Barva čáry</translation>
+    </message>
+    <message>
+        <source>Change line color</source>
+        <translation>Změnit barvu čáry</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Čidlo</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Barva</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Hodnota</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nenastaveno</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetModel</name>
+    <message>
+        <source>New model</source>
+        <translation>Nový model</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nová složka</translation>
+    </message>
+    <message>
+        <source>The model database is not available.</source>
+        <translation>Databáze modelů není k dispozici.</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Název modelu:</translation>
+    </message>
+    <message>
+        <source>[New model]</source>
+        <translation>[Nový model]</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Model nelze vytvořit&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>Název složky:</translation>
+    </message>
+    <message>
+        <source>[New Folder]</source>
+        <translation>[Nová složka]</translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation>Modely</translation>
+    </message>
+    <message>
+        <source>Create model...</source>
+        <translation>Vytvořit model...</translation>
+    </message>
+    <message>
+        <source>Edit model...</source>
+        <translation>Upravit model...</translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation>Smazat model</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Složky</translation>
+    </message>
+    <message>
+        <source>Create folder...</source>
+        <translation>Vytvořit složku...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Upravit</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Smazat složku</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
+    </message>
+    <message>
+        <source>Export log file</source>
+        <translation>Exportovat soubor záznamu</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Smazat soubor</translation>
+    </message>
+    <message>
+        <source>Save as Log file</source>
+        <translation>Uložit jako soubor záznamu</translation>
+    </message>
+    <message>
+        <source>LOG files (*.log);;All files(*.*)</source>
+        <translation>Soubory LOG (*.log);;Všechny soubory(*.*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
+        <translation>&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Soubor záznamu neexistuje</translation>
+    </message>
+    <message>
+        <source>Exporting the log file %1...</source>
+        <translation>Exportuje se soubor záznamu %1...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
+        <translation>&lt;b&gt;Soubor záznamu nelze exportovat&lt;/b&gt;&lt;br&gt;Chyba zápisu na disk</translation>
+    </message>
+    <message>
+        <source>Really delete model and all its associated data?</source>
+        <translation>Opravdu smazat model a všechna jeho data?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Model nelze smazat&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Really delete folder and all its contents?</source>
+        <translation>Opravdu smazat složku a celý její obsah?</translation>
+    </message>
+    <message>
+        <source>Really delete the log file?</source>
+        <translation>Opravdu smazat soubor záznamu?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetRSS</name>
+    <message>
+        <source>ZEVI model RSS</source>
+        <translation>RSS ZEVI model</translation>
+    </message>
+    <message>
+        <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Podrobnosti&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</translation>
+    </message>
+    <message>
+        <source>%1/en/rss/</source>
+        <translation>%1/cs/rss/</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusConfig</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>Kanál %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>Vlastnosti zařízení TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Chyba při načítání konfiguračního souboru zařízení: %1</translation>
+    </message>
+    <message>
+        <source>%1 :: TAVO Bus</source>
+        <translation>%1 :: TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informace o zařízení</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Provést příkaz?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Chyba zařízení</translation>
+    </message>
+    <message>
+        <source>Error executing command</source>
+        <translation>Chyba při provádění příkazu</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Soubor pro export TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Otevřít exportovaná data TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusParams</name>
+    <message>
+        <source>RW values are editable in test mode.</source>
+        <translation>Hodnoty RW lze upravovat v testovacím režimu.</translation>
+    </message>
+    <message>
+        <source>Import settings from file...</source>
+        <translation>Importovat nastavení ze souboru...</translation>
+    </message>
+    <message>
+        <source>Export settings to file...</source>
+        <translation>Exportovat nastavení do souboru...</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>Vlastnosti zařízení TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Chyba při načítání konfiguračního souboru zařízení: %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties: %1</source>
+        <translation>Vlastnosti zařízení TAVO Bus: %1</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informace o zařízení</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Chyba zařízení</translation>
+    </message>
+    <message>
+        <source>The value %1 does not fit this parameter.</source>
+        <translation>Hodnota %1 neodpovídá tomuto parametru.</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Soubor pro export TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Otevřít exportovaná data TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetValuesQuick</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Poslední hodnoty</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Hodnoty pod kurzorem</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>Odebrat „%1“</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Odebrat vše</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,181 @@
     </message>
 </context>
 <context>
+    <name>BackupBackupProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the backup process?</source>
+        <translation>Möchten Sie die Sicherung wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Corvo-Sendersicherung</translation>
+    </message>
+    <message>
+        <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
+        <translation>Beim Anlegen der Sicherung in der Datenbank ist ein Fehler aufgetreten. Die Datenbank ist möglicherweise beschädigt. Versuchen Sie es später erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Corvo-Sendersicherung</translation>
+    </message>
+    <message>
+        <source>The transmitter backup has been successfully created.</source>
+        <translation>Die Sicherung des Senders wurde erfolgreich erstellt.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupInformationPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Corvo-Sendersicherung</translation>
+    </message>
+    <message>
+        <source>Back up</source>
+        <translation>Sichern</translation>
+    </message>
+    <message>
+        <source>Backup location</source>
+        <translation>Speicherort der Sicherung</translation>
+    </message>
+    <message>
+        <source>Save backup to internal database</source>
+        <translation>Sicherung in der internen Datenbank speichern</translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation>Name der Sicherung</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Save backup to a file</source>
+        <translation>Sicherung in einer Datei speichern</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Backup contents</source>
+        <translation>Inhalt der Sicherung</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Sicherungsdatei</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Please enter the backup name.</source>
+        <translation>Bitte geben Sie einen Namen für die Sicherung ein.</translation>
+    </message>
+    <message>
+        <source>Backup too large.</source>
+        <translation>Sicherung zu groß.</translation>
+    </message>
+    <message>
+        <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
+        <translation>Die ausgewählten Dateien sind größer als %1. Eine Sicherung in der Datenbank darf höchstens %2 groß sein. Wählen Sie nicht benötigte Dateien ab oder speichern Sie die Sicherung in einer Datei.</translation>
+    </message>
+    <message>
+        <source>Large backup.</source>
+        <translation>Große Sicherung.</translation>
+    </message>
+    <message>
+        <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
+        <translation>Es wird empfohlen, Sicherungen in der Datenbank kleiner als %1 zu halten, die ausgewählten Dateien sind jedoch %2 groß. Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>Invalid file location entered.</source>
+        <translation>Ungültiger Speicherort angegeben.</translation>
+    </message>
+    <message>
+        <source>Invalid file name entered.</source>
+        <translation>Ungültiger Dateiname angegeben.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Corvo-Sendersicherung</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
+        <translation>Dieser Assistent führt Sie durch die Sicherung Ihres ZEVI-Corvo-Senders.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupPages</name>
+    <message>
+        <source>Transmitter Backup</source>
+        <translation>Sendersicherung</translation>
+    </message>
+    <message>
+        <source>Helps you to create a backup of your transmitter.</source>
+        <translation>Hilft Ihnen, eine Sicherung Ihres Senders zu erstellen.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupScope</name>
+    <message>
+        <source>Minimal</source>
+        <translation>Minimal</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+</context>
+<context>
+    <name>BackupSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Corvo-Sendersicherung</translation>
+    </message>
+    <message>
+        <source>Select backup type:</source>
+        <translation>Art der Sicherung wählen:</translation>
+    </message>
+</context>
+<context>
+    <name>BackupWorker</name>
+    <message>
+        <source>Unable to open the file</source>
+        <translation>Die Datei kann nicht geöffnet werden</translation>
+    </message>
+</context>
+<context>
+    <name>BackupsModel</name>
+    <message>
+        <source>Backup name</source>
+        <translation>Name der Sicherung</translation>
+    </message>
+    <message>
+        <source>Transmitter</source>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+</context>
+<context>
     <name>CProgTabs</name>
     <message>
         <source>%1. %2 Version %3</source>
@@ -31,10 +206,63 @@
     </message>
 </context>
 <context>
+    <name>DataTableExport</name>
+    <message>
+        <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
+        <translation>Die Tabelle hat %1 Zeilen; ein Arbeitsblatt fasst höchstens %2. Wählen Sie ein längeres Abtastintervall.</translation>
+    </message>
+    <message>
+        <source>The table has %1 columns; a worksheet holds at most %2.</source>
+        <translation>Die Tabelle hat %1 Spalten; ein Arbeitsblatt fasst höchstens %2.</translation>
+    </message>
+    <message>
+        <source>The workbook could not be built.</source>
+        <translation>Die Arbeitsmappe konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>The export was cancelled.</source>
+        <translation>Der Export wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Die Datei konnte nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DataTableModel</name>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Exporting to CSV file...</source>
+        <translation>Wird in eine CSV-Datei exportiert...</translation>
+    </message>
+    <message>
+        <source>Exporting to Excel file...</source>
+        <translation>Wird in eine Excel-Datei exportiert...</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseManager</name>
     <message>
         <source>Database reinitialization</source>
         <translation>Neuinitialisierung der Datenbank</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTreeBuilder</name>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>ID: [%1:%2], Version %3, HW %4</source>
+        <translation>ID: [%1:%2], Version %3, HW %4</translation>
     </message>
 </context>
 <context>
@@ -74,6 +302,13 @@
     <message>
         <source>Error while programming the device. Retrying.</source>
         <translation>Fehler beim Programmieren des Geräts. Neuer Versuch.</translation>
+    </message>
+</context>
+<context>
+    <name>Dial</name>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Sensorparameter hierher ziehen</translation>
     </message>
 </context>
 <context>
@@ -192,6 +427,68 @@
     </message>
 </context>
 <context>
+    <name>DialogEditLog</name>
+    <message>
+        <source>Edit log file</source>
+        <translation>Logdatei bearbeiten</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Logeigenschaften</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
+        <translation>&lt;b&gt;Die Logdatei wurde nicht gefunden&lt;/b&gt;&lt;br&gt;Sie wurde inzwischen gelöscht oder verschoben; es wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Die Eigenschaften der Logdatei können nicht gespeichert werden&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DialogKMLExport</name>
+    <message>
+        <source>KML Export Properties</source>
+        <translation>Eigenschaften des KML-Exports</translation>
+    </message>
+    <message>
+        <source>Coordinate properties</source>
+        <translation>Koordinateneigenschaften</translation>
+    </message>
+    <message>
+        <source>GPS Latitude</source>
+        <translation>GPS-Breitengrad</translation>
+    </message>
+    <message>
+        <source>GPS Longitude</source>
+        <translation>GPS-Längengrad</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Höhe</translation>
+    </message>
+    <message>
+        <source>%1%2. Param</source>
+        <translation>%1%2. Parameter</translation>
+    </message>
+    <message>
+        <source>%1%2. %3	[%4]</source>
+        <translation>%1%2. %3	[%4]</translation>
+    </message>
+</context>
+<context>
     <name>DialogLoadLayout</name>
     <message>
         <source>Select layout</source>
@@ -224,6 +521,126 @@
     <message>
         <source>Really delete layout?</source>
         <translation>Layout wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLog</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Logdatei in der Datenbank speichern</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Modell und Ordner zuweisen</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Logeigenschaften</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Hint: Select a model first.</source>
+        <translation>Hinweis: Wählen Sie zuerst ein Modell.</translation>
+    </message>
+    <message>
+        <source>d-M-yyyy hh:mm:ss</source>
+        <translation>d.M.yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Storing the log file...</source>
+        <translation>Logdatei wird gespeichert...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Logdatei kann nicht gespeichert werden&lt;/b&gt;&lt;br&gt;Das gewählte Modell oder der gewählte Ordner existiert nicht mehr.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
+        <translation>&lt;b&gt;Logdatei kann nicht gespeichert werden&lt;/b&gt;&lt;br&gt;Die Datenbank hat sie abgelehnt.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLogs</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Logdatei in der Datenbank speichern</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Modell und Ordner zuweisen</translation>
+    </message>
+    <message>
+        <source>Storing the log files...</source>
+        <translation>Logdateien werden gespeichert...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Logdateien können nicht gespeichert werden&lt;/b&gt;&lt;br&gt;Das gewählte Modell oder der gewählte Ordner existiert nicht mehr.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
+        <translation>
+            <numerusform>&lt;b&gt;Logdatei %1 kann nicht gespeichert werden&lt;/b&gt;&lt;br&gt;Die Datenbank hat sie abgelehnt.&lt;br&gt;%n von %2 Logdateien wurde gespeichert.</numerusform>
+            <numerusform>&lt;b&gt;Logdatei %1 kann nicht gespeichert werden&lt;/b&gt;&lt;br&gt;Die Datenbank hat sie abgelehnt.&lt;br&gt;%n von %2 Logdateien wurden gespeichert.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DialogQXTaska</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Aufzeichnungen</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Audiodateien</translation>
+    </message>
+    <message>
+        <source>QUIBEX screen</source>
+        <translation>QUIBEX-Bildschirm</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Dialog</source>
+        <translation>QUIBEX taska – Dialog</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Error</source>
+        <translation>QUIBEX taska – Fehler</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Fehler beim Laden des Datensatzes</translation>
     </message>
 </context>
 <context>
@@ -266,10 +683,194 @@
     </message>
 </context>
 <context>
+    <name>DialogTRAKON</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Aufzeichnungen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>TRAKON Import</source>
+        <translation>TRAKON-Import</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+    <message>
+        <source>No records found.</source>
+        <translation>Keine Aufzeichnungen gefunden.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Download cancelled: %n finished track(s) kept as logs.</source>
+        <translation>
+            <numerusform>Download abgebrochen: %n fertiger Track bleibt als Log erhalten.</numerusform>
+            <numerusform>Download abgebrochen: %n fertige Tracks bleiben als Logs erhalten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download cancelled.</source>
+        <translation>Download abgebrochen.</translation>
+    </message>
+    <message>
+        <source>TRAKON Importer Error</source>
+        <translation>TRAKON-Importfehler</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Fehler beim Laden des Datensatzes</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
+        <translation>%1 von %2 Tracks heruntergeladen; sie bleiben als Logs erhalten.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>DialogUpdater</name>
+    <message>
+        <source>Device Updater</source>
+        <translation>Geräteaktualisierung</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Selected port:</source>
+        <translation>Ausgewählter Port:</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>Text löschen</translation>
+    </message>
+    <message>
+        <source>Selected update</source>
+        <translation>Ausgewählte Aktualisierung</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Select a file...</source>
+        <translation>Datei auswählen...</translation>
+    </message>
+    <message>
+        <source>Next device...</source>
+        <translation>Nächstes Gerät...</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Geräte mit Platzhaltern filtern&lt;br/&gt;* - entspricht null oder mehr beliebigen Zeichen&lt;br/&gt;? - entspricht genau einem beliebigen Zeichen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Clears the Filter</source>
+        <translation>Löscht den Filter</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>yyyy-M-d hh:mm:ss</source>
+        <translation>d.M.yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Setting updater mode</source>
+        <translation>Aktualisierungsmodus wird eingestellt</translation>
+    </message>
+    <message>
+        <source>Serial port closed</source>
+        <translation>Serielle Schnittstelle geschlossen</translation>
+    </message>
+    <message>
+        <source>Device database doesn&apos;t exist</source>
+        <translation>Die Gerätedatenbank existiert nicht</translation>
+    </message>
+    <message>
+        <source>Update not found</source>
+        <translation>Aktualisierung nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Open update file</source>
+        <translation>Aktualisierungsdatei öffnen</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin)</source>
+        <translation>Binärdateien (*.bin)</translation>
+    </message>
+    <message>
+        <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
+        <translation>Eigene Aktualisierungsdatei. Drücken Sie &lt;b&gt;Aktualisieren&lt;/b&gt;, um die Aktualisierung zu starten.</translation>
+    </message>
+    <message>
+        <source>The update is running: wait until it has finished.</source>
+        <translation>Die Aktualisierung läuft: Warten Sie, bis sie abgeschlossen ist.</translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message>
         <source>Unexpected error: Unable to open in memory buffer!</source>
         <translation>Unerwarteter Fehler: Der Speicherpuffer kann nicht geöffnet werden!</translation>
+    </message>
+</context>
+<context>
+    <name>FileJobPage</name>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Finished.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Bestätigung</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -300,6 +901,37 @@
     <message>
         <source>About</source>
         <translation>Über</translation>
+    </message>
+</context>
+<context>
+    <name>GPSMaps</name>
+    <message>
+        <source>roadmap</source>
+        <translation>Straßenkarte</translation>
+    </message>
+    <message>
+        <source>satellite</source>
+        <translation>Satellit</translation>
+    </message>
+    <message>
+        <source>terrain</source>
+        <translation>Gelände</translation>
+    </message>
+    <message>
+        <source>hybrid</source>
+        <translation>Hybrid</translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation>Straße</translation>
+    </message>
+    <message>
+        <source>AerialWithLabels</source>
+        <translation>Luftbild mit Beschriftung</translation>
+    </message>
+    <message>
+        <source>Error saving maps cache</source>
+        <translation>Fehler beim Speichern des Karten-Caches</translation>
     </message>
 </context>
 <context>
@@ -819,6 +1451,48 @@
     </message>
 </context>
 <context>
+    <name>ManageBackupsManagePage</name>
+    <message>
+        <source>Backups viewer</source>
+        <translation>Sicherungsübersicht</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Delete backup</source>
+        <translation>Sicherung löschen</translation>
+    </message>
+    <message>
+        <source>Do you really want to permanently remove the backup?</source>
+        <translation>Möchten Sie die Sicherung wirklich endgültig entfernen?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>There was an error while removing the backup.</source>
+        <translation>Beim Entfernen der Sicherung ist ein Fehler aufgetreten.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageBackupsPages</name>
+    <message>
+        <source>View backups</source>
+        <translation>Sicherungen anzeigen</translation>
+    </message>
+    <message>
+        <source>Browse and remove transmitter backups in database.</source>
+        <translation>Sicherungen des Senders in der Datenbank durchsehen und entfernen.</translation>
+    </message>
+</context>
+<context>
     <name>ModelFolderTree</name>
     <message>
         <source>(%1 folders, %2 logs)</source>
@@ -892,6 +1566,186 @@
     <message>
         <source>Connection error.</source>
         <translation>Verbindungsfehler.</translation>
+    </message>
+</context>
+<context>
+    <name>QXTRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+</context>
+<context>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Anzeigefehler</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Beim Laden der Grafik ist ein Fehler aufgetreten</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Corvo-Senderwiederherstellung</translation>
+    </message>
+    <message>
+        <source>Your transmitter has been successfully recovered.</source>
+        <translation>Ihr Sender wurde erfolgreich wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The backup was restored except for these entries:</source>
+        <translation>Die Sicherung wurde bis auf diese Einträge wiederhergestellt:</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Corvo-Senderwiederherstellung</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
+        <translation>Dieser Assistent führt Sie durch die Wiederherstellung Ihres ZEVI-Corvo-Senders aus einer Sicherung.</translation>
+    </message>
+</context>
+<context>
+    <name>RestorePages</name>
+    <message>
+        <source>Recover the Transmitter</source>
+        <translation>Sender wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Helps you to restore your transmitter from a backup.</source>
+        <translation>Hilft Ihnen, Ihren Sender aus einer Sicherung wiederherzustellen.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the recovery process?</source>
+        <translation>Möchten Sie die Wiederherstellung wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Corvo-Senderwiederherstellung</translation>
+    </message>
+    <message>
+        <source>Not restored:</source>
+        <translation>Nicht wiederhergestellt:</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Corvo-Senderwiederherstellung</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Select backup source:</source>
+        <translation>Quelle der Sicherung wählen:</translation>
+    </message>
+    <message>
+        <source>Backup details</source>
+        <translation>Details der Sicherung</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Inhalt</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Datenbank</translation>
+    </message>
+    <message>
+        <source>Select your backup file:</source>
+        <translation>Wählen Sie Ihre Sicherungsdatei:</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Sicherungsdatei</translation>
+    </message>
+    <message>
+        <source>Different transmitter</source>
+        <translation>Anderer Sender</translation>
+    </message>
+    <message>
+        <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
+        <translation>Diese Sicherung stammt von einem %1, der angeschlossene Sender ist jedoch ein %2. Möchten Sie sie wirklich wiederherstellen?</translation>
+    </message>
+    <message>
+        <source>No backup selected</source>
+        <translation>Keine Sicherung ausgewählt</translation>
+    </message>
+    <message>
+        <source>Please select backup.</source>
+        <translation>Bitte wählen Sie eine Sicherung aus.</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Keine Datei ausgewählt</translation>
+    </message>
+    <message>
+        <source>Please select a valid file.</source>
+        <translation>Bitte wählen Sie eine gültige Datei aus.</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Ungültige Datei</translation>
+    </message>
+    <message>
+        <source>Selected file is not a valid backup. Please select a valid backup.</source>
+        <translation>Die ausgewählte Datei ist keine gültige Sicherung. Bitte wählen Sie eine gültige Sicherung aus.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreWorker</name>
+    <message>
+        <source>There was an error during reading backup from database.</source>
+        <translation>Beim Lesen der Sicherung aus der Datenbank ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
+        <translation>Die Sicherung kann nicht geöffnet werden. Wenn das Problem weiterhin besteht, ist die Sicherung wahrscheinlich beschädigt.</translation>
+    </message>
+    <message>
+        <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
+        <translation>Die Datei „%1“ kann nicht angelegt werden. Die Wiederherstellung kann nicht fortgesetzt werden.</translation>
+    </message>
+    <message>
+        <source>Unable to recover</source>
+        <translation>Wiederherstellung nicht möglich</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occurred.</source>
+        <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
 </context>
 <context>
@@ -997,10 +1851,78 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>TRAKONRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>%1 Items</source>
+        <translation>%1 Einträge</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusTableModel</name>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+</context>
+<context>
+    <name>TavoRoot</name>
+    <message>
+        <source>Loading</source>
+        <translation>Wird geladen</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Import settings</source>
+        <translation>&lt;&lt; Einstellungen importieren</translation>
+    </message>
+    <message>
+        <source>Export settings &gt;&gt;</source>
+        <translation>Einstellungen exportieren &gt;&gt;</translation>
+    </message>
+</context>
+<context>
     <name>TelemetryData</name>
     <message>
         <source>The log file ends early: its incomplete last line was left out.</source>
         <translation>Die Logdatei endet vorzeitig: Ihre unvollständige letzte Zeile wurde ausgelassen.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmitterWizard</name>
+    <message>
+        <source>ZEVI Transmitter Wizard</source>
+        <translation>ZEVI-Sender-Assistent</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>
@@ -1012,6 +1934,21 @@ Fehler: %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>Das Fenster bleibt unverändert im Layout.</translation>
+    </message>
+</context>
+<context>
+    <name>Values</name>
+    <message>
+        <source>Min: </source>
+        <translation>Min: </translation>
+    </message>
+    <message>
+        <source>Max: </source>
+        <translation>Max: </translation>
+    </message>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Sensorparameter hierher ziehen</translation>
     </message>
 </context>
 <context>
@@ -1051,6 +1988,190 @@ Fehler: %1</translation>
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel: Datenfenster</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDataTable</name>
+    <message>
+        <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
+        <translation>Die Tabelle endet nach %1 Zeilen: Ein Parameter reicht zeitlich zu weit. Ein längeres Abtastintervall zeigt mehr.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Daten</translation>
+    </message>
+    <message>
+        <source>Table properties</source>
+        <translation>Tabelleneigenschaften</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Sampling period:</source>
+        <translation>Abtastintervall:</translation>
+    </message>
+    <message>
+        <source>Interpolate values</source>
+        <translation>Werte interpolieren</translation>
+    </message>
+    <message>
+        <source>Smooths the data table</source>
+        <translation>Glättet die Datentabelle</translation>
+    </message>
+    <message>
+        <source>Show only valid data</source>
+        <translation>Nur gültige Daten anzeigen</translation>
+    </message>
+    <message>
+        <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
+        <translation>Es werden nur gültige Werte angezeigt. Bei einem ungültigen Wert bleibt die Zelle leer.</translation>
+    </message>
+    <message>
+        <source>Export to Excel...</source>
+        <translation>Nach Excel exportieren...</translation>
+    </message>
+    <message>
+        <source>Export options:</source>
+        <translation>Exportoptionen:</translation>
+    </message>
+    <message>
+        <source>Export to CSV...</source>
+        <translation>Nach CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Data table menu</source>
+        <translation>Menü der Datentabelle</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>„%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <source>Save as CSV file</source>
+        <translation>Als CSV-Datei speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files(*.*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>CSV Export Error</source>
+        <translation>CSV-Exportfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;CSV-Datei kann nicht exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Save as Excel sheet</source>
+        <translation>Als Excel-Tabelle speichern</translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx);;All files(*.*)</source>
+        <translation>Excel-Dateien (*.xlsx);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>Excel Export Error</source>
+        <translation>Excel-Exportfehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Excel-Datei kann nicht exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDeviceTree</name>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Connected devices</source>
+        <translation>Angeschlossene Geräte</translation>
+    </message>
+    <message>
+        <source>Edit properties...</source>
+        <translation>Eigenschaften bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Open device dialog...</source>
+        <translation>Gerätedialog öffnen...</translation>
+    </message>
+    <message>
+        <source>Opens device properties dialog</source>
+        <translation>Öffnet den Dialog der Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Opens device dialog</source>
+        <translation>Öffnet den Gerätedialog</translation>
+    </message>
+    <message>
+        <source>Show all registers</source>
+        <translation>Alle Register anzeigen</translation>
+    </message>
+    <message>
+        <source>Displays all device registers</source>
+        <translation>Zeigt alle Register des Geräts an</translation>
+    </message>
+    <message>
+        <source>Refresh sensors</source>
+        <translation>Sensoren aktualisieren</translation>
+    </message>
+    <message>
+        <source>Refresh sensor list</source>
+        <translation>Sensorliste aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDial</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Neueste Werte</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Werte unter dem Cursor</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Eigenschaften...</translation>
+    </message>
+    <message>
+        <source>Remove sensor</source>
+        <translation>Sensor entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDialProperties</name>
+    <message>
+        <source>Dial properties</source>
+        <translation>Eigenschaften des Zeigerinstruments</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Automatischer Bereich</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Manueller Bereich: Maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Manueller Bereich: Minimum</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +2273,186 @@ Fehler: %1</translation>
     </message>
 </context>
 <context>
+    <name>WidgetGraphExport</name>
+    <message>
+        <source>Export image</source>
+        <translation>Bild exportieren</translation>
+    </message>
+    <message>
+        <source>Export settings</source>
+        <translation>Exporteinstellungen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Exportiertes Bild&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Set file...</source>
+        <translation>Datei festlegen...</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image width</source>
+        <translation>Bildbreite</translation>
+    </message>
+    <message>
+        <source>Image height</source>
+        <translation>Bildhöhe</translation>
+    </message>
+    <message>
+        <source>Exporting the image %1...</source>
+        <translation>Bild %1 wird exportiert...</translation>
+    </message>
+    <message>
+        <source>Export PNG image</source>
+        <translation>PNG-Bild exportieren</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>Choose the file to write the image to.</source>
+        <translation>Wählen Sie die Datei, in die das Bild geschrieben wird.</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Datei vorhanden</translation>
+    </message>
+    <message>
+        <source>File exists. Overwrite?</source>
+        <translation>Die Datei ist bereits vorhanden. Überschreiben?</translation>
+    </message>
+    <message>
+        <source>Ouf of memory</source>
+        <translation>Nicht genügend Speicher</translation>
+    </message>
+    <message>
+        <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
+        <translation>Für das Bild kann nicht genügend Speicher reserviert werden. Die Bildauflösung ist möglicherweise zu hoch.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
+        <translation>&lt;b&gt;Bild kann nicht exportiert werden&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGraphProperties</name>
+    <message>
+        <source>Visual appearance</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <source>Set color...</source>
+        <translation>Farbe festlegen...</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>Linienstärke</translation>
+    </message>
+    <message>
+        <source>Fill chart</source>
+        <translation>Diagramm füllen</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>[Y] axis properties</source>
+        <translation>Eigenschaften der [Y]-Achse</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>Raster anzeigen</translation>
+    </message>
+    <message>
+        <source>Shows grid on Y axis</source>
+        <translation>Zeigt das Raster der Y-Achse an</translation>
+    </message>
+    <message>
+        <source>Lock [Y] axis</source>
+        <translation>[Y]-Achse sperren</translation>
+    </message>
+    <message>
+        <source>Lock the range against accidental changes</source>
+        <translation>Sperrt den Bereich gegen versehentliche Änderungen</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Automatischer Bereich</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Manueller Bereich: Maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Manueller Bereich: Minimum</translation>
+    </message>
+    <message>
+        <source>Set the units to be displayed</source>
+        <translation>Legt die angezeigten Einheiten fest</translation>
+    </message>
+    <message>
+        <source>Convert to unit</source>
+        <translation>In Einheit umrechnen</translation>
+    </message>
+    <message>
+        <source>Set as default sensor properties</source>
+        <translation>Als Standardeigenschaften des Sensors festlegen</translation>
+    </message>
+    <message>
+        <source>Chart properties: %1</source>
+        <translation>Diagrammeigenschaften: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizon</name>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizonProperties</name>
+    <message>
+        <source>Horizon properties</source>
+        <translation>Eigenschaften des Horizonts</translation>
+    </message>
+    <message>
+        <source>Selected sensors</source>
+        <translation>Ausgewählte Sensoren</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Rollen</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Nicken</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+</context>
+<context>
     <name>WidgetLogSensors</name>
     <message>
         <source>Export to KML...</source>
@@ -1176,6 +2477,359 @@ Fehler: %1</translation>
     <message>
         <source>Start/stop real-time logging</source>
         <translation>Echtzeitaufzeichnung starten/stoppen</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMaps</name>
+    <message>
+        <source>No key for the map service %1 is set: only images already cached are shown.</source>
+        <translation>Für den Kartendienst %1 ist kein Schlüssel festgelegt: Es werden nur bereits zwischengespeicherte Bilder angezeigt.</translation>
+    </message>
+    <message>
+        <source>Export to KML...</source>
+        <translation>Nach KML exportieren...</translation>
+    </message>
+    <message>
+        <source>Map provider</source>
+        <translation>Kartenanbieter</translation>
+    </message>
+    <message>
+        <source>Set map provider and map type</source>
+        <translation>Kartenanbieter und Kartentyp festlegen</translation>
+    </message>
+    <message>
+        <source>Clear map cache</source>
+        <translation>Karten-Cache leeren</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Eigenschaften</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMapsProperties</name>
+    <message>
+        <source>Map properties</source>
+        <translation>Karteneigenschaften</translation>
+    </message>
+    <message>
+        <source>Position sensor</source>
+        <translation>Positionssensor</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Breitengrad</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Längengrad</translation>
+    </message>
+    <message>
+        <source>Restrict displayed route</source>
+        <translation>Angezeigte Route begrenzen</translation>
+    </message>
+    <message>
+        <source>Display only last</source>
+        <translation>Nur die letzten</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>Linienfarbe</translation>
+    </message>
+    <message>
+        <source>Change line color</source>
+        <translation>Linienfarbe ändern</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Sensor</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetModel</name>
+    <message>
+        <source>New model</source>
+        <translation>Neues Modell</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>The model database is not available.</source>
+        <translation>Die Modelldatenbank ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Modellname:</translation>
+    </message>
+    <message>
+        <source>[New model]</source>
+        <translation>[Neues Modell]</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Modell kann nicht angelegt werden&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>Ordnername:</translation>
+    </message>
+    <message>
+        <source>[New Folder]</source>
+        <translation>[Neuer Ordner]</translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation>Modelle</translation>
+    </message>
+    <message>
+        <source>Create model...</source>
+        <translation>Modell anlegen...</translation>
+    </message>
+    <message>
+        <source>Edit model...</source>
+        <translation>Modell bearbeiten...</translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation>Modell löschen</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Create folder...</source>
+        <translation>Ordner anlegen...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Ordner löschen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Export log file</source>
+        <translation>Logdatei exportieren</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Datei löschen</translation>
+    </message>
+    <message>
+        <source>Save as Log file</source>
+        <translation>Als Logdatei speichern</translation>
+    </message>
+    <message>
+        <source>LOG files (*.log);;All files(*.*)</source>
+        <translation>LOG-Dateien (*.log);;Alle Dateien(*.*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
+        <translation>&lt;b&gt;Logdatei kann nicht exportiert werden&lt;/b&gt;&lt;br&gt;Die Logdatei existiert nicht</translation>
+    </message>
+    <message>
+        <source>Exporting the log file %1...</source>
+        <translation>Logdatei %1 wird exportiert...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
+        <translation>&lt;b&gt;Logdatei kann nicht exportiert werden&lt;/b&gt;&lt;br&gt;Fehler beim Schreiben auf den Datenträger</translation>
+    </message>
+    <message>
+        <source>Really delete model and all its associated data?</source>
+        <translation>Modell und alle zugehörigen Daten wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Modell kann nicht gelöscht werden&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Really delete folder and all its contents?</source>
+        <translation>Ordner und seinen gesamten Inhalt wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Really delete the log file?</source>
+        <translation>Logdatei wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetRSS</name>
+    <message>
+        <source>ZEVI model RSS</source>
+        <translation>ZEVI-Modell-RSS</translation>
+    </message>
+    <message>
+        <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Details&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</translation>
+    </message>
+    <message>
+        <source>%1/en/rss/</source>
+        <translation>%1/de/rss/</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusConfig</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>Kanal %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>TAVO Bus – Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Fehler beim Laden der Gerätekonfigurationsdatei: %1</translation>
+    </message>
+    <message>
+        <source>%1 :: TAVO Bus</source>
+        <translation>%1 :: TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Bitte aktualisieren Sie Ihr Gerät &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(erforderlich: %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Geräteinformationen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Befehl ausführen?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Gerätefehler</translation>
+    </message>
+    <message>
+        <source>Error executing command</source>
+        <translation>Fehler beim Ausführen des Befehls</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Exportdatei für den TAVO Bus wählen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; in eine Datei exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Exportierte Daten des TAVO Bus öffnen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; aus einer Datei importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusParams</name>
+    <message>
+        <source>RW values are editable in test mode.</source>
+        <translation>RW-Werte können im Testmodus bearbeitet werden.</translation>
+    </message>
+    <message>
+        <source>Import settings from file...</source>
+        <translation>Einstellungen aus Datei importieren...</translation>
+    </message>
+    <message>
+        <source>Export settings to file...</source>
+        <translation>Einstellungen in Datei exportieren...</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>TAVO Bus – Geräteeigenschaften</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Fehler beim Laden der Gerätekonfigurationsdatei: %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties: %1</source>
+        <translation>TAVO Bus – Geräteeigenschaften: %1</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Geräteinformationen</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Bitte aktualisieren Sie Ihr Gerät &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(erforderlich: %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Gerätefehler</translation>
+    </message>
+    <message>
+        <source>The value %1 does not fit this parameter.</source>
+        <translation>Der Wert %1 passt nicht zu diesem Parameter.</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Exportdatei für den TAVO Bus wählen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; in eine Datei exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Exportierte Daten des TAVO Bus öffnen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; aus einer Datei importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetValuesQuick</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Neueste Werte</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Werte unter dem Cursor</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>„%1“ entfernen</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
     </message>
 </context>
 <context>

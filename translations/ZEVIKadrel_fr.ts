@@ -13,6 +13,181 @@
     </message>
 </context>
 <context>
+    <name>BackupBackupProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the backup process?</source>
+        <translation>Voulez-vous vraiment annuler la sauvegarde ?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>There was an error during creating the backup in database. Database might be corrupted. Try again later.</source>
+        <translation>Une erreur s&apos;est produite lors de la création de la sauvegarde dans la base de données. La base de données est peut-être endommagée. Réessayez plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>The transmitter backup has been successfully created.</source>
+        <translation>La sauvegarde de l&apos;émetteur a été créée avec succès.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupInformationPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Back up</source>
+        <translation>Sauvegarder</translation>
+    </message>
+    <message>
+        <source>Backup location</source>
+        <translation>Emplacement de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Save backup to internal database</source>
+        <translation>Enregistrer la sauvegarde dans la base de données interne</translation>
+    </message>
+    <message>
+        <source>Backup name</source>
+        <translation>Nom de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Save backup to a file</source>
+        <translation>Enregistrer la sauvegarde dans un fichier</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>Backup contents</source>
+        <translation>Contenu de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Fichier de sauvegarde</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Informations</translation>
+    </message>
+    <message>
+        <source>Please enter the backup name.</source>
+        <translation>Veuillez saisir le nom de la sauvegarde.</translation>
+    </message>
+    <message>
+        <source>Backup too large.</source>
+        <translation>Sauvegarde trop volumineuse.</translation>
+    </message>
+    <message>
+        <source>Size of selected files is more than %1. Maximum allowed backup size for a database storage is %2. Deselect unnecessary files or save backup to a file.</source>
+        <translation>La taille des fichiers sélectionnés dépasse %1. La taille maximale d&apos;une sauvegarde enregistrée dans la base de données est de %2. Désélectionnez les fichiers inutiles ou enregistrez la sauvegarde dans un fichier.</translation>
+    </message>
+    <message>
+        <source>Large backup.</source>
+        <translation>Sauvegarde volumineuse.</translation>
+    </message>
+    <message>
+        <source>It&apos;s recommended to keep the backup size in database under %1 but size of selected files is actually %2. Do you want to continue?</source>
+        <translation>Il est recommandé de garder la taille d&apos;une sauvegarde dans la base de données en dessous de %1, mais la taille des fichiers sélectionnés est actuellement de %2. Voulez-vous continuer ?</translation>
+    </message>
+    <message>
+        <source>Invalid file location entered.</source>
+        <translation>L&apos;emplacement de fichier saisi n&apos;est pas valide.</translation>
+    </message>
+    <message>
+        <source>Invalid file name entered.</source>
+        <translation>Le nom de fichier saisi n&apos;est pas valide.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through a backup process of your ZEVI Corvo transmitter.</source>
+        <translation>Cet assistant vous guide pas à pas dans la sauvegarde de votre émetteur ZEVI Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupPages</name>
+    <message>
+        <source>Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur</translation>
+    </message>
+    <message>
+        <source>Helps you to create a backup of your transmitter.</source>
+        <translation>Vous aide à créer une sauvegarde de votre émetteur.</translation>
+    </message>
+</context>
+<context>
+    <name>BackupScope</name>
+    <message>
+        <source>Minimal</source>
+        <translation>Minimale</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisée</translation>
+    </message>
+</context>
+<context>
+    <name>BackupSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Backup</source>
+        <translation>Sauvegarde de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Select backup type:</source>
+        <translation>Choisissez le type de sauvegarde :</translation>
+    </message>
+</context>
+<context>
+    <name>BackupWorker</name>
+    <message>
+        <source>Unable to open the file</source>
+        <translation>Impossible d&apos;ouvrir le fichier</translation>
+    </message>
+</context>
+<context>
+    <name>BackupsModel</name>
+    <message>
+        <source>Backup name</source>
+        <translation>Nom de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Transmitter</source>
+        <translation>Émetteur</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+</context>
+<context>
     <name>CProgTabs</name>
     <message>
         <source>%1. %2 Version %3</source>
@@ -31,10 +206,63 @@
     </message>
 </context>
 <context>
+    <name>DataTableExport</name>
+    <message>
+        <source>The table has %1 rows; a worksheet holds at most %2. Choose a longer sampling period.</source>
+        <translation>Le tableau compte %1 lignes ; une feuille de calcul en contient au plus %2. Choisissez une période d&apos;échantillonnage plus longue.</translation>
+    </message>
+    <message>
+        <source>The table has %1 columns; a worksheet holds at most %2.</source>
+        <translation>Le tableau compte %1 colonnes ; une feuille de calcul en contient au plus %2.</translation>
+    </message>
+    <message>
+        <source>The workbook could not be built.</source>
+        <translation>Le classeur n&apos;a pas pu être créé.</translation>
+    </message>
+    <message>
+        <source>The export was cancelled.</source>
+        <translation>L&apos;exportation a été annulée.</translation>
+    </message>
+    <message>
+        <source>The file could not be written.</source>
+        <translation>Le fichier n&apos;a pas pu être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>DataTableModel</name>
+    <message>
+        <source>Time</source>
+        <translation>Temps</translation>
+    </message>
+    <message>
+        <source>Exporting to CSV file...</source>
+        <translation>Exportation vers un fichier CSV...</translation>
+    </message>
+    <message>
+        <source>Exporting to Excel file...</source>
+        <translation>Exportation vers un fichier Excel...</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseManager</name>
     <message>
         <source>Database reinitialization</source>
         <translation>Réinitialisation de la base de données</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceTreeBuilder</name>
+    <message>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>ID: [%1:%2], Version %3, HW %4</source>
+        <translation>ID : [%1:%2], version %3, HW %4</translation>
     </message>
 </context>
 <context>
@@ -74,6 +302,13 @@
     <message>
         <source>Error while programming the device. Retrying.</source>
         <translation>Erreur lors de la programmation de l&apos;appareil. Nouvelle tentative.</translation>
+    </message>
+</context>
+<context>
+    <name>Dial</name>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Faites glisser un paramètre de capteur ici</translation>
     </message>
 </context>
 <context>
@@ -192,6 +427,68 @@
     </message>
 </context>
 <context>
+    <name>DialogEditLog</name>
+    <message>
+        <source>Edit log file</source>
+        <translation>Modifier le fichier journal</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Propriétés du journal</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The log file could not be found&lt;/b&gt;&lt;br&gt;It was deleted or moved meanwhile; nothing was changed.</source>
+        <translation>&lt;b&gt;Le fichier journal est introuvable&lt;/b&gt;&lt;br&gt;Il a été supprimé ou déplacé entre-temps ; rien n&apos;a été modifié.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to save the log file&apos;s properties&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer les propriétés du fichier journal&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>DialogKMLExport</name>
+    <message>
+        <source>KML Export Properties</source>
+        <translation>Propriétés de l&apos;exportation KML</translation>
+    </message>
+    <message>
+        <source>Coordinate properties</source>
+        <translation>Propriétés des coordonnées</translation>
+    </message>
+    <message>
+        <source>GPS Latitude</source>
+        <translation>Latitude GPS</translation>
+    </message>
+    <message>
+        <source>GPS Longitude</source>
+        <translation>Longitude GPS</translation>
+    </message>
+    <message>
+        <source>Altitude</source>
+        <translation>Altitude</translation>
+    </message>
+    <message>
+        <source>%1%2. Param</source>
+        <translation>%1%2. Paramètre</translation>
+    </message>
+    <message>
+        <source>%1%2. %3	[%4]</source>
+        <translation>%1%2. %3	[%4]</translation>
+    </message>
+</context>
+<context>
     <name>DialogLoadLayout</name>
     <message>
         <source>Select layout</source>
@@ -224,6 +521,126 @@
     <message>
         <source>Really delete layout?</source>
         <translation>Supprimer vraiment la disposition ?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLog</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Enregistrer le fichier journal dans la base de données</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Attribuer un modèle et un dossier</translation>
+    </message>
+    <message>
+        <source>Log properties</source>
+        <translation>Propriétés du journal</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Hint: Select a model first.</source>
+        <translation>Astuce : choisissez d&apos;abord un modèle.</translation>
+    </message>
+    <message>
+        <source>d-M-yyyy hh:mm:ss</source>
+        <translation>d/M/yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Storing the log file...</source>
+        <translation>Enregistrement du fichier journal...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal&lt;/b&gt;&lt;br&gt;Le modèle ou le dossier choisi n&apos;existe plus.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log file&lt;/b&gt;&lt;br&gt;The database refused it.</source>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogLoadLogs</name>
+    <message>
+        <source>Save log file to database</source>
+        <translation>Enregistrer le fichier journal dans la base de données</translation>
+    </message>
+    <message>
+        <source>Assign model and folder</source>
+        <translation>Attribuer un modèle et un dossier</translation>
+    </message>
+    <message>
+        <source>Storing the log files...</source>
+        <translation>Enregistrement des fichiers journaux...</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to store the log files&lt;/b&gt;&lt;br&gt;The chosen model or folder is gone.</source>
+        <translation>&lt;b&gt;Impossible d&apos;enregistrer les fichiers journaux&lt;/b&gt;&lt;br&gt;Le modèle ou le dossier choisi n&apos;existe plus.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&lt;b&gt;Unable to store the log file %1&lt;/b&gt;&lt;br&gt;The database refused it.&lt;br&gt;%n log file(s) of %2 stored.</source>
+        <translation>
+            <numerusform>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal %1&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.&lt;br&gt;%n fichier journal sur %2 enregistré.</numerusform>
+            <numerusform>&lt;b&gt;Impossible d&apos;enregistrer le fichier journal %1&lt;/b&gt;&lt;br&gt;La base de données l&apos;a refusé.&lt;br&gt;%n fichiers journaux sur %2 enregistrés.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>DialogQXTaska</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Enregistrements</translation>
+    </message>
+    <message>
+        <source>Audio files</source>
+        <translation>Fichiers audio</translation>
+    </message>
+    <message>
+        <source>QUIBEX screen</source>
+        <translation>Écran QUIBEX</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Dialog</source>
+        <translation>Boîte de dialogue QUIBEX taska</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Charger</translation>
+    </message>
+    <message>
+        <source>Filename</source>
+        <translation>Nom de fichier</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>QUIBEX taska Error</source>
+        <translation>Erreur QUIBEX taska</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Erreur lors du chargement de l&apos;enregistrement de données</translation>
     </message>
 </context>
 <context>
@@ -266,10 +683,194 @@
     </message>
 </context>
 <context>
+    <name>DialogTRAKON</name>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Recordings</source>
+        <translation>Enregistrements</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>TRAKON Import</source>
+        <translation>Importation TRAKON</translation>
+    </message>
+    <message>
+        <source>Load</source>
+        <translation>Charger</translation>
+    </message>
+    <message>
+        <source>No records found.</source>
+        <translation>Aucun enregistrement trouvé.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Download cancelled: %n finished track(s) kept as logs.</source>
+        <translation>
+            <numerusform>Téléchargement annulé : %n trace terminée conservée comme journal.</numerusform>
+            <numerusform>Téléchargement annulé : %n traces terminées conservées comme journaux.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download cancelled.</source>
+        <translation>Téléchargement annulé.</translation>
+    </message>
+    <message>
+        <source>TRAKON Importer Error</source>
+        <translation>Erreur de l&apos;importateur TRAKON</translation>
+    </message>
+    <message>
+        <source>Error loading data record</source>
+        <translation>Erreur lors du chargement de l&apos;enregistrement de données</translation>
+    </message>
+    <message>
+        <source>%1 of %2 tracks downloaded; they are kept as logs.</source>
+        <translation>%1 traces sur %2 téléchargées ; elles sont conservées comme journaux.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+</context>
+<context>
+    <name>DialogUpdater</name>
+    <message>
+        <source>Device Updater</source>
+        <translation>Mise à jour des appareils</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Selected port:</source>
+        <translation>Port sélectionné :</translation>
+    </message>
+    <message>
+        <source>Clear text</source>
+        <translation>Effacer le texte</translation>
+    </message>
+    <message>
+        <source>Selected update</source>
+        <translation>Mise à jour sélectionnée</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Select a file...</source>
+        <translation>Choisir un fichier...</translation>
+    </message>
+    <message>
+        <source>Next device...</source>
+        <translation>Appareil suivant...</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Vue d&apos;ensemble</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filtre</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filter devices using wildcards&lt;br/&gt;* - matches zero or more of any characters&lt;br/&gt;? - matches any single character&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Filtrer les appareils à l&apos;aide de caractères génériques&lt;br/&gt;* - correspond à zéro ou plusieurs caractères quelconques&lt;br/&gt;? - correspond à un seul caractère quelconque&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Clears the Filter</source>
+        <translation>Efface le filtre</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>yyyy-M-d hh:mm:ss</source>
+        <translation>d/M/yyyy hh:mm:ss</translation>
+    </message>
+    <message>
+        <source>Setting updater mode</source>
+        <translation>Passage en mode de mise à jour</translation>
+    </message>
+    <message>
+        <source>Serial port closed</source>
+        <translation>Port série fermé</translation>
+    </message>
+    <message>
+        <source>Device database doesn&apos;t exist</source>
+        <translation>La base de données des appareils n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Update not found</source>
+        <translation>Mise à jour introuvable</translation>
+    </message>
+    <message>
+        <source>Open update file</source>
+        <translation>Ouvrir un fichier de mise à jour</translation>
+    </message>
+    <message>
+        <source>Binary files (*.bin)</source>
+        <translation>Fichiers binaires (*.bin)</translation>
+    </message>
+    <message>
+        <source>Custom update file. Press &lt;b&gt;Update&lt;/b&gt; to start the update.</source>
+        <translation>Fichier de mise à jour personnalisé. Appuyez sur &lt;b&gt;Mettre à jour&lt;/b&gt; pour lancer la mise à jour.</translation>
+    </message>
+    <message>
+        <source>The update is running: wait until it has finished.</source>
+        <translation>La mise à jour est en cours : attendez qu&apos;elle soit terminée.</translation>
+    </message>
+</context>
+<context>
     <name>FileDownloader</name>
     <message>
         <source>Unexpected error: Unable to open in memory buffer!</source>
         <translation>Erreur inattendue : impossible d&apos;ouvrir le tampon mémoire !</translation>
+    </message>
+</context>
+<context>
+    <name>FileJobPage</name>
+    <message>
+        <source>Show details</source>
+        <translation>Afficher les détails</translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Masquer les détails</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Finished.</source>
+        <translation>Terminé.</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Canceled.</source>
+        <translation>Annulé.</translation>
     </message>
 </context>
 <context>
@@ -300,6 +901,37 @@
     <message>
         <source>About</source>
         <translation>À propos</translation>
+    </message>
+</context>
+<context>
+    <name>GPSMaps</name>
+    <message>
+        <source>roadmap</source>
+        <translation>plan</translation>
+    </message>
+    <message>
+        <source>satellite</source>
+        <translation>satellite</translation>
+    </message>
+    <message>
+        <source>terrain</source>
+        <translation>relief</translation>
+    </message>
+    <message>
+        <source>hybrid</source>
+        <translation>hybride</translation>
+    </message>
+    <message>
+        <source>Road</source>
+        <translation>Plan</translation>
+    </message>
+    <message>
+        <source>AerialWithLabels</source>
+        <translation>Vue aérienne avec légendes</translation>
+    </message>
+    <message>
+        <source>Error saving maps cache</source>
+        <translation>Erreur lors de l&apos;enregistrement du cache des cartes</translation>
     </message>
 </context>
 <context>
@@ -819,6 +1451,48 @@
     </message>
 </context>
 <context>
+    <name>ManageBackupsManagePage</name>
+    <message>
+        <source>Backups viewer</source>
+        <translation>Visionneuse de sauvegardes</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Delete backup</source>
+        <translation>Supprimer la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Do you really want to permanently remove the backup?</source>
+        <translation>Voulez-vous vraiment supprimer définitivement la sauvegarde ?</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>There was an error while removing the backup.</source>
+        <translation>Une erreur s&apos;est produite lors de la suppression de la sauvegarde.</translation>
+    </message>
+</context>
+<context>
+    <name>ManageBackupsPages</name>
+    <message>
+        <source>View backups</source>
+        <translation>Afficher les sauvegardes</translation>
+    </message>
+    <message>
+        <source>Browse and remove transmitter backups in database.</source>
+        <translation>Parcourir et supprimer les sauvegardes de l&apos;émetteur dans la base de données.</translation>
+    </message>
+</context>
+<context>
     <name>ModelFolderTree</name>
     <message>
         <source>(%1 folders, %2 logs)</source>
@@ -892,6 +1566,186 @@
     <message>
         <source>Connection error.</source>
         <translation>Erreur de connexion.</translation>
+    </message>
+</context>
+<context>
+    <name>QXTRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+</context>
+<context>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Erreur d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Erreur lors du chargement des éléments graphiques</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreFinishPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Your transmitter has been successfully recovered.</source>
+        <translation>Votre émetteur a été restauré avec succès.</translation>
+    </message>
+    <message>
+        <source>The backup was restored except for these entries:</source>
+        <translation>La sauvegarde a été restaurée, à l&apos;exception des éléments suivants :</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreIntroPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>This wizard will guide you through restoring your ZEVI Corvo transmitter from backup.</source>
+        <translation>Cet assistant vous guide pas à pas dans la restauration de votre émetteur ZEVI Corvo à partir d&apos;une sauvegarde.</translation>
+    </message>
+</context>
+<context>
+    <name>RestorePages</name>
+    <message>
+        <source>Recover the Transmitter</source>
+        <translation>Restaurer l&apos;émetteur</translation>
+    </message>
+    <message>
+        <source>Helps you to restore your transmitter from a backup.</source>
+        <translation>Vous aide à restaurer votre émetteur à partir d&apos;une sauvegarde.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreProgressPage</name>
+    <message>
+        <source>Do you really want to cancel the recovery process?</source>
+        <translation>Voulez-vous vraiment annuler la restauration ?</translation>
+    </message>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Not restored:</source>
+        <translation>Non restauré :</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreSelectionPage</name>
+    <message>
+        <source>Corvo Transmitter Recovery</source>
+        <translation>Restauration de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Select backup source:</source>
+        <translation>Choisissez la source de la sauvegarde :</translation>
+    </message>
+    <message>
+        <source>Backup details</source>
+        <translation>Détails de la sauvegarde</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Contents</source>
+        <translation>Contenu</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Base de données</translation>
+    </message>
+    <message>
+        <source>Select your backup file:</source>
+        <translation>Choisissez votre fichier de sauvegarde :</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Parcourir...</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Backup file</source>
+        <translation>Fichier de sauvegarde</translation>
+    </message>
+    <message>
+        <source>Different transmitter</source>
+        <translation>Émetteur différent</translation>
+    </message>
+    <message>
+        <source>This backup was made of a %1, but the connected transmitter is a %2. Do you really want to restore it?</source>
+        <translation>Cette sauvegarde a été faite à partir d&apos;un %1, mais l&apos;émetteur connecté est un %2. Voulez-vous vraiment la restaurer ?</translation>
+    </message>
+    <message>
+        <source>No backup selected</source>
+        <translation>Aucune sauvegarde sélectionnée</translation>
+    </message>
+    <message>
+        <source>Please select backup.</source>
+        <translation>Veuillez sélectionner une sauvegarde.</translation>
+    </message>
+    <message>
+        <source>No file selected</source>
+        <translation>Aucun fichier sélectionné</translation>
+    </message>
+    <message>
+        <source>Please select a valid file.</source>
+        <translation>Veuillez sélectionner un fichier valide.</translation>
+    </message>
+    <message>
+        <source>Invalid file</source>
+        <translation>Fichier non valide</translation>
+    </message>
+    <message>
+        <source>Selected file is not a valid backup. Please select a valid backup.</source>
+        <translation>Le fichier sélectionné n&apos;est pas une sauvegarde valide. Veuillez sélectionner une sauvegarde valide.</translation>
+    </message>
+</context>
+<context>
+    <name>RestoreWorker</name>
+    <message>
+        <source>There was an error during reading backup from database.</source>
+        <translation>Une erreur s&apos;est produite lors de la lecture de la sauvegarde depuis la base de données.</translation>
+    </message>
+    <message>
+        <source>Unable to open the backup. If problem persists the backup is probably corrupted.</source>
+        <translation>Impossible d&apos;ouvrir la sauvegarde. Si le problème persiste, la sauvegarde est probablement endommagée.</translation>
+    </message>
+    <message>
+        <source>Unable to create &quot;%1&quot; file. Can&apos;t proceed to restoration.</source>
+        <translation>Impossible de créer le fichier &quot;%1&quot;. La restauration ne peut pas continuer.</translation>
+    </message>
+    <message>
+        <source>Unable to recover</source>
+        <translation>Restauration impossible</translation>
+    </message>
+    <message>
+        <source>An unexpected error has occurred.</source>
+        <translation>Une erreur inattendue s&apos;est produite.</translation>
     </message>
 </context>
 <context>
@@ -997,10 +1851,78 @@ Erreur : %1</translation>
     </message>
 </context>
 <context>
+    <name>TRAKONRecordsModel</name>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>%1 Items</source>
+        <translation>%1 éléments</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusTableModel</name>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+</context>
+<context>
+    <name>TavoRoot</name>
+    <message>
+        <source>Loading</source>
+        <translation>Chargement</translation>
+    </message>
+    <message>
+        <source>&lt;&lt; Import settings</source>
+        <translation>&lt;&lt; Importer les réglages</translation>
+    </message>
+    <message>
+        <source>Export settings &gt;&gt;</source>
+        <translation>Exporter les réglages &gt;&gt;</translation>
+    </message>
+</context>
+<context>
     <name>TelemetryData</name>
     <message>
         <source>The log file ends early: its incomplete last line was left out.</source>
         <translation>Le fichier journal se termine prématurément : sa dernière ligne incomplète a été ignorée.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmitterWizard</name>
+    <message>
+        <source>ZEVI Transmitter Wizard</source>
+        <translation>Assistant émetteur ZEVI</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
     </message>
 </context>
 <context>
@@ -1012,6 +1934,21 @@ Erreur : %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>La fenêtre reste telle quelle dans la disposition.</translation>
+    </message>
+</context>
+<context>
+    <name>Values</name>
+    <message>
+        <source>Min: </source>
+        <translation>Min : </translation>
+    </message>
+    <message>
+        <source>Max: </source>
+        <translation>Max : </translation>
+    </message>
+    <message>
+        <source>Drag sensor param here</source>
+        <translation>Faites glisser un paramètre de capteur ici</translation>
     </message>
 </context>
 <context>
@@ -1051,6 +1988,190 @@ Erreur : %1</translation>
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel : fenêtre de données</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDataTable</name>
+    <message>
+        <source>The table stops after %1 rows: a parameter reaches too far in time. A longer sampling period shows more.</source>
+        <translation>Le tableau s&apos;arrête après %1 lignes : un paramètre s&apos;étend trop loin dans le temps. Une période d&apos;échantillonnage plus longue en affiche davantage.</translation>
+    </message>
+    <message>
+        <source>Data</source>
+        <translation>Données</translation>
+    </message>
+    <message>
+        <source>Table properties</source>
+        <translation>Propriétés du tableau</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Sampling period:</source>
+        <translation>Période d&apos;échantillonnage :</translation>
+    </message>
+    <message>
+        <source>Interpolate values</source>
+        <translation>Interpoler les valeurs</translation>
+    </message>
+    <message>
+        <source>Smooths the data table</source>
+        <translation>Lisse le tableau de données</translation>
+    </message>
+    <message>
+        <source>Show only valid data</source>
+        <translation>Afficher uniquement les données valides</translation>
+    </message>
+    <message>
+        <source>Only valid values shall be displayed. If not valid, empty cell is shown.</source>
+        <translation>Seules les valeurs valides sont affichées. Une valeur non valide laisse la cellule vide.</translation>
+    </message>
+    <message>
+        <source>Export to Excel...</source>
+        <translation>Exporter vers Excel...</translation>
+    </message>
+    <message>
+        <source>Export options:</source>
+        <translation>Options d&apos;exportation :</translation>
+    </message>
+    <message>
+        <source>Export to CSV...</source>
+        <translation>Exporter en CSV...</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Réglages</translation>
+    </message>
+    <message>
+        <source>Data table menu</source>
+        <translation>Menu du tableau de données</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>Retirer &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Tout retirer</translation>
+    </message>
+    <message>
+        <source>Save as CSV file</source>
+        <translation>Enregistrer en fichier CSV</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files(*.*)</source>
+        <translation>Fichiers CSV (*.csv);;Tous les fichiers(*.*)</translation>
+    </message>
+    <message>
+        <source>CSV Export Error</source>
+        <translation>Erreur d&apos;exportation CSV</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export CSV file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier CSV :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Save as Excel sheet</source>
+        <translation>Enregistrer en feuille Excel</translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx);;All files(*.*)</source>
+        <translation>Fichiers Excel (*.xlsx);;Tous les fichiers(*.*)</translation>
+    </message>
+    <message>
+        <source>Excel Export Error</source>
+        <translation>Erreur d&apos;exportation Excel</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export Excel file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier Excel :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDeviceTree</name>
+    <message>
+        <source>Device</source>
+        <translation>Appareil</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Infos</translation>
+    </message>
+    <message>
+        <source>Connected devices</source>
+        <translation>Appareils connectés</translation>
+    </message>
+    <message>
+        <source>Edit properties...</source>
+        <translation>Modifier les propriétés...</translation>
+    </message>
+    <message>
+        <source>Open device dialog...</source>
+        <translation>Ouvrir la boîte de dialogue de l&apos;appareil...</translation>
+    </message>
+    <message>
+        <source>Opens device properties dialog</source>
+        <translation>Ouvre la boîte de dialogue des propriétés de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Opens device dialog</source>
+        <translation>Ouvre la boîte de dialogue de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Show all registers</source>
+        <translation>Afficher tous les registres</translation>
+    </message>
+    <message>
+        <source>Displays all device registers</source>
+        <translation>Affiche tous les registres de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Refresh sensors</source>
+        <translation>Actualiser les capteurs</translation>
+    </message>
+    <message>
+        <source>Refresh sensor list</source>
+        <translation>Actualiser la liste des capteurs</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDial</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Dernières valeurs</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Valeurs sous le curseur</translation>
+    </message>
+    <message>
+        <source>Properties...</source>
+        <translation>Propriétés...</translation>
+    </message>
+    <message>
+        <source>Remove sensor</source>
+        <translation>Retirer le capteur</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetDialProperties</name>
+    <message>
+        <source>Dial properties</source>
+        <translation>Propriétés du cadran</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Plage automatique</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Plage manuelle : maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Plage manuelle : minimum</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +2273,186 @@ Erreur : %1</translation>
     </message>
 </context>
 <context>
+    <name>WidgetGraphExport</name>
+    <message>
+        <source>Export image</source>
+        <translation>Exporter l&apos;image</translation>
+    </message>
+    <message>
+        <source>Export settings</source>
+        <translation>Réglages d&apos;exportation</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Exported image&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Image exportée&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Set file...</source>
+        <translation>Choisir le fichier...</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Image width</source>
+        <translation>Largeur de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Image height</source>
+        <translation>Hauteur de l&apos;image</translation>
+    </message>
+    <message>
+        <source>Exporting the image %1...</source>
+        <translation>Exportation de l&apos;image %1...</translation>
+    </message>
+    <message>
+        <source>Export PNG image</source>
+        <translation>Exporter une image PNG</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>Images PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>Choose the file to write the image to.</source>
+        <translation>Choisissez le fichier dans lequel écrire l&apos;image.</translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation>Le fichier existe</translation>
+    </message>
+    <message>
+        <source>File exists. Overwrite?</source>
+        <translation>Le fichier existe déjà. L&apos;écraser ?</translation>
+    </message>
+    <message>
+        <source>Ouf of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+    <message>
+        <source>Unable to allocate enough memory for the image. Image resolution may be too large.</source>
+        <translation>Impossible d&apos;allouer assez de mémoire pour l&apos;image. La résolution de l&apos;image est peut-être trop élevée.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter l&apos;image&lt;/b&gt;&lt;br&gt;%1&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetGraphProperties</name>
+    <message>
+        <source>Visual appearance</source>
+        <translation>Apparence visuelle</translation>
+    </message>
+    <message>
+        <source>Set color...</source>
+        <translation>Choisir la couleur...</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>px</source>
+        <translation>px</translation>
+    </message>
+    <message>
+        <source>Line width</source>
+        <translation>Épaisseur du trait</translation>
+    </message>
+    <message>
+        <source>Fill chart</source>
+        <translation>Remplir le graphique</translation>
+    </message>
+    <message>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <source>[Y] axis properties</source>
+        <translation>Propriétés de l&apos;axe [Y]</translation>
+    </message>
+    <message>
+        <source>Show grid</source>
+        <translation>Afficher la grille</translation>
+    </message>
+    <message>
+        <source>Shows grid on Y axis</source>
+        <translation>Affiche la grille sur l&apos;axe Y</translation>
+    </message>
+    <message>
+        <source>Lock [Y] axis</source>
+        <translation>Verrouiller l&apos;axe [Y]</translation>
+    </message>
+    <message>
+        <source>Lock the range against accidental changes</source>
+        <translation>Protège la plage contre les modifications accidentelles</translation>
+    </message>
+    <message>
+        <source>Automatic range</source>
+        <translation>Plage automatique</translation>
+    </message>
+    <message>
+        <source>Manual range: Maximum</source>
+        <translation>Plage manuelle : maximum</translation>
+    </message>
+    <message>
+        <source>Manual range: Minimum</source>
+        <translation>Plage manuelle : minimum</translation>
+    </message>
+    <message>
+        <source>Set the units to be displayed</source>
+        <translation>Choisir les unités à afficher</translation>
+    </message>
+    <message>
+        <source>Convert to unit</source>
+        <translation>Convertir en unité</translation>
+    </message>
+    <message>
+        <source>Set as default sensor properties</source>
+        <translation>Définir comme propriétés par défaut du capteur</translation>
+    </message>
+    <message>
+        <source>Chart properties: %1</source>
+        <translation>Propriétés du graphique : %1</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizon</name>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetHorizonProperties</name>
+    <message>
+        <source>Horizon properties</source>
+        <translation>Propriétés de l&apos;horizon</translation>
+    </message>
+    <message>
+        <source>Selected sensors</source>
+        <translation>Capteurs sélectionnés</translation>
+    </message>
+    <message>
+        <source>Roll</source>
+        <translation>Roulis</translation>
+    </message>
+    <message>
+        <source>Pitch</source>
+        <translation>Tangage</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Non défini</translation>
+    </message>
+</context>
+<context>
     <name>WidgetLogSensors</name>
     <message>
         <source>Export to KML...</source>
@@ -1176,6 +2477,359 @@ Erreur : %1</translation>
     <message>
         <source>Start/stop real-time logging</source>
         <translation>Démarrer/arrêter l&apos;enregistrement en temps réel</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMaps</name>
+    <message>
+        <source>No key for the map service %1 is set: only images already cached are shown.</source>
+        <translation>Aucune clé n&apos;est définie pour le service de cartes %1 : seules les images déjà en cache sont affichées.</translation>
+    </message>
+    <message>
+        <source>Export to KML...</source>
+        <translation>Exporter en KML...</translation>
+    </message>
+    <message>
+        <source>Map provider</source>
+        <translation>Fournisseur de cartes</translation>
+    </message>
+    <message>
+        <source>Set map provider and map type</source>
+        <translation>Choisir le fournisseur et le type de carte</translation>
+    </message>
+    <message>
+        <source>Clear map cache</source>
+        <translation>Vider le cache des cartes</translation>
+    </message>
+    <message>
+        <source>Properties</source>
+        <translation>Propriétés</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetMapsProperties</name>
+    <message>
+        <source>Map properties</source>
+        <translation>Propriétés de la carte</translation>
+    </message>
+    <message>
+        <source>Position sensor</source>
+        <translation>Capteur de position</translation>
+    </message>
+    <message>
+        <source>Latitude</source>
+        <translation>Latitude</translation>
+    </message>
+    <message>
+        <source>Longitude</source>
+        <translation>Longitude</translation>
+    </message>
+    <message>
+        <source>Restrict displayed route</source>
+        <translation>Limiter le trajet affiché</translation>
+    </message>
+    <message>
+        <source>Display only last</source>
+        <translation>N&apos;afficher que les dernières</translation>
+    </message>
+    <message>
+        <source>Line color</source>
+        <translation>Couleur du trait</translation>
+    </message>
+    <message>
+        <source>Change line color</source>
+        <translation>Changer la couleur du trait</translation>
+    </message>
+    <message>
+        <source>Sensor</source>
+        <translation>Capteur</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Couleur</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Non défini</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetModel</name>
+    <message>
+        <source>New model</source>
+        <translation>Nouveau modèle</translation>
+    </message>
+    <message>
+        <source>New folder</source>
+        <translation>Nouveau dossier</translation>
+    </message>
+    <message>
+        <source>The model database is not available.</source>
+        <translation>La base de données des modèles n&apos;est pas disponible.</translation>
+    </message>
+    <message>
+        <source>Model name:</source>
+        <translation>Nom du modèle :</translation>
+    </message>
+    <message>
+        <source>[New model]</source>
+        <translation>[Nouveau modèle]</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to create the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Impossible de créer le modèle&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Folder name:</source>
+        <translation>Nom du dossier :</translation>
+    </message>
+    <message>
+        <source>[New Folder]</source>
+        <translation>[Nouveau dossier]</translation>
+    </message>
+    <message>
+        <source>Models</source>
+        <translation>Modèles</translation>
+    </message>
+    <message>
+        <source>Create model...</source>
+        <translation>Créer un modèle...</translation>
+    </message>
+    <message>
+        <source>Edit model...</source>
+        <translation>Modifier le modèle...</translation>
+    </message>
+    <message>
+        <source>Delete model</source>
+        <translation>Supprimer le modèle</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Create folder...</source>
+        <translation>Créer un dossier...</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation>Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Export log file</source>
+        <translation>Exporter le fichier journal</translation>
+    </message>
+    <message>
+        <source>Delete file</source>
+        <translation>Supprimer le fichier</translation>
+    </message>
+    <message>
+        <source>Save as Log file</source>
+        <translation>Enregistrer en fichier journal</translation>
+    </message>
+    <message>
+        <source>LOG files (*.log);;All files(*.*)</source>
+        <translation>Fichiers LOG (*.log);;Tous les fichiers(*.*)</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Log file doesn&apos;t exist</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier journal&lt;/b&gt;&lt;br&gt;Le fichier journal n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Exporting the log file %1...</source>
+        <translation>Exportation du fichier journal %1...</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export log file&lt;/b&gt;&lt;br&gt;Error writing to disk</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter le fichier journal&lt;/b&gt;&lt;br&gt;Erreur d&apos;écriture sur le disque</translation>
+    </message>
+    <message>
+        <source>Really delete model and all its associated data?</source>
+        <translation>Supprimer vraiment le modèle et toutes les données associées ?</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to delete the model&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Impossible de supprimer le modèle&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Really delete folder and all its contents?</source>
+        <translation>Supprimer vraiment le dossier et tout son contenu ?</translation>
+    </message>
+    <message>
+        <source>Really delete the log file?</source>
+        <translation>Supprimer vraiment le fichier journal ?</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetRSS</name>
+    <message>
+        <source>ZEVI model RSS</source>
+        <translation>Flux RSS ZEVI model</translation>
+    </message>
+    <message>
+        <source>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Detail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</source>
+        <translation>&lt;tr class=&quot;%3&quot;&gt;&lt;td class=&quot;article&quot;&gt;&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;&lt;table cellpadding=&quot;5&quot;&gt;&lt;tr&gt;&lt;td bgcolor=&quot;#ffffff&quot; valign=&quot;middle&quot;&gt;%5&lt;/td&gt;&lt;td  valign=&quot;top&quot;&gt;&lt;div align=&quot;justify&quot;&gt;%4&lt;/div&gt;&lt;div align=&quot;right&quot;&gt;&lt;a href=&quot;%2&quot;&gt;Détail&lt;/a&gt;&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;&lt;/td&gt;&lt;/tr&gt;</translation>
+    </message>
+    <message>
+        <source>%1/en/rss/</source>
+        <translation>%1/en/rss/</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusConfig</name>
+    <message>
+        <source>Channel %1</source>
+        <translation>Canal %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>Propriétés de l&apos;appareil TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Erreur lors du chargement du fichier de configuration de l&apos;appareil : %1</translation>
+    </message>
+    <message>
+        <source>%1 :: TAVO Bus</source>
+        <translation>%1 :: TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informations sur l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
+        <translation>&lt;b&gt;Exécuter la commande ?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Erreur de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Error executing command</source>
+        <translation>Erreur lors de l&apos;exécution de la commande</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Ouvrir des données TAVO Bus exportées</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetTavoBusParams</name>
+    <message>
+        <source>RW values are editable in test mode.</source>
+        <translation>Les valeurs RW sont modifiables en mode test.</translation>
+    </message>
+    <message>
+        <source>Import settings from file...</source>
+        <translation>Importer les réglages depuis un fichier...</translation>
+    </message>
+    <message>
+        <source>Export settings to file...</source>
+        <translation>Exporter les réglages dans un fichier...</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties</source>
+        <translation>Propriétés de l&apos;appareil TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>Error loading device configuration file: %1</source>
+        <translation>Erreur lors du chargement du fichier de configuration de l&apos;appareil : %1</translation>
+    </message>
+    <message>
+        <source>TAVO Bus Device Properties: %1</source>
+        <translation>Propriétés de l&apos;appareil TAVO Bus : %1</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informations sur l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Erreur de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>The value %1 does not fit this parameter.</source>
+        <translation>La valeur %1 ne convient pas à ce paramètre.</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Ouvrir des données TAVO Bus exportées</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetValuesQuick</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Dernières valeurs</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Valeurs sous le curseur</translation>
+    </message>
+    <message>
+        <source>Remove &quot;%1&quot;</source>
+        <translation>Retirer &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Remove all</source>
+        <translation>Tout retirer</translation>
     </message>
 </context>
 <context>
