@@ -89,10 +89,13 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
             continue;
         }
         const File* file = static_cast<const File*>(item);
-        const QString target = file->destination.startsWith(QLatin1String("Apps/"))
+        // Only below the volume's "Apps" folder: an app never writes the configuration or
+        // firmware.
+        const QString appsFolder = QDir::cleanPath(m_root.absolutePath()) + QLatin1String("/Apps/");
+        const QString target = VolumePath::isSafeDestination(file->destination)
                                    ? VolumePath::resolve(m_root.absolutePath(), file->destination)
                                    : QString();
-        if (target.isEmpty()) {
+        if (!target.startsWith(appsFolder)) {
             fail(tr("The destination \"%1\" lies outside the apps folder.").arg(file->destination));
             countFile();
             return;
