@@ -2,6 +2,7 @@
 
 #include "appslistmodel.h"
 #include "config.h"
+#include "kadrelresources.h"
 #include "transmitters.h"
 
 #include <QAbstractItemView>
@@ -39,9 +40,10 @@ QFont titleFont(const QFont& font)
 
 } // namespace
 
-AppsListDelegate::AppsListDelegate(QObject* parent)
-    : QStyledItemDelegate(parent), m_defaultIcon(QStringLiteral(":/Icons/Program/Resources/lua-logo.png"))
+AppsListDelegate::AppsListDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
+    initKadrelResources();
+    m_defaultIcon = QPixmap(QStringLiteral(":/Icons/Program/Resources/lua-logo.png"));
     m_currentBadge = startupStyle()->standardIcon(QStyle::SP_DialogApplyButton);
     m_updateBadge = startupStyle()->standardIcon(QStyle::SP_BrowserReload);
     if (auto* view = qobject_cast<QAbstractItemView*>(parent)) {

@@ -5,13 +5,18 @@
 #include "appsfixture.h"
 #include "appslistdelegate.h"
 #include "appslistmodel.h"
+#include "appsmanager.h"
+#include "../shell/modalanswerer.h"
 #include "config.h"
 #include "updatessource.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QCheckBox>
 #include <QListView>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +46,10 @@ private slots:
     void filters();
     void previewIcons();
     void delegate();
+
+    void managerInstallUpdateUninstall();
+    void managerFailedUpdateKeepsOldApp();
+    void managerFilterBoxes();
 
 private:
     LuaApp parseOne(const QString& appJson);
@@ -453,6 +462,119 @@ void TestApps::delegate()
     view.setCurrentIndex(model.index(1));
     QTRY_COMPARE(view.visualRect(model.index(0)).height(), shortHeight);
     QVERIFY(!view.grab().isNull());
+}
+
+void TestApps::managerInstallUpdateUninstall()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main"),
+                                                          serveFile(m_server, "Apps/tool/sub/a.txt", "a")},
+                                                 ", \"hw\": 673"),
+                                AppsFixture::app("Flat", {serveFile(m_server, "Apps/flat.lua", "flat")},
+                                                 ", \"hw\": 673")}));
+    QVERIFY(writeFile(m_root + "/Apps/tool/mine.txt", "user file"));
+    AppsManager manager;
+    QSignalSpy status(&manager, &AppsManager::statusChanged);
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.resize(800, 500);
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 2);
+    QTRY_COMPARE(status.last().at(0).toString(), QStringLiteral("2 applications found."));
+    QVERIFY(!manager.installButton()->isEnabled());
+
+    manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    QCOMPARE(manager.selectedRow(), 0);
+    QVERIFY(manager.installButton()->isEnabled());
+    QVERIFY(!manager.uninstallButton()->isEnabled());
+    manager.installButton()->click();
+    QTRY_VERIFY(manager.uninstallButton()->isEnabled());
+    QCOMPARE(readFile(m_root + "/Apps/tool/sub/a.txt"), QByteArray("a"));
+    QVERIFY(manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Tool has been successfully installed."));
+
+    // A new version on the server: the update rewrites what changed.
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main 2"),
+                                                          serveFile(m_server, "Apps/tool/sub/a.txt", "a")},
+                                                 ", \"hw\": 673")}));
+    manager.setCustomAppsSources({});
+    QCOMPARE(manager.selectedRow(), -1);
+    QVERIFY(!manager.installButton()->isEnabled());
+    manager.model()->fetchMore(QModelIndex());
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    QVERIFY(!manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    manager.updateApp(0);
+    QTRY_VERIFY(manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("main 2"));
+
+    // Uninstall: the app's files and its emptied folders go, other files stay.
+    manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    QVERIFY(manager.uninstallButton()->isEnabled());
+    manager.uninstallButton()->click();
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool.lua"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool/sub"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/mine.txt"), QByteArray("user file"));
+    QVERIFY(QFileInfo::exists(m_root + "/Config/Config.jsn"));
+    QVERIFY(manager.installButton()->isEnabled());
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Tool has been successfully uninstalled."));
+
+    // With the user's file gone too, the emptied folders go up to, not past, the volume.
+    QVERIFY(QFile::remove(m_root + "/Apps/tool/mine.txt"));
+    QVERIFY(manager.doRemoveApp(*manager.model()->app(0)));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps"));
+    QVERIFY(QFileInfo::exists(m_root + "/Config/Config.jsn"));
+    QVERIFY(QFileInfo::exists(m_root));
+}
+
+void TestApps::managerFailedUpdateKeepsOldApp()
+{
+    QVERIFY(writeFile(m_root + "/Apps/tool.lua", "old main"));
+    QVERIFY(writeFile(m_root + "/Apps/tool/a.txt", "old a"));
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "new main"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "new a", "bad a")},
+                                                 ", \"hw\": 673")}));
+    AppsManager manager;
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    ModalAnswerer answerer;
+    manager.updateApp(0);
+    QTRY_COMPARE(answerer.records.size(), 1);
+    QCOMPARE(answerer.records[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.records[0].text, QStringLiteral("Failed to install Tool.\nFile \"a.txt\" hash validation failed."));
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("old main"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("old a"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestApps::managerFilterBoxes()
+{
+    AppsManager manager;
+    const auto boxes = manager.findChildren<QCheckBox*>();
+    QCheckBox* installed = nullptr;
+    QCheckBox* updatable = nullptr;
+    QCheckBox* compatible = nullptr;
+    for (QCheckBox* box : boxes) {
+        if (box->text() == "Show only installed")
+            installed = box;
+        else if (box->text() == "Show only updatable")
+            updatable = box;
+        else if (box->text() == "Show only compatible")
+            compatible = box;
+    }
+    QVERIFY(installed && updatable && compatible);
+    QVERIFY(compatible->isChecked());
+    updatable->setChecked(true);
+    QVERIFY(installed->isChecked());
+    installed->setChecked(false);
+    QVERIFY(!updatable->isChecked());
+    installed->setChecked(true);
+    QVERIFY(!updatable->isChecked());
 }
 
 QTEST_MAIN(TestApps)
