@@ -21,7 +21,7 @@ packages=(
 # Test tools: headless X with Mesa's software OpenGL, independent file readers. Left out
 # with --program (building and running the program alone).
 if [ "${1:-}" != "--program" ]; then
-  packages+=(xvfb xauth x11-utils libgl1-mesa-dri sqlite3 unzip python3 python3-openpyxl)
+  packages+=(xvfb xauth x11-utils libgl1-mesa-dri sqlite3 zip unzip python3 python3-openpyxl)
 fi
 
 SUDO=""

@@ -18,6 +18,7 @@ mkdir -p "$XDG_CONFIG_HOME/QtProject" &&
   { echo "run-test.sh: cannot write the logging rules" >&2; exit 1; }
 # Sanitizer builds: leaks of system libraries are not ours to mend.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt_on_error=0}"
 
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"

@@ -1,0 +1,117 @@
+#ifndef FAKEVOLUME_H
+#define FAKEVOLUME_H
+
+// A transmitter volume built by the tests: "Config/Config.jsn", models, sounds, logs and
+// update files in a temporary folder, and the fake /sys and /proc through which the volume
+// watcher finds it mounted.
+
+#include "device.h"
+#include "transmitterchecker.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+namespace FakeVolume {
+
+inline bool writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+inline QByteArray config(int hw, const char* version = "5.03")
+{
+    return QByteArray("{\"version\": \"") + version + "\", \"hw\": " + QByteArray::number(hw)
+           + ", \"name\": \"my radio\"}";
+}
+
+// Bytes that compress somewhat, as model and sound files do: text-like runs and noise.
+inline QByteArray content(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray data;
+    data.reserve(size);
+    while (data.size() < size) {
+        if (random.bounded(3) == 0) {
+            for (int i = 0; i < 64 && data.size() < size; ++i)
+                data.append(char(random.bounded(256)));
+        } else {
+            data.append(QByteArray("\"value\": ").append(QByteArray::number(random.bounded(1000))).append(",\n"));
+        }
+    }
+    data.truncate(size);
+    return data;
+}
+
+// Fills `root` with a small transmitter volume; false when a file could not be written.
+inline bool build(const QString& root, int hw = 673)
+{
+    bool ok = writeFile(root + "/Config/Config.jsn", config(hw));
+    ok = ok && writeFile(root + "/Config/System.jsn", content(900, 1));
+    for (int i = 1; i <= 3; ++i)
+        ok = ok && writeFile(root + QStringLiteral("/Model/model%1.jsn").arg(i), content(3000 + 1000 * i, 10 + i));
+    ok = ok && writeFile(root + "/Model/Sub folder/deep.jsn", content(1200, 20));
+    ok = ok && writeFile(root + "/Audio/en/beep.wav", content(20000, 30));
+    ok = ok && writeFile(root + "/Audio/en/start.wav", content(15000, 31));
+    ok = ok && writeFile(root + "/Log/20260101/10-00-00.log", content(5000, 40));
+    ok = ok && writeFile(root + "/Apps/app1/main.lua", content(800, 50));
+    ok = ok && writeFile(root + "/Img/logo.bmp", content(4000, 60));
+    ok = ok && writeFile(root + "/Export/empty.txt", QByteArray());
+    ok = ok && writeFile(root + "/update/CORVOA.BIN", content(30000, 70));
+    ok = ok && QDir().mkpath(root + "/Empty folder");
+    return ok;
+}
+
+// What `diff -r` says of two trees; empty when they are the same.
+inline QString diff(const QString& a, const QString& b)
+{
+    QProcess process;
+    process.start(QStringLiteral("diff"), {QStringLiteral("-r"), a, b});
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("diff did not finish");
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+    return process.exitCode() == 0 ? QString() : (out.isEmpty() ? QStringLiteral("diff failed") : out);
+}
+
+// A fake system root where the volume watcher sees one transmitter disk mounted at a
+// volume folder below it.
+class MountedVolume
+{
+public:
+    explicit MountedVolume(int hw = 673)
+    {
+        const QString disk = m_dir.filePath(QStringLiteral("sys/block/sdb"));
+        writeFile(disk + "/removable", "1\n");
+        writeFile(disk + "/device/vendor", "ZEVI    \n");
+        writeFile(disk + "/device/model", "Corvo Flash     \n");
+        m_volume = m_dir.filePath(QStringLiteral("media/CORVO"));
+        m_built = build(m_volume, hw);
+        writeFile(m_dir.filePath(QStringLiteral("proc/mounts")),
+                  "/dev/sdb1 " + QFile::encodeName(m_volume) + " vfat rw 0 0\n");
+    }
+
+    bool isValid() const { return m_dir.isValid() && m_built; }
+    QString systemRoot() const { return m_dir.path(); }
+    QString volume() const { return m_volume; }
+
+    // The Device the watcher reports for the volume.
+    bool device(Device* out) const
+    {
+        return TransmitterWatcher::readTransmitter(m_volume, QStringLiteral("/dev/sdb"), out);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_volume;
+    bool m_built = false;
+};
+
+} // namespace FakeVolume
+
+#endif // FAKEVOLUME_H

@@ -1,0 +1,622 @@
+// The transmitter wizard on a fake volume that the volume watcher finds through a fake
+// /sys and /proc: page ids, the jumps from the intro page, a backup and a restore run
+// through the pages, the backups list, closing while a job runs, and the checkable volume
+// tree under it.
+
+#include "../shell/modalanswerer.h"
+#include "backuppages.h"
+#include "backupsmodel.h"
+#include "checkablefilesystemmodel.h"
+#include "config.h"
+#include "database.h"
+#include "fakevolume.h"
+#include "intropage.h"
+#include "managebackupspages.h"
+#include "restorepages.h"
+#include "shellregistry.h"
+#include "testfiles.h"
+#include "transmitterservices.h"
+#include "transmitterwizard.h"
+
+#include <QAbstractButton>
+#include <QCommandLinkButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <quazip.h>
+
+
+namespace {
+
+QStringList archiveNames(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return {QStringLiteral("<unreadable>")};
+    const QStringList names = zip.getFileNameList();
+    zip.close();
+    return names;
+}
+
+// Titles of the message boxes the answerer saw (the wizard itself is modal too).
+QStringList boxTitles(const ModalAnswerer& answerer)
+{
+    QStringList titles;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            titles << record.title;
+    }
+    return titles;
+}
+
+bool buttonShown(QWizard* wizard, QWizard::WizardButton which)
+{
+    QAbstractButton* button = wizard->button(which);
+    return button && button->isVisible();
+}
+
+} // namespace
+
+class TestTransmitterWizard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void openedThroughRegistry();
+    void pageIdsAndJumps();
+    void backupThroughPages();
+    void backupFileNames_data();
+    void backupFileNames();
+    void restoreAsksForOtherModel();
+    void restoreFromDatabaseTab();
+    void backupsListDeletes();
+    void closeDuringJob_data();
+    void closeDuringJob();
+    void escapeClosesIdleWizard();
+
+    void checkPropagation();
+    void newRowsFollowCheckedFolder();
+    void rootRemovedOnce();
+
+private:
+    TransmitterWizard* openWizard();
+
+    FakeVolume::MountedVolume* m_volume = nullptr;
+    Device m_device;
+    QPointer<TransmitterWizard> m_wizard;
+};
+
+void TestTransmitterWizard::initTestCase()
+{
+    QDir().mkpath(Config::configLocation());
+    QVERIFY(Config::initializeDb());
+    registerTransmitterServices(ShellRegistry::instance());
+    TransmitterWatcher::setNameLookup(ShellRegistry::instance().services.transmitterName);
+}
+
+void TestTransmitterWizard::cleanupTestCase()
+{
+    TransmitterWatcher::setSystemRoot(QString());
+}
+
+// A fresh volume for every test, reported by the watcher as the program would get it.
+void TestTransmitterWizard::init()
+{
+    m_volume = new FakeVolume::MountedVolume(673);
+    QVERIFY(m_volume->isValid());
+    TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
+    TransmitterWatcher watcher(20);
+    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    watcher.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 3000);
+    m_device = connected.first().first().value<Device>();
+    QCOMPARE(m_device.path, m_volume->volume());
+    QCOMPARE(QString::fromLatin1(m_device.name), QString("ZEVI Corvo-A"));
+}
+
+void TestTransmitterWizard::cleanup()
+{
+    // A test that failed midway leaves its wizard here; its pages stop their jobs.
+    delete m_wizard.data();
+    delete m_volume;
+    m_volume = nullptr;
+}
+
+TransmitterWizard* TestTransmitterWizard::openWizard()
+{
+    QWidget* window = ShellRegistry::instance().devices.transmitterWizard(m_device, nullptr);
+    m_wizard = qobject_cast<TransmitterWizard*>(window);
+    if (!m_wizard)
+        return nullptr;
+    m_wizard->show();
+    return m_wizard;
+}
+
+void TestTransmitterWizard::openedThroughRegistry()
+{
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    QVERIFY(wizard->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(wizard->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(wizard->windowTitle(), QString("ZEVI Transmitter Wizard"));
+    QCOMPARE(wizard->mountPath(), m_volume->volume());
+    QCOMPARE(int(wizard->device().versionHW), 673);
+    QVERIFY(wizard->minimumWidth() >= 680);
+}
+
+void TestTransmitterWizard::pageIdsAndJumps()
+{
+    for (int round = 0; round < 2; ++round) {
+        // A second wizard registers the same groups under the same ids.
+        TransmitterWizard* wizard = openWizard();
+        QVERIFY(wizard);
+        QCOMPARE(wizard->pageIds(), QList<int>({1, 10, 11, 12, 13, 14, 20, 30, 31, 32, 33}));
+        QVERIFY(qobject_cast<BackupSelectionPage*>(wizard->page(11)));
+        QVERIFY(qobject_cast<BackupBackupProgressPage*>(wizard->page(13)));
+        QVERIFY(qobject_cast<ManageBackupsManagePage*>(wizard->page(20)));
+        QVERIFY(qobject_cast<RestoreSelectionPage*>(wizard->page(31)));
+        QVERIFY(qobject_cast<RestoreFinishPage*>(wizard->page(33)));
+        for (int last : {14, 20, 33})
+            QCOMPARE(wizard->page(last)->nextId(), -1);
+        QCOMPARE(wizard->currentId(), 1);
+
+        const QList<QCommandLinkButton*> links = wizard->page(1)->findChildren<QCommandLinkButton*>();
+        QCOMPARE(links.size(), 3);
+        QCOMPARE(links.at(0)->text(), QString("Transmitter Backup"));
+        QCOMPARE(links.at(1)->text(), QString("View backups"));
+        QCOMPARE(links.at(2)->text(), QString("Recover the Transmitter"));
+        QCOMPARE(links.at(2)->description(), QString("Helps you to restore your transmitter from a backup."));
+
+        // The intro page: Exit only.
+        QTRY_VERIFY(buttonShown(wizard, QWizard::FinishButton));
+        QCOMPARE(wizard->button(QWizard::FinishButton)->text(), QString("Exit"));
+        QVERIFY(!buttonShown(wizard, QWizard::BackButton));
+        QVERIFY(!buttonShown(wizard, QWizard::CancelButton));
+        QVERIFY(!buttonShown(wizard, QWizard::NextButton));
+
+        const QList<QPair<int, int>> jumps = {{0, 10}, {1, 20}, {2, 30}};
+        for (const auto& jump : jumps) {
+            links.at(jump.first)->click();
+            QCOMPARE(wizard->currentId(), jump.second);
+            QVERIFY(buttonShown(wizard, QWizard::BackButton));
+            wizard->back();
+            QCOMPARE(wizard->currentId(), 1);
+            QCOMPARE(wizard->page(1)->nextId(), -1);
+            QTRY_VERIFY(buttonShown(wizard, QWizard::FinishButton));
+            QVERIFY(!buttonShown(wizard, QWizard::BackButton));
+        }
+        // Through the backup intro into the selection and back out.
+        links.at(0)->click();
+        wizard->next();
+        QCOMPARE(wizard->currentId(), 11);
+        wizard->back();
+        wizard->back();
+        QCOMPARE(wizard->currentId(), 1);
+
+        // Exit ends and deletes the wizard.
+        wizard->button(QWizard::FinishButton)->click();
+        QTRY_VERIFY(!m_wizard);
+    }
+}
+
+void TestTransmitterWizard::backupThroughPages()
+{
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    CheckableFileSystemModel* model = selection->model();
+    const QModelIndex root = model->index(model->rootPath());
+    QStringList checked;
+    for (int i = 0; i < model->rowCount(root); ++i) {
+        const QModelIndex child = model->index(i, 0, root);
+        if (model->data(child, Qt::CheckStateRole).toInt() == Qt::Checked)
+            checked << model->fileName(child);
+        // The minimal folders are locked.
+        QCOMPARE(model->flags(child).testFlag(Qt::ItemIsEnabled),
+                 !BackupScope(BackupScope::Minimal).contains(model->fileName(child)));
+    }
+    checked.sort();
+    QCOMPARE(checked, QStringList({"Apps", "Config", "Export", "Img", "Model"}));
+
+    // Unchecking "Apps" makes the scope Custom; Minimal once "Img" goes too.
+    const auto rowOf = [&](const QString& name) { return model->index(m_volume->volume() + "/" + name); };
+    model->setData(rowOf("Apps"), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(selection->scopeBox()->currentText(), QString("Custom"));
+    model->setData(rowOf("Img"), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(selection->scopeBox()->currentText(), QString("Minimal"));
+    // One file of "Log" on top, from a folder that was never expanded.
+    model->setData(rowOf("Log"), Qt::Checked, Qt::CheckStateRole);
+
+    QSignalSpy selected(selection, &BackupSelectionPage::pathsSelected);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 12);
+    QCOMPARE(selected.count(), 1);
+    const QStringList paths = selected.first().first().toStringList();
+    QVERIFY(paths.contains(m_volume->volume() + "/Log/20260101/10-00-00.log"));
+    QVERIFY(paths.contains(m_volume->volume() + "/Model/Sub folder/deep.jsn"));
+    QVERIFY(!paths.contains(m_volume->volume() + "/Apps"));
+
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    QVERIFY(information);
+    QCOMPARE(information->nameEdit()->text(), QString("ZEVI Corvo-A"));
+    QVERIFY(information->pathEdit()->text().endsWith("/ZEVI-Corvo-A_V5.03.zip"));
+    QCOMPARE(information->contentsTree()->topLevelItemCount(), 4); // Config, Export, Log, Model
+    QTemporaryDir out;
+    const QString target = out.filePath("my backup.zip");
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(target);
+    wizard->next();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QVERIFY(!buttonShown(wizard, QWizard::BackButton));
+
+    QStringList expected;
+    for (const QString& path : paths)
+        expected << QDir(m_volume->volume()).relativeFilePath(path) + (QFileInfo(path).isDir() ? "/" : "");
+    QCOMPARE(archiveNames(target), expected);
+}
+
+void TestTransmitterWizard::backupFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("blank in the name") << "my backup.zip" << true;
+    QTest::newRow("capital suffix") << "BACKUP.ZIP" << true;
+    QTest::newRow("parentheses") << "backup(1).zip" << false;
+    QTest::newRow("relative path") << "relative/backup.zip" << false;
+    QTest::newRow("missing folder") << "no such folder/backup.zip" << false;
+}
+
+void TestTransmitterWizard::backupFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QTemporaryDir out;
+    const QString path = name.startsWith("relative") ? name : out.filePath(name);
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    QVERIFY(information);
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(path);
+    wizard->next();
+    if (!accepted) {
+        QCOMPARE(wizard->currentId(), 12);
+        QCOMPARE(boxTitles(answerer), QStringList({"Information"}));
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QVERIFY(QFile::exists(path));
+}
+
+void TestTransmitterWizard::restoreFromDatabaseTab()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source");
+    QVERIFY(FakeVolume::build(source, 674));
+    const QString archive = dir.filePath("db.zip");
+    {
+        BackupInfo info;
+        info.location = 2;
+        info.filePath = archive;
+        BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
+        QSignalSpy done(worker.getThread(), &QThread::finished);
+        worker.start();
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    }
+    DatabaseManager* db = Config::db();
+    for (const BackupData& backup : db->getBackups())
+        QVERIFY(db->deleteBackup(backup.id));
+    QVERIFY(db->insertBackup(674, "stored", "same model as 673", {"Model", "Model/model2.jsn"}, readFile(archive)));
+    QVERIFY(writeFile(m_volume->volume() + "/Model/model2.jsn", "older"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    // Nothing chosen yet.
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 31);
+    QCOMPARE(boxTitles(answerer), QStringList({"No backup selected"}));
+
+    QCOMPARE(selection->view()->model()->rowCount(), 1);
+    selection->view()->setCurrentIndex(selection->view()->model()->index(0, 1));
+    QCOMPARE(selection->contentsTree()->topLevelItemCount(), 1);
+    QCOMPARE(selection->contentsTree()->topLevelItem(0)->child(0)->text(0), QString("model2.jsn"));
+    wizard->next();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
+    // 674 is the same model as 673: nothing was asked.
+    QCOMPARE(boxTitles(answerer), QStringList({"No backup selected"}));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/model2.jsn"), readFile(source + "/Model/model2.jsn"));
+    QCOMPARE(readFile(m_volume->volume() + "/Config/Backup.jsn").simplified().replace(" ", ""),
+             QByteArray("{\"restore-successful\":1}"));
+}
+
+void TestTransmitterWizard::restoreAsksForOtherModel()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("other");
+    QVERIFY(FakeVolume::build(source, 3857));
+    const QString archive = dir.filePath("other.zip");
+    {
+        BackupInfo info;
+        info.location = 2;
+        info.filePath = archive;
+        BackupWorker worker(source, {source + "/Config", source + "/Config/Config.jsn", source + "/Model",
+                                     source + "/Model/model1.jsn"},
+                            QString(), info);
+        QSignalSpy done(worker.getThread(), &QThread::finished);
+        worker.start();
+        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    }
+    QVERIFY(writeFile(m_volume->volume() + "/Model/model1.jsn", "older"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    QString answer = "No";
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true; // the wizard itself is application-modal
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Different transmitter" && ModalAnswerer::clickButton(box, answer);
+    });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    selection->tabs()->setCurrentIndex(1);
+    selection->fileEdit()->setText(archive);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 31);
+    QCOMPARE(boxTitles(answerer), QStringList({"Different transmitter"}));
+    QVERIFY(std::any_of(answerer.records.begin(), answerer.records.end(),
+                        [](const ModalRecord& record) { return record.text.contains("ZEVI Corvo-D II"); }));
+
+    answer = "Yes";
+    wizard->next();
+    QTRY_VERIFY2_WITH_TIMEOUT(m_wizard && wizard->currentId() == 33, qPrintable(boxTitles(answerer).join(',')), 20000);
+    QCOMPARE(readFile(m_volume->volume() + "/Model/model1.jsn"), readFile(source + "/Model/model1.jsn"));
+
+    // Not a backup at all.
+    delete wizard;
+    wizard = openWizard();
+    const QString junk = dir.filePath("junk.zip");
+    QVERIFY(writeFile(junk, "no zip"));
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    selection->tabs()->setCurrentIndex(1);
+    selection->fileEdit()->setText(junk);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 31);
+    QCOMPARE(boxTitles(answerer).last(), QString("Invalid file"));
+}
+
+void TestTransmitterWizard::backupsListDeletes()
+{
+    DatabaseManager* db = Config::db();
+    for (const BackupData& backup : db->getBackups())
+        QVERIFY(db->deleteBackup(backup.id));
+    QVERIFY(db->insertBackup(673, "first", "the first one", {"a"}, "zip"));
+    QVERIFY(db->insertBackup(3857, "second", "the second one", {"a"}, "zip"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(1)->click();
+    auto* page = qobject_cast<ManageBackupsManagePage*>(wizard->currentPage());
+    QVERIFY(page);
+    QCOMPARE(page->view()->model()->rowCount(), 2);
+    QTRY_VERIFY(buttonShown(wizard, QWizard::BackButton));
+    QCOMPARE(wizard->button(QWizard::FinishButton)->text(), QString("Close"));
+
+    page->view()->setCurrentIndex(page->view()->model()->index(0, 1));
+    QVERIFY(!page->description()->toPlainText().isEmpty());
+
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Delete backup" && ModalAnswerer::clickButton(box, "Yes");
+    });
+    QVERIFY(page->deleteRow(page->view()->model()->index(0, 1)));
+    QCOMPARE(page->view()->model()->rowCount(), 1);
+    QCOMPARE(db->getBackups().size(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Delete backup"}));
+
+    wizard->back();
+    QCOMPARE(wizard->currentId(), 1);
+}
+
+void TestTransmitterWizard::closeDuringJob_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("No keeps wizard and job") << "No";
+    QTest::newRow("the job ends while the question is open") << "ends";
+    QTest::newRow("Yes cancels") << "Yes";
+}
+
+// A large file (sparse: made at once) keeps the job busy for a while.
+void TestTransmitterWizard::closeDuringJob()
+{
+    QFETCH(QString, answer);
+    QFile big(m_volume->volume() + "/Model/big.bin");
+    QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(768) << 20));
+    big.close();
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    QTemporaryDir out;
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(out.filePath("piped.zip"));
+    wizard->next();
+    auto* progress = qobject_cast<BackupBackupProgressPage*>(wizard->currentPage());
+    QVERIFY(progress);
+    QTRY_VERIFY(progress->detailsLog()->toPlainText().contains("Model/big.bin"));
+    QVERIFY(progress->worker() && progress->worker()->getThread()->isRunning());
+    QVERIFY(wizard->button(QWizard::CancelButton)->isEnabled());
+
+    ModalAnswerer answerer;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || record.title != "Confirmation")
+            return false;
+        if (answer == "ends")
+            return true; // left open until the job ends
+        return ModalAnswerer::clickButton(box, answer);
+    });
+    wizard->close();
+    QCOMPARE(boxTitles(answerer), QStringList({"Confirmation"}));
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            QCOMPARE(record.text, QString("Do you really want to cancel the backup process?"));
+    }
+    if (answer == "Yes") {
+        QTRY_VERIFY(!m_wizard);
+        QVERIFY(!QFile::exists(out.filePath("piped.zip")));
+        QVERIFY(!QFile::exists(out.filePath("piped.zip.part")));
+        return;
+    }
+    QVERIFY(m_wizard);
+    QVERIFY(wizard->isVisible());
+    if (answer == "No") {
+        QCOMPARE(wizard->currentId(), 13);
+        QVERIFY(progress->worker() && progress->worker()->getThread()->isRunning());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 60000);
+    QVERIFY(QFile::exists(out.filePath("piped.zip")));
+    QVERIFY(m_wizard);
+}
+
+void TestTransmitterWizard::escapeClosesIdleWizard()
+{
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    QVERIFY(QTest::qWaitForWindowActive(wizard));
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    QTest::keyClick(wizard, Qt::Key_Escape);
+    QTRY_VERIFY(!m_wizard);
+}
+
+void TestTransmitterWizard::checkPropagation()
+{
+    CheckableFileSystemModel model;
+    const QString root = m_volume->volume();
+    model.setRootPath(root);
+    const QModelIndex folder = model.index(root + "/Model");
+    model.fetchMore(folder);
+    QTRY_COMPARE(model.rowCount(folder), 4);
+    const QModelIndex sub = model.index(root + "/Model/Sub folder");
+    model.fetchMore(sub);
+    QTRY_COMPARE(model.rowCount(sub), 1);
+
+    QVERIFY(model.setData(folder, Qt::Checked, Qt::CheckStateRole));
+    const auto state = [&](const QString& relative) {
+        return model.data(model.index(root + "/" + relative), Qt::CheckStateRole).toInt();
+    };
+    QCOMPARE(state("Model/model2.jsn"), int(Qt::Checked));
+    QCOMPARE(state("Model/Sub folder/deep.jsn"), int(Qt::Checked));
+    // Unchecking one file: its folders become partly checked.
+    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Unchecked, Qt::CheckStateRole);
+    QCOMPARE(state("Model/Sub folder"), int(Qt::Unchecked));
+    QCOMPARE(state("Model"), int(Qt::PartiallyChecked));
+    // Checking it again makes them checked again.
+    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(state("Model"), int(Qt::Checked));
+
+    // A row without the checkable flag has no box and is passed over.
+    const QModelIndex locked = model.index(root + "/Model/model1.jsn");
+    model.setFlags(locked, Qt::ItemIsEnabled);
+    QVERIFY(!model.data(locked, Qt::CheckStateRole).isValid());
+    model.setData(folder, Qt::Unchecked, Qt::CheckStateRole);
+    model.setData(model.index(root + "/Model/model2.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(model.index(root + "/Model/model3.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(sub, Qt::Checked, Qt::CheckStateRole);
+    QCOMPARE(state("Model"), int(Qt::Checked));
+    // Other columns grey out with a row that is not enabled.
+    model.setFlags(model.index(root + "/Model/model2.jsn"), Qt::ItemIsUserCheckable);
+    QVERIFY(!model.flags(model.index(root + "/Model/model2.jsn").sibling(
+                             model.index(root + "/Model/model2.jsn").row(), 1))
+                 .testFlag(Qt::ItemIsEnabled));
+}
+
+void TestTransmitterWizard::newRowsFollowCheckedFolder()
+{
+    CheckableFileSystemModel model;
+    const QString root = m_volume->volume();
+    model.setRootPath(root);
+    model.fetchMore(model.index(root));
+    QTRY_COMPARE(model.rowCount(model.index(root)), 9);
+    const QModelIndex audio = model.index(root + "/Audio");
+    model.setFlags(audio, model.flags(audio) & ~Qt::ItemIsEnabled);
+    model.setData(audio, Qt::Checked, Qt::CheckStateRole);
+    // Loaded only now: the rows arrive checked and locked like their folder.
+    model.fetchMore(audio);
+    QTRY_COMPARE(model.rowCount(audio), 1);
+    const QModelIndex en = model.index(root + "/Audio/en");
+    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    model.fetchMore(en);
+    QTRY_COMPARE(model.rowCount(en), 2);
+    const QModelIndex beep = model.index(root + "/Audio/en/beep.wav");
+    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.data(beep, Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!model.flags(beep).testFlag(Qt::ItemIsEnabled));
+}
+
+void TestTransmitterWizard::rootRemovedOnce()
+{
+    QTemporaryDir dir;
+    const QString root = dir.filePath("volume");
+    QVERIFY(FakeVolume::build(root));
+    CheckableFileSystemModel model;
+    QSignalSpy removed(&model, &CheckableFileSystemModel::rootPathRemoved);
+    model.setRootPath(root);
+    // Shown as the backup page shows it.
+    QTreeView view;
+    view.setModel(&model);
+    view.setRootIndex(model.index(root));
+    view.show();
+    QTRY_VERIFY(model.rowCount(model.index(root)) > 5);
+    QVERIFY(QDir(root).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, 10000);
+    QTest::qWait(300);
+    QCOMPARE(removed.count(), 1);
+}
+
+QTEST_MAIN(TestTransmitterWizard)
+#include "tst_transmitterwizard.moc"

@@ -1,0 +1,307 @@
+#include "restoreworker.h"
+
+#include "json.h"
+#include "json_fs.h"
+#include "transmitterlog.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <quazip.h>
+#include <quazipfile.h>
+
+#include <mutex>
+
+namespace {
+
+std::mutex s_dataMutex;
+
+} // namespace
+
+RestoreWorker::RestoreWorker(const QString& rootPath, const BackupSource& source)
+    : m_rootPath(rootPath)
+    , m_source(source)
+{
+    qRegisterMetaType<RestoreWorker::ErrorType>("RestoreWorker::ErrorType");
+}
+
+RestoreWorker::~RestoreWorker()
+{
+    // The job reads members of this class: it has to end before they go.
+    if (getThread()->isRunning())
+        Abort();
+    waitForFinished();
+}
+
+void RestoreWorker::setBackupData(const QByteArray& data)
+{
+    std::lock_guard<std::mutex> lock(s_dataMutex);
+    m_data = data;
+}
+
+QString RestoreWorker::safeEntryPath(const QString& name)
+{
+    QString path = name;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\')))
+        return QString();
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (drive.match(path).hasMatch())
+        return QString();
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QString();
+    }
+    const QStringList parts = path.split(QLatin1Char('/'));
+    for (const QString& part : parts) {
+        if (part == QLatin1String(".."))
+            return QString();
+    }
+    const QString clean = QDir::cleanPath(path);
+    if (clean.isEmpty() || clean == QLatin1String(".") || clean.startsWith(QLatin1Char('/'))
+        || clean.startsWith(QLatin1String("../")) || clean == QLatin1String(".."))
+        return QString();
+    return clean;
+}
+
+void RestoreWorker::writeRestoreStatus(QByteArray* out, bool successful)
+{
+    out->clear();
+    QBuffer buffer(out);
+    buffer.open(QIODevice::WriteOnly);
+    Json json;
+    json.openFile(WriteBuffer, &buffer);
+    json.openObject();
+    json.openObjectVar("restore-successful");
+    json.addInt(successful ? 1 : 0);
+    json.closeObjectVar();
+    json.closeObject();
+    json.closeFile();
+}
+
+bool RestoreWorker::insideRoot(const QString& path) const
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !m_canonicalRoot.isEmpty() && !canonical.isEmpty()
+           && (canonical == m_canonicalRoot || canonical.startsWith(m_canonicalRoot + QLatin1Char('/')));
+}
+
+// Creates the folders of `path` below the volume root one by one. A symbolic link or a file
+// on the way fails it, so nothing is ever created outside the volume.
+static bool makeFolders(const QString& root, const QString& relative)
+{
+    QString path = root;
+    const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        path += QLatin1Char('/') + part;
+        const QFileInfo info(path);
+        if (info.isSymLink())
+            return false;
+        if (info.exists()) {
+            if (!info.isDir())
+                return false;
+            continue;
+        }
+        if (!QDir().mkdir(path))
+            return false;
+    }
+    return true;
+}
+
+bool RestoreWorker::restoreFolder(const QString& target)
+{
+    const QString full = m_rootPath + QLatin1Char('/') + target;
+    const QFileInfo info(full);
+    if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        QFile::remove(full);
+        const QFileInfo again(full);
+        if (again.exists() || again.isSymLink())
+            return false;
+    }
+    return makeFolders(m_rootPath, target) && insideRoot(full);
+}
+
+bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
+{
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    if (m_buffer.size() != kChunkSize)
+        m_buffer.resize(kChunkSize);
+    bool ok = true;
+    while (!isAborted()) {
+        const qint64 got = entry.read(m_buffer.data(), kChunkSize);
+        if (got == 0)
+            break;
+        if (got < 0 || file->write(m_buffer.constData(), got) != got) {
+            ok = false;
+            break;
+        }
+    }
+    entry.close();
+    // The checksum is compared when the whole entry was read.
+    return ok && !isAborted() && entry.getZipError() == UNZ_OK;
+}
+
+bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
+{
+    const int slash = relative.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0 && !makeFolders(m_rootPath, relative.left(slash)))
+        return false;
+    const QString target = m_rootPath + QLatin1Char('/') + relative;
+    if (!insideRoot(QFileInfo(target).absolutePath()))
+        return false;
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir() && !targetInfo.isSymLink())
+        return false;
+
+    const QString newPath = target + QLatin1String(kNewSuffix);
+    const QString oldPath = target + QLatin1String(kOldSuffix);
+    QFile::remove(newPath);
+    QFile out(newPath);
+    // Created new: an old link under that name is never followed.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool copied = readFromZip(zip, &out);
+    const bool flushed = copied && out.flush();
+    out.close();
+    if (!flushed || out.error() != QFileDevice::NoError) {
+        QFile::remove(newPath);
+        return false;
+    }
+
+    if (targetInfo.isSymLink())
+        QFile::remove(target);
+    if (!QFileInfo::exists(target))
+        return QFile::rename(newPath, target) || (QFile::remove(newPath), false);
+    QFile::remove(oldPath);
+    if (!QFile::rename(target, oldPath)) {
+        QFile::remove(newPath);
+        return false;
+    }
+    if (!QFile::rename(newPath, target)) {
+        // Put the old file back rather than leave the target missing.
+        if (!QFile::rename(oldPath, target))
+            qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
+        QFile::remove(newPath);
+        return false;
+    }
+    if (!QFile::remove(oldPath))
+        qCDebug(lcTransmitter).noquote() << "Could not remove" << oldPath;
+    return true;
+}
+
+bool RestoreWorker::writeStatus(QFile* file, bool successful)
+{
+    QByteArray content;
+    writeRestoreStatus(&content, successful);
+    return file->resize(0) && file->seek(0) && file->write(content) == content.size() && file->flush();
+}
+
+void RestoreWorker::startWorker()
+{
+    m_canonicalRoot = QFileInfo(m_rootPath).canonicalFilePath();
+    m_skipped.clear();
+
+    QBuffer buffer;
+    QuaZip zip;
+    if (m_source.type == 1) {
+        bool isNumber = false;
+        const int id = m_source.value.toInt(&isNumber);
+        if (isNumber) {
+            ask([&] { emit requestBackupFromDb(id); });
+            if (isAborted())
+                return;
+        }
+        QByteArray data;
+        {
+            std::lock_guard<std::mutex> lock(s_dataMutex);
+            data = m_data;
+        }
+        if (!isNumber || data.isEmpty()) {
+            emit error(FatalError, tr("There was an error during reading backup from database."));
+            return;
+        }
+        buffer.setData(data);
+        zip.setIoDevice(&buffer);
+    } else {
+        zip.setZipName(m_source.value);
+    }
+    if (!zip.open(QuaZip::mdUnzip)) {
+        emit error(FatalError, tr("Unable to open the backup. If problem persists the backup is probably corrupted."));
+        return;
+    }
+
+    const bool full = m_source.firmwareOnly == 0;
+    QFile status(m_rootPath + QLatin1Char('/') + QLatin1String(kStatusFile));
+    if (!isAborted() && full) {
+        // A freshly formatted volume has no "Config" yet.
+        const bool opened = makeFolders(m_rootPath, QStringLiteral("Config"))
+                            && status.open(QIODevice::ReadWrite | QIODevice::Truncate);
+        if (!opened || !writeStatus(&status, false)) {
+            zip.close();
+            emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                       .arg(status.fileName()));
+            return;
+        }
+    }
+
+    const QStringList names = zip.getFileNameList();
+    QVector<bool> failed(names.size(), false);
+    int position = -1;
+    bool unexpected = false;
+    runItems(
+        int(names.size()),
+        [&](int i) {
+            const QString& name = names.at(i);
+            // The entries are visited in order; a retry stays on the same one.
+            if (position != i) {
+                const bool positioned = i == 0 ? zip.goToFirstFile() : position == i - 1 && zip.goToNextFile();
+                if (!positioned || zip.getCurrentFileName() != name) {
+                    unexpected = true;
+                    return ItemStop;
+                }
+                position = i;
+            }
+            if (name.compare(QLatin1String(kStatusFile), Qt::CaseInsensitive) == 0)
+                return ItemDone;
+            emit processedFile(name);
+            const QString relative = safeEntryPath(name);
+            bool ok = false;
+            if (relative.isEmpty())
+                qCWarning(lcTransmitter).noquote() << "Entry refused, it leads out of the volume:" << name;
+            else
+                ok = name.endsWith(QLatin1Char('/')) ? restoreFolder(relative) : restoreFile(zip, relative);
+            failed[i] = !ok;
+            return ok ? ItemDone : ItemFailed;
+        },
+        [&](int i) { emit error(ItemError, tr("Unable to recover") + QStringLiteral(":\n") + names.at(i)); });
+    zip.close();
+    if (unexpected) {
+        emit error(FatalError, tr("An unexpected error has occurred."));
+        return;
+    }
+    if (isAborted())
+        return;
+    for (int i = 0; i < names.size(); ++i) {
+        if (failed.at(i))
+            m_skipped << names.at(i);
+    }
+    if (full) {
+        // "Successful" only when every entry is on the volume.
+        const bool written = m_skipped.isEmpty() ? writeStatus(&status, true) : true;
+        status.close();
+        if (!written || status.error() != QFileDevice::NoError) {
+            emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                       .arg(status.fileName()));
+            return;
+        }
+    }
+    if (!m_skipped.isEmpty())
+        emit restoreIncomplete(m_skipped);
+    emit finished();
+}

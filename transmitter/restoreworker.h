@@ -1,0 +1,89 @@
+#ifndef RESTOREWORKER_H
+#define RESTOREWORKER_H
+
+#include "abstractfileworker.h"
+
+#include <QByteArray>
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+class QFile;
+class QuaZip;
+
+// Which backup to restore: type 0 not chosen, 1 the database (value: the backup's id), 2 a
+// zip file (value: its path); a firmware-only backup holds just the firmware file.
+struct BackupSource
+{
+    int type = 0;
+    int firmwareOnly = 0;
+    QString value;
+};
+Q_DECLARE_METATYPE(BackupSource)
+
+// Writes the entries of a backup archive back onto the transmitter volume. Each file goes
+// to "<target>.jsnew" first and is swapped in (through "<target>.jsold") only after its
+// checksum and its flush were checked. Entry names that would lead out of the volume are
+// refused. While a full restore runs "Config/Backup.jsn" says so; it reads successful only
+// when every entry was restored.
+class RestoreWorker : public AbstractFileWorker
+{
+    Q_OBJECT
+
+public:
+    enum ErrorType
+    {
+        FatalError = 0,
+        ItemError = 1
+    };
+    Q_ENUM(ErrorType)
+
+    static constexpr const char* kStatusFile = "Config/Backup.jsn";
+    static constexpr const char* kNewSuffix = ".jsnew";
+    static constexpr const char* kOldSuffix = ".jsold";
+
+    RestoreWorker(const QString& rootPath, const BackupSource& source);
+    ~RestoreWorker() override;
+
+    // The archive read from the database; the page stores it while the job waits for it.
+    void setBackupData(const QByteArray& data);
+
+    // The entry name as a clean path relative to the volume, without a trailing '/'; empty
+    // when the name is refused: absolute, with "..", a drive letter, a backslash or a
+    // control character, or empty.
+    static QString safeEntryPath(const QString& name);
+    // The status file's content.
+    static void writeRestoreStatus(QByteArray* out, bool successful);
+
+    // Copies the archive's current entry into the open file; false on a read or write error,
+    // a checksum mismatch or an abort.
+    bool readFromZip(QuaZip& zip, QFile* file);
+
+    // Entries that were passed over (after the job).
+    QStringList skippedEntries() const { return m_skipped; }
+
+signals:
+    void error(RestoreWorker::ErrorType error, QString message);
+    void requestBackupFromDb(int backupId);
+    // Before finished(): some entries were not restored, the status stays unsuccessful.
+    void restoreIncomplete(QStringList skipped);
+
+protected:
+    void startWorker() override;
+
+private:
+    bool restoreEntry(QuaZip& zip, const QString& name);
+    bool restoreFolder(const QString& target);
+    bool restoreFile(QuaZip& zip, const QString& target);
+    bool insideRoot(const QString& path) const;
+    bool writeStatus(QFile* file, bool successful);
+
+    const QString m_rootPath;
+    const BackupSource m_source;
+    QString m_canonicalRoot;
+    QByteArray m_data;
+    QByteArray m_buffer;
+    QStringList m_skipped;
+};
+
+#endif // RESTOREWORKER_H

@@ -1,0 +1,3 @@
+#include "transmitterlog.h"
+
+Q_LOGGING_CATEGORY(lcTransmitter, "kadrel.transmitter")
