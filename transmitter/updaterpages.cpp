@@ -250,15 +250,17 @@ void UpdateBackupSettingsPromptPage::initializePage()
 void UpdateBackupSettingsPromptPage::showEvent(QShowEvent* event)
 {
     QWizardPage::showEvent(event);
+    // Only the button's visibility: changing the wizard's button layout while it shows or
+    // hides its pages tears the layout down under the toolkit's feet.
     if (!event->spontaneous() && wizard() && m_skipConnection)
-        wizard()->setOption(QWizard::HaveCustomButton1, true);
+        wizard()->button(QWizard::CustomButton1)->setVisible(true);
 }
 
 void UpdateBackupSettingsPromptPage::hideEvent(QHideEvent* event)
 {
     QWizardPage::hideEvent(event);
     if (!event->spontaneous() && wizard())
-        wizard()->setOption(QWizard::HaveCustomButton1, false);
+        wizard()->button(QWizard::CustomButton1)->setVisible(false);
 }
 
 int UpdateBackupSettingsPromptPage::nextId() const

@@ -417,7 +417,7 @@ void TestUpdater::updateWithoutBackup()
     ModalAnswerer answerer;
     answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
         if (modal == m_wizard)
-            return false;
+            return true; // the wizard itself stays open
         if (record.title == "Error") {
             ModalAnswerer::clickButton(qobject_cast<QMessageBox*>(modal), "Ignore");
             return true;
@@ -476,9 +476,12 @@ void TestUpdater::overviewFlagsAndTypes()
                     catalogueFile(m_server, "Audio/en/start.wav", "start", QByteArray(), File::OptionalUnchecked),
                     catalogueFile(m_server, "Img/extra.bmp", "extra", QByteArray(), File::DownloadOnly),
                     catalogueFile(m_server, "Img/logo.bmp", "logo")},
-                   {AppsFixture::app("Fits", {serveFile(m_server, "Apps/app1/main.lua", "m")}, ", \"hw\": 673"),
+                   {AppsFixture::app("Fits", {serveFile(m_server, "Apps/fits.lua", "m"),
+                                              serveFile(m_server, "Apps/fits/data.txt", "d")},
+                                     ", \"hw\": 673, \"minfw\": \"5.2\""),
                     AppsFixture::app("Other", {serveFile(m_server, "Apps/other.lua", "o")}, ", \"hw\": 676")});
     QVERIFY(writeFile(m_root + "/Apps/other.lua", "installed but for another model"));
+    QVERIFY(writeFile(m_root + "/Apps/fits.lua", "installed, older"));
     TransmitterWizard* wizard = openWizard();
     goToOverview(wizard, false);
     auto* overview = qobject_cast<UpdateUpdateOverviewPage*>(wizard->currentPage());
@@ -525,7 +528,7 @@ void TestUpdater::overviewFlagsAndTypes()
     QStringList destinations;
     for (const File& f : chosen.first().first().value<QVector<File>>())
         destinations << f.destination;
-    QCOMPARE(destinations, (QStringList{"Apps/app1/main.lua", "Audio/en/beep.wav", "update/CORVOA.BIN"}));
+    QCOMPARE(destinations, (QStringList{"Apps/fits/data.txt", "Apps/fits.lua", "Audio/en/beep.wav", "update/CORVOA.BIN"}));
 }
 
 void TestUpdater::nothingSelected()
