@@ -5,6 +5,7 @@
 //   fuzz_catalogues fuzz/corpus/catalogues
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,17 +17,31 @@ namespace {
 
 void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// An empty volume root: destinations are resolved against a folder that exists.
+QString volumeRoot()
+{
+    static QTemporaryDir dir;
+    return dir.path();
+}
+
 void checkFile(const File& file, bool app)
 {
     if (!VolumePath::isWebAddress(file.url) || !VolumePath::isSha1(file.hash) || file.size < 0
         || !VolumePath::isSafeDestination(file.destination) || file.name.isEmpty()
         || (app && !file.destination.startsWith(QLatin1String("Apps/"))))
         abort();
-    if (!VolumePath::resolve(QStringLiteral("/volume"), file.destination).startsWith(QLatin1String("/volume/")))
+    if (!VolumePath::resolve(volumeRoot(), file.destination).startsWith(volumeRoot() + QLatin1Char('/')))
         abort();
 }
 
 } // namespace
+
+// The toolkit's JSON parser of this version loses a few small allocations on some malformed
+// documents, inside the toolkit; what the readers allocate themselves is still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:QJsonDocument::fromJson\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {

@@ -95,6 +95,7 @@ private slots:
     void updateWithBackup();
     void overviewFlagsAndTypes();
     void nothingSelected();
+    void catalogueErrorClosesWizard();
     void appManagerPage();
 
 private:
@@ -541,6 +542,34 @@ void TestUpdater::nothingSelected()
     wizard->button(QWizard::CommitButton)->click();
     QTRY_COMPARE(answerer.titles().filter("Nothing selected").size(), 1);
     QCOMPARE(wizard->currentId(), 56);
+}
+
+void TestUpdater::catalogueErrorClosesWizard()
+{
+    m_server.removeResponse("/files/update-corvo/update.json");
+    m_server.setBody("/files/update-corvo/apps.json", catalogue({}));
+    Config::getInstance()->checkDev = true;
+    m_server.setBody("/files/update-corvo-dev/update.json", "{}");
+    m_server.removeResponse("/files/update-corvo-dev/update.json");
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    TransmitterWizard* wizard = openWizard();
+    Config::getInstance()->checkDev = false;
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(3)->click();
+    wizard->next();
+    auto* check = qobject_cast<UpdateCheckPage*>(wizard->currentPage());
+    // Built in test mode: the warning is shown.
+    QVERIFY(check->warningLabel());
+    QCOMPARE(check->warningLabel()->text(), QStringLiteral("Warning: Checking for testing firmware only!"));
+    // A box that does not block: the wizard closes once it is dismissed.
+    QPointer<QMessageBox> box;
+    QTRY_VERIFY((box = check->findChild<QMessageBox*>()) && box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+    QVERIFY(!box->isModal());
+    QVERIFY(box->text().startsWith(
+        "There was an error during downloading the updates list. Try again later.\nError message:\n  "));
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!m_wizard);
 }
 
 void TestUpdater::appManagerPage()
