@@ -117,10 +117,18 @@ void TestTransmitterWizard::init()
     QVERIFY(m_volume->isValid());
     TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
     TransmitterWatcher watcher(20);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
+    // Queued into this thread: the watcher reports from its own.
+    bool reported = false;
+    QObject context;
+    connect(
+        &watcher, &TransmitterWatcher::transmitterConnected, &context,
+        [&](const Device& device) {
+            m_device = device;
+            reported = true;
+        },
+        Qt::QueuedConnection);
     watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!connected.isEmpty(), 3000);
-    m_device = connected.first().first().value<Device>();
+    QTRY_VERIFY_WITH_TIMEOUT(reported, 3000);
     QCOMPARE(m_device.path, m_volume->volume());
     QCOMPARE(QString::fromLatin1(m_device.name), QString("ZEVI Corvo-A"));
 }
