@@ -2,7 +2,8 @@
 // reads without harm, and every entry that comes out is one the program may act on: http
 // or https addresses, 40-digit SHA-1 digests, no negative size, destinations that stay on
 // the volume, and app files only below "Apps".
-//   fuzz_catalogues fuzz/corpus/catalogues
+//   ASAN_OPTIONS=fast_unwind_on_malloc=0 fuzz_catalogues fuzz/corpus/catalogues
+// (the full unwinding lets the leak checker see the toolkit frame named below)
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
