@@ -4,6 +4,8 @@
 #include "config.h"
 #include "imath.h"
 #include "kadrelresources.h"
+#include "serialportwrapper.h"
+#include "serialworkerhooks.h"
 #include "simplewebviewer.h"
 #include "systemiconprovider.h"
 #include "transmitters.h"
@@ -129,6 +131,20 @@ UpdateCheckPage::UpdateCheckPage(QWidget* parent) : QWizardPage(parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &UpdateCheckPage::onSelectionChanged);
     connect(&m_source, &UpdatesSource::dataReady, this, &UpdateCheckPage::onUpdatesDataReady);
     connect(&m_source, &UpdatesSource::error, this, &UpdateCheckPage::onUpdatesDataError);
+    if (SerialPortWrapper* worker = serialWorker())
+        connect(worker, &SerialPortWrapper::deviceAdded, this, &UpdateCheckPage::onConnectedDevicesChanged);
+}
+
+void UpdateCheckPage::onConnectedDevicesChanged(Vector<Device> connectedDevs)
+{
+    TransmitterWizard* owner = transmitterWizard();
+    if (!owner)
+        return;
+    for (const Device& device : connectedDevs) {
+        if (device.id == owner->device().id)
+            return;
+    }
+    qDebug() << "Device Removed!!!";
 }
 
 TransmitterWizard* UpdateCheckPage::transmitterWizard() const

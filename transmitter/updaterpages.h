@@ -1,6 +1,7 @@
 #ifndef UPDATERPAGES_H
 #define UPDATERPAGES_H
 
+#include "device.h"
 #include "filejobpage.h"
 #include "transmitterpages.h"
 #include "updatessource.h"
@@ -23,7 +24,6 @@ class QProgressBar;
 class QTreeWidget;
 class SimpleWebViewer;
 class TransmitterWizard;
-struct Device;
 
 // An item of the update overview tree: locked items keep their check state, folders sort
 // before files.
@@ -68,6 +68,7 @@ private slots:
     void onUpdatesDataReady();
     void onUpdatesDataError(QString message);
     void onSelectionChanged();
+    void onConnectedDevicesChanged(Vector<Device> connectedDevs);
 
 private:
     TransmitterWizard* transmitterWizard() const;
