@@ -1,9 +1,11 @@
 #include "transmitterwizard.h"
 
+#include "appmanagerpages.h"
 #include "backuppages.h"
 #include "intropage.h"
 #include "managebackupspages.h"
 #include "restorepages.h"
+#include "updaterpages.h"
 #include "transmitterpages.h"
 
 #include <QCloseEvent>
@@ -33,6 +35,10 @@ TransmitterWizard::TransmitterWizard(const Device& device, QWidget* parent)
     addPages(&BackupPages::getInstance());
     addPages(&ManageBackupsPages::getInstance());
     addPages(&RestorePages::getInstance());
+    // The log sync job keeps its block (40) until it has pages.
+    m_base += 10;
+    addPages(&UpdaterPages::getInstance());
+    addPages(&AppManagerPages::getInstance());
 
     m_intro = new IntroPage(this);
     m_intro->setButtonText(QWizard::FinishButton, tr("Exit"));
@@ -44,7 +50,7 @@ TransmitterWizard::TransmitterWizard(const Device& device, QWidget* parent)
         font.setPointSizeF(font.pointSizeF() * 1.1);
         link->setFont(font);
         link->setIcon(QIcon(QStringLiteral(":/Icons/Program/Resources/li-fw16x16.png")));
-        const int id = 10 * int(k + 1) + group->firstPage();
+        const int id = m_bases[k] + group->firstPage();
         connect(link, &QCommandLinkButton::clicked, m_intro, [this, id] { m_intro->jumpTo(id); });
         layout->addWidget(link);
     }
@@ -61,6 +67,7 @@ TransmitterWizard::~TransmitterWizard() = default;
 void TransmitterWizard::addPages(TransmitterPages* pages)
 {
     m_groups.push_back(pages);
+    m_bases.push_back(m_base);
     const std::vector<QWizardPage*> created = pages->createPages(this);
     for (int i = pages->firstPage(); i <= pages->lastPage(); ++i) {
         const size_t position = size_t(i - pages->firstPage());

@@ -1,0 +1,581 @@
+// Lua apps on a fake transmitter volume: the app downloader (install, update, failures,
+// cancel, refused destinations), the merged app list with its filters, and item painting.
+
+#include "appdownloader.h"
+#include "appsfixture.h"
+#include "appslistdelegate.h"
+#include "appslistmodel.h"
+#include "appsmanager.h"
+#include "../shell/modalanswerer.h"
+#include "config.h"
+#include "updatessource.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QCheckBox>
+#include <QListView>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace AppsFixture;
+
+class TestApps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void installAndSkipUpToDate();
+    void failedUpdateKeepsOldApp_data();
+    void failedUpdateKeepsOldApp();
+    void stalledTransferEnds_data();
+    void stalledTransferEnds();
+    void destinationOutsideAppsRefused_data();
+    void destinationOutsideAppsRefused();
+    void folderCannotBeCreated();
+
+    void modelMergesSources();
+    void modelStateCachedUntilRefresh();
+    void filters_data();
+    void filters();
+    void previewIcons();
+    void delegate();
+
+    void managerInstallUpdateUninstall();
+    void managerFailedUpdateKeepsOldApp();
+    void managerFilterBoxes();
+
+private:
+    LuaApp parseOne(const QString& appJson);
+    bool runDownload(AppDownloader* downloader, int timeoutMs = 5000);
+
+    TestHttpServer m_server;
+    QTemporaryDir* m_volume = nullptr;
+    QString m_root;
+};
+
+void TestApps::initTestCase()
+{
+    QVERIFY(m_server.start());
+    Config::getInstance()->updateServer = m_server.baseUrl();
+}
+
+void TestApps::init()
+{
+    delete m_volume;
+    m_volume = new QTemporaryDir;
+    m_root = m_volume->path();
+    QVERIFY(buildVolume(m_root));
+    m_server.clearLog();
+}
+
+LuaApp TestApps::parseOne(const QString& appJson)
+{
+    QVector<LuaApp> apps;
+    AppsSource::parseApps(catalogue({appJson}), m_server.url("/apps.json"), nullptr, &apps);
+    return apps.value(0);
+}
+
+bool TestApps::runDownload(AppDownloader* downloader, int timeoutMs)
+{
+    QSignalSpy finished(downloader, &AppDownloader::finished);
+    downloader->download();
+    return finished.count() == 1 || finished.wait(timeoutMs);
+}
+
+void TestApps::installAndSkipUpToDate()
+{
+    const LuaApp app = parseOne(
+        AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "print(1)"),
+                                  serveFile(m_server, "Apps/tool/data.txt", QByteArray(5000, 'd')),
+                                  serveFile(m_server, "Apps/tool/img/a.bmp", "BMP")}));
+    QCOMPARE(LuaApp::getAllFilesPrivate(app.rootFolder).size(), 3);
+    QVERIFY(!app.isInstalled(m_root));
+
+    AppDownloader first(app, m_root);
+    QSignalSpy progress(&first, &AppDownloader::filesDownloaded);
+    QVERIFY(runDownload(&first));
+    QVERIFY2(first.isSuccess(), qPrintable(first.errorText()));
+    QCOMPARE(progress.count(), 3);
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("print(1)"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/img/a.bmp"), QByteArray("BMP"));
+    QVERIFY(app.isInstalled(m_root));
+    QVERIFY(leftovers(m_root).isEmpty());
+
+    // Everything up to date: nothing fetched, finished during download().
+    const int requests = m_server.requestLog().size();
+    AppDownloader again(app, m_root);
+    QSignalSpy finished(&again, &AppDownloader::finished);
+    QSignalSpy counted(&again, &AppDownloader::filesDownloaded);
+    again.download();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(counted.count(), 3);
+    QVERIFY(again.isSuccess());
+    QCOMPARE(m_server.requestLog().size(), requests);
+}
+
+void TestApps::failedUpdateKeepsOldApp_data()
+{
+    QTest::addColumn<int>("fault"); // 0 digest mismatch, 1 missing on the server, 2 cut short
+    QTest::addColumn<int>("attempts");
+    QTest::newRow("digest mismatch three times") << 0 << 3;
+    QTest::newRow("network error three times") << 1 << 3;
+    QTest::newRow("connection cut") << 2 << 3;
+}
+
+void TestApps::failedUpdateKeepsOldApp()
+{
+    QFETCH(int, fault);
+    QFETCH(int, attempts);
+    // Version 1 installed.
+    const LuaApp old = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v1 main"), serveFile(m_server, "Apps/tool/a.txt", "v1 a"),
+                 serveFile(m_server, "Apps/tool/b.txt", "v1 b")}));
+    AppDownloader install(old, m_root);
+    QVERIFY(runDownload(&install));
+    QVERIFY(install.isSuccess());
+    const QByteArray oldMain = readFile(m_root + "/Apps/tool.lua");
+
+    // Version 2: the main file is fine, the second file fails, the third is never asked for.
+    QString broken;
+    if (fault == 0) {
+        broken = serveFile(m_server, "Apps/tool/a.txt", "v2 a", "v2 A");
+    } else {
+        broken = serveFile(m_server, "Apps/tool/a.txt", "v2 a");
+        if (fault == 1) {
+            m_server.removeResponse("/srv/Apps/tool/a.txt");
+        } else {
+            TestHttpServer::Response cut;
+            cut.body = QByteArray("v2 a");
+            cut.truncateAfter = 2;
+            m_server.setResponse("/srv/Apps/tool/a.txt", cut);
+        }
+    }
+    const LuaApp update = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v2 main"), broken, serveFile(m_server, "Apps/tool/b.txt", "v2 b")}));
+    m_server.clearLog();
+    AppDownloader downloader(update, m_root);
+    QVERIFY(runDownload(&downloader));
+    QVERIFY(!downloader.isSuccess());
+    QVERIFY(!downloader.errorText().isEmpty());
+    if (fault == 0)
+        QCOMPARE(downloader.errorText(), QStringLiteral("File \"a.txt\" hash validation failed."));
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool/a.txt"), attempts);
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool/b.txt"), 0);
+    // The installed app is byte-identical and nothing half-written is left.
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), oldMain);
+    QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("v1 a"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/b.txt"), QByteArray("v1 b"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestApps::stalledTransferEnds_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("stall time-out") << false;
+    QTest::newRow("cancel") << true;
+}
+
+void TestApps::stalledTransferEnds()
+{
+    QFETCH(bool, cancel);
+    const QByteArray body(100000, 's');
+    const QString entry = serveFile(m_server, "Apps/big.lua", body);
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 1000;
+    m_server.setResponse("/srv/Apps/big.lua", stall);
+    const LuaApp app = parseOne(AppsFixture::app("Big", {entry, serveFile(m_server, "Apps/big/x.txt", "x")}));
+
+    AppDownloader downloader(app, m_root);
+    downloader.setStallTimeout(cancel ? 60000 : 250);
+    QSignalSpy finished(&downloader, &AppDownloader::finished);
+    downloader.download();
+    QTRY_COMPARE(m_server.requestCount("/srv/Apps/big.lua"), 1);
+    QElapsedTimer clock;
+    clock.start();
+    if (cancel) {
+        QTest::qWait(100);
+        clock.restart();
+        downloader.cancel();
+        downloader.cancel();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(downloader.errorText(), QStringLiteral("Download aborted."));
+    } else {
+        // Three attempts of a quarter second each.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000);
+    }
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!downloader.isSuccess());
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 1);
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/big.lua"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/big"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestApps::destinationOutsideAppsRefused_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("configuration") << "Config/Config.jsn";
+    QTest::newRow("firmware") << "update/CORVOA.BIN";
+    QTest::newRow("climbs out") << "Apps/../Config/Config.jsn";
+    QTest::newRow("absolute") << "/Apps/x.lua";
+}
+
+void TestApps::destinationOutsideAppsRefused()
+{
+    QFETCH(QString, destination);
+    const QByteArray config = readFile(m_root + "/Config/Config.jsn");
+    // The catalogue reader refuses it...
+    QVERIFY(parseOne(AppsFixture::app("Bad", {serveFile(m_server, destination, "evil")})).name.isEmpty());
+    // ...and so does the downloader for an app built some other way.
+    LuaApp app;
+    app.name = "Bad";
+    File file;
+    file.url = m_server.url("/srv/" + destination);
+    file.hash = sha1("evil");
+    file.size = 4;
+    file.destination = destination;
+    file.name = "x.lua";
+    app.rootFolder.addItem(file);
+    AppDownloader downloader(app, m_root);
+    QVERIFY(runDownload(&downloader));
+    QVERIFY(!downloader.isSuccess());
+    QVERIFY(downloader.errorText().contains(destination));
+    QCOMPARE(m_server.requestLog(), QStringList());
+    QCOMPARE(readFile(m_root + "/Config/Config.jsn"), config);
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), QByteArray(4000, 'F'));
+}
+
+void TestApps::folderCannotBeCreated()
+{
+    // A file where the apps folder belongs: the folder cannot be made.
+    QVERIFY(QDir(m_root).rmdir("Apps"));
+    QVERIFY(writeFile(m_root + "/Apps", "not a folder"));
+    const LuaApp app = parseOne(AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "x")}));
+    AppDownloader downloader(app, m_root);
+    QSignalSpy finished(&downloader, &AppDownloader::finished);
+    downloader.download();
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(downloader.errorText(), QStringLiteral("Unable to create folder %1.").arg(QDir(m_root).absolutePath() + "/Apps"));
+    QCOMPARE(m_server.requestLog(), QStringList());
+}
+
+void TestApps::modelMergesSources()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("A", {serveFile(m_server, "Apps/a.lua", "a")}),
+                                AppsFixture::app("B", {serveFile(m_server, "Apps/b.lua", "b")})}));
+    m_server.setBody("/second/apps.json", catalogue({AppsFixture::app("C", {serveFile(m_server, "Apps/c.lua", "c")})}));
+    m_server.setBody("/clash/apps.json", catalogue({AppsFixture::app("A2", {serveFile(m_server, "Apps/a.lua", "a")}),
+                                                    AppsFixture::app("D", {serveFile(m_server, "Apps/d.lua", "d")})}));
+    m_server.setBody("/twice/apps.json", catalogue({AppsFixture::app("E", {serveFile(m_server, "Apps/e.lua", "e")}),
+                                                    AppsFixture::app("E2", {serveFile(m_server, "Apps/e.lua", "e")})}));
+    AppsListModel model;
+    QSignalSpy errors(&model, &AppsListModel::error);
+    model.setCustomAppSources({m_server.url("/second/apps.json").toString(), "relative/apps.json", "not a url:",
+                               m_server.url("/clash/apps.json").toString(), m_server.url("/twice/apps.json").toString()});
+    QCOMPARE(model.sources().size(), 4);
+    QCOMPARE(model.sources()[0]->url(), UpdatesSource::defaultAppsUrl());
+    QVERIFY(model.canFetchMore(QModelIndex()));
+    model.fetchMore(QModelIndex());
+    QTRY_VERIFY(!model.canFetchMore(QModelIndex()));
+    QTRY_COMPARE(errors.count(), 2);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names.append(model.index(row).data().toString());
+    QCOMPARE(names, (QStringList{"A", "B", "C"}));
+    QCOMPARE(model.findRow(*model.app(2)), 2);
+
+    // The default address given as the same text is not loaded twice.
+    model.setCustomAppSources({UpdatesSource::defaultAppsUrl().toString()});
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(model.sources().size(), 1);
+}
+
+void TestApps::modelStateCachedUntilRefresh()
+{
+    const QString main = serveFile(m_server, "Apps/a.lua", "current");
+    m_server.setBody("/files/update-corvo/apps.json", catalogue({AppsFixture::app("A", {main})}));
+    AppsListModel model;
+    model.setRootPath(m_root);
+    model.setCustomAppSources({});
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE(model.rowCount(), 1);
+    const QModelIndex index = model.index(0);
+    QCOMPARE(index.data(AppsListModel::InstalledRole).toBool(), false);
+    QCOMPARE(index.data(AppsListModel::UpToDateRole).toBool(), false);
+
+    QVERIFY(writeFile(m_root + "/Apps/a.lua", "older"));
+    // Worked out once: the file appearing is seen only after a refresh.
+    QCOMPARE(index.data(AppsListModel::InstalledRole).toBool(), false);
+    QSignalSpy changed(&model, &AppsListModel::dataChanged);
+    model.refreshRow(0);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(index.data(AppsListModel::InstalledRole).toBool(), true);
+    QCOMPARE(index.data(AppsListModel::UpToDateRole).toBool(), false);
+    QVERIFY(writeFile(m_root + "/Apps/a.lua", "current"));
+    model.refreshRow(0);
+    QCOMPARE(index.data(AppsListModel::UpToDateRole).toBool(), true);
+    QVERIFY(!index.data(AppsListModel::UpToDateRole + 10).isValid());
+}
+
+void TestApps::filters_data()
+{
+    QTest::addColumn<int>("hw");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<bool>("compatible");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("updatable");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList all{"Any", "ForA", "New", "Inst", "Old"};
+    QTest::newRow("no filter") << 673 << "5.2" << false << false << false << "" << all;
+    QTest::newRow("compatible 5.2") << 673 << "5.2" << true << false << false << ""
+                                    << QStringList{"ForA", "New", "Inst", "Old"};
+    QTest::newRow("compatible 5.10") << 673 << "5.10" << true << false << false << ""
+                                     << QStringList{"ForA", "New", "Inst", "Old"};
+    QTest::newRow("compatible 5.1") << 673 << "5.1" << true << false << false << ""
+                                    << QStringList{"ForA", "Inst", "Old"};
+    QTest::newRow("other model") << 676 << "9.0" << true << false << false << "" << QStringList{};
+    QTest::newRow("installed") << 673 << "5.2" << false << true << false << "" << QStringList{"Inst", "Old"};
+    QTest::newRow("updatable") << 673 << "5.2" << false << true << true << "" << QStringList{"Old"};
+    QTest::newRow("search name") << 673 << "5.2" << false << false << false << "ne" << QStringList{"New"};
+    QTest::newRow("search author") << 673 << "5.2" << false << false << false << "author i"
+                                   << QStringList{"Inst"};
+}
+
+void TestApps::filters()
+{
+    QFETCH(int, hw);
+    QFETCH(QString, firmware);
+    QFETCH(bool, compatible);
+    QFETCH(bool, installed);
+    QFETCH(bool, updatable);
+    QFETCH(QString, search);
+    QFETCH(QStringList, shown);
+
+    QVERIFY(writeFile(m_root + "/Apps/inst.lua", "inst"));
+    QVERIFY(writeFile(m_root + "/Apps/old.lua", "old"));
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Any", {serveFile(m_server, "Apps/any.lua", "any")}),
+                                AppsFixture::app("ForA", {serveFile(m_server, "Apps/fora.lua", "a")}, ", \"hw\": [673, 674]"),
+                                AppsFixture::app("New", {serveFile(m_server, "Apps/new.lua", "n")},
+                                                 ", \"hw\": 673, \"minfw\": \"5.2\""),
+                                AppsFixture::app("Inst", {serveFile(m_server, "Apps/inst.lua", "inst")}, ", \"hw\": 673"),
+                                AppsFixture::app("Old", {serveFile(m_server, "Apps/old.lua", "new")}, ", \"hw\": 673")}));
+    AppsListModel model;
+    model.setRootPath(m_root);
+    AppsSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    proxy.setCurrentTransmitter(hw);
+    proxy.setCurrentTransmitterFW(QVersionNumber::fromString(firmware));
+    proxy.setFilterCompatible(compatible);
+    proxy.setFilterInstalled(installed);
+    proxy.setFilterUpdatable(updatable);
+    proxy.setFilterWildcard(search);
+    model.setCustomAppSources({});
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE(model.rowCount(), 5);
+    QStringList names;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        names.append(proxy.index(row, 0).data().toString());
+    QCOMPARE(names, shown);
+}
+
+void TestApps::previewIcons()
+{
+    auto png = [](int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    };
+    m_server.setBody("/icons/good.png", png(48, 48));
+    m_server.setBody("/icons/wide.png", png(5000, 2));
+    m_server.setBody("/icons/huge.png", QByteArray(2 * 1024 * 1024, 'x'));
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("G", {serveFile(m_server, "Apps/g.lua", "g")},
+                                                 ", \"previewIcon\": \"/icons/good.png\""),
+                                AppsFixture::app("W", {serveFile(m_server, "Apps/w.lua", "w")},
+                                                 ", \"previewIcon\": \"/icons/wide.png\""),
+                                AppsFixture::app("H", {serveFile(m_server, "Apps/h.lua", "h")},
+                                                 ", \"previewIcon\": \"/icons/huge.png\""),
+                                AppsFixture::app("N", {serveFile(m_server, "Apps/n.lua", "n")})}));
+    AppsListModel model;
+    model.setCustomAppSources({});
+    model.fetchMore(QModelIndex());
+    QTRY_COMPARE(model.rowCount(), 4);
+    QSignalSpy changed(&model, &AppsListModel::dataChanged);
+    for (int row = 0; row < 4; ++row)
+        QVERIFY(model.index(row).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    QTRY_COMPARE(model.index(0).data(Qt::DecorationRole).value<QPixmap>().size(), QSize(48, 48));
+    QTRY_COMPARE(m_server.requestCount("/icons/huge.png"), 1);
+    QTest::qWait(300);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(model.index(1).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    QVERIFY(model.index(2).data(Qt::DecorationRole).value<QPixmap>().isNull());
+    // A failed icon is not asked for again.
+    model.index(2).data(Qt::DecorationRole);
+    QTest::qWait(100);
+    QCOMPARE(m_server.requestCount("/icons/huge.png"), 1);
+}
+
+void TestApps::delegate()
+{
+    QCOMPARE(AppsListDelegate::getSupportedTransmittersString({673, 674}), QStringLiteral("Corvo-A"));
+    QCOMPARE(AppsListDelegate::getSupportedTransmittersString({3858, 673, 1}), QStringLiteral("Corvo-A, Corvo-C II"));
+    QCOMPARE(AppsListDelegate::getSupportedTransmittersString({}).split(", ").size(), 11);
+
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("A", {serveFile(m_server, "Apps/a.lua", "a")}),
+                                AppsFixture::app("B", {serveFile(m_server, "Apps/b.lua", "b")})}));
+    QVERIFY(writeFile(m_root + "/Apps/a.lua", "a"));
+    AppsListModel model;
+    model.setRootPath(m_root);
+    QListView view;
+    view.setModel(&model);
+    auto* delegate = new AppsListDelegate(&view);
+    view.setItemDelegate(delegate);
+    view.resize(400, 400);
+    model.setCustomAppSources({});
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(model.rowCount(), 2);
+    const int shortHeight = view.visualRect(model.index(0)).height();
+    QVERIFY(shortHeight >= 32);
+    view.setCurrentIndex(model.index(0));
+    QTRY_VERIFY(view.visualRect(model.index(0)).height() >= 64);
+    QVERIFY(view.visualRect(model.index(0)).height() > shortHeight);
+    view.setCurrentIndex(model.index(1));
+    QTRY_COMPARE(view.visualRect(model.index(0)).height(), shortHeight);
+    QVERIFY(!view.grab().isNull());
+}
+
+void TestApps::managerInstallUpdateUninstall()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main"),
+                                                          serveFile(m_server, "Apps/tool/sub/a.txt", "a")},
+                                                 ", \"hw\": 673"),
+                                AppsFixture::app("Flat", {serveFile(m_server, "Apps/flat.lua", "flat")},
+                                                 ", \"hw\": 673")}));
+    QVERIFY(writeFile(m_root + "/Apps/tool/mine.txt", "user file"));
+    AppsManager manager;
+    QSignalSpy status(&manager, &AppsManager::statusChanged);
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.resize(800, 500);
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 2);
+    QTRY_COMPARE(status.last().at(0).toString(), QStringLiteral("2 applications found."));
+    QVERIFY(!manager.installButton()->isEnabled());
+
+    manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    QCOMPARE(manager.selectedRow(), 0);
+    QVERIFY(manager.installButton()->isEnabled());
+    QVERIFY(!manager.uninstallButton()->isEnabled());
+    manager.installButton()->click();
+    QTRY_VERIFY(manager.uninstallButton()->isEnabled());
+    QCOMPARE(readFile(m_root + "/Apps/tool/sub/a.txt"), QByteArray("a"));
+    QVERIFY(manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Tool has been successfully installed."));
+
+    // A new version on the server: the update rewrites what changed.
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main 2"),
+                                                          serveFile(m_server, "Apps/tool/sub/a.txt", "a")},
+                                                 ", \"hw\": 673")}));
+    manager.setCustomAppsSources({});
+    QCOMPARE(manager.selectedRow(), -1);
+    QVERIFY(!manager.installButton()->isEnabled());
+    manager.model()->fetchMore(QModelIndex());
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    QVERIFY(!manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    manager.updateApp(0);
+    QTRY_VERIFY(manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("main 2"));
+
+    // Uninstall: the app's files and its emptied folders go, other files stay.
+    manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    QVERIFY(manager.uninstallButton()->isEnabled());
+    manager.uninstallButton()->click();
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool.lua"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool/sub"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/mine.txt"), QByteArray("user file"));
+    QVERIFY(QFileInfo::exists(m_root + "/Config/Config.jsn"));
+    QVERIFY(manager.installButton()->isEnabled());
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Tool has been successfully uninstalled."));
+
+    // With the user's file gone too, the emptied folders go up to, not past, the volume.
+    QVERIFY(QFile::remove(m_root + "/Apps/tool/mine.txt"));
+    QVERIFY(manager.doRemoveApp(*manager.model()->app(0)));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps"));
+    QVERIFY(QFileInfo::exists(m_root + "/Config/Config.jsn"));
+    QVERIFY(QFileInfo::exists(m_root));
+}
+
+void TestApps::managerFailedUpdateKeepsOldApp()
+{
+    QVERIFY(writeFile(m_root + "/Apps/tool.lua", "old main"));
+    QVERIFY(writeFile(m_root + "/Apps/tool/a.txt", "old a"));
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "new main"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "new a", "bad a")},
+                                                 ", \"hw\": 673")}));
+    AppsManager manager;
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    ModalAnswerer answerer;
+    manager.updateApp(0);
+    QTRY_COMPARE(answerer.records.size(), 1);
+    QCOMPARE(answerer.records[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.records[0].text, QStringLiteral("Failed to install Tool.\nFile \"a.txt\" hash validation failed."));
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("old main"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("old a"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestApps::managerFilterBoxes()
+{
+    AppsManager manager;
+    const auto boxes = manager.findChildren<QCheckBox*>();
+    QCheckBox* installed = nullptr;
+    QCheckBox* updatable = nullptr;
+    QCheckBox* compatible = nullptr;
+    for (QCheckBox* box : boxes) {
+        if (box->text() == "Show only installed")
+            installed = box;
+        else if (box->text() == "Show only updatable")
+            updatable = box;
+        else if (box->text() == "Show only compatible")
+            compatible = box;
+    }
+    QVERIFY(installed && updatable && compatible);
+    QVERIFY(compatible->isChecked());
+    updatable->setChecked(true);
+    QVERIFY(installed->isChecked());
+    installed->setChecked(false);
+    QVERIFY(!updatable->isChecked());
+    installed->setChecked(true);
+    QVERIFY(!updatable->isChecked());
+}
+
+QTEST_MAIN(TestApps)
+#include "tst_apps.moc"

@@ -1,0 +1,606 @@
+// The update worker and the update wizard pages on a fake transmitter volume, with the
+// update catalogue and its files served by the local HTTP server; and the app manager page.
+
+#include "../shell/modalanswerer.h"
+#include "appmanagerpages.h"
+#include "appsfixture.h"
+#include "appslistmodel.h"
+#include "appsmanager.h"
+#include "backuppages.h"
+#include "config.h"
+#include "fakevolume.h"
+#include "intropage.h"
+#include "transmitterwizard.h"
+#include "updaterpages.h"
+#include "updateworker.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QtTest>
+
+#include <quazip.h>
+
+using namespace AppsFixture;
+
+namespace {
+
+File catalogueFile(TestHttpServer& server, const QString& destination, const QByteArray& content,
+                   const QByteArray& served = QByteArray(), int flags = File::Standard)
+{
+    const QString path = "/srv/" + destination;
+    server.setBody(path, served.isNull() ? content : served);
+    File file;
+    file.url = server.url(path);
+    file.hash = sha1(content);
+    file.size = content.size();
+    file.destination = destination;
+    file.name = destination.mid(destination.lastIndexOf('/') + 1);
+    file.flags = flags;
+    return file;
+}
+
+QString fileEntry(const File& file, int update)
+{
+    static const char* const words[] = {"forceRewrite", "optional", "downloadOnly", "optionalUnchecked", "standard"};
+    return QStringLiteral("{\"idUpdate\": %1, \"url\": \"%2\", \"hash\": \"%3\", \"size\": %4, \"destination\": "
+                          "\"%5\", \"flags\": \"%6\", \"description\": \"About %7\"}")
+        .arg(update)
+        .arg(file.url.toString(), file.hash.toUpper())
+        .arg(file.size)
+        .arg(file.destination, QLatin1String(words[file.flags]), file.name);
+}
+
+// Runs a worker to its end, answering each item error from `answers` (Continue when they
+// run out); returns the errors seen.
+struct WorkerRun
+{
+    QList<QPair<int, QString>> errors;
+    QList<int> progress;
+    QStringList processed;
+    bool finished = false;
+};
+
+} // namespace
+
+class TestUpdater : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void emptyListFinishes();
+    void writesAndSkipsUpToDate();
+    void failuresKeepInstalledFile_data();
+    void failuresKeepInstalledFile();
+    void stalledTransferAbortsWithinOneSecond();
+    void folderInTheWay();
+    void refusedDestination();
+    void removedTransmitterIsOneError();
+
+    void updateWithoutBackup();
+    void updateWithBackup();
+    void overviewFlagsAndTypes();
+    void nothingSelected();
+    void catalogueErrorClosesWizard();
+    void appManagerPage();
+
+private:
+    WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
+                  const std::function<void()>& beforeAnswer = {});
+    TransmitterWizard* openWizard();
+    void serveCatalogue(const QVector<File>& files, const QStringList& apps = {});
+    void goToOverview(TransmitterWizard* wizard, bool backup);
+
+    TestHttpServer m_server;
+    QTemporaryDir* m_dir = nullptr;
+    QString m_root;
+    Device m_device;
+    QPointer<TransmitterWizard> m_wizard;
+};
+
+void TestUpdater::initTestCase()
+{
+    QVERIFY(m_server.start());
+    QDir().mkpath(Config::configLocation());
+    QVERIFY(Config::initializeDb());
+    Config::getInstance()->updateServer = m_server.baseUrl();
+    Config::getInstance()->checkDev = false;
+}
+
+void TestUpdater::init()
+{
+    m_dir = new QTemporaryDir;
+    m_root = m_dir->filePath("CORVO");
+    QVERIFY(FakeVolume::build(m_root, 673));
+    m_device = Device();
+    qstrcpy(m_device.name, "ZEVI Corvo-A");
+    m_device.versionHW = 673;
+    m_device.versionH = 5;
+    m_device.versionL = 3;
+    m_device.protocol = 1;
+    m_device.path = m_root;
+    m_server.clearLog();
+}
+
+void TestUpdater::cleanup()
+{
+    delete m_wizard.data();
+    delete m_dir;
+    m_dir = nullptr;
+}
+
+WorkerRun TestUpdater::run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers,
+                           const std::function<void()>& beforeAnswer)
+{
+    WorkerRun result;
+    QObject context;
+    connect(worker, &AbstractFileWorker::progressChanged, &context, [&](int p) { result.progress << p; });
+    connect(worker, &AbstractFileWorker::processedFile, &context, [&](const QString& f) { result.processed << f; });
+    connect(worker, &AbstractFileWorker::finished, &context, [&]() { result.finished = true; });
+    connect(worker, &UpdateWorker::error, &context, [&](UpdateWorker::ErrorType type, const QString& message) {
+        result.errors << qMakePair(int(type), message);
+        if (type == UpdateWorker::FatalError)
+            return;
+        if (beforeAnswer)
+            beforeAnswer();
+        const AbstractFileWorker::Answer answer = answers.isEmpty() ? AbstractFileWorker::AnswerContinue
+                                                                     : answers.takeFirst();
+        if (answer == AbstractFileWorker::AnswerRetry)
+            worker->Retry();
+        else if (answer == AbstractFileWorker::AnswerAbort)
+            worker->Abort();
+        else
+            worker->Continue();
+    });
+    worker->start();
+    if (!QTest::qWaitFor([&]() { return worker->getThread()->isFinished(); }, 20000))
+        qWarning("worker did not end");
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return result;
+}
+
+void TestUpdater::emptyListFinishes()
+{
+    UpdateWorker worker(m_root, {});
+    const WorkerRun result = run(&worker);
+    QCOMPARE(result.progress, QList<int>{0});
+    QVERIFY(result.finished);
+    QVERIFY(result.errors.isEmpty());
+}
+
+void TestUpdater::writesAndSkipsUpToDate()
+{
+    const QByteArray firmware = readFile(m_root + "/update/CORVOA.BIN");
+    QVector<File> files{catalogueFile(m_server, "update/CORVOA.BIN", firmware),
+                        catalogueFile(m_server, "Audio/de/new/voice.wav", "voice"),
+                        catalogueFile(m_server, "Config/extra.jsn", "{}"),
+                        catalogueFile(m_server, "Img/logo.bmp", "new logo")};
+    files[0].hash = files[0].hash.toUpper();
+    UpdateWorker worker(m_root, files);
+    const WorkerRun result = run(&worker);
+    QVERIFY(result.finished);
+    QVERIFY(result.errors.isEmpty());
+    QCOMPARE(result.progress, (QList<int>{0, 25, 50, 75, 100}));
+    QCOMPARE(result.processed.first(),
+             QStringLiteral("File \"%1\" already up-to-date and valid.").arg(m_root + "/update/CORVOA.BIN"));
+    QCOMPARE(result.processed.at(1), QStringLiteral("Downloading \"Audio/de/new/voice.wav\""));
+    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 0);
+    QCOMPARE(readFile(m_root + "/Audio/de/new/voice.wav"), QByteArray("voice"));
+    QCOMPARE(readFile(m_root + "/Img/logo.bmp"), QByteArray("new logo"));
+    QVERIFY(worker.skippedFiles().isEmpty());
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestUpdater::failuresKeepInstalledFile_data()
+{
+    QTest::addColumn<int>("fault"); // 0 digest mismatch, 1 not found, 2 cut short, 3 too long
+    QTest::newRow("three digest mismatches") << 0;
+    QTest::newRow("three network failures") << 1;
+    QTest::newRow("three cut transfers") << 2;
+    QTest::newRow("longer than the catalogue says") << 3;
+}
+
+void TestUpdater::failuresKeepInstalledFile()
+{
+    QFETCH(int, fault);
+    const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
+    const QByteArray fresh(30000, 'N');
+    File file = catalogueFile(m_server, "update/CORVOA.BIN", fresh,
+                              fault == 0 ? QByteArray(30000, 'X') : (fault == 3 ? fresh + "tail" : QByteArray()));
+    if (fault == 1)
+        m_server.removeResponse("/srv/update/CORVOA.BIN");
+    if (fault == 2) {
+        TestHttpServer::Response cut;
+        cut.body = fresh;
+        cut.truncateAfter = 1000;
+        m_server.setResponse("/srv/update/CORVOA.BIN", cut);
+    }
+    const File other = catalogueFile(m_server, "Img/next.bmp", "next");
+    UpdateWorker worker(m_root, {file, other});
+    const WorkerRun result = run(&worker);
+    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors[0].first, 1);
+    QVERIFY(result.errors[0].second.startsWith("Updater error.\n"));
+    if (fault == 0)
+        QVERIFY(result.errors[0].second.contains("SHA1 for file \"update/CORVOA.BIN\" does not match!"));
+    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 3);
+    // Ignore goes on with the next file and the job still ends.
+    QVERIFY(result.finished);
+    QCOMPARE(readFile(m_root + "/Img/next.bmp"), QByteArray("next"));
+    QCOMPARE(result.progress, (QList<int>{0, 100}));
+    QCOMPARE(worker.skippedFiles(), QStringList{"update/CORVOA.BIN"});
+    // The installed firmware is byte-identical and nothing temporary is left.
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestUpdater::stalledTransferAbortsWithinOneSecond()
+{
+    const QByteArray body(200000, 'S');
+    File file = catalogueFile(m_server, "update/CORVOA.BIN", body);
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
+
+    // A transfer that stalls is given up after the stall time, three times.
+    {
+        UpdateWorker worker(m_root, {file});
+        worker.setStallTimeout(250);
+        QElapsedTimer clock;
+        clock.start();
+        const WorkerRun result = run(&worker);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(result.errors.size(), 1);
+        QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 3);
+    }
+    // Abort while a transfer stalls: the job ends within a second.
+    UpdateWorker worker(m_root, {file});
+    bool finished = false;
+    connect(&worker, &AbstractFileWorker::finished, this, [&]() { finished = true; });
+    worker.start();
+    QTRY_COMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 4);
+    QTest::qWait(200);
+    QElapsedTimer clock;
+    clock.start();
+    worker.Abort();
+    QVERIFY(worker.getThread()->wait(1000));
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QCoreApplication::processEvents();
+    QVERIFY(!finished);
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestUpdater::folderInTheWay()
+{
+    QVERIFY(QDir().mkpath(m_root + "/Img/empty.bmp"));
+    QVERIFY(writeFile(m_root + "/Img/full.bmp/inside.txt", "x"));
+    UpdateWorker worker(m_root, {catalogueFile(m_server, "Img/empty.bmp", "E"), catalogueFile(m_server, "Img/full.bmp", "F")});
+    const WorkerRun result = run(&worker, {AbstractFileWorker::AnswerRetry}, [this]() {
+        // The user empties the folder before choosing Retry.
+        QFile::remove(m_root + "/Img/full.bmp/inside.txt");
+    });
+    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors[0].second,
+             QStringLiteral("A folder with the same name as the file \"%1\" exist. This folder can't be removed "
+                            "automatically. Please remove the folder manually and try again later.")
+                 .arg(m_root + "/Img/full.bmp"));
+    QVERIFY(result.finished);
+    QCOMPARE(readFile(m_root + "/Img/empty.bmp"), QByteArray("E"));
+    QCOMPARE(readFile(m_root + "/Img/full.bmp"), QByteArray("F"));
+    QVERIFY(worker.skippedFiles().isEmpty());
+}
+
+void TestUpdater::refusedDestination()
+{
+    File outside = catalogueFile(m_server, "x", "evil");
+    outside.destination = "../outside.txt";
+    File absolute = catalogueFile(m_server, "y", "evil");
+    absolute.destination = m_dir->filePath("abs.txt");
+    UpdateWorker worker(m_root, {outside, absolute});
+    const WorkerRun result = run(&worker);
+    QCOMPARE(result.errors.size(), 2);
+    QVERIFY(result.errors[0].second.contains("../outside.txt"));
+    QVERIFY(result.finished);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("outside.txt")));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("abs.txt")));
+    QCOMPARE(m_server.requestLog(), QStringList());
+    QCOMPARE(worker.skippedFiles(), (QStringList{"../outside.txt", m_dir->filePath("abs.txt")}));
+}
+
+void TestUpdater::removedTransmitterIsOneError()
+{
+    QVector<File> files;
+    for (int i = 0; i < 5; ++i)
+        files << catalogueFile(m_server, QStringLiteral("Img/f%1.bmp").arg(i), "f");
+    QVERIFY(QDir(m_root).removeRecursively());
+    UpdateWorker worker(m_root, files);
+    const WorkerRun result = run(&worker);
+    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors[0].first, 0);
+    QVERIFY(!result.finished);
+    QVERIFY(!QFileInfo::exists(m_root));
+}
+
+TransmitterWizard* TestUpdater::openWizard()
+{
+    m_wizard = new TransmitterWizard(m_device);
+    m_wizard->show();
+    return m_wizard;
+}
+
+void TestUpdater::serveCatalogue(const QVector<File>& files, const QStringList& apps)
+{
+    QStringList entries;
+    for (const File& file : files)
+        entries << fileEntry(file, 7);
+    m_server.setBody("/files/update-corvo/update.json",
+                     QStringLiteral("{\"general\": [{\"hw\": [673, 674], \"id\": 7, \"update\": \"5.4\", \"releaseDate\": "
+                                    "\"2026-01-01T00:00:00\", \"name\": {\"en\": \"Firmware 5.4\"}, \"description\": "
+                                    "{\"en\": \"notes.html\"}}, {\"hw\": 676, \"id\": 8, \"update\": \"9\", "
+                                    "\"releaseDate\": \"2026-01-01\", \"name\": {\"en\": \"Other\"}}], \"files\": [%1]}")
+                         .arg(entries.join(','))
+                         .toUtf8());
+    m_server.setBody("/files/update-corvo/notes.html", "<h1>Notes</h1>", "text/html");
+    m_server.setBody("/files/update-corvo/apps.json", catalogue(apps));
+}
+
+void TestUpdater::goToOverview(TransmitterWizard* wizard, bool backup)
+{
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(3)->click();
+    QCOMPARE(wizard->currentId(), 50);
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 51);
+    auto* check = qobject_cast<UpdateCheckPage*>(wizard->currentPage());
+    QVERIFY(check);
+    QVERIFY(check->transmitterLabel()->text().contains("ZEVI Corvo-A"));
+    QVERIFY(check->transmitterLabel()->text().contains("5.03"));
+    QTRY_COMPARE(check->statusLabel()->text(), QStringLiteral("Updates found:"));
+    QCOMPARE(check->updateList()->count(), 1);
+    QVERIFY(!check->isComplete());
+    check->updateList()->setCurrentRow(0);
+    QVERIFY(check->isComplete());
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 52);
+    QAbstractButton* skip = wizard->button(QWizard::CustomButton1);
+    QTRY_VERIFY(skip->isVisible());
+    QCOMPARE(skip->text(), QStringLiteral("Skip the backup"));
+    if (!backup) {
+        skip->click();
+        QCOMPARE(wizard->currentId(), 56);
+        QVERIFY(!skip->isVisible());
+        // Back returns to the prompt, then on again.
+        wizard->button(QWizard::BackButton)->click();
+        QCOMPARE(wizard->currentId(), 52);
+        QTRY_VERIFY(skip->isVisible());
+        skip->click();
+        QCOMPARE(wizard->currentId(), 56);
+        return;
+    }
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 53);
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    QCOMPARE(wizard->currentId(), 54);
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(m_dir->filePath("before-update.zip"));
+    wizard->next();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 56, 20000);
+}
+
+void TestUpdater::updateWithoutBackup()
+{
+    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", QByteArray(50000, 'V'), QByteArray(),
+                                        File::ForceRewrite);
+    const File sound = catalogueFile(m_server, "Audio/en/start.wav", "new start");
+    const File broken = catalogueFile(m_server, "Img/broken.bmp", "good", "bad!");
+    serveCatalogue({firmware, sound, broken});
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true; // the wizard itself stays open
+        if (record.title == "Error") {
+            ModalAnswerer::clickButton(qobject_cast<QMessageBox*>(modal), "Ignore");
+            return true;
+        }
+        return false;
+    });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    auto* overview = qobject_cast<UpdateUpdateOverviewPage*>(wizard->currentPage());
+    QVERIFY(overview);
+    QCOMPARE(wizard->button(QWizard::CommitButton)->text(), QStringLiteral("Update"));
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    auto* progress = qobject_cast<UpdateProgressPage*>(wizard->currentPage());
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isComplete(), 20000);
+    QTRY_COMPARE(wizard->currentId(), 58);
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), QByteArray(50000, 'V'));
+    QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Img/broken.bmp"));
+    // The skipped file is named on the finish page and in the log; no plain success.
+    auto* finish = qobject_cast<UpdateFinishPage*>(wizard->currentPage());
+    QVERIFY(finish->label()->text().contains("Img/broken.bmp"));
+    QVERIFY(!finish->label()->text().contains("successfully"));
+    QVERIFY(progress->detailsLog()->toPlainText().contains("Img/broken.bmp"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("before-update.zip")));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestUpdater::updateWithBackup()
+{
+    const File sound = catalogueFile(m_server, "Audio/en/start.wav", "new start");
+    serveCatalogue({sound});
+    const QByteArray oldSound = readFile(m_root + "/Audio/en/start.wav");
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, true);
+    // The backup holds the volume as it was before the update.
+    QuaZip zip(m_dir->filePath("before-update.zip"));
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QVERIFY(zip.getFileNameList().contains("Config/Config.jsn"));
+    zip.close();
+    wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 58, 20000);
+    QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
+    QVERIFY(oldSound != "new start");
+    auto* finish = qobject_cast<UpdateFinishPage*>(wizard->currentPage());
+    QVERIFY(finish->label()->text().contains("successfully"));
+}
+
+void TestUpdater::overviewFlagsAndTypes()
+{
+    serveCatalogue({catalogueFile(m_server, "update/CORVOA.BIN", "fw", QByteArray(), File::ForceRewrite),
+                    catalogueFile(m_server, "Audio/en/beep.wav", "beep", QByteArray(), File::Optional),
+                    catalogueFile(m_server, "Audio/fr/beep.wav", "beep", QByteArray(), File::Optional),
+                    catalogueFile(m_server, "Audio/en/start.wav", "start", QByteArray(), File::OptionalUnchecked),
+                    catalogueFile(m_server, "Img/extra.bmp", "extra", QByteArray(), File::DownloadOnly),
+                    catalogueFile(m_server, "Img/logo.bmp", "logo")},
+                   {AppsFixture::app("Fits", {serveFile(m_server, "Apps/fits.lua", "m"),
+                                              serveFile(m_server, "Apps/fits/data.txt", "d")},
+                                     ", \"hw\": 673, \"minfw\": \"5.2\""),
+                    AppsFixture::app("Other", {serveFile(m_server, "Apps/other.lua", "o")}, ", \"hw\": 676")});
+    QVERIFY(writeFile(m_root + "/Apps/other.lua", "installed but for another model"));
+    QVERIFY(writeFile(m_root + "/Apps/fits.lua", "installed, older"));
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    auto* overview = qobject_cast<UpdateUpdateOverviewPage*>(wizard->currentPage());
+    QTreeWidget* tree = overview->tree();
+    QMap<QString, QTreeWidgetItem*> items;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        QString path;
+        for (QTreeWidgetItem* up = *it; up; up = up->parent())
+            path = up->text(0) + (path.isEmpty() ? "" : "/" + path);
+        items.insert(path, *it);
+    }
+    // Only the app that fits this transmitter is offered again.
+    QVERIFY(items.contains("Apps/Fits"));
+    QVERIFY(!items.contains("Apps/Other"));
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Apps"));
+    QVERIFY(items.value("Audio/fr/beep.wav")->isHidden());
+    QVERIFY(!items.value("Audio/en/beep.wav")->isHidden());
+    QCOMPARE(items.value("Audio/en/beep.wav")->checkState(0), Qt::Checked);
+    QCOMPARE(items.value("Audio/en/start.wav")->checkState(0), Qt::Unchecked);
+    QCOMPARE(items.value("Img/extra.bmp")->checkState(0), Qt::Unchecked);
+    QTreeWidgetItem* firmware = items.value("update/CORVOA.BIN");
+    QCOMPARE(firmware->checkState(0), Qt::Checked);
+    QVERIFY(!(firmware->flags() & Qt::ItemIsEnabled));
+    QVERIFY(!(items.value("update")->flags() & Qt::ItemIsEnabled));
+    QCOMPARE(overview->typeBox()->currentText(), QStringLiteral("Standard"));
+
+    overview->typeBox()->setCurrentIndex(1);
+    QCOMPARE(items.value("Img/extra.bmp")->checkState(0), Qt::Checked);
+    QCOMPARE(items.value("Audio/en/start.wav")->checkState(0), Qt::Checked);
+    overview->typeBox()->setCurrentIndex(0);
+    QCOMPARE(items.value("Img/extra.bmp")->checkState(0), Qt::Unchecked);
+    firmware->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(firmware->checkState(0), Qt::Checked);
+    items.value("Img/logo.bmp")->setCheckState(0, Qt::Unchecked);
+    QCOMPARE(overview->typeBox()->currentText(), QStringLiteral("Custom"));
+    QCOMPARE(items.value("Img")->checkState(0), Qt::Unchecked);
+    QCOMPARE(items.value("Audio/en/start.wav")->checkState(0), Qt::Unchecked);
+
+    tree->setCurrentItem(items.value("Img/extra.bmp"));
+    QCOMPARE(overview->descriptionBox()->toPlainText(), QStringLiteral("About extra.bmp"));
+
+    QSignalSpy chosen(overview, &UpdateUpdateOverviewPage::filesToUpdateSelected);
+    QVERIFY(overview->validatePage());
+    QStringList destinations;
+    for (const File& f : chosen.first().first().value<QVector<File>>())
+        destinations << f.destination;
+    QCOMPARE(destinations, (QStringList{"Apps/fits/data.txt", "Apps/fits.lua", "Audio/en/beep.wav", "update/CORVOA.BIN"}));
+}
+
+void TestUpdater::nothingSelected()
+{
+    serveCatalogue({catalogueFile(m_server, "Img/extra.bmp", "extra", QByteArray(), File::DownloadOnly)});
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE(answerer.titles().filter("Nothing selected").size(), 1);
+    QCOMPARE(wizard->currentId(), 56);
+}
+
+void TestUpdater::catalogueErrorClosesWizard()
+{
+    m_server.removeResponse("/files/update-corvo/update.json");
+    m_server.setBody("/files/update-corvo/apps.json", catalogue({}));
+    Config::getInstance()->checkDev = true;
+    m_server.setBody("/files/update-corvo-dev/update.json", "{}");
+    m_server.removeResponse("/files/update-corvo-dev/update.json");
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    TransmitterWizard* wizard = openWizard();
+    Config::getInstance()->checkDev = false;
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(3)->click();
+    wizard->next();
+    auto* check = qobject_cast<UpdateCheckPage*>(wizard->currentPage());
+    // Built in test mode: the warning is shown.
+    QVERIFY(check->warningLabel());
+    QCOMPARE(check->warningLabel()->text(), QStringLiteral("Warning: Checking for testing firmware only!"));
+    // A box that does not block: the wizard closes once it is dismissed.
+    QPointer<QMessageBox> box;
+    QTRY_VERIFY((box = check->findChild<QMessageBox*>()) && box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+    QVERIFY(!box->isModal());
+    QVERIFY(box->text().startsWith(
+        "There was an error during downloading the updates list. Try again later.\nError message:\n  "));
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!m_wizard);
+}
+
+void TestUpdater::appManagerPage()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "tool")}, ", \"hw\": 673"),
+                                AppsFixture::app("Other", {serveFile(m_server, "Apps/other.lua", "o")}, ", \"hw\": 676")}));
+    TransmitterWizard* wizard = openWizard();
+    for (int round = 0; round < 2; ++round) {
+        wizard->page(1)->findChildren<QCommandLinkButton*>().at(4)->click();
+        QCOMPARE(wizard->currentId(), 60);
+        auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
+        QVERIFY(page && page->manager());
+        QCOMPARE(page->findChildren<AppsManager*>().size(), 1);
+        QVERIFY(page->statusBar()->isVisible());
+        // The compatibility filter is on: the other model's app is hidden.
+        QTRY_COMPARE(page->statusBar()->currentMessage(), QStringLiteral("1 applications found."));
+        QCOMPARE(page->manager()->model()->rowCount(), 2);
+        page->manager()->view()->setCurrentIndex(page->manager()->proxy()->index(0, 0));
+        page->manager()->installButton()->click();
+        QTRY_VERIFY(page->manager()->uninstallButton()->isEnabled());
+        QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("tool"));
+        page->manager()->uninstallButton()->click();
+        QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool.lua"));
+        QVERIFY(wizard->button(QWizard::BackButton)->isVisible());
+        wizard->back();
+        QCOMPARE(wizard->currentId(), 1);
+        QVERIFY(!page->statusBar()->isVisible());
+        QCOMPARE(page->manager()->model()->rowCount(), 0);
+    }
+}
+
+QTEST_MAIN(TestUpdater)
+#include "tst_updater.moc"

@@ -1,0 +1,252 @@
+#include "appdownloader.h"
+
+#include "downloader.h"
+#include "utils.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+bool upToDate(const QString& path, const File& file)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == file.size
+           && Cryptographic::validateFileHash(path, file.hash, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+AppDownloader::AppDownloader(const LuaApp& app, const QString& rootPath, QObject* parent)
+    : QObject(parent), m_root(rootPath), m_app(app)
+{
+}
+
+AppDownloader::~AppDownloader()
+{
+    if (!m_finished) {
+        dropQueue();
+        removeCreated();
+    }
+}
+
+void AppDownloader::download()
+{
+    if (m_finished || m_success)
+        return;
+    m_success = true;
+    createFolderContents(m_root.absolutePath(), &m_app.rootFolder);
+    if (!m_success) {
+        dropQueue();
+        removeCreated();
+        emitFinish();
+        return;
+    }
+    if (m_queue.isEmpty()) {
+        emitFinish();
+        return;
+    }
+    startNext();
+}
+
+bool AppDownloader::makeFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    // Remember which folders are new, so that a failed job can take them away again.
+    QStringList missing;
+    QString probe = path;
+    while (!probe.isEmpty() && !QFileInfo::exists(probe)) {
+        missing.prepend(probe);
+        const QString parent = QFileInfo(probe).absolutePath();
+        if (parent == probe)
+            break;
+        probe = parent;
+    }
+    if (!QDir().mkpath(path))
+        return false;
+    m_createdFolders.append(missing);
+    return true;
+}
+
+void AppDownloader::createFolderContents(const QString& path, const Folder* folder)
+{
+    const QString relative = m_root.relativeFilePath(path + QLatin1Char('/') + folder->name);
+    const QString directory = VolumePath::resolve(m_root.absolutePath(), relative);
+    if (directory.isEmpty() || !makeFolder(directory)) {
+        fail(tr("Unable to create folder %1.").arg(directory.isEmpty() ? path + QLatin1Char('/') + folder->name
+                                                                        : QFileInfo(directory).absoluteFilePath()));
+        return;
+    }
+    for (const FSItem* item : folder->getContents()) {
+        if (m_finished || !m_success)
+            return;
+        if (item->isFolder()) {
+            createFolderContents(directory, static_cast<const Folder*>(item));
+            continue;
+        }
+        const File* file = static_cast<const File*>(item);
+        // Only below the volume's "Apps" folder: an app never writes the configuration or
+        // firmware.
+        const QString appsFolder = QDir::cleanPath(m_root.absolutePath()) + QLatin1String("/Apps/");
+        const QString target = VolumePath::isSafeDestination(file->destination)
+                                   ? VolumePath::resolve(m_root.absolutePath(), file->destination)
+                                   : QString();
+        if (!target.startsWith(appsFolder)) {
+            fail(tr("The destination \"%1\" lies outside the apps folder.").arg(file->destination));
+            countFile();
+            return;
+        }
+        if (upToDate(target, *file)) {
+            countFile();
+            continue;
+        }
+        FileToDownload entry;
+        entry.file = file;
+        entry.target = target;
+        entry.downloader = new SaveFileDownloader(file->url, target + QLatin1String(kStagingSuffix), this);
+        entry.downloader->setExpectedSha1(file->hash);
+        entry.downloader->setMaxSize(file->size);
+        entry.downloader->setStallTimeout(m_stallTimeoutMs);
+        connect(entry.downloader, &AbstractDownloader::finished, this, &AppDownloader::onFileDownloaderFinished);
+        m_queue.append(entry);
+    }
+}
+
+void AppDownloader::startNext()
+{
+    for (FileToDownload& entry : m_queue) {
+        if (!entry.started) {
+            entry.started = true;
+            entry.downloader->startDownload();
+            return;
+        }
+    }
+}
+
+void AppDownloader::onFileDownloaderFinished()
+{
+    auto* sender = qobject_cast<SaveFileDownloader*>(QObject::sender());
+    int index = -1;
+    for (int i = 0; i < m_queue.size(); ++i) {
+        if (m_queue[i].downloader == sender)
+            index = i;
+    }
+    if (index < 0 || m_finished)
+        return;
+    FileToDownload& entry = m_queue[index];
+    const QString staging = entry.target + QLatin1String(kStagingSuffix);
+    QString failure;
+    bool retry = false;
+    if (!sender->reply()) {
+        failure = sender->lastError();
+    } else if (!sender->lastError().isEmpty()) {
+        failure = sender->hashMismatch() ? tr("File \"%1\" hash validation failed.").arg(entry.file->name)
+                                         : sender->lastError();
+        retry = true;
+    } else if (QFileInfo(staging).size() != entry.file->size) {
+        QFile::remove(staging);
+        failure = tr("File \"%1\" hash validation failed.").arg(entry.file->name);
+        retry = true;
+    }
+    if (!failure.isEmpty()) {
+        qDebug() << "App file download failed:" << entry.file->destination << failure;
+        if (retry && entry.retriesLeft > 0) {
+            --entry.retriesLeft;
+            sender->startDownload();
+            return;
+        }
+    } else {
+        m_staged.append(qMakePair(staging, entry.target));
+    }
+    m_queue.removeAt(index);
+    sender->disconnect(this);
+    sender->deleteLater();
+    countFile();
+    if (!failure.isEmpty()) {
+        fail(failure);
+        dropQueue();
+        removeCreated();
+        emitFinish();
+        return;
+    }
+    if (!m_queue.isEmpty()) {
+        startNext();
+        return;
+    }
+    commit();
+    emitFinish();
+}
+
+void AppDownloader::commit()
+{
+    for (const auto& pair : qAsConst(m_staged)) {
+        const QFileInfo target(pair.second);
+        if (target.isDir())
+            QDir().rmdir(pair.second);
+        // rename() replaces the old file in one step: readers see the old or the new one.
+        if (std::rename(QFile::encodeName(pair.first).constData(), QFile::encodeName(pair.second).constData()) != 0) {
+            fail(tr("Unable to write file %1.").arg(pair.second));
+            break;
+        }
+    }
+    if (!m_success)
+        removeCreated();
+    m_staged.clear();
+}
+
+void AppDownloader::cancel()
+{
+    if (m_finished)
+        return;
+    m_success = false;
+    m_errorText = tr("Download aborted.");
+    dropQueue();
+    removeCreated();
+    emitFinish();
+}
+
+void AppDownloader::fail(const QString& text)
+{
+    if (m_success)
+        m_errorText = text;
+    m_success = false;
+}
+
+void AppDownloader::dropQueue()
+{
+    for (int i = m_queue.size() - 1; i >= 0; --i) {
+        SaveFileDownloader* downloader = m_queue[i].downloader;
+        downloader->disconnect(this);
+        downloader->abort();
+        delete downloader; // removes its temporary file
+    }
+    m_queue.clear();
+}
+
+void AppDownloader::removeCreated()
+{
+    for (const auto& pair : qAsConst(m_staged))
+        QFile::remove(pair.first);
+    m_staged.clear();
+    for (int i = m_createdFolders.size() - 1; i >= 0; --i)
+        QDir().rmdir(m_createdFolders[i]); // only when empty
+    m_createdFolders.clear();
+}
+
+void AppDownloader::countFile()
+{
+    ++m_filesDone;
+    emit filesDownloaded(m_filesDone);
+}
+
+void AppDownloader::emitFinish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    emit finished();
+}

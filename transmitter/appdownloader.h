@@ -1,0 +1,83 @@
+#ifndef APPDOWNLOADER_H
+#define APPDOWNLOADER_H
+
+#include "appssource.h"
+
+#include <QDir>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class SaveFileDownloader;
+
+// Puts the files of one Lua app onto the transmitter volume. Files already there with the
+// catalogue's digest and size are skipped; the others are downloaded one at a time, each
+// checked against its digest and size by the downloader (up to three attempts), into a
+// staging file beside its target. Only when every file arrived whole are the staging files
+// moved over their targets, so a failed or cancelled install or update leaves the installed
+// app as it was; what this job created (staging files, new folders) is removed again. The
+// first file that fails stops the job.
+class AppDownloader : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* kStagingSuffix = ".zknew";
+
+    struct FileToDownload
+    {
+        const File* file = nullptr; // in the downloader's own copy of the app
+        QString target;
+        SaveFileDownloader* downloader = nullptr;
+        int retriesLeft = 2;
+        bool started = false;
+    };
+
+    AppDownloader(const LuaApp& app, const QString& rootPath, QObject* parent = nullptr);
+    ~AppDownloader() override;
+
+    const LuaApp& app() const { return m_app; }
+    bool isSuccess() const { return m_success; }
+    bool isFinished() const { return m_finished; }
+    QString errorText() const { return m_errorText; }
+    int filesDone() const { return m_filesDone; }
+    // Time without data after which one transfer is given up (for slow test servers).
+    void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+
+public slots:
+    void download();
+    void cancel();
+
+signals:
+    void filesDownloaded(int files);
+    void finished();
+
+private slots:
+    void onFileDownloaderFinished();
+
+private:
+    void createFolderContents(const QString& path, const Folder* folder);
+    bool makeFolder(const QString& path);
+    void fail(const QString& text);
+    void startNext();
+    void commit();
+    void dropQueue();
+    void removeCreated();
+    void countFile();
+    void emitFinish();
+
+    QDir m_root;
+    LuaApp m_app;
+    QVector<FileToDownload> m_queue;
+    // Staging files that arrived whole, with their targets, in queue order.
+    QVector<QPair<QString, QString>> m_staged;
+    QStringList m_createdFolders;
+    bool m_finished = false;
+    bool m_success = false;
+    QString m_errorText;
+    int m_filesDone = 0;
+    int m_stallTimeoutMs = 10000;
+};
+
+#endif // APPDOWNLOADER_H

@@ -1,0 +1,151 @@
+#include "updateworker.h"
+
+#include "downloader.h"
+#include "utils.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const int kErrorTypeId = qRegisterMetaType<UpdateWorker::ErrorType>("UpdateWorker::ErrorType");
+
+bool upToDate(const QString& path, const File& file)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() == file.size
+           && Cryptographic::validateFileHash(path, file.hash, QCryptographicHash::Sha1);
+}
+
+} // namespace
+
+UpdateWorker::UpdateWorker(const QString& root, const QVector<File>& files) : m_root(root), m_files(files)
+{
+    Q_UNUSED(kErrorTypeId);
+}
+
+void UpdateWorker::startWorker()
+{
+    emit progressChanged(0);
+    if (isAborted())
+        return;
+    if (m_files.isEmpty()) {
+        emit finished();
+        return;
+    }
+    const bool done = runItems(
+        m_files.size(), [this](int i) { return processFile(i); },
+        [this](int i) {
+            m_skipped.removeAll(m_files[i].destination);
+            // Counted as skipped until the answer says otherwise (Retry takes it off again).
+            m_skipped.append(m_files[i].destination);
+            emit error(ItemError, m_message);
+        });
+    if (done)
+        emit finished();
+}
+
+AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
+{
+    const File& file = m_files[index];
+    m_skipped.removeAll(file.destination);
+    if (!QFileInfo(m_root).isDir()) {
+        // The transmitter was unplugged: one fatal error, not one per remaining file.
+        emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
+        return ItemStop;
+    }
+    const QString target =
+        VolumePath::isSafeDestination(file.destination) ? VolumePath::resolve(m_root, file.destination) : QString();
+    if (target.isEmpty()) {
+        m_message = tr("The destination \"%1\" lies outside the transmitter volume. It was not written.")
+                        .arg(file.destination);
+        return ItemFailed;
+    }
+    const QFileInfo info(target);
+    if (info.isDir() && !QDir().rmdir(target)) {
+        m_message = tr("A folder with the same name as the file \"%1\" exist. This folder can't be removed "
+                       "automatically. Please remove the folder manually and try again later.")
+                        .arg(info.absoluteFilePath());
+        return ItemFailed;
+    }
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+        m_message = tr("Can't create path \"%1\" on the device.").arg(folder);
+        return ItemFailed;
+    }
+    if (upToDate(target, file)) {
+        const QString text = tr("File \"%1\" already up-to-date and valid.").arg(info.absoluteFilePath());
+        emit processedFile(text);
+        qDebug().noquote() << text;
+        return ItemDone;
+    }
+    if (isAborted())
+        return ItemStop;
+    const QString announce = QStringLiteral("Downloading \"%1\"").arg(file.destination);
+    emit processedFile(announce);
+    qDebug().noquote() << announce;
+
+    const QString staging = target + QLatin1String(kStagingSuffix);
+    QString failure;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        failure = downloadOnce(file, staging);
+        if (isAborted()) {
+            QFile::remove(staging);
+            return ItemStop;
+        }
+        if (failure.isEmpty())
+            break;
+        qDebug().noquote() << failure;
+    }
+    if (failure.isEmpty()) {
+        // The whole file is here and checked: it replaces the old one in one step.
+        if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0)
+            failure = tr("Unable to write file \"%1\".").arg(target);
+    }
+    if (!failure.isEmpty()) {
+        QFile::remove(staging);
+        m_message = QStringLiteral("%1\n%2").arg(tr("Updater error."), failure);
+        return ItemFailed;
+    }
+    return ItemDone;
+}
+
+QString UpdateWorker::downloadOnce(const File& file, const QString& staging)
+{
+    SaveFileDownloader downloader(file.url, staging);
+    downloader.setExpectedSha1(file.hash);
+    downloader.setMaxSize(file.size);
+    downloader.setStallTimeout(m_stallTimeoutMs);
+    QEventLoop loop;
+    QObject::connect(&downloader, &AbstractDownloader::finished, &loop, &QEventLoop::quit);
+    // The page's Abort only sets a flag: look at it while the transfer runs.
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&]() {
+        if (isAborted())
+            downloader.abort();
+    });
+    watch.start();
+    bool ended = false;
+    QObject::connect(&downloader, &AbstractDownloader::finished, &loop, [&ended]() { ended = true; });
+    downloader.startDownload();
+    if (!ended)
+        loop.exec();
+    if (!downloader.reply() || !downloader.lastError().isEmpty()) {
+        QFile::remove(staging);
+        if (downloader.hashMismatch())
+            return tr("SHA1 for file \"%1\" does not match! Expected: %2").arg(file.destination, file.hash);
+        return tr("Error downloading %1: %2").arg(file.destination, downloader.lastError());
+    }
+    if (QFileInfo(staging).size() != file.size) {
+        QFile::remove(staging);
+        return tr("Size of file \"%1\" does not match! Expected: %2").arg(file.destination).arg(file.size);
+    }
+    return QString();
+}
