@@ -4,6 +4,7 @@
 //
 //   build/benchmarks/bench_logstore [megabytes] [runs]
 
+#include "benchnativelog.h"
 #include "database.h"
 #include "modelfoldertree.h"
 #include "telemetrydata.h"
@@ -19,47 +20,9 @@
 
 namespace {
 
-// A native log of 6 sensors with 5 parameters each, one line per sensor every 100 ms.
-QByteArray nativeLog(qint64 targetBytes)
-{
-    QByteArray text("# Benchmark model\n# 20 MB flight\n");
-    const int sensors = 6;
-    const int params = 5;
-    auto idField = [](int s) {
-        return QByteArray::number(0xA400 + s).rightJustified(5, '0')
-               + QByteArray::number(s + 1).rightJustified(5, '0');
-    };
-    for (int s = 0; s < sensors; ++s) {
-        text += "000000000;" + idField(s) + ";0;Sensor " + QByteArray::number(s) + "; \n";
-        for (int p = 1; p <= params; ++p)
-            text += "000000000;" + idField(s) + ";" + QByteArray::number(p) + ";Value "
-                    + QByteArray::number(p) + ";m\n";
-    }
-    text.reserve(int(targetBytes + 256));
-    quint32 noise = 12345;
-    for (qint64 t = 0; text.size() < targetBytes; t += 100) {
-        for (int s = 0; s < sensors && text.size() < targetBytes; ++s) {
-            text += QByteArray::number(t + 1).rightJustified(9, '0') + ";" + idField(s);
-            for (int p = 1; p <= params; ++p) {
-                noise = noise * 1103515245u + 12345u;
-                const int value = int((t / 100 + p * 37) % 4000) - 2000 + int((noise >> 16) % 50);
-                text += ";" + QByteArray::number(p) + ";1;2;" + QByteArray::number(value);
-            }
-            text += "\n";
-        }
-    }
-    return text;
-}
-
 double ms(qint64 ns)
 {
     return double(ns) / 1e6;
-}
-
-double median(QVector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
 } // namespace
@@ -85,7 +48,7 @@ int main(int argc, char* argv[])
     }
     const int model = q.lastInsertId().toInt();
 
-    const QByteArray text = nativeLog(megabytes * 1000 * 1000);
+    const QByteArray text = bench::nativeLog(megabytes * 1000 * 1000);
     const QDateTime date(QDate(2024, 5, 1), QTime(10, 0, 0));
     out << "native log: " << text.size() << " bytes, " << runs << " runs\n";
 
@@ -168,7 +131,7 @@ int main(int argc, char* argv[])
         << QString::number(100.0 * compressedSize / text.size(), 'f', 1) << " %)\n";
     out << "median of " << runs << " runs, ms:\n";
     auto line = [&](const char* name, const QVector<double>& v) {
-        out << "  " << QString::fromLatin1(name).leftJustified(38) << QString::number(median(v), 'f', 1)
+        out << "  " << QString::fromLatin1(name).leftJustified(38) << QString::number(bench::median(v), 'f', 1)
             << "\n";
     };
     line("compress (qCompress)", tCompress);

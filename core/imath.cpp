@@ -1,7 +1,9 @@
 #include "imath.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -59,6 +61,18 @@ uint32_t getUint(const uint8_t* buffer, int length)
     for (int i = length - 1; i >= 0; --i)
         value = (value << 8) | buffer[i];
     return value;
+}
+
+int32_t roundToInt32(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double rounded = std::round(value);
+    if (rounded >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (rounded <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    return int32_t(rounded);
 }
 
 void checkLimits(int32_t* value, int32_t min, int32_t max)

@@ -20,6 +20,11 @@ uint16_t getCrc16Init(const uint8_t* buffer, uint32_t length, uint16_t initial);
 // 0 for a length of 0 or less (or no buffer); only the first four bytes count.
 uint32_t getUint(const uint8_t* buffer, int length);
 
+// Rounds halves away from zero into the 32-bit range: values beyond it become the
+// nearest bound, NaN becomes 0, so that a broken value never makes the conversion
+// undefined.
+int32_t roundToInt32(double value);
+
 // Clamps *value into [min, max]; does nothing for a null pointer or when min > max.
 void checkLimits(int32_t* value, int32_t min, int32_t max);
 

@@ -2,33 +2,19 @@
 
 #include "config.h"
 #include "database.h"
+#include "devicedialogframe.h"
 #include "qxtrecordsmodel.h"
 #include "queuedcall.h"
 #include "selectabletableview.h"
 #include "serialportwrapper.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-QListWidgetItem* pageItem(QListWidget* list, const QString& icon, const QString& text)
-{
-    auto* item = new QListWidgetItem(QIcon(QStringLiteral(":/Icons/Program/Resources/") + icon), text, list);
-    item->setTextAlignment(Qt::AlignHCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    return item;
-}
-
-} // namespace
 
 DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
     : QDialog(parent, Qt::Window)
@@ -50,34 +36,14 @@ DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
     queueCall(worker, &SerialPortWrapper::QXTaskaReadFATRequest);
     m_busy.setBusy(true);
 
-    m_pages = new QListWidget(this);
-    m_pages->setViewMode(QListView::IconMode);
-    m_pages->setIconSize(QSize(96, 96));
-    m_pages->setMovement(QListView::Static);
-    m_pages->setFixedWidth(140);
-    m_pages->setSpacing(12);
-    pageItem(m_pages, QStringLiteral("chart96x96.png"), tr("Recordings"));
-    pageItem(m_pages, QStringLiteral("audio96x96.png"), tr("Audio files"));
-    pageItem(m_pages, QStringLiteral("quibex96x96.png"), tr("QUIBEX screen"));
-
-    m_stack = new QStackedWidget(this);
-    m_stack->addWidget(buildRecordsPage());
-    m_stack->addWidget(buildSoundsPage());
-    m_stack->addWidget(new QWidget(m_stack)); // the box's screen: nothing to show yet
-
-    m_pages->setCurrentRow(0);
-    connect(m_pages, &QListWidget::currentItemChanged, this, &DialogQXTaska::changePage);
-
-    auto* pagesRow = new QHBoxLayout;
-    pagesRow->addWidget(m_pages);
-    pagesRow->addWidget(m_stack, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pagesRow);
-    layout->addSpacing(12);
-    layout->addLayout(buttons);
+    DeviceDialogFrame frame(this);
+    frame.addPageIcon(QStringLiteral("chart96x96.png"), tr("Recordings"));
+    frame.addPageIcon(QStringLiteral("audio96x96.png"), tr("Audio files"));
+    frame.addPageIcon(QStringLiteral("quibex96x96.png"), tr("QUIBEX screen"));
+    frame.stack()->addWidget(buildRecordsPage());
+    frame.stack()->addWidget(buildSoundsPage());
+    frame.stack()->addWidget(new QWidget(frame.stack())); // the box's screen: nothing to show yet
+    frame.layOut({m_close});
 
     setWindowTitle(tr("QUIBEX taska Dialog"));
     resize(640, 480);
@@ -96,26 +62,14 @@ void DialogQXTaska::run(SerialPortWrapper* worker, QWidget* parent)
 
 QWidget* DialogQXTaska::buildRecordsPage()
 {
-    auto* page = new QWidget(this);
     m_model = new QXTRecordsModel(this);
-    m_view = new SelectableTableView(page);
-    m_view->setModel(m_model);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_load = new QPushButton(tr("Load"), page);
-    m_load->setEnabled(false);
-    m_view->setEnabled(false);
+    const DeviceDialogFrame::RecordsPage records = DeviceDialogFrame::recordsPage(this, m_model);
+    m_view = records.view;
+    m_load = records.load;
+    records.row->addStretch(1);
     connect(m_load, &QPushButton::clicked, this, [this] { loadRecordPressed(false); });
     connect(m_view, &SelectableTableView::itemDoubleClicked, this, [this] { loadRecordPressed(true); });
-
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_load);
-    row->addStretch(1);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(5, 0, 5, 0);
-    layout->addWidget(m_view);
-    layout->addLayout(row);
-    return page;
+    return records.page;
 }
 
 QWidget* DialogQXTaska::buildSoundsPage()
@@ -134,13 +88,6 @@ QWidget* DialogQXTaska::buildSoundsPage()
     layout->setContentsMargins(5, 0, 5, 0);
     layout->addWidget(m_sounds);
     return page;
-}
-
-void DialogQXTaska::changePage(QListWidgetItem* current, QListWidgetItem* previous)
-{
-    QListWidgetItem* item = current ? current : previous;
-    if (item)
-        m_stack->setCurrentIndex(m_pages->row(item));
 }
 
 void DialogQXTaska::handleRecordsLoaded(const SoundFATVector& records)
@@ -179,10 +126,7 @@ void DialogQXTaska::handleSensorsDetected(const QVector<SensorData>& sensors)
 void DialogQXTaska::loadRecordPressed(bool doubleClickedItem)
 {
     Q_UNUSED(doubleClickedItem)
-    QVector<int> rows;
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
-    for (const QModelIndex& index : selected)
-        rows.append(index.row());
+    const QVector<int> rows = DeviceDialogFrame::selectedRows(m_view);
     m_load->setEnabled(false);
     m_view->setEnabled(false);
     m_busy.setBusy(true);
@@ -201,10 +145,8 @@ void DialogQXTaska::QXTaskaLogItemsLoaded(int status)
     m_view->setEnabled(true);
     if (status != 0) {
         // Heap and watched: the dialog may be closed while the box is open.
-        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, tr("QUIBEX taska Error"),
-                                                    tr("Error loading data record"), QMessageBox::Ok, this);
-        box->exec();
-        delete box.data();
+        DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("QUIBEX taska Error"), tr("Error loading data record"),
+                                       QMessageBox::Ok, this);
         return;
     }
     accept();

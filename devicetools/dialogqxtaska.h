@@ -9,10 +9,7 @@
 #include <QPointer>
 #include <QVector>
 
-class QListWidget;
-class QListWidgetItem;
 class QPushButton;
-class QStackedWidget;
 class QTableWidget;
 class QXTRecordsModel;
 class SelectableTableView;
@@ -40,7 +37,6 @@ public:
     static void run(SerialPortWrapper* worker, QWidget* parent);
 
 private slots:
-    void changePage(QListWidgetItem* current, QListWidgetItem* previous);
     void loadRecordPressed(bool doubleClickedItem);
     void handleSensorsDetected(const QVector<SensorData>& sensors);
     void handleRecordsLoaded(const SoundFATVector& records);
@@ -57,8 +53,6 @@ private:
     void release();
 
     QPointer<SerialPortWrapper> m_worker;
-    QListWidget* m_pages = nullptr;
-    QStackedWidget* m_stack = nullptr;
     QXTRecordsModel* m_model = nullptr;
     SelectableTableView* m_view = nullptr;
     QPushButton* m_load = nullptr;

@@ -1,5 +1,6 @@
 #include "dialogtrakon.h"
 
+#include "devicedialogframe.h"
 #include "queuedcall.h"
 #include "selectabletableview.h"
 #include "serialportwrapper.h"
@@ -8,14 +9,11 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -35,37 +33,14 @@ DialogTRAKON::DialogTRAKON(SerialPortWrapper* worker, QWidget* parent)
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     m_busy.setBusy(true);
 
-    m_pages = new QListWidget(this);
-    m_pages->setViewMode(QListView::IconMode);
-    m_pages->setIconSize(QSize(96, 96));
-    m_pages->setMovement(QListView::Static);
-    m_pages->setFixedWidth(140);
-    m_pages->setSpacing(12);
-    auto* item = new QListWidgetItem(QIcon(QStringLiteral(":/Icons/Program/Resources/chart96x96.png")),
-                                     tr("Recordings"), m_pages);
-    item->setTextAlignment(Qt::AlignHCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-
-    m_stack = new QStackedWidget(this);
-    m_stack->addWidget(buildRecordsPage());
-    m_pages->setCurrentRow(0);
-    connect(m_pages, &QListWidget::currentItemChanged, this, &DialogTRAKON::changePage);
+    DeviceDialogFrame frame(this);
+    frame.addPageIcon(QStringLiteral("chart96x96.png"), tr("Recordings"));
+    frame.stack()->addWidget(buildRecordsPage());
 
     m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->hide();
     connect(m_cancel, &QPushButton::clicked, this, &DialogTRAKON::cancelPressed);
-
-    auto* pagesRow = new QHBoxLayout;
-    pagesRow->addWidget(m_pages);
-    pagesRow->addWidget(m_stack, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_close);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(pagesRow);
-    layout->addSpacing(12);
-    layout->addLayout(buttons);
+    frame.layOut({m_cancel, m_close});
     setWindowTitle(tr("TRAKON Import"));
     resize(640, 480);
 
@@ -86,36 +61,26 @@ void DialogTRAKON::run(SerialPortWrapper* worker, QWidget* parent)
 
 QWidget* DialogTRAKON::buildRecordsPage()
 {
-    auto* page = new QWidget(this);
     m_model = new TRAKONRecordsModel(this);
-    m_view = new SelectableTableView(page);
-    m_view->setModel(m_model);
-    m_view->setShowGrid(false);
-    m_view->setWordWrap(false);
-    m_load = new QPushButton(tr("Load"), page);
+    const DeviceDialogFrame::RecordsPage records = DeviceDialogFrame::recordsPage(this, m_model);
+    QWidget* page = records.page;
+    m_view = records.view;
+    m_load = records.load;
     m_progress = new QProgressBar(page);
     m_progress->setRange(0, 100);
     m_noRecords = new QLabel(tr("No records found."), page);
     m_noRecords->setStyleSheet(QStringLiteral("font-weight: bold;"));
     m_status = new QLabel(page);
-    m_load->setEnabled(false);
-    m_view->setEnabled(false);
     m_progress->hide();
     m_noRecords->hide();
     m_status->hide();
     connect(m_load, &QPushButton::clicked, this, [this] { loadRecordPressed(false); });
     connect(m_view, &SelectableTableView::itemDoubleClicked, this, [this] { loadRecordPressed(true); });
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(m_load);
-    row->addWidget(m_progress, 1);
-    row->addWidget(m_noRecords, 1);
-    row->addWidget(m_status, 1);
-    row->addStretch();
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(5, 0, 5, 0);
-    layout->addWidget(m_view);
-    layout->addLayout(row);
+    records.row->addWidget(m_progress, 1);
+    records.row->addWidget(m_noRecords, 1);
+    records.row->addWidget(m_status, 1);
+    records.row->addStretch();
     return page;
 }
 
@@ -137,13 +102,6 @@ void DialogTRAKON::setControlsEnabled(bool enabled)
     m_load->setEnabled(enabled);
 }
 
-void DialogTRAKON::changePage(QListWidgetItem* current, QListWidgetItem* previous)
-{
-    QListWidgetItem* item = current ? current : previous;
-    if (item)
-        m_stack->setCurrentIndex(m_pages->row(item));
-}
-
 void DialogTRAKON::handleHeadersLoaded(const TRAKONRecords& records)
 {
     m_model->setRecords(records);
@@ -157,10 +115,7 @@ void DialogTRAKON::handleHeadersLoaded(const TRAKONRecords& records)
 void DialogTRAKON::loadRecordPressed(bool doubleClickedItem)
 {
     Q_UNUSED(doubleClickedItem)
-    QVector<int> rows;
-    const QModelIndexList selected = m_view->selectionModel()->selectedRows();
-    for (const QModelIndex& index : selected)
-        rows.append(index.row());
+    const QVector<int> rows = DeviceDialogFrame::selectedRows(m_view);
     m_requested = rows.size();
     m_finished = 0;
     m_downloadSize = rows.size();
@@ -238,10 +193,8 @@ void DialogTRAKON::onRecordsLoaded(int result, const QVector<TelemetryDataPackag
     m_cancel->hide();
     setControlsEnabled(true);
     if (result != 0) {
-        QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, tr("TRAKON Importer Error"),
-                                                    tr("Error loading data record"), QMessageBox::Ok, this);
-        box->exec();
-        delete box.data();
+        DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("TRAKON Importer Error"),
+                                       tr("Error loading data record"), QMessageBox::Ok, this);
         return;
     }
     // The logger failed part way: what arrived is kept, but this is no success.
@@ -269,10 +222,8 @@ void DialogTRAKON::processError(const QString& message)
 
     // The box may outlive neither the dialog nor the other way round: both are watched.
     QPointer<DialogTRAKON> self(this);
-    QPointer<QMessageBox> box =
-        new QMessageBox(QMessageBox::Critical, tr("Error"), message, QMessageBox::Close | QMessageBox::Retry, this);
-    const int answer = box->exec();
-    delete box.data();
+    const int answer = DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Error"), message,
+                                                      QMessageBox::Close | QMessageBox::Retry, this);
     if (!self || m_released)
         return;
     if (answer != QMessageBox::Retry) {

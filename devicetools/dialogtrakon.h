@@ -11,11 +11,8 @@
 #include <QVector>
 
 class QLabel;
-class QListWidget;
-class QListWidgetItem;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class SelectableTableView;
 class SerialPortWrapper;
 class TRAKONRecordsModel;
@@ -42,7 +39,6 @@ public:
     static void run(SerialPortWrapper* worker, QWidget* parent);
 
 private slots:
-    void changePage(QListWidgetItem* current, QListWidgetItem* previous);
     void processError(const QString& message);
     void loadRecordPressed(bool doubleClickedItem);
     void handleHeadersLoaded(const TRAKONRecords& records);
@@ -64,8 +60,6 @@ private:
     void release();
 
     QPointer<SerialPortWrapper> m_worker;
-    QListWidget* m_pages = nullptr;
-    QStackedWidget* m_stack = nullptr;
     TRAKONRecordsModel* m_model = nullptr;
     SelectableTableView* m_view = nullptr;
     QPushButton* m_load = nullptr;

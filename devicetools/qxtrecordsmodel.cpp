@@ -1,65 +1,28 @@
 #include "qxtrecordsmodel.h"
 
-#include "datetime.h"
-
-#include <QLocale>
-
 QXTRecordsModel::QXTRecordsModel(QObject* parent)
-    : SelectableTableModel(parent)
+    : RecordsTableModel(parent)
 {
-    setColumnCount(DataColumns);
-    setHeaderData(ColumnDate, Qt::Horizontal, tr("Date"));
-    setHeaderData(ColumnProfile, Qt::Horizontal, tr("Profile"));
-    setHeaderData(ColumnSize, Qt::Horizontal, tr("Size"));
 }
 
 void QXTRecordsModel::setRecords(const SoundFATVector& records)
 {
-    if (!m_records.isEmpty()) {
-        beginRemoveRows(QModelIndex(), 0, m_records.size() - 1);
-        m_records.clear();
-        clearCheckStates();
-        endRemoveRows();
-    }
-    if (!records.isEmpty()) {
-        beginInsertRows(QModelIndex(), 0, records.size() - 1);
-        m_records = records;
-        endInsertRows();
-    }
+    replaceRecords(m_records, records);
 }
 
-int QXTRecordsModel::rowCount(const QModelIndex& parent) const
+QDateTime QXTRecordsModel::recordDate(int row) const
 {
-    return parent.isValid() ? 0 : m_records.size();
+    return decodeDateTime(m_records.at(row).dateTime);
 }
 
-QVariant QXTRecordsModel::data(const QModelIndex& index, int role) const
+QString QXTRecordsModel::recordName(int row) const
 {
-    if (!index.isValid() || index.row() >= m_records.size() || index.column() >= DataColumns)
-        return SelectableTableModel::data(index, role);
-    const SoundFatItem_t& item = m_records.at(index.row());
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole)
-        return QVariant();
-    switch (index.column()) {
-    case ColumnDate: {
-        const QLocale locale;
-        return locale.toString(decodeDateTime(item.dateTime), DateTime::shortDateTimeFormat(locale));
-    }
-    case ColumnProfile:
-        return nameText(item);
-    case ColumnSize:
-        return QStringLiteral("%1 B").arg(item.len);
-    }
-    return QVariant();
+    return nameText(m_records.at(row));
 }
 
-Qt::ItemFlags QXTRecordsModel::flags(const QModelIndex& index) const
+QString QXTRecordsModel::recordSize(int row) const
 {
-    if (index.isValid() && index.column() < DataColumns)
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return SelectableTableModel::flags(index);
+    return QStringLiteral("%1 B").arg(m_records.at(row).len);
 }
 
 QDateTime QXTRecordsModel::decodeDateTime(uint32_t value)

@@ -1,17 +1,14 @@
 #include "widgettavobusconfig.h"
 
-#include "config.h"
 #include "devicetoolslog.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
 #include "tavobuspageitems.h"
 #include "tavobusvalues.h"
+#include "tavobuswindowcommon.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMetaType>
@@ -20,19 +17,6 @@
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-const QString kFileFilter = QStringLiteral("JSON files (*.jsn);;All files(*.*)");
-
-bool firmwareTooOld(const Device& device, const DeviceSettings& settings)
-{
-    if (device.versionH != settings.requiredMajor)
-        return device.versionH < settings.requiredMajor;
-    return device.versionL < settings.requiredMinor;
-}
-
-} // namespace
 
 WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper* worker, QWidget* parent)
     : QWidget(parent, Qt::Window), m_device(device), m_worker(worker)
@@ -197,16 +181,7 @@ bool WidgetTavoBusConfig::buildPage()
 
     if (m_firstBuild) {
         m_firstBuild = false;
-        if (firmwareTooOld(m_device, m_settings)) {
-            const QString text =
-                tr("Please update your device <ul><li>%1 Version %2.%3 <i>(Required %4.%5)</i></li></ul>")
-                    .arg(QString::fromLatin1(m_device.name))
-                    .arg(m_device.versionH, 0, 16)
-                    .arg(m_device.versionL, 2, 16, QLatin1Char('0'))
-                    .arg(m_settings.requiredMajor, 0, 16)
-                    .arg(m_settings.requiredMinor, 2, 16, QLatin1Char('0'));
-            QMessageBox::information(m_opening ? parentWidget() : this, tr("Device information"), text);
-        }
+        TavoBusWindowCommon::noticeOldFirmware(m_opening ? parentWidget() : this, m_device, m_settings);
     }
     activateDefinitions();
     return true;
@@ -318,16 +293,7 @@ void WidgetTavoBusConfig::checkLoaded(DevParamVector params)
         return;
     QVariantList list;
     for (const DevParamMap& received : params) {
-        if (DevParamMap* held = m_settings.getDeviceParamByAddr(received.addr)) {
-            held->paramId = received.paramId;
-            held->addr = received.addr;
-            held->size = received.size;
-            held->value = received.value;
-            held->flags = received.flags;
-            held->flags2 = received.flags2;
-            held->desc = received.desc;
-            held->extraText = received.extraText;
-        }
+        TavoBusWindowCommon::storeReceived(m_settings, received);
         QVariantMap map{{QStringLiteral("id"), int(received.paramId)},
                         {QStringLiteral("value"), TavoBusValues::intValue(received)}};
         if (received.isFloat())
@@ -469,14 +435,9 @@ void WidgetTavoBusConfig::TavoBusCommandConfirmed(int addr)
 
 void WidgetTavoBusConfig::TavoBusError(QString error)
 {
-    if (m_closing)
-        return;
-    m_closing = true;
-    m_retryTimer.stop();
-    QPointer<WidgetTavoBusConfig> self(this);
-    QMessageBox::critical(this, tr("Device error"), error);
-    if (self)
-        close();
+    if (!m_closing)
+        m_retryTimer.stop();
+    TavoBusWindowCommon::closeOnError(this, m_closing, error);
 }
 
 void WidgetTavoBusConfig::serialPercentage(int percent)
@@ -497,42 +458,19 @@ void WidgetTavoBusConfig::setStatusMessage(QString msg)
 
 void WidgetTavoBusConfig::exportData()
 {
-    Config* config = Config::getInstance();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Open TAVO Bus for export"),
-                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
-    if (path.isEmpty())
-        return;
-    config->exportDir = QFileInfo(path).absolutePath();
-    if (m_settings.exportDevice(path.toLocal8Bit().constData(), m_settings.name.c_str()) != 0)
-        QMessageBox::critical(
-            this, tr("Error"),
-            tr("<b>Unable to export device<br> configuration to a file:</b><ul><li>%1</li></ul>").arg(path));
+    TavoBusWindowCommon::exportSettings(this, m_settings);
 }
 
 void WidgetTavoBusConfig::importData()
 {
-    Config* config = Config::getInstance();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open TAVO Bus exported data"),
-                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
-    if (path.isEmpty())
+    if (!TavoBusWindowCommon::importSettings(this, m_settings))
         return;
-    config->exportDir = QFileInfo(path).absolutePath();
-    if (m_settings.importDevice(path.toLocal8Bit().constData()) != 0) {
-        QMessageBox::critical(
-            this, tr("Error"),
-            tr("<b>Unable to import device<br> configuration from a file:</b><ul><li>%1</li></ul>").arg(path));
-        return;
-    }
-    DevParamVector written;
-    for (uint32_t i = 0; i < m_settings.params.count(); ++i) {
-        DevParamMap& param = m_settings.params[i];
-        if ((param.flags & ParamWrite) && (param.flags & ParamWritePending)) {
-            param.flags |= ParamValid;
-            written << param;
-        }
-    }
+    const DevParamVector written = TavoBusWindowCommon::pendingWrites(m_settings);
     if (written.isEmpty())
         return;
+    // The imported values are now the ones the device is to hold.
+    for (const DevParamMap& param : written)
+        TavoBusWindowCommon::storeReceived(m_settings, param);
     checkLoaded(written);
     queueCall(m_worker.data(), &SerialPortWrapper::TavoBusDeviceWrite, written);
 }

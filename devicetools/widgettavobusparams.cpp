@@ -6,23 +6,15 @@
 #include "serialportwrapper.h"
 #include "tavobustablemodel.h"
 #include "tavobusvalues.h"
+#include "tavobuswindowcommon.h"
 
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
-
-namespace {
-
-const QString kFileFilter = QStringLiteral("JSON files (*.jsn);;All files(*.*)");
-
-} // namespace
 
 WidgetTavoBusParams::WidgetTavoBusParams(const Device& device, SerialPortWrapper* worker, QWidget* parent)
     : QWidget(parent, Qt::Dialog), m_device(device), m_worker(worker)
@@ -87,18 +79,7 @@ bool WidgetTavoBusParams::open()
     m_settings.setParamsRefreshable(kRefreshMs, true);
     setWindowTitle(tr("TAVO Bus Device Properties: %1").arg(QString::fromLatin1(m_device.name)));
 
-    const bool tooOld = m_device.versionH != m_settings.requiredMajor ? m_device.versionH < m_settings.requiredMajor
-                                                                      : m_device.versionL < m_settings.requiredMinor;
-    if (tooOld) {
-        QMessageBox::information(
-            parentWidget(), tr("Device information"),
-            tr("Please update your device <ul><li>%1 Version %2.%3 <i>(Required %4.%5)</i></li></ul>")
-                .arg(QString::fromLatin1(m_device.name))
-                .arg(m_device.versionH, 0, 16)
-                .arg(m_device.versionL, 2, 16, QLatin1Char('0'))
-                .arg(m_settings.requiredMajor, 0, 16)
-                .arg(m_settings.requiredMinor, 2, 16, QLatin1Char('0')));
-    }
+    TavoBusWindowCommon::noticeOldFirmware(parentWidget(), m_device, m_settings);
 
     m_view->setModel(m_model);
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -146,13 +127,7 @@ void WidgetTavoBusParams::closeEvent(QCloseEvent* event)
 
 void WidgetTavoBusParams::TavoBusError(QString error)
 {
-    if (m_closing)
-        return;
-    m_closing = true;
-    QPointer<WidgetTavoBusParams> self(this);
-    QMessageBox::critical(this, tr("Device error"), error);
-    if (self)
-        close();
+    TavoBusWindowCommon::closeOnError(this, m_closing, error);
 }
 
 void WidgetTavoBusParams::serialPercentage(int percent)
@@ -164,16 +139,7 @@ void WidgetTavoBusParams::serialPercentage(int percent)
 void WidgetTavoBusParams::checkLoaded(DevParamVector params)
 {
     for (const DevParamMap& received : params) {
-        if (DevParamMap* held = m_settings.getDeviceParamByAddr(received.addr)) {
-            held->paramId = received.paramId;
-            held->addr = received.addr;
-            held->size = received.size;
-            held->value = received.value;
-            held->flags = received.flags;
-            held->flags2 = received.flags2;
-            held->desc = received.desc;
-            held->extraText = received.extraText;
-        }
+        TavoBusWindowCommon::storeReceived(m_settings, received);
     }
 }
 
@@ -211,42 +177,15 @@ void WidgetTavoBusParams::writeFloatParam(int paramId, double value)
 
 void WidgetTavoBusParams::exportData()
 {
-    Config* config = Config::getInstance();
-    const QString path = QFileDialog::getSaveFileName(this, tr("Open TAVO Bus for export"),
-                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
-    if (path.isEmpty())
-        return;
-    config->exportDir = QFileInfo(path).absolutePath();
-    if (m_settings.exportDevice(path.toLocal8Bit().constData(), m_settings.name.c_str()) != 0)
-        QMessageBox::critical(
-            this, tr("Error"),
-            tr("<b>Unable to export device<br> configuration to a file:</b><ul><li>%1</li></ul>").arg(path));
+    TavoBusWindowCommon::exportSettings(this, m_settings);
 }
 
 void WidgetTavoBusParams::importData()
 {
-    Config* config = Config::getInstance();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Open TAVO Bus exported data"),
-                                                      QDir(config->exportDir).absolutePath(), kFileFilter);
-    if (path.isEmpty())
+    if (!TavoBusWindowCommon::importSettings(this, m_settings))
         return;
-    config->exportDir = QFileInfo(path).absolutePath();
-    if (m_settings.importDevice(path.toLocal8Bit().constData()) != 0) {
-        QMessageBox::critical(
-            this, tr("Error"),
-            tr("<b>Unable to import device<br> configuration from a file:</b><ul><li>%1</li></ul>").arg(path));
-        return;
-    }
     m_model->setTavoBusData(m_settings);
-    DevParamVector written;
-    for (uint32_t i = 0; i < m_settings.params.count(); ++i) {
-        DevParamMap& param = m_settings.params[i];
-        if ((param.flags & ParamWrite) && (param.flags & ParamWritePending)) {
-            DevParamMap copy = param;
-            copy.flags |= ParamValid;
-            written << copy;
-        }
-    }
+    const DevParamVector written = TavoBusWindowCommon::pendingWrites(m_settings);
     if (!written.isEmpty())
         queueCall(m_worker.data(), &SerialPortWrapper::TavoBusDeviceWrite, written);
 }

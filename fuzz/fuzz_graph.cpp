@@ -6,9 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
-#include <QDropEvent>
 #include <QImage>
-#include <QMimeData>
 #include <QPainter>
 
 #include <cmath>
@@ -20,10 +18,9 @@
 #include "telemetrydata.h"
 #include "widgetgraph.h"
 #include "widgetmanager.h"
+#include "windowfuzz.h"
 
 namespace {
-
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 TelemetryVar makeVar(int param, const char* name, const char* unit, int step, int spread)
 {
@@ -34,18 +31,11 @@ TelemetryVar makeVar(int param, const char* name, const char* unit, int step, in
     return var;
 }
 
-struct Workspace
+struct Workspace : windowfuzz::TelemetryWorkspace
 {
     Workspace()
+        : TelemetryWorkspace("fuzz_graph")
     {
-        qInstallMessageHandler(dropMessages);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_graph";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-        data = new TelemetryData;
-        manager = new WidgetManager(data);
         TelemetryDataPackage package;
         TelemetrySensor one(1, QStringLiteral("One"));
         one.addVariable(makeVar(1, "A1", "V", 100, 90), false);
@@ -58,12 +48,8 @@ struct Workspace
         package.getMessages()->add(TelemetryMessage(1, 300, QStringLiteral("note")));
         package.getMessages()->add(TelemetryMessage(900, 'A'));
         package.setMaxTimestamp(400 * 1000 + 5000);
-        data->setDataPackage(package);
-        QObject::connect(data, &TelemetryData::sensorsChanged, manager, &WidgetManager::sensorsChanged);
+        show(package);
     }
-    QApplication* app;
-    TelemetryData* data;
-    WidgetManager* manager;
 };
 
 using jsonfuzz::parse;
@@ -102,12 +88,6 @@ bool sameCurves(const WidgetGraph& a, const WidgetGraph& b)
 
 } // namespace
 
-// The font library keeps caches of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Workspace workspace;
@@ -116,18 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
 
     WidgetGraph graph;
-    graph.resize(320, 200);
-    graph.connectManager(workspace.manager);
-    workspace.manager->addWidget(&graph);
-    workspace.manager->setActive(&graph);
+    workspace.adopt(&graph);
 
     // The bytes as a sensor drop.
-    QMimeData mime;
-    mime.setData(SensorMimeData::sensorFormat, bytes);
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&graph, &enter);
-    QDropEvent drop(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&graph, &drop);
+    windowfuzz::dropOnto(&graph, SensorMimeData::sensorFormat, bytes);
     if (graph.curves().size() > 1 || (size != 5 && !graph.curves().isEmpty()))
         abort();
 

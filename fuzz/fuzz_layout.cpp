@@ -18,10 +18,9 @@
 #include "kadrelwidgetfactory.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
+#include "windowfuzz.h"
 
 namespace {
-
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // A plain window kind with one integer and one text key of its own.
 class FuzzWindow : public KadrelWidget<QWidget>
@@ -63,12 +62,7 @@ struct Workspace
 {
     Workspace()
     {
-        qInstallMessageHandler(dropMessages);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_layout";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
+        app = windowfuzz::startApplication("fuzz_layout");
         manager = new WidgetManager(nullptr);
         WidgetContainer::Manager = manager;
         WidgetFactory::getInstance().registerWindow<FuzzWindow>("Alpha", "Alpha");
@@ -182,12 +176,6 @@ void change(WidgetContainer* root, const uint8_t* data, size_t size)
 }
 
 } // namespace
-
-// The font library keeps caches of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

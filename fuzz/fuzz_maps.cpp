@@ -6,9 +6,7 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QDropEvent>
 #include <QImage>
-#include <QMimeData>
 
 #include <cmath>
 #include <cstdint>
@@ -19,10 +17,9 @@
 #include "telemetrydata.h"
 #include "widgetmanager.h"
 #include "widgetmaps.h"
+#include "windowfuzz.h"
 
 namespace {
-
-void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 TelemetryItem gps(double degrees, bool longitude, long time)
 {
@@ -33,18 +30,11 @@ TelemetryItem gps(double degrees, bool longitude, long time)
     return TelemetryItem(TelemetryItem::TypeGPS, flags, qint32(raw), time);
 }
 
-struct Workspace
+struct Workspace : windowfuzz::TelemetryWorkspace
 {
     Workspace()
+        : TelemetryWorkspace("fuzz_maps")
     {
-        qInstallMessageHandler(dropMessages);
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_maps";
-        static char* argv[] = {name, nullptr};
-        app = new QApplication(argc, argv);
-        data = new TelemetryData;
-        manager = new WidgetManager(data);
         // A flight with a fix a continent away and a sensor of the GPS logger's kind.
         TelemetryDataPackage package;
         TelemetrySensor one(0x0001A401u, QStringLiteral("GPS"));
@@ -70,12 +60,8 @@ struct Workspace
         package.getData()->append(one);
         package.getData()->append(logger);
         package.setMaxTimestamp(300 * 200);
-        data->setDataPackage(package);
-        QObject::connect(data, &TelemetryData::sensorsChanged, manager, &WidgetManager::sensorsChanged);
+        show(package);
     }
-    QApplication* app;
-    TelemetryData* data;
-    WidgetManager* manager;
 };
 
 using jsonfuzz::parse;
@@ -109,12 +95,6 @@ void paint(WidgetMaps* window)
 
 } // namespace
 
-// The font library keeps caches of its own until the process ends.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Workspace workspace;
@@ -123,18 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
 
     WidgetMaps window;
-    window.resize(320, 200);
-    window.connectManager(workspace.manager);
-    workspace.manager->addWidget(&window);
-    workspace.manager->setActive(&window);
+    workspace.adopt(&window);
 
     // The bytes as a GPS drop.
-    QMimeData mime;
-    mime.setData(QStringLiteral("application/x-zevikadrel-gps"), bytes);
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &enter);
-    QDropEvent drop(QPoint(100, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(&window, &drop);
+    windowfuzz::dropOnto(&window, QStringLiteral("application/x-zevikadrel-gps"), bytes);
     checkRanges(window);
     paint(&window);
 

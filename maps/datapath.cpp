@@ -1,5 +1,6 @@
 #include "datapath.h"
 
+#include "imath.h"
 #include "mapslog.h"
 
 #include <QtMath>
@@ -9,26 +10,14 @@
 
 namespace {
 
-int roundToInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::round(v);
-    if (r >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(r);
-}
-
 int floorToInt(double v)
 {
-    return roundToInt(std::floor(v));
+    return roundToInt32(std::floor(v));
 }
 
 int ceilToInt(double v)
 {
-    return roundToInt(std::ceil(v));
+    return roundToInt32(std::ceil(v));
 }
 
 // Manhattan distance, cut towards zero; huge or broken values stay finite.
@@ -42,7 +31,7 @@ qint64 distance(const QPointF& a, const QPointF& b)
 
 int blendComponent(int low, int high, double f)
 {
-    return qBound(0, roundToInt(low + (high - low) * f), 255);
+    return qBound(0, roundToInt32(low + (high - low) * f), 255);
 }
 
 QColor blend(const QColor& low, const QColor& high, double f)
@@ -66,7 +55,7 @@ void DataPath::append(const MapsPointCombined& p)
 {
     m_points.append(p);
     MapsPointCombined& added = m_points.last();
-    added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt(p.value)));
+    added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
     if (m_firstValid < 0 && p.valid)
         m_firstValid = m_points.size() - 1;
     m_appended = true;
@@ -99,7 +88,7 @@ void DataPath::zoom(QPoint offset, int zoom)
 void DataPath::updateColors()
 {
     for (MapsPointCombined& p : m_points)
-        p.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt(p.value)));
+        p.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
     updateCache();
 }
 
@@ -285,7 +274,7 @@ void DataPath::buildFrom(int i) const
                 const double t = k * step;
                 MapsPointCombined q;
                 q.point = getCatmull(t, p0, pi.point, pj.point, p3);
-                q.timestamp = roundToInt(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t);
+                q.timestamp = roundToInt32(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t);
                 q.value = pi.value + (pj.value - pi.value) * t;
                 q.color = blend(pi.color, pj.color, t);
                 q.valid = false;

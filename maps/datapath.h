@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include "mapsprojection.h"
+#include "trackstyle.h"
 
 class GPSMaps;
 
@@ -27,8 +28,9 @@ Q_DECLARE_TYPEINFO(MapsPointCombined, Q_MOVABLE_TYPE);
 // drawing cache derived from them (points within 2 px dropped, longer gaps filled with
 // Catmull-Rom points, time, value and colour interpolated). Panning changes only an
 // offset that is added on reading. Appending points (live data) extends the cache from
-// its last two kept points instead of rebuilding it. GUI thread only.
-class DataPath
+// its last two kept points instead of rebuilding it. The style is assigned by the map
+// window. GUI thread only.
+class DataPath : public TrackStyle
 {
 public:
     DataPath() = default;
@@ -70,16 +72,6 @@ public:
         m_offsetY += dy;
     }
 
-    // Settings assigned by the map window.
-    bool restrictRoute = false;
-    bool customLineColor = false;
-    int restrictedTime = 20000;
-    QColor minColor = Qt::red;
-    int minValue = 0;
-    QColor midColor = Qt::green;
-    int midValue = 0;
-    QColor maxColor = Qt::blue;
-    int maxValue = 0;
 
 private:
     struct Box

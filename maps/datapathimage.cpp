@@ -70,22 +70,12 @@ const DataPathImage::DataPathImageTile* DataPathImage::tile(int index) const
 
 bool DataPathImage::settingsMatch() const
 {
-    return m_path->customLineColor == m_customLineColor && m_path->minColor == m_minColor
-           && m_path->minValue == m_minValue && m_path->midColor == m_midColor && m_path->midValue == m_midValue
-           && m_path->maxColor == m_maxColor && m_path->maxValue == m_maxValue;
+    return m_style.sameColours(*m_path);
 }
 
 void DataPathImage::copySettings()
 {
-    m_restrictRoute = m_path->restrictRoute;
-    m_customLineColor = m_path->customLineColor;
-    m_restrictedTime = m_path->restrictedTime;
-    m_minColor = m_path->minColor;
-    m_minValue = m_path->minValue;
-    m_midColor = m_path->midColor;
-    m_midValue = m_path->midValue;
-    m_maxColor = m_path->maxColor;
-    m_maxValue = m_path->maxValue;
+    m_style = *m_path;
 }
 
 void DataPathImage::paintPath(QPainter& painter, QSize size)
@@ -116,8 +106,8 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
         m_intervalsLoaded = true;
     }
 
-    const int from = m_restrictRoute ? m_from : kAllFrom;
-    const int to = m_restrictRoute ? m_to : kAllTo;
+    const int from = m_style.restrictRoute ? m_from : kAllFrom;
+    const int to = m_style.restrictRoute ? m_to : kAllTo;
     const TimestampInterval a{qMin(from, m_lastFrom), qMax(from, m_lastFrom)};
     const TimestampInterval b{qMin(to, m_lastTo), qMax(to, m_lastTo)};
     const bool windowMoved = from != m_lastFrom || to != m_lastTo;
@@ -183,7 +173,7 @@ void DataPathImage::generateTile(DataPathImageTile& t)
 
     int first = 0;
     int last = cache.size() - 1;
-    if (m_restrictRoute) {
+    if (m_style.restrictRoute) {
         first = m_from < 0 ? 0 : m_path->findCachePosition(m_from);
         last = m_to < 0 ? cache.size() - 1 : m_path->findCachePosition(m_to);
     }
@@ -203,7 +193,7 @@ void DataPathImage::generateTile(DataPathImageTile& t)
             const MapsPointCombined& c = cache.at(k);
             const QPointF pa = a.point + shift;
             const QPointF pc = c.point + shift;
-            if (m_customLineColor) {
+            if (m_style.customLineColor) {
                 QLinearGradient gradient(pa, pc);
                 gradient.setColorAt(0, a.color);
                 gradient.setColorAt(1, c.color);

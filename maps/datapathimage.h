@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QVector>
 
+#include "trackstyle.h"
+
 class DataPath;
 class QPainter;
 
@@ -85,15 +87,7 @@ private:
     int m_to = -1;
     int m_lastFrom;
     int m_lastTo;
-    bool m_restrictRoute = false;
-    bool m_customLineColor = false;
-    int m_restrictedTime = 20000;
-    QColor m_minColor = Qt::red;
-    int m_minValue = 0;
-    QColor m_midColor = Qt::green;
-    int m_midValue = 0;
-    QColor m_maxColor = Qt::blue;
-    int m_maxValue = 0;
+    TrackStyle m_style; // the path's style when the tiles were drawn
     bool m_intervalsLoaded = false;
     int m_renders = 0;
     static unsigned s_paintCycle;

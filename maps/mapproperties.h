@@ -5,25 +5,17 @@
 #include <QMetaType>
 
 #include "telemetrysensor.h"
+#include "trackstyle.h"
 
-// The track settings of one map window, copied between the window and its properties
-// dialog.
-struct MapProperties
+// The track settings of one map window (the parameters it shows and its style), copied
+// between the window and its properties dialog.
+struct MapProperties : TrackStyle
 {
     TelemetrySimplePair latitude{0, 0};
     TelemetrySimplePair longitude{0, 0}; // one track point per sample of this parameter
     TelemetrySimplePair value{0, 0};     // colours the track ("Alti" in layouts)
     TelemetrySimplePair validity{0, 0};  // sample value 1 marks a position usable
     TelemetrySimplePair azimuth{0, 0};   // kept in layouts only
-    bool restrictRoute = false;
-    bool customLineColor = false;
-    int restrictedTime = 20000;
-    QColor minColor = Qt::red;
-    int minValue = 0;
-    QColor midColor = Qt::green;
-    int midValue = 0;
-    QColor maxColor = Qt::blue;
-    int maxValue = 0;
 };
 
 inline bool operator==(const MapProperties& a, const MapProperties& b)

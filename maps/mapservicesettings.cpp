@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUrl>
 
 namespace {
 
@@ -106,15 +105,6 @@ QString MapServiceSettings::overrideFile()
 
 QString MapServiceSettings::normalizeEndpoint(const QString& address)
 {
-    QString text = address.trimmed();
-    while (text.endsWith(QLatin1Char('/')))
-        text.chop(1);
-    if (text.isEmpty())
-        return QString();
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || !url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
-        return QString();
-    return url.toString();
+    // A map service endpoint is held to the same form as the update server's address.
+    return Config::normalizeUpdateServer(address);
 }

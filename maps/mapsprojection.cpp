@@ -1,9 +1,10 @@
 #include "mapsprojection.h"
 
+#include "imath.h"
+
 #include <QtGlobal>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -17,20 +18,6 @@ int clampZoom(int zoom)
 double scaleOf(int zoom)
 {
     return double(qint64(1) << (MapsProjection::kMaxZoom - clampZoom(zoom)));
-}
-
-// Halves away from zero; NaN and values beyond int become the nearest bound (0 for NaN),
-// so that a broken fix can never make the conversion undefined.
-int toInt(double v)
-{
-    if (std::isnan(v))
-        return 0;
-    const double r = std::round(v);
-    if (r >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (r <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(r);
 }
 
 } // namespace
@@ -57,7 +44,7 @@ QPoint MapsProjection::gpsToPoint(const GPSPoint& p, int zoom)
 QPoint MapsProjection::getCoords(const GPSPoint& p, QPoint offset, int zoom)
 {
     const QPointF e = exactPoint(p, zoom);
-    return QPoint(toInt(e.x() + offset.x()), toInt(e.y() + offset.y()));
+    return QPoint(roundToInt32(e.x() + offset.x()), roundToInt32(e.y() + offset.y()));
 }
 
 GPSPoint MapsProjection::adjustCoords(int x, int y, int zoom)

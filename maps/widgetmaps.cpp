@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "gpsmaps.h"
+#include "layoutjson.h"
 #include "mapslog.h"
 #include "sensors.h"
 #include "telemetrydata.h"
@@ -42,23 +43,6 @@ int nearestInt(double v)
 bool isGpsLogger(quint32 sensorId)
 {
     return ID_indextab(static_cast<unsigned short>(sensorId & 0xFFFF)) == 1;
-}
-
-void writeInt(Json* writer, const char* key, int value)
-{
-    writer->openObjectVar(key);
-    writer->addInt(value);
-    writer->closeObjectVar();
-}
-
-void writePair(Json* writer, const char* key, const TelemetrySimplePair& pair)
-{
-    writer->openObjectVar(key);
-    writer->openArray();
-    writer->addInt(int32_t(pair.sensorId));
-    writer->addInt(pair.param);
-    writer->closeArray();
-    writer->closeObjectVar();
 }
 
 void readPair(Vector<JsonKeyValue*>* members, const char* key, TelemetrySimplePair* pair)
@@ -147,23 +131,23 @@ void WidgetMaps::makeActive()
 
 ErrorCode WidgetMaps::save(Json* writer, bool isExport)
 {
-    writeInt(writer, "Zoom", m_zoom);
-    writeInt(writer, "Width", width());
-    writeInt(writer, "Height", height());
-    writeInt(writer, "posX", m_posX);
-    writeInt(writer, "posY", m_posY);
-    writeInt(writer, "MapProvider", m_maps->providerIndex());
-    writeInt(writer, "MapType", m_maps->typeIndex());
+    LayoutJson::writeInt(writer, "Zoom", m_zoom);
+    LayoutJson::writeInt(writer, "Width", width());
+    LayoutJson::writeInt(writer, "Height", height());
+    LayoutJson::writeInt(writer, "posX", m_posX);
+    LayoutJson::writeInt(writer, "posY", m_posY);
+    LayoutJson::writeInt(writer, "MapProvider", m_maps->providerIndex());
+    LayoutJson::writeInt(writer, "MapType", m_maps->typeIndex());
     if (isExport)
         return ERR_OK;
-    writePair(writer, "Sensor-Lat", m_properties.latitude);
-    writePair(writer, "Sensor-Lon", m_properties.longitude);
-    writePair(writer, "Sensor-Valid", m_properties.validity);
-    writePair(writer, "Sensor-Alti", m_properties.value);
-    writePair(writer, "Sensor-Azim", m_properties.azimuth);
-    writeInt(writer, "RestrictRoute", m_properties.restrictRoute ? 1 : 0);
-    writeInt(writer, "RestrictedTime", m_properties.restrictedTime);
-    writeInt(writer, "CustomLineColor", m_properties.customLineColor ? 1 : 0);
+    LayoutJson::writePair(writer, "Sensor-Lat", m_properties.latitude);
+    LayoutJson::writePair(writer, "Sensor-Lon", m_properties.longitude);
+    LayoutJson::writePair(writer, "Sensor-Valid", m_properties.validity);
+    LayoutJson::writePair(writer, "Sensor-Alti", m_properties.value);
+    LayoutJson::writePair(writer, "Sensor-Azim", m_properties.azimuth);
+    LayoutJson::writeInt(writer, "RestrictRoute", m_properties.restrictRoute ? 1 : 0);
+    LayoutJson::writeInt(writer, "RestrictedTime", m_properties.restrictedTime);
+    LayoutJson::writeInt(writer, "CustomLineColor", m_properties.customLineColor ? 1 : 0);
     writer->openObjectVar("Colors");
     writer->openArray();
     writer->addString(colorText(m_properties.minColor).toLatin1().constData());
@@ -476,15 +460,7 @@ void WidgetMaps::paintEvent(QPaintEvent*)
 
 void WidgetMaps::copySettingsToPath()
 {
-    m_path.restrictRoute = m_properties.restrictRoute;
-    m_path.customLineColor = m_properties.customLineColor;
-    m_path.restrictedTime = m_properties.restrictedTime;
-    m_path.minColor = m_properties.minColor;
-    m_path.minValue = m_properties.minValue;
-    m_path.midColor = m_properties.midColor;
-    m_path.midValue = m_properties.midValue;
-    m_path.maxColor = m_properties.maxColor;
-    m_path.maxValue = m_properties.maxValue;
+    static_cast<TrackStyle&>(m_path) = m_properties;
 }
 
 MapsPointCombined WidgetMaps::makePoint(const TelemetryItem& lonSample, const TelemetryVar* latitude,

@@ -5,12 +5,23 @@
 #include <QQuickItem>
 
 #include "config.h"
+#include "kadrelresources.h"
 #include "viewslog.h"
 
 QuickViewHost::QuickViewHost(QQuickWidget* view, bool reportErrors)
     : QObject(view), m_view(view), m_reportErrors(reportErrors)
 {
     connect(view, &QQuickWidget::statusChanged, this, &QuickViewHost::onStatusChanged);
+}
+
+void QuickViewHost::prepareSensorView(QQuickWidget* view)
+{
+    initKadrelResources();
+    view->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    view->setMinimumSize(200, 100);
+    view->setAcceptDrops(true);
+    view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void QuickViewHost::load(const QUrl& source)

@@ -27,6 +27,11 @@ public:
     // Sets the root's "themeColor" to the current theme's colour.
     void applyTheme();
 
+    // The set-up of a sensor window's view: the program's resources, sized with the window,
+    // sensors dropped on it, and a context menu that comes from the view's signal, never
+    // from the widget.
+    static void prepareSensorView(QQuickWidget* view);
+
     // Loads the view's source and follows its status from here on.
     void load(const QUrl& source);
 

@@ -22,6 +22,7 @@
 
 #include "config.h"
 #include "datatablemodel.h"
+#include "layoutjson.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
 #include "widgetmanager.h"
@@ -31,13 +32,6 @@ namespace {
 QIcon programIcon(const char* name)
 {
     return QIcon(QStringLiteral(":/Icons/Program/Resources/") + QLatin1String(name));
-}
-
-void writeInt(Json* writer, const char* key, int32_t value)
-{
-    writer->openObjectVar(key);
-    writer->addInt(value);
-    writer->closeObjectVar();
 }
 
 // Within this many pixels of the bottom, new rows keep the table at the bottom.
@@ -132,35 +126,17 @@ ErrorCode WidgetDataTable::save(Json* writer, bool isExport)
 {
     if (isExport)
         return ERR_OK;
-    writer->openObjectVar("Sensors");
-    writer->openArray();
-    for (const TelemetrySimplePair& pair : m_chosen) {
-        writer->openArray();
-        writer->addInt(int32_t(pair.sensorId));
-        writer->addInt(pair.param);
-        writer->closeArray();
-    }
-    writer->closeArray();
-    writer->closeObjectVar();
-    writeInt(writer, "Period", m_period->value());
-    writeInt(writer, "Smooth", m_smooth->isChecked() ? 1 : 0);
-    writeInt(writer, "Valid", m_valid->isChecked() ? 1 : 0);
+    LayoutJson::writePairList(writer, "Sensors", m_chosen.toVector());
+    LayoutJson::writeInt(writer, "Period", m_period->value());
+    LayoutJson::writeInt(writer, "Smooth", m_smooth->isChecked() ? 1 : 0);
+    LayoutJson::writeInt(writer, "Valid", m_valid->isChecked() ? 1 : 0);
     return ERR_OK;
 }
 
 ErrorCode WidgetDataTable::load(Vector<JsonKeyValue*>* members)
 {
-    if (Vector<JsonValue*>* sensors = Json::findArray("Sensors", members)) {
-        for (int i = 0; i < sensors->count(); ++i) {
-            Vector<JsonValue*>* element = Json::findArray(i, sensors);
-            if (!element)
-                break;
-            const int32_t* id = Json::findInt(0, element);
-            const int32_t* param = Json::findInt(1, element);
-            if (id && param)
-                m_chosen.append(TelemetrySimplePair{quint32(*id), *param});
-        }
-    }
+    for (const TelemetrySimplePair& pair : LayoutJson::readPairList(members, "Sensors"))
+        m_chosen.append(pair);
     const int32_t* period = Json::findInt("Period", members);
     const int32_t* smooth = Json::findInt("Smooth", members);
     const int32_t* valid = Json::findInt("Valid", members);

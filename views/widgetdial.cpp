@@ -7,9 +7,10 @@
 #include <QStyle>
 
 #include <cmath>
-#include <limits>
 
-#include "kadrelresources.h"
+#include "imath.h"
+#include "latestvaluesmenu.h"
+#include "layoutjson.h"
 #include "quickviewhost.h"
 #include "telemetrydata.h"
 #include "viewslog.h"
@@ -17,13 +18,6 @@
 #include "widgetmanager.h"
 
 namespace {
-
-void writeInt(Json* writer, const char* key, int32_t value)
-{
-    writer->openObjectVar(key);
-    writer->addInt(value);
-    writer->closeObjectVar();
-}
 
 double finiteOr(double value, double fallback)
 {
@@ -35,12 +29,7 @@ double finiteOr(double value, double fallback)
 WidgetDial::WidgetDial(QWidget* parent)
     : KadrelWidget<QQuickWidget>(parent)
 {
-    initKadrelResources();
-    setResizeMode(QQuickWidget::SizeRootObjectToView);
-    setMinimumSize(200, 100);
-    setAcceptDrops(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setContextMenuPolicy(Qt::CustomContextMenu);
+    QuickViewHost::prepareSensorView(this);
 
     m_host = new QuickViewHost(this, true);
     connect(m_host, &QuickViewHost::sensorDropped, this, &WidgetDial::sensorDropped);
@@ -75,23 +64,15 @@ const QVector<TelemetrySensor>* WidgetDial::currentSensors() const
 
 int32_t WidgetDial::hundredths(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    // std::round rounds halves away from zero.
-    const double scaled = std::round(value * 100.0);
-    if (scaled >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (scaled <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(scaled);
+    return roundToInt32(value * 100.0);
 }
 
 ErrorCode WidgetDial::save(Json* writer, bool isExport)
 {
     if (isExport)
         return ERR_OK;
-    writeInt(writer, "Sensor", int32_t(m_sensorId));
-    writeInt(writer, "Param", m_param);
+    LayoutJson::writeInt(writer, "Sensor", int32_t(m_sensorId));
+    LayoutJson::writeInt(writer, "Param", m_param);
     writer->openObjectVar("Props");
     writer->openArray();
     writer->addInt(m_properties.autoRange ? 1 : 0);
@@ -249,17 +230,7 @@ void WidgetDial::popupMenu()
     delete m_menu;
     m_menu = new QMenu(this);
 
-    QAction* latest = m_menu->addAction(tr("Latest values"));
-    latest->setCheckable(true);
-    latest->setChecked(m_properties.latestValues);
-    latest->setData(1);
-    connect(latest, &QAction::triggered, this, &WidgetDial::displayLatest);
-
-    QAction* cursor = m_menu->addAction(tr("Values under cursor"));
-    cursor->setCheckable(true);
-    cursor->setChecked(!m_properties.latestValues);
-    cursor->setData(0);
-    connect(cursor, &QAction::triggered, this, &WidgetDial::displayLatest);
+    LatestValuesMenu::add(m_menu, m_properties.latestValues, this, &WidgetDial::displayLatest);
 
     QAction* properties = m_menu->addAction(tr("Properties..."));
     connect(properties, &QAction::triggered, this, &WidgetDial::propertiesOpen);

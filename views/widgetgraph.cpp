@@ -18,10 +18,11 @@
 #include <QWheelEvent>
 
 #include <cmath>
-#include <limits>
 
 #include "config.h"
 #include "database.h"
+#include "imath.h"
+#include "layoutjson.h"
 #include "sensordata.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
@@ -37,19 +38,6 @@ const double kDefaultTimeWindow = 30000.0;
 const double kMaxLineWidth = 100.0;
 // Colours of this many newest curves are not chosen again for a new curve.
 const int kRecentColors = 8;
-
-// A double as an integer of the layout, clamped into the 32-bit range.
-int32_t clampToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double rounded = std::round(value);
-    if (rounded >= double(std::numeric_limits<int32_t>::max()))
-        return std::numeric_limits<int32_t>::max();
-    if (rounded <= double(std::numeric_limits<int32_t>::min()))
-        return std::numeric_limits<int32_t>::min();
-    return int32_t(rounded);
-}
 
 // A range limit exactly, as text: the integer form (hundredths) cannot hold every value
 // a user reaches.
@@ -68,13 +56,6 @@ bool readExact(const String* text, double* value)
         return false;
     *value = parsed;
     return true;
-}
-
-void writeInt(Json* writer, const char* key, int32_t value)
-{
-    writer->openObjectVar(key);
-    writer->addInt(value);
-    writer->closeObjectVar();
 }
 
 qint64 nowMs()
@@ -194,14 +175,14 @@ void WidgetGraph::connectManager(WidgetManager* manager)
 
 ErrorCode WidgetGraph::save(Json* writer, bool isExport)
 {
-    writeInt(writer, "ShowMessages", m_showMessages ? 1 : 0);
-    writeInt(writer, "ShowGrid", m_showGrid ? 1 : 0);
-    writeInt(writer, "Theme", m_theme);
+    LayoutJson::writeInt(writer, "ShowMessages", m_showMessages ? 1 : 0);
+    LayoutJson::writeInt(writer, "ShowGrid", m_showGrid ? 1 : 0);
+    LayoutJson::writeInt(writer, "Theme", m_theme);
     if (isExport)
         return ERR_OK;
 
-    writeInt(writer, "TimeWindow", clampToInt(qMin(std::round(m_timeWindow / 1000.0), 3600.0)));
-    writeInt(writer, "TimeFrom", clampToInt(double(qMax<qint64>(m_timeFrom / 1000, 0))));
+    LayoutJson::writeInt(writer, "TimeWindow", roundToInt32(qMin(std::round(m_timeWindow / 1000.0), 3600.0)));
+    LayoutJson::writeInt(writer, "TimeFrom", roundToInt32(double(qMax<qint64>(m_timeFrom / 1000, 0))));
 
     writer->openObjectVar("Sensors");
     writer->openArray();
@@ -212,13 +193,13 @@ ErrorCode WidgetGraph::save(Json* writer, bool isExport)
         writer->addInt(p.autoRange ? 1 : 0);
         writer->addInt(p.lockY ? 1 : 0);
         writer->addInt(p.yGrid ? 1 : 0);
-        writer->addInt(clampToInt(p.minimum * 100.0));
-        writer->addInt(clampToInt(p.maximum * 100.0));
+        writer->addInt(roundToInt32(p.minimum * 100.0));
+        writer->addInt(roundToInt32(p.maximum * 100.0));
         writer->addInt(int32_t(0xFF000000u | (p.color.rgb() & 0x00FFFFFFu)));
         writer->addInt(0);
         writer->addInt(p.fill ? 1 : 0);
         writer->addInt(p.alpha);
-        writer->addInt(clampToInt(p.lineWidth * 10.0));
+        writer->addInt(roundToInt32(p.lineWidth * 10.0));
         // The range once more, exactly: readers that know only the first 12 values
         // ignore these.
         writer->addString(exactText(p.minimum).constData());

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "kadrelresources.h"
+#include "layoutjson.h"
 #include "quickviewhost.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
@@ -15,16 +16,6 @@
 #include "widgetmanager.h"
 
 namespace {
-
-void writePair(Json* writer, const char* key, const TelemetrySimplePair& pair)
-{
-    writer->openObjectVar(key);
-    writer->openArray();
-    writer->addInt(int32_t(pair.sensorId));
-    writer->addInt(pair.param);
-    writer->closeArray();
-    writer->closeObjectVar();
-}
 
 void readPair(const char* key, Vector<JsonKeyValue*>* members, TelemetrySimplePair* pair)
 {
@@ -73,8 +64,8 @@ ErrorCode WidgetHorizon::save(Json* writer, bool isExport)
 {
     if (isExport)
         return ERR_OK;
-    writePair(writer, "RollSensor", m_roll);
-    writePair(writer, "PitchSensor", m_pitch);
+    LayoutJson::writePair(writer, "RollSensor", m_roll);
+    LayoutJson::writePair(writer, "PitchSensor", m_pitch);
     return ERR_OK;
 }
 

@@ -7,33 +7,17 @@
 #include <QQmlContext>
 #include <QStyle>
 
-#include "kadrelresources.h"
+#include "latestvaluesmenu.h"
+#include "layoutjson.h"
 #include "quickviewhost.h"
 #include "telemetrydata.h"
 #include "widgetmanager.h"
 #include "widgetvaluesmodel.h"
 
-namespace {
-
-void writeInt(Json* writer, const char* key, int32_t value)
-{
-    writer->openObjectVar(key);
-    writer->addInt(value);
-    writer->closeObjectVar();
-}
-
-} // namespace
-
 WidgetValuesQuick::WidgetValuesQuick(QWidget* parent)
     : KadrelWidget<QQuickWidget>(parent)
 {
-    initKadrelResources();
-    setResizeMode(QQuickWidget::SizeRootObjectToView);
-    setMinimumSize(200, 100);
-    setAcceptDrops(true);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The menu comes from the view's signal, never from the widget.
-    setContextMenuPolicy(Qt::CustomContextMenu);
+    QuickViewHost::prepareSensorView(this);
 
     m_host = new QuickViewHost(this, true);
     connect(m_host, &QuickViewHost::sensorDropped, this, &WidgetValuesQuick::sensorDropped);
@@ -82,19 +66,10 @@ const QVector<TelemetrySensor>* WidgetValuesQuick::currentSensors() const
 
 ErrorCode WidgetValuesQuick::save(Json* writer, bool isExport)
 {
-    writeInt(writer, "DisplayLatest", m_latest ? 1 : 0);
+    LayoutJson::writeInt(writer, "DisplayLatest", m_latest ? 1 : 0);
     if (isExport)
         return ERR_OK;
-    writer->openObjectVar("Sensors");
-    writer->openArray();
-    for (const TelemetrySimplePair& pair : m_chosen) {
-        writer->openArray();
-        writer->addInt(int32_t(pair.sensorId));
-        writer->addInt(pair.param);
-        writer->closeArray();
-    }
-    writer->closeArray();
-    writer->closeObjectVar();
+    LayoutJson::writePairList(writer, "Sensors", m_chosen);
     return ERR_OK;
 }
 
@@ -104,20 +79,10 @@ ErrorCode WidgetValuesQuick::load(Vector<JsonKeyValue*>* members)
         m_latest = *latest != 0;
         m_model->setDisplayLatest(m_latest);
     }
-    if (Vector<JsonValue*>* sensors = Json::findArray("Sensors", members)) {
-        for (int i = 0; i < sensors->count(); ++i) {
-            Vector<JsonValue*>* element = Json::findArray(i, sensors);
-            if (!element)
-                break;
-            const int32_t* id = Json::findInt(0, element);
-            const int32_t* param = Json::findInt(1, element);
-            if (!id || !param)
-                continue;
-            const TelemetrySimplePair pair{quint32(*id), *param};
-            // One card per parameter: a repeated entry would show twice and move oddly.
-            if (!m_chosen.contains(pair))
-                m_chosen.append(pair);
-        }
+    for (const TelemetrySimplePair& pair : LayoutJson::readPairList(members, "Sensors")) {
+        // One card per parameter: a repeated entry would show twice and move oddly.
+        if (!m_chosen.contains(pair))
+            m_chosen.append(pair);
     }
     sensorsUpdated(currentSensors());
     return ERR_OK;
@@ -241,17 +206,7 @@ void WidgetValuesQuick::popupMenu(int index)
     delete m_menu;
     m_menu = new QMenu(this);
 
-    QAction* latest = m_menu->addAction(tr("Latest values"));
-    latest->setCheckable(true);
-    latest->setChecked(m_latest);
-    latest->setData(1);
-    connect(latest, &QAction::triggered, this, &WidgetValuesQuick::displayLatest);
-
-    QAction* cursor = m_menu->addAction(tr("Values under cursor"));
-    cursor->setCheckable(true);
-    cursor->setChecked(!m_latest);
-    cursor->setData(0);
-    connect(cursor, &QAction::triggered, this, &WidgetValuesQuick::displayLatest);
+    LatestValuesMenu::add(m_menu, m_latest, this, &WidgetValuesQuick::displayLatest);
 
     const QIcon stop = style()->standardIcon(QStyle::SP_BrowserStop);
     if (const TelemetryVar* var = m_model->getSensor(index)) {

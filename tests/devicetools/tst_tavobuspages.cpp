@@ -8,6 +8,7 @@
 
 #include "definitionfolder.h"
 #include "devicetools.h"
+#include "devparamfixture.h"
 #include "kadrelresources.h"
 #include "modalanswerer.h"
 #include "shellregistry.h"
@@ -271,18 +272,8 @@ void TestTavoBusPages::valuesReachTheView()
     QVERIFY(open(navDevice()));
     QVariantList seen;
     connect(m_window, &WidgetTavoBusConfig::paramsReceived, this, [&](const QVariantList& list) { seen = list; });
-    DevParamMap known;
-    known.paramId = 3;
-    known.addr = 259;
-    known.size = 4;
-    known.flags = ParamRead | ParamWrite | ParamFloat | ParamValid;
-    known.setFloatValue(-2.75f);
-    DevParamMap unknown;
-    unknown.paramId = 77;
-    unknown.addr = 999;
-    unknown.size = 2;
-    unknown.flags = ParamRead | ParamValid;
-    unknown.value = 0xFFFE;
+    const DevParamMap known = DevParams::floatParam(3, 259, -2.75f);
+    const DevParamMap unknown = DevParams::param(77, 999, 2, ParamRead | ParamValid, 0xFFFE);
     m_window->checkLoaded(DevParamVector{known, unknown});
     QCOMPARE(seen.size(), 2);
     QCOMPARE(seen[0].toMap().value("id").toInt(), 3);
@@ -326,13 +317,8 @@ void TestTavoBusPages::bitWrites()
     QFETCH(bool, val);
     QFETCH(int, written);
     QVERIFY(open(navDevice()));
-    DevParamMap param;
-    param.paramId = 4;
-    param.addr = 263;
-    param.size = 4;
-    param.flags = ParamRead | ParamWrite | (loaded ? ParamValid : 0);
-    param.value = uint32_t(current);
-    m_window->checkLoaded(DevParamVector{param});
+    const uint8_t flags = ParamRead | ParamWrite | (loaded ? ParamValid : 0);
+    m_window->checkLoaded(DevParamVector{DevParams::param(4, 263, 4, flags, uint32_t(current))});
     const int updates = m_window->rootObject()->property("visibilityUpdates").toInt();
     m_window->writeBit(4, bitNo, val);
     for (const DevParamMap& p : m_window->definitions().params) {
@@ -366,13 +352,7 @@ void TestTavoBusPages::expressionLabels()
     QFETCH(QString, label);
     QFETCH(QString, text);
     QVERIFY(open(navDevice()));
-    DevParamMap param;
-    param.paramId = 2;
-    param.addr = 257;
-    param.size = 2;
-    param.flags = ParamRead | ParamWrite | ParamValid;
-    param.value = 0xFFFD;
-    m_window->checkLoaded(DevParamVector{param});
+    m_window->checkLoaded(DevParamVector{DevParams::param(2, 257, 2, ParamRead | ParamWrite | ParamValid, 0xFFFD)});
     QCOMPARE(m_window->parseExprLabel(label), text);
 }
 
@@ -400,13 +380,7 @@ void TestTavoBusPages::visibilityOfItems()
     QTest::qWait(5 * WidgetTavoBusConfig::kVisibilityMs);
     QCOMPARE(root->property("visibilityUpdates").toInt(), settled);
 
-    DevParamMap param;
-    param.paramId = 1;
-    param.addr = 256;
-    param.size = 1;
-    param.flags = ParamRead | ParamWrite | ParamValid;
-    param.value = 7;
-    m_window->checkLoaded(DevParamVector{param});
+    m_window->checkLoaded(DevParamVector{DevParams::param(1, 256, 1, ParamRead | ParamWrite | ParamValid, 7)});
     QVERIFY(!m_window->isComponentVisible(8));
     QTRY_COMPARE(root->property("visibilityUpdates").toInt(), settled + 1);
 }

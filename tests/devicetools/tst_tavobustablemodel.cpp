@@ -5,35 +5,14 @@
 
 #include <QSignalSpy>
 
+#include "devparamfixture.h"
 #include "tavobustablemodel.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-DevParamMap param(uint16_t id, uint16_t addr, uint8_t size, uint8_t flags, uint32_t value = 0, uint8_t flags2 = 0,
-                  const QString& desc = QString())
-{
-    DevParamMap p;
-    p.paramId = id;
-    p.addr = addr;
-    p.size = size;
-    p.flags = flags;
-    p.flags2 = flags2;
-    p.value = value;
-    p.desc = desc;
-    return p;
-}
-
-DevParamMap floatParam(uint16_t id, uint16_t addr, float f, uint8_t extra = ParamValid)
-{
-    DevParamMap p = param(id, addr, 4, ParamRead | ParamWrite | ParamFloat | extra);
-    p.setFloatValue(f);
-    return p;
-}
-
-} // namespace
+using DevParams::floatParam;
+using DevParams::param;
 
 class TestTavoBusTableModel : public QObject
 {

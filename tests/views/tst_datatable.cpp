@@ -159,6 +159,31 @@ void fillModel(DataTableModel* model, QVector<TelemetrySensor>* keep, int rows, 
     model->resetSensors(pointers);
 }
 
+// A table window on a bus with these sensors, showing the first parameter of each of
+// the `shown` sensors in that order.
+struct TableOnBus
+{
+    Bus bus;
+    WidgetDataTable table;
+
+    explicit TableOnBus(const QVector<TelemetrySensor>& sensors, const QVector<quint32>& shown = {})
+    {
+        bus.setSensors(sensors);
+        bus.attach(&table);
+        for (quint32 id : shown)
+            dropParam(&table, param(bus, id, 1));
+    }
+};
+
+// A model of `rows` rows and `columns` columns, with the sensors it shows.
+struct FilledModel
+{
+    DataTableModel model;
+    QVector<TelemetrySensor> keep;
+
+    FilledModel(int rows, int columns) { fillModel(&model, &keep, rows, columns); }
+};
+
 } // namespace
 
 class TestDataTable : public QObject
@@ -316,11 +341,9 @@ void TestDataTable::timeTexts()
 
 void TestDataTable::smoothDisablesValidKeepingItsState()
 {
-    Bus bus;
-    bus.setSensors({makeSensor(kGps, "GPS", {makeVar(1, "A", "m", {{1000, 10}, {3000, 30}, {3100, 31}})})});
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
+    TableOnBus onBus({makeSensor(kGps, "GPS", {makeVar(1, "A", "m", {{1000, 10}, {3000, 30}, {3100, 31}})})},
+                     {kGps});
+    WidgetDataTable& table = onBus.table;
     table.validBox()->setChecked(true);
     QVERIFY(table.model()->isValidOnly());
     QCOMPARE(table.model()->data(table.model()->index(15, 0)).toString(), QString());
@@ -371,13 +394,11 @@ void TestDataTable::followsALoadedLog()
 
 void TestDataTable::followsLiveData()
 {
-    Bus bus;
-    bus.setSensors({makeSensor(kGps, "GPS", {makeVar(1, "A", "m", {{0, 1}, {1000, 2}})}),
-                    makeSensor(kVario, "Vario", {makeVar(1, "B", "m", {{0, 5}, {500, 6}})})});
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
-    dropParam(&table, param(bus, kVario, 1));
+    TableOnBus onBus({makeSensor(kGps, "GPS", {makeVar(1, "A", "m", {{0, 1}, {1000, 2}})}),
+                      makeSensor(kVario, "Vario", {makeVar(1, "B", "m", {{0, 5}, {500, 6}})})},
+                     {kGps, kVario});
+    Bus& bus = onBus.bus;
+    WidgetDataTable& table = onBus.table;
     QCOMPARE(table.model()->rowCount(), 9);
     QCOMPARE(columnTexts(table.model(), 1).mid(3, 2), (QStringList{"5.00", ""}));
 
@@ -438,13 +459,9 @@ void TestDataTable::liveRowsScrollOnlyFromTheBottom()
 
 void TestDataTable::dropMovesToTheEnd()
 {
-    Bus bus;
-    bus.setSensors(goldenSensors());
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
-    dropParam(&table, param(bus, kVario, 1));
-    dropParam(&table, param(bus, kGps, 1));
+    TableOnBus onBus(goldenSensors(), {kGps, kVario, kGps});
+    Bus& bus = onBus.bus;
+    WidgetDataTable& table = onBus.table;
     QCOMPARE(table.model()->columnCount(), 2);
     QCOMPARE(table.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Speed [km/h]"));
     QCOMPARE(table.chosenParameters().size(), 2);
@@ -507,12 +524,9 @@ void TestDataTable::columnMenu()
 
 void TestDataTable::layoutEntry()
 {
-    Bus bus;
-    bus.setSensors(goldenSensors());
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kVario, 1));
-    dropParam(&table, param(bus, kGps, 1));
+    TableOnBus onBus(goldenSensors(), {kVario, kGps});
+    Bus& bus = onBus.bus;
+    WidgetDataTable& table = onBus.table;
     table.periodBox()->setValue(300);
     table.smoothBox()->setChecked(true);
 
@@ -600,12 +614,8 @@ void TestDataTable::strayTimestampStopsAtTheRowLimit()
 
 void TestDataTable::csvMatchesTheGoldenText()
 {
-    Bus bus;
-    bus.setSensors(goldenSensors());
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
-    dropParam(&table, param(bus, kVario, 1));
+    TableOnBus onBus(goldenSensors(), {kGps, kVario});
+    WidgetDataTable& table = onBus.table;
     const QString path = m_dir.filePath("golden.csv");
     QVERIFY2(table.model()->exportCSV(path, &table), qPrintable(table.model()->errorString()));
     QCOMPARE(readFile(path), readFile(QStringLiteral(KADREL_TEST_DATA "/datatable.csv")));
@@ -631,12 +641,8 @@ void TestDataTable::csvEmptyTable()
 
 void TestDataTable::workbookReadsBack()
 {
-    Bus bus;
-    bus.setSensors(goldenSensors());
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
-    dropParam(&table, param(bus, kVario, 1));
+    TableOnBus onBus(goldenSensors(), {kGps, kVario});
+    WidgetDataTable& table = onBus.table;
     const QString path = m_dir.filePath("golden.xlsx");
     QVERIFY2(table.model()->exportExcel(path, &table), qPrintable(table.model()->errorString()));
     QVERIFY(zipTestPasses(path));
@@ -721,11 +727,8 @@ void TestDataTable::exportButtonsWriteTheChosenFile_data()
 void TestDataTable::exportButtonsWriteTheChosenFile()
 {
     QFETCH(bool, excel);
-    Bus bus;
-    bus.setSensors(goldenSensors());
-    WidgetDataTable table;
-    bus.attach(&table);
-    dropParam(&table, param(bus, kGps, 1));
+    TableOnBus onBus(goldenSensors(), {kGps});
+    WidgetDataTable& table = onBus.table;
     // No extension is added to the chosen name.
     const QString path = m_dir.filePath(excel ? "button-excel" : "button-csv");
     ModalAnswerer answerer;
@@ -765,9 +768,8 @@ void TestDataTable::cancelledWriterKeepsTheOldFile_data()
 void TestDataTable::cancelledWriterKeepsTheOldFile()
 {
     QFETCH(bool, excel);
-    DataTableModel model;
-    QVector<TelemetrySensor> keep;
-    fillModel(&model, &keep, 5000, 3);
+    FilledModel filled(5000, 3);
+    DataTableModel& model = filled.model;
     const QString path = m_dir.filePath(excel ? "cancel.xlsx" : "cancel.csv");
     const QByteArray old("the old contents\n");
     QVERIFY(writeFile(path, old));
@@ -783,9 +785,8 @@ void TestDataTable::cancelledWriterKeepsTheOldFile()
 
 void TestDataTable::cancelFromTheProgressDialog()
 {
-    DataTableModel model;
-    QVector<TelemetrySensor> keep;
-    fillModel(&model, &keep, 1000000, 4);
+    FilledModel filled(1000000, 4);
+    DataTableModel& model = filled.model;
     const QString path = m_dir.filePath("dialog-cancel.xlsx");
     const QByteArray old("the old workbook\n");
     QVERIFY(writeFile(path, old));
@@ -820,9 +821,8 @@ void TestDataTable::fullDiskKeepsTheOldFile_data()
 void TestDataTable::fullDiskKeepsTheOldFile()
 {
     QFETCH(bool, excel);
-    DataTableModel model;
-    QVector<TelemetrySensor> keep;
-    fillModel(&model, &keep, 50000, 3);
+    FilledModel filled(50000, 3);
+    DataTableModel& model = filled.model;
     const QString path = m_dir.filePath(excel ? "full.xlsx" : "full.csv");
     const QByteArray old("the old contents\n");
     QVERIFY(writeFile(path, old));
@@ -844,9 +844,8 @@ void TestDataTable::fullDiskKeepsTheOldFile()
 
 void TestDataTable::tooManyRowsForASheetAreRefused()
 {
-    DataTableModel model;
-    QVector<TelemetrySensor> keep;
-    fillModel(&model, &keep, QXlsx::Document::maxRows + 1, 1);
+    FilledModel filled(QXlsx::Document::maxRows + 1, 1);
+    DataTableModel& model = filled.model;
     // One row more than fits under the header.
     QCOMPARE(model.rowCount(), QXlsx::Document::maxRows);
     const QString path = m_dir.filePath("too-long.xlsx");

@@ -1,0 +1,22 @@
+#ifndef LAYOUTJSON_H
+#define LAYOUTJSON_H
+
+#include "json.h"
+#include "telemetrysensor.h"
+
+#include <QVector>
+
+// The entries the windows write into a layout and read back: a named number, a named
+// sensor parameter (an [id, param] array) and a named list of them.
+class LayoutJson
+{
+public:
+    static void writeInt(Json* writer, const char* key, int32_t value);
+    static void writePair(Json* writer, const char* key, const TelemetrySimplePair& pair);
+    static void writePairList(Json* writer, const char* key, const QVector<TelemetrySimplePair>& pairs);
+    // The complete [id, param] entries of the list, in order; reading stops at the first
+    // entry that is not an array.
+    static QVector<TelemetrySimplePair> readPairList(Vector<JsonKeyValue*>* members, const char* key);
+};
+
+#endif // LAYOUTJSON_H
