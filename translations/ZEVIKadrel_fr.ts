@@ -16,158 +16,158 @@
     <name>AppDownloader</name>
     <message>
         <source>Unable to create folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de créer le dossier %1.</translation>
     </message>
     <message>
         <source>The destination &quot;%1&quot; lies outside the apps folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>La destination &quot;%1&quot; se trouve en dehors du dossier des applications.</translation>
     </message>
     <message>
         <source>File &quot;%1&quot; hash validation failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>La vérification de l&apos;empreinte du fichier &quot;%1&quot; a échoué.</translation>
     </message>
     <message>
         <source>Unable to write file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;écrire le fichier %1.</translation>
     </message>
     <message>
         <source>Download aborted.</source>
-        <translation type="unfinished"></translation>
+        <translation>Téléchargement interrompu.</translation>
     </message>
 </context>
 <context>
     <name>AppManagerPage</name>
     <message>
         <source>Lua App Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestionnaire d&apos;applications Lua</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Fermer</translation>
+        <translation>Fermer</translation>
     </message>
 </context>
 <context>
     <name>AppManagerPages</name>
     <message>
         <source>Lua App Manager</source>
-        <translation type="unfinished"></translation>
+        <translation>Gestionnaire d&apos;applications Lua</translation>
     </message>
     <message>
         <source>Manage Lua applications in your Corvo transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gérez les applications Lua de votre émetteur Corvo.</translation>
     </message>
 </context>
 <context>
     <name>AppsListDelegate</name>
     <message>
         <source>Author: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Auteur : %1</translation>
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version : %1</translation>
     </message>
     <message>
         <source>Supported transmitters:</source>
-        <translation type="unfinished"></translation>
+        <translation>Émetteurs pris en charge :</translation>
     </message>
     <message>
         <source>V%1+</source>
-        <translation type="unfinished"></translation>
+        <translation>V%1+</translation>
     </message>
 </context>
 <context>
     <name>AppsListModel</name>
     <message>
         <source>Source &quot;%1&quot; is not valid app source.</source>
-        <translation type="unfinished"></translation>
+        <translation>La source &quot;%1&quot; n&apos;est pas une source d&apos;applications valide.</translation>
     </message>
     <message>
         <source>Apps list already contains an app with the same filename as another app in source &quot;%1&quot;. This source will be ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>La liste des applications contient déjà une application portant le même nom de fichier qu&apos;une application de la source &quot;%1&quot;. Cette source sera ignorée.</translation>
     </message>
     <message>
         <source>Source &quot;%1&quot; is not valid app source. This source contains more apps with the same filename and will be ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>La source &quot;%1&quot; n&apos;est pas une source d&apos;applications valide. Elle contient plusieurs applications portant le même nom de fichier et sera ignorée.</translation>
     </message>
 </context>
 <context>
     <name>AppsManager</name>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>Installer</translation>
     </message>
     <message>
         <source>Uninstall</source>
-        <translation type="unfinished"></translation>
+        <translation>Désinstaller</translation>
     </message>
     <message>
         <source>Show only installed</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher uniquement les applications installées</translation>
     </message>
     <message>
         <source>Show only updatable</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher uniquement les applications à mettre à jour</translation>
     </message>
     <message>
         <source>Show only compatible</source>
-        <translation type="unfinished"></translation>
+        <translation>Afficher uniquement les applications compatibles</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>An error occurred while downloading Lua-apps list. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors du téléchargement de la liste des applications Lua. Réessayez plus tard.</translation>
     </message>
     <message>
         <source>Error message:</source>
-        <translation type="unfinished"></translation>
+        <translation>Message d&apos;erreur :</translation>
     </message>
     <message>
         <source>%1 applications found.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 applications trouvées.</translation>
     </message>
     <message>
         <source>Loading apps...</source>
-        <translation type="unfinished"></translation>
+        <translation>Chargement des applications...</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished">Mettre à jour</translation>
+        <translation>Mettre à jour</translation>
     </message>
     <message>
         <source>Installing: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Installation : %1.</translation>
     </message>
     <message>
         <source>Updating: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour : %1.</translation>
     </message>
     <message>
         <source>Failed to install %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de l&apos;installation de %1.</translation>
     </message>
     <message>
         <source>%1 has been successfully installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;application %1 a été installée avec succès.</translation>
     </message>
     <message>
         <source>Removing: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Suppression : %1.</translation>
     </message>
     <message>
         <source>Failed to uninstall %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la désinstallation de %1.</translation>
     </message>
     <message>
         <source>%1 has been successfully uninstalled.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;application %1 a été désinstallée avec succès.</translation>
     </message>
 </context>
 <context>
@@ -2101,186 +2101,192 @@ Erreur : %1</translation>
 
 We strongly recommend you to perform this step. However, if you have already backed up your settings
 or just don&apos;t want to do the backup you can skip directly to the updater.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les réglages de votre émetteur seront sauvegardés à l&apos;étape suivante.
+
+Nous vous recommandons vivement d&apos;effectuer cette étape. Toutefois, si vous avez déjà sauvegardé vos réglages
+ou si vous ne souhaitez pas faire de sauvegarde, vous pouvez passer directement à la mise à jour.</translation>
     </message>
     <message>
         <source>Skip the backup</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer la sauvegarde</translation>
     </message>
 </context>
 <context>
     <name>UpdateCheckPage</name>
     <message>
         <source>Detected device</source>
-        <translation type="unfinished"></translation>
+        <translation>Appareil détecté</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Modèle</translation>
+        <translation>Modèle</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished">Version</translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>Searching for updates...</source>
-        <translation type="unfinished"></translation>
+        <translation>Recherche de mises à jour...</translation>
     </message>
     <message>
         <source>No updates found for your device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune mise à jour trouvée pour votre appareil.</translation>
     </message>
     <message>
         <source>Updates found:</source>
-        <translation type="unfinished"></translation>
+        <translation>Mises à jour trouvées :</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>There was an error during downloading the updates list. Try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors du téléchargement de la liste des mises à jour. Réessayez plus tard.</translation>
     </message>
     <message>
         <source>Error message:</source>
-        <translation type="unfinished"></translation>
+        <translation>Message d&apos;erreur :</translation>
     </message>
 </context>
 <context>
     <name>UpdateFinishPage</name>
     <message>
         <source>The update files have been successfully instaled to the transmitter. Please disconnect it from your PC and reboot.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les fichiers de mise à jour ont été installés avec succès sur l&apos;émetteur. Veuillez le déconnecter de votre PC et le redémarrer.</translation>
     </message>
     <message>
         <source>The update finished, but these files were not written to the transmitter:
 %1
 
 Run the update again to write them. Please disconnect the transmitter from your PC and reboot.</source>
-        <translation type="unfinished"></translation>
+        <translation>La mise à jour est terminée, mais ces fichiers n&apos;ont pas été écrits sur l&apos;émetteur :
+%1
+
+Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteur de votre PC et le redémarrer.</translation>
     </message>
 </context>
 <context>
     <name>UpdateIntroPage</name>
     <message>
         <source>This wizard will guide you through the updating process of your ZEVI Corvo transmitter.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cet assistant vous guide pas à pas dans la mise à jour de votre émetteur ZEVI Corvo.</translation>
     </message>
 </context>
 <context>
     <name>UpdateProgressPage</name>
     <message>
         <source>Do you really want to abort the updating process?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment interrompre la mise à jour ?</translation>
     </message>
     <message>
         <source>These files were not written:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces fichiers n&apos;ont pas été écrits :</translation>
     </message>
 </context>
 <context>
     <name>UpdateType</name>
     <message>
         <source>Standard</source>
-        <translation type="unfinished">Standard</translation>
+        <translation>Standard</translation>
     </message>
     <message>
         <source>Restore default</source>
-        <translation type="unfinished"></translation>
+        <translation>Restauration des réglages par défaut</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation type="unfinished">Personnalisée</translation>
+        <translation>Personnalisée</translation>
     </message>
 </context>
 <context>
     <name>UpdateUpdateOverviewPage</name>
     <message>
         <source>Update</source>
-        <translation type="unfinished">Mettre à jour</translation>
+        <translation>Mettre à jour</translation>
     </message>
     <message>
         <source>File</source>
-        <translation type="unfinished">Fichier</translation>
+        <translation>Fichier</translation>
     </message>
     <message>
         <source>Size</source>
-        <translation type="unfinished">Taille</translation>
+        <translation>Taille</translation>
     </message>
     <message>
         <source>File description</source>
-        <translation type="unfinished"></translation>
+        <translation>Description du fichier</translation>
     </message>
     <message>
         <source>Select the update type:</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionnez le type de mise à jour :</translation>
     </message>
     <message>
         <source>Nothing selected</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune sélection</translation>
     </message>
     <message>
         <source>Nothing was selected for the update. Please select at least one item.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rien n&apos;a été sélectionné pour la mise à jour. Veuillez sélectionner au moins un élément.</translation>
     </message>
 </context>
 <context>
     <name>UpdateWorker</name>
     <message>
         <source>The transmitter is no longer connected. The update was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;émetteur n&apos;est plus connecté. La mise à jour a été arrêtée.</translation>
     </message>
     <message>
         <source>The destination &quot;%1&quot; lies outside the transmitter volume. It was not written.</source>
-        <translation type="unfinished"></translation>
+        <translation>La destination &quot;%1&quot; se trouve en dehors du volume de l&apos;émetteur. Elle n&apos;a pas été écrite.</translation>
     </message>
     <message>
         <source>A folder with the same name as the file &quot;%1&quot; exist. This folder can&apos;t be removed automatically. Please remove the folder manually and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un dossier portant le même nom que le fichier &quot;%1&quot; existe. Ce dossier ne peut pas être supprimé automatiquement. Veuillez le supprimer manuellement et réessayer plus tard.</translation>
     </message>
     <message>
         <source>Can&apos;t create path &quot;%1&quot; on the device.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de créer le chemin &quot;%1&quot; sur l&apos;appareil.</translation>
     </message>
     <message>
         <source>File &quot;%1&quot; already up-to-date and valid.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier &quot;%1&quot; est déjà à jour et valide.</translation>
     </message>
     <message>
         <source>Unable to write file &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;écrire le fichier &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Updater error.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur du programme de mise à jour.</translation>
     </message>
     <message>
         <source>SHA1 for file &quot;%1&quot; does not match! Expected: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Le SHA1 du fichier &quot;%1&quot; ne correspond pas ! Attendu : %2</translation>
     </message>
     <message>
         <source>Error downloading %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors du téléchargement de %1 : %2</translation>
     </message>
     <message>
         <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>La taille du fichier &quot;%1&quot; ne correspond pas ! Attendue : %2</translation>
     </message>
 </context>
 <context>
     <name>UpdaterPages</name>
     <message>
         <source>Corvo Transmitter Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour de l&apos;émetteur Corvo</translation>
     </message>
     <message>
         <source>Transmitter Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Mise à jour de l&apos;émetteur</translation>
     </message>
     <message>
         <source>Update your transmitter to the latest version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mettez à jour votre émetteur vers la dernière version.</translation>
     </message>
 </context>
 <context>
