@@ -13,6 +13,164 @@
     </message>
 </context>
 <context>
+    <name>AppDownloader</name>
+    <message>
+        <source>Unable to create folder %1.</source>
+        <translation>Složku %1 nelze vytvořit.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the apps folder.</source>
+        <translation>Cíl „%1“ leží mimo složku aplikací.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; hash validation failed.</source>
+        <translation>Ověření kontrolního součtu souboru „%1“ selhalo.</translation>
+    </message>
+    <message>
+        <source>Unable to write file %1.</source>
+        <translation>Soubor %1 nelze zapsat.</translation>
+    </message>
+    <message>
+        <source>Download aborted.</source>
+        <translation>Stahování bylo přerušeno.</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPage</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Správce aplikací Lua</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zavřít</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPages</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Správce aplikací Lua</translation>
+    </message>
+    <message>
+        <source>Manage Lua applications in your Corvo transmitter.</source>
+        <translation>Spravujte aplikace Lua ve svém vysílači Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListDelegate</name>
+    <message>
+        <source>Author: %1</source>
+        <translation>Autor: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Verze: %1</translation>
+    </message>
+    <message>
+        <source>Supported transmitters:</source>
+        <translation>Podporované vysílače:</translation>
+    </message>
+    <message>
+        <source>V%1+</source>
+        <translation>V%1+</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListModel</name>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source.</source>
+        <translation>Zdroj „%1“ není platný zdroj aplikací.</translation>
+    </message>
+    <message>
+        <source>Apps list already contains an app with the same filename as another app in source &quot;%1&quot;. This source will be ignored.</source>
+        <translation>Seznam aplikací již obsahuje aplikaci se stejným názvem souboru jako jiná aplikace ve zdroji „%1“. Tento zdroj bude ignorován.</translation>
+    </message>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source. This source contains more apps with the same filename and will be ignored.</source>
+        <translation>Zdroj „%1“ není platný zdroj aplikací. Obsahuje více aplikací se stejným názvem souboru a bude ignorován.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsManager</name>
+    <message>
+        <source>Install</source>
+        <translation>Instalovat</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Odinstalovat</translation>
+    </message>
+    <message>
+        <source>Show only installed</source>
+        <translation>Zobrazit jen nainstalované</translation>
+    </message>
+    <message>
+        <source>Show only updatable</source>
+        <translation>Zobrazit jen aktualizovatelné</translation>
+    </message>
+    <message>
+        <source>Show only compatible</source>
+        <translation>Zobrazit jen kompatibilní</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>An error occurred while downloading Lua-apps list. Try again later.</source>
+        <translation>Při stahování seznamu aplikací Lua došlo k chybě. Zkuste to později znovu.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Chybová zpráva:</translation>
+    </message>
+    <message>
+        <source>%1 applications found.</source>
+        <translation>Nalezené aplikace: %1.</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Načítají se aplikace...</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizovat</translation>
+    </message>
+    <message>
+        <source>Installing: %1.</source>
+        <translation>Instaluje se: %1.</translation>
+    </message>
+    <message>
+        <source>Updating: %1.</source>
+        <translation>Aktualizuje se: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to install %1.</source>
+        <translation>Instalace %1 se nezdařila.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully installed.</source>
+        <translation>Aplikace %1 byla úspěšně nainstalována.</translation>
+    </message>
+    <message>
+        <source>Removing: %1.</source>
+        <translation>Odebírá se: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall %1.</source>
+        <translation>Odinstalace %1 se nezdařila.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully uninstalled.</source>
+        <translation>Aplikace %1 byla úspěšně odinstalována.</translation>
+    </message>
+</context>
+<context>
     <name>BackupBackupProgressPage</name>
     <message>
         <source>Do you really want to cancel the backup process?</source>
@@ -1937,6 +2095,201 @@ Chyba: %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>Okno zůstává v rozvržení beze změny.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBackupSettingsPromptPage</name>
+    <message>
+        <source>Your transmitter settings will be backed up in the next step.
+
+We strongly recommend you to perform this step. However, if you have already backed up your settings
+or just don&apos;t want to do the backup you can skip directly to the updater.</source>
+        <translation>V dalším kroku se zazálohuje nastavení vašeho vysílače.
+
+Důrazně doporučujeme tento krok provést. Pokud jste však nastavení již zazálohovali
+nebo zálohu provést nechcete, můžete přejít rovnou k aktualizaci.</translation>
+    </message>
+    <message>
+        <source>Skip the backup</source>
+        <translation>Přeskočit zálohu</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCheckPage</name>
+    <message>
+        <source>Detected device</source>
+        <translation>Nalezené zařízení</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Verze</translation>
+    </message>
+    <message>
+        <source>Searching for updates...</source>
+        <translation>Hledají se aktualizace...</translation>
+    </message>
+    <message>
+        <source>No updates found for your device.</source>
+        <translation>Pro vaše zařízení nebyly nalezeny žádné aktualizace.</translation>
+    </message>
+    <message>
+        <source>Updates found:</source>
+        <translation>Nalezené aktualizace:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>There was an error during downloading the updates list. Try again later.</source>
+        <translation>Při stahování seznamu aktualizací došlo k chybě. Zkuste to později znovu.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Chybová zpráva:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFinishPage</name>
+    <message>
+        <source>The update files have been successfully instaled to the transmitter. Please disconnect it from your PC and reboot.</source>
+        <translation>Soubory aktualizace byly úspěšně nainstalovány do vysílače. Odpojte jej prosím od počítače a restartujte.</translation>
+    </message>
+    <message>
+        <source>The update finished, but these files were not written to the transmitter:
+%1
+
+Run the update again to write them. Please disconnect the transmitter from your PC and reboot.</source>
+        <translation>Aktualizace skončila, tyto soubory však nebyly do vysílače zapsány:
+%1
+
+Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od počítače a restartujte jej.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateIntroPage</name>
+    <message>
+        <source>This wizard will guide you through the updating process of your ZEVI Corvo transmitter.</source>
+        <translation>Tento průvodce vás provede aktualizací vašeho vysílače ZEVI Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateProgressPage</name>
+    <message>
+        <source>Do you really want to abort the updating process?</source>
+        <translation>Opravdu chcete aktualizaci přerušit?</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Tyto soubory nebyly zapsány:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateType</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standardní</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>Obnovit výchozí</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Vlastní</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateUpdateOverviewPage</name>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizovat</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Soubor</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Velikost</translation>
+    </message>
+    <message>
+        <source>File description</source>
+        <translation>Popis souboru</translation>
+    </message>
+    <message>
+        <source>Select the update type:</source>
+        <translation>Vyberte typ aktualizace:</translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation>Nic nevybráno</translation>
+    </message>
+    <message>
+        <source>Nothing was selected for the update. Please select at least one item.</source>
+        <translation>Pro aktualizaci nebylo nic vybráno. Vyberte prosím alespoň jednu položku.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWorker</name>
+    <message>
+        <source>The transmitter is no longer connected. The update was stopped.</source>
+        <translation>Vysílač již není připojen. Aktualizace byla zastavena.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the transmitter volume. It was not written.</source>
+        <translation>Cíl „%1“ leží mimo svazek vysílače. Nebyl zapsán.</translation>
+    </message>
+    <message>
+        <source>A folder with the same name as the file &quot;%1&quot; exist. This folder can&apos;t be removed automatically. Please remove the folder manually and try again later.</source>
+        <translation>Existuje složka se stejným názvem jako soubor „%1“. Tuto složku nelze odstranit automaticky. Odstraňte ji prosím ručně a zkuste to později znovu.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create path &quot;%1&quot; on the device.</source>
+        <translation>Cestu „%1“ nelze v zařízení vytvořit.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; already up-to-date and valid.</source>
+        <translation>Soubor „%1“ je již aktuální a platný.</translation>
+    </message>
+    <message>
+        <source>Unable to write file &quot;%1&quot;.</source>
+        <translation>Soubor „%1“ nelze zapsat.</translation>
+    </message>
+    <message>
+        <source>Updater error.</source>
+        <translation>Chyba aktualizace.</translation>
+    </message>
+    <message>
+        <source>SHA1 for file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>SHA1 souboru „%1“ nesouhlasí! Očekáváno: %2</translation>
+    </message>
+    <message>
+        <source>Error downloading %1: %2</source>
+        <translation>Chyba při stahování %1: %2</translation>
+    </message>
+    <message>
+        <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>Velikost souboru „%1“ nesouhlasí! Očekáváno: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterPages</name>
+    <message>
+        <source>Corvo Transmitter Update</source>
+        <translation>Aktualizace vysílače Corvo</translation>
+    </message>
+    <message>
+        <source>Transmitter Update</source>
+        <translation>Aktualizace vysílače</translation>
+    </message>
+    <message>
+        <source>Update your transmitter to the latest version.</source>
+        <translation>Aktualizujte svůj vysílač na nejnovější verzi.</translation>
     </message>
 </context>
 <context>

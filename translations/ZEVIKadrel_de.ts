@@ -13,6 +13,164 @@
     </message>
 </context>
 <context>
+    <name>AppDownloader</name>
+    <message>
+        <source>Unable to create folder %1.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the apps folder.</source>
+        <translation>Das Ziel „%1“ liegt außerhalb des App-Ordners.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; hash validation failed.</source>
+        <translation>Die Prüfsummenprüfung der Datei „%1“ ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>Unable to write file %1.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Download aborted.</source>
+        <translation>Download abgebrochen.</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPage</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Lua-App-Verwaltung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPages</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Lua-App-Verwaltung</translation>
+    </message>
+    <message>
+        <source>Manage Lua applications in your Corvo transmitter.</source>
+        <translation>Lua-Anwendungen in Ihrem Corvo-Sender verwalten.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListDelegate</name>
+    <message>
+        <source>Author: %1</source>
+        <translation>Autor: %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version: %1</translation>
+    </message>
+    <message>
+        <source>Supported transmitters:</source>
+        <translation>Unterstützte Sender:</translation>
+    </message>
+    <message>
+        <source>V%1+</source>
+        <translation>ab V%1</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListModel</name>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source.</source>
+        <translation>Die Quelle „%1“ ist keine gültige App-Quelle.</translation>
+    </message>
+    <message>
+        <source>Apps list already contains an app with the same filename as another app in source &quot;%1&quot;. This source will be ignored.</source>
+        <translation>Die App-Liste enthält bereits eine App mit demselben Dateinamen wie eine andere App in der Quelle „%1“. Diese Quelle wird ignoriert.</translation>
+    </message>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source. This source contains more apps with the same filename and will be ignored.</source>
+        <translation>Die Quelle „%1“ ist keine gültige App-Quelle. Sie enthält mehrere Apps mit demselben Dateinamen und wird ignoriert.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsManager</name>
+    <message>
+        <source>Install</source>
+        <translation>Installieren</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Deinstallieren</translation>
+    </message>
+    <message>
+        <source>Show only installed</source>
+        <translation>Nur installierte anzeigen</translation>
+    </message>
+    <message>
+        <source>Show only updatable</source>
+        <translation>Nur aktualisierbare anzeigen</translation>
+    </message>
+    <message>
+        <source>Show only compatible</source>
+        <translation>Nur kompatible anzeigen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>An error occurred while downloading Lua-apps list. Try again later.</source>
+        <translation>Beim Herunterladen der Liste der Lua-Apps ist ein Fehler aufgetreten. Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Fehlermeldung:</translation>
+    </message>
+    <message>
+        <source>%1 applications found.</source>
+        <translation>%1 Anwendungen gefunden.</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Apps werden geladen...</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Installing: %1.</source>
+        <translation>Wird installiert: %1.</translation>
+    </message>
+    <message>
+        <source>Updating: %1.</source>
+        <translation>Wird aktualisiert: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to install %1.</source>
+        <translation>%1 konnte nicht installiert werden.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully installed.</source>
+        <translation>%1 wurde erfolgreich installiert.</translation>
+    </message>
+    <message>
+        <source>Removing: %1.</source>
+        <translation>Wird entfernt: %1.</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall %1.</source>
+        <translation>%1 konnte nicht deinstalliert werden.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully uninstalled.</source>
+        <translation>%1 wurde erfolgreich deinstalliert.</translation>
+    </message>
+</context>
+<context>
     <name>BackupBackupProgressPage</name>
     <message>
         <source>Do you really want to cancel the backup process?</source>
@@ -1934,6 +2092,201 @@ Fehler: %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>Das Fenster bleibt unverändert im Layout.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBackupSettingsPromptPage</name>
+    <message>
+        <source>Your transmitter settings will be backed up in the next step.
+
+We strongly recommend you to perform this step. However, if you have already backed up your settings
+or just don&apos;t want to do the backup you can skip directly to the updater.</source>
+        <translation>Im nächsten Schritt werden die Einstellungen Ihres Senders gesichert.
+
+Wir empfehlen dringend, diesen Schritt auszuführen. Wenn Sie Ihre Einstellungen jedoch bereits gesichert haben
+oder keine Sicherung wünschen, können Sie direkt zur Aktualisierung springen.</translation>
+    </message>
+    <message>
+        <source>Skip the backup</source>
+        <translation>Sicherung überspringen</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCheckPage</name>
+    <message>
+        <source>Detected device</source>
+        <translation>Erkanntes Gerät</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modell</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Searching for updates...</source>
+        <translation>Suche nach Aktualisierungen...</translation>
+    </message>
+    <message>
+        <source>No updates found for your device.</source>
+        <translation>Für Ihr Gerät wurden keine Aktualisierungen gefunden.</translation>
+    </message>
+    <message>
+        <source>Updates found:</source>
+        <translation>Gefundene Aktualisierungen:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>There was an error during downloading the updates list. Try again later.</source>
+        <translation>Beim Herunterladen der Liste der Aktualisierungen ist ein Fehler aufgetreten. Versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Fehlermeldung:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFinishPage</name>
+    <message>
+        <source>The update files have been successfully instaled to the transmitter. Please disconnect it from your PC and reboot.</source>
+        <translation>Die Aktualisierungsdateien wurden erfolgreich auf dem Sender installiert. Bitte trennen Sie ihn vom PC und starten Sie ihn neu.</translation>
+    </message>
+    <message>
+        <source>The update finished, but these files were not written to the transmitter:
+%1
+
+Run the update again to write them. Please disconnect the transmitter from your PC and reboot.</source>
+        <translation>Die Aktualisierung ist abgeschlossen, aber diese Dateien wurden nicht auf den Sender geschrieben:
+%1
+
+Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Sie den Sender vom PC und starten Sie ihn neu.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateIntroPage</name>
+    <message>
+        <source>This wizard will guide you through the updating process of your ZEVI Corvo transmitter.</source>
+        <translation>Dieser Assistent führt Sie durch die Aktualisierung Ihres ZEVI-Corvo-Senders.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateProgressPage</name>
+    <message>
+        <source>Do you really want to abort the updating process?</source>
+        <translation>Möchten Sie die Aktualisierung wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Diese Dateien wurden nicht geschrieben:</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateType</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>Standardzustand wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateUpdateOverviewPage</name>
+    <message>
+        <source>Update</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>File description</source>
+        <translation>Dateibeschreibung</translation>
+    </message>
+    <message>
+        <source>Select the update type:</source>
+        <translation>Art der Aktualisierung wählen:</translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation>Nichts ausgewählt</translation>
+    </message>
+    <message>
+        <source>Nothing was selected for the update. Please select at least one item.</source>
+        <translation>Für die Aktualisierung wurde nichts ausgewählt. Bitte wählen Sie mindestens einen Eintrag aus.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWorker</name>
+    <message>
+        <source>The transmitter is no longer connected. The update was stopped.</source>
+        <translation>Der Sender ist nicht mehr verbunden. Die Aktualisierung wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the transmitter volume. It was not written.</source>
+        <translation>Das Ziel „%1“ liegt außerhalb des Datenträgers des Senders. Es wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>A folder with the same name as the file &quot;%1&quot; exist. This folder can&apos;t be removed automatically. Please remove the folder manually and try again later.</source>
+        <translation>Es gibt einen Ordner mit demselben Namen wie die Datei „%1“. Dieser Ordner kann nicht automatisch entfernt werden. Bitte entfernen Sie den Ordner manuell und versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create path &quot;%1&quot; on the device.</source>
+        <translation>Der Pfad „%1“ kann auf dem Gerät nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; already up-to-date and valid.</source>
+        <translation>Die Datei „%1“ ist bereits aktuell und gültig.</translation>
+    </message>
+    <message>
+        <source>Unable to write file &quot;%1&quot;.</source>
+        <translation>Die Datei „%1“ kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Updater error.</source>
+        <translation>Fehler bei der Aktualisierung.</translation>
+    </message>
+    <message>
+        <source>SHA1 for file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>Der SHA1-Wert der Datei „%1“ stimmt nicht überein! Erwartet: %2</translation>
+    </message>
+    <message>
+        <source>Error downloading %1: %2</source>
+        <translation>Fehler beim Herunterladen von %1: %2</translation>
+    </message>
+    <message>
+        <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>Die Größe der Datei „%1“ stimmt nicht überein! Erwartet: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterPages</name>
+    <message>
+        <source>Corvo Transmitter Update</source>
+        <translation>Corvo-Senderaktualisierung</translation>
+    </message>
+    <message>
+        <source>Transmitter Update</source>
+        <translation>Senderaktualisierung</translation>
+    </message>
+    <message>
+        <source>Update your transmitter to the latest version.</source>
+        <translation>Ihren Sender auf die neueste Version aktualisieren.</translation>
     </message>
 </context>
 <context>

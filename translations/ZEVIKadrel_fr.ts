@@ -13,6 +13,164 @@
     </message>
 </context>
 <context>
+    <name>AppDownloader</name>
+    <message>
+        <source>Unable to create folder %1.</source>
+        <translation>Impossible de créer le dossier %1.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the apps folder.</source>
+        <translation>La destination &quot;%1&quot; se trouve en dehors du dossier des applications.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; hash validation failed.</source>
+        <translation>La vérification de l&apos;empreinte du fichier &quot;%1&quot; a échoué.</translation>
+    </message>
+    <message>
+        <source>Unable to write file %1.</source>
+        <translation>Impossible d&apos;écrire le fichier %1.</translation>
+    </message>
+    <message>
+        <source>Download aborted.</source>
+        <translation>Téléchargement interrompu.</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPage</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Gestionnaire d&apos;applications Lua</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
+    <name>AppManagerPages</name>
+    <message>
+        <source>Lua App Manager</source>
+        <translation>Gestionnaire d&apos;applications Lua</translation>
+    </message>
+    <message>
+        <source>Manage Lua applications in your Corvo transmitter.</source>
+        <translation>Gérez les applications Lua de votre émetteur Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListDelegate</name>
+    <message>
+        <source>Author: %1</source>
+        <translation>Auteur : %1</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation>Version : %1</translation>
+    </message>
+    <message>
+        <source>Supported transmitters:</source>
+        <translation>Émetteurs pris en charge :</translation>
+    </message>
+    <message>
+        <source>V%1+</source>
+        <translation>V%1+</translation>
+    </message>
+</context>
+<context>
+    <name>AppsListModel</name>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source.</source>
+        <translation>La source &quot;%1&quot; n&apos;est pas une source d&apos;applications valide.</translation>
+    </message>
+    <message>
+        <source>Apps list already contains an app with the same filename as another app in source &quot;%1&quot;. This source will be ignored.</source>
+        <translation>La liste des applications contient déjà une application portant le même nom de fichier qu&apos;une application de la source &quot;%1&quot;. Cette source sera ignorée.</translation>
+    </message>
+    <message>
+        <source>Source &quot;%1&quot; is not valid app source. This source contains more apps with the same filename and will be ignored.</source>
+        <translation>La source &quot;%1&quot; n&apos;est pas une source d&apos;applications valide. Elle contient plusieurs applications portant le même nom de fichier et sera ignorée.</translation>
+    </message>
+</context>
+<context>
+    <name>AppsManager</name>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+    <message>
+        <source>Uninstall</source>
+        <translation>Désinstaller</translation>
+    </message>
+    <message>
+        <source>Show only installed</source>
+        <translation>Afficher uniquement les applications installées</translation>
+    </message>
+    <message>
+        <source>Show only updatable</source>
+        <translation>Afficher uniquement les applications à mettre à jour</translation>
+    </message>
+    <message>
+        <source>Show only compatible</source>
+        <translation>Afficher uniquement les applications compatibles</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>An error occurred while downloading Lua-apps list. Try again later.</source>
+        <translation>Une erreur s&apos;est produite lors du téléchargement de la liste des applications Lua. Réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Message d&apos;erreur :</translation>
+    </message>
+    <message>
+        <source>%1 applications found.</source>
+        <translation>%1 applications trouvées.</translation>
+    </message>
+    <message>
+        <source>Loading apps...</source>
+        <translation>Chargement des applications...</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Installing: %1.</source>
+        <translation>Installation : %1.</translation>
+    </message>
+    <message>
+        <source>Updating: %1.</source>
+        <translation>Mise à jour : %1.</translation>
+    </message>
+    <message>
+        <source>Failed to install %1.</source>
+        <translation>Échec de l&apos;installation de %1.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully installed.</source>
+        <translation>L&apos;application %1 a été installée avec succès.</translation>
+    </message>
+    <message>
+        <source>Removing: %1.</source>
+        <translation>Suppression : %1.</translation>
+    </message>
+    <message>
+        <source>Failed to uninstall %1.</source>
+        <translation>Échec de la désinstallation de %1.</translation>
+    </message>
+    <message>
+        <source>%1 has been successfully uninstalled.</source>
+        <translation>L&apos;application %1 a été désinstallée avec succès.</translation>
+    </message>
+</context>
+<context>
     <name>BackupBackupProgressPage</name>
     <message>
         <source>Do you really want to cancel the backup process?</source>
@@ -1934,6 +2092,201 @@ Erreur : %1</translation>
     <message>
         <source>The window stays in the layout as it is.</source>
         <translation>La fenêtre reste telle quelle dans la disposition.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateBackupSettingsPromptPage</name>
+    <message>
+        <source>Your transmitter settings will be backed up in the next step.
+
+We strongly recommend you to perform this step. However, if you have already backed up your settings
+or just don&apos;t want to do the backup you can skip directly to the updater.</source>
+        <translation>Les réglages de votre émetteur seront sauvegardés à l&apos;étape suivante.
+
+Nous vous recommandons vivement d&apos;effectuer cette étape. Toutefois, si vous avez déjà sauvegardé vos réglages
+ou si vous ne souhaitez pas faire de sauvegarde, vous pouvez passer directement à la mise à jour.</translation>
+    </message>
+    <message>
+        <source>Skip the backup</source>
+        <translation>Ignorer la sauvegarde</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateCheckPage</name>
+    <message>
+        <source>Detected device</source>
+        <translation>Appareil détecté</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modèle</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Searching for updates...</source>
+        <translation>Recherche de mises à jour...</translation>
+    </message>
+    <message>
+        <source>No updates found for your device.</source>
+        <translation>Aucune mise à jour trouvée pour votre appareil.</translation>
+    </message>
+    <message>
+        <source>Updates found:</source>
+        <translation>Mises à jour trouvées :</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>There was an error during downloading the updates list. Try again later.</source>
+        <translation>Une erreur s&apos;est produite lors du téléchargement de la liste des mises à jour. Réessayez plus tard.</translation>
+    </message>
+    <message>
+        <source>Error message:</source>
+        <translation>Message d&apos;erreur :</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateFinishPage</name>
+    <message>
+        <source>The update files have been successfully instaled to the transmitter. Please disconnect it from your PC and reboot.</source>
+        <translation>Les fichiers de mise à jour ont été installés avec succès sur l&apos;émetteur. Veuillez le déconnecter de votre PC et le redémarrer.</translation>
+    </message>
+    <message>
+        <source>The update finished, but these files were not written to the transmitter:
+%1
+
+Run the update again to write them. Please disconnect the transmitter from your PC and reboot.</source>
+        <translation>La mise à jour est terminée, mais ces fichiers n&apos;ont pas été écrits sur l&apos;émetteur :
+%1
+
+Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteur de votre PC et le redémarrer.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateIntroPage</name>
+    <message>
+        <source>This wizard will guide you through the updating process of your ZEVI Corvo transmitter.</source>
+        <translation>Cet assistant vous guide pas à pas dans la mise à jour de votre émetteur ZEVI Corvo.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateProgressPage</name>
+    <message>
+        <source>Do you really want to abort the updating process?</source>
+        <translation>Voulez-vous vraiment interrompre la mise à jour ?</translation>
+    </message>
+    <message>
+        <source>These files were not written:</source>
+        <translation>Ces fichiers n&apos;ont pas été écrits :</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateType</name>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Restore default</source>
+        <translation>Restauration des réglages par défaut</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Personnalisée</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateUpdateOverviewPage</name>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>File description</source>
+        <translation>Description du fichier</translation>
+    </message>
+    <message>
+        <source>Select the update type:</source>
+        <translation>Sélectionnez le type de mise à jour :</translation>
+    </message>
+    <message>
+        <source>Nothing selected</source>
+        <translation>Aucune sélection</translation>
+    </message>
+    <message>
+        <source>Nothing was selected for the update. Please select at least one item.</source>
+        <translation>Rien n&apos;a été sélectionné pour la mise à jour. Veuillez sélectionner au moins un élément.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateWorker</name>
+    <message>
+        <source>The transmitter is no longer connected. The update was stopped.</source>
+        <translation>L&apos;émetteur n&apos;est plus connecté. La mise à jour a été arrêtée.</translation>
+    </message>
+    <message>
+        <source>The destination &quot;%1&quot; lies outside the transmitter volume. It was not written.</source>
+        <translation>La destination &quot;%1&quot; se trouve en dehors du volume de l&apos;émetteur. Elle n&apos;a pas été écrite.</translation>
+    </message>
+    <message>
+        <source>A folder with the same name as the file &quot;%1&quot; exist. This folder can&apos;t be removed automatically. Please remove the folder manually and try again later.</source>
+        <translation>Un dossier portant le même nom que le fichier &quot;%1&quot; existe. Ce dossier ne peut pas être supprimé automatiquement. Veuillez le supprimer manuellement et réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>Can&apos;t create path &quot;%1&quot; on the device.</source>
+        <translation>Impossible de créer le chemin &quot;%1&quot; sur l&apos;appareil.</translation>
+    </message>
+    <message>
+        <source>File &quot;%1&quot; already up-to-date and valid.</source>
+        <translation>Le fichier &quot;%1&quot; est déjà à jour et valide.</translation>
+    </message>
+    <message>
+        <source>Unable to write file &quot;%1&quot;.</source>
+        <translation>Impossible d&apos;écrire le fichier &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Updater error.</source>
+        <translation>Erreur du programme de mise à jour.</translation>
+    </message>
+    <message>
+        <source>SHA1 for file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>Le SHA1 du fichier &quot;%1&quot; ne correspond pas ! Attendu : %2</translation>
+    </message>
+    <message>
+        <source>Error downloading %1: %2</source>
+        <translation>Erreur lors du téléchargement de %1 : %2</translation>
+    </message>
+    <message>
+        <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
+        <translation>La taille du fichier &quot;%1&quot; ne correspond pas ! Attendue : %2</translation>
+    </message>
+</context>
+<context>
+    <name>UpdaterPages</name>
+    <message>
+        <source>Corvo Transmitter Update</source>
+        <translation>Mise à jour de l&apos;émetteur Corvo</translation>
+    </message>
+    <message>
+        <source>Transmitter Update</source>
+        <translation>Mise à jour de l&apos;émetteur</translation>
+    </message>
+    <message>
+        <source>Update your transmitter to the latest version.</source>
+        <translation>Mettez à jour votre émetteur vers la dernière version.</translation>
     </message>
 </context>
 <context>
