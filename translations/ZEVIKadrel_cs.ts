@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceDialogFrame</name>
+    <message>
+        <source>Load</source>
+        <translation>Načíst</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTreeBuilder</name>
     <message>
         <source>Device</source>
@@ -782,10 +789,6 @@
         <translation>Dialog QUIBEX taska</translation>
     </message>
     <message>
-        <source>Load</source>
-        <translation>Načíst</translation>
-    </message>
-    <message>
         <source>Filename</source>
         <translation>Název souboru</translation>
     </message>
@@ -858,10 +861,6 @@
     <message>
         <source>TRAKON Import</source>
         <translation>Import z TRAKON</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Načíst</translation>
     </message>
     <message>
         <source>No records found.</source>
@@ -1092,6 +1091,17 @@
     <message>
         <source>Error saving maps cache</source>
         <translation>Chyba při ukládání mezipaměti map</translation>
+    </message>
+</context>
+<context>
+    <name>LatestValuesMenu</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Poslední hodnoty</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Hodnoty pod kurzorem</translation>
     </message>
 </context>
 <context>
@@ -1730,7 +1740,18 @@
     </message>
 </context>
 <context>
-    <name>QXTRecordsModel</name>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Chyba zobrazení</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Při načítání grafiky došlo k chybě</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsTableModel</name>
     <message>
         <source>Date</source>
         <translation>Datum</translation>
@@ -1742,17 +1763,6 @@
     <message>
         <source>Size</source>
         <translation>Velikost</translation>
-    </message>
-</context>
-<context>
-    <name>QuickViewHost</name>
-    <message>
-        <source>Display error</source>
-        <translation>Chyba zobrazení</translation>
-    </message>
-    <message>
-        <source>Error encountered while loading graphics</source>
-        <translation>Při načítání grafiky došlo k chybě</translation>
     </message>
 </context>
 <context>
@@ -2014,18 +2024,6 @@ Chyba: %1</translation>
 <context>
     <name>TRAKONRecordsModel</name>
     <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <translation>Profil</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Velikost</translation>
-    </message>
-    <message>
         <source>%1 Items</source>
         <translation>Položky: %1</translation>
     </message>
@@ -2051,6 +2049,41 @@ Chyba: %1</translation>
     <message>
         <source>Properties</source>
         <translation>Vlastnosti</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusWindowCommon</name>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Soubor pro export TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Otevřít exportovaná data TAVO Bus</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informace o zařízení</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Chyba zařízení</translation>
     </message>
 </context>
 <context>
@@ -2494,14 +2527,6 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
 </context>
 <context>
     <name>WidgetDial</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Poslední hodnoty</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Hodnoty pod kurzorem</translation>
-    </message>
     <message>
         <source>Properties...</source>
         <translation>Vlastnosti...</translation>
@@ -3070,14 +3095,6 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
         <translation>%1 :: TAVO Bus</translation>
     </message>
     <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device information</source>
-        <translation>Informace o zařízení</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
         <translation>&lt;b&gt;Provést příkaz?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
     </message>
@@ -3088,22 +3105,6 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     <message>
         <source>Error executing command</source>
         <translation>Chyba při provádění příkazu</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Soubor pro export TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Otevřít exportovaná data TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -3137,48 +3138,12 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
         <translation>Vlastnosti zařízení TAVO Bus: %1</translation>
     </message>
     <message>
-        <source>Device information</source>
-        <translation>Informace o zařízení</translation>
-    </message>
-    <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Aktualizujte prosím své zařízení &lt;ul&gt;&lt;li&gt;%1 verze %2.%3 &lt;i&gt;(vyžadována %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device error</source>
-        <translation>Chyba zařízení</translation>
-    </message>
-    <message>
         <source>The value %1 does not fit this parameter.</source>
         <translation>Hodnota %1 neodpovídá tomuto parametru.</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Soubor pro export TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze exportovat do souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Otevřít exportovaná data TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Konfiguraci zařízení&lt;br&gt; nelze importovat ze souboru:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetValuesQuick</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Poslední hodnoty</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Hodnoty pod kurzorem</translation>
-    </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
         <translation>Odebrat „%1“</translation>

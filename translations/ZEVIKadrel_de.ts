@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceDialogFrame</name>
+    <message>
+        <source>Load</source>
+        <translation>Laden</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTreeBuilder</name>
     <message>
         <source>Device</source>
@@ -781,10 +788,6 @@
         <translation>QUIBEX taska – Dialog</translation>
     </message>
     <message>
-        <source>Load</source>
-        <translation>Laden</translation>
-    </message>
-    <message>
         <source>Filename</source>
         <translation>Dateiname</translation>
     </message>
@@ -857,10 +860,6 @@
     <message>
         <source>TRAKON Import</source>
         <translation>TRAKON-Import</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Laden</translation>
     </message>
     <message>
         <source>No records found.</source>
@@ -1090,6 +1089,17 @@
     <message>
         <source>Error saving maps cache</source>
         <translation>Fehler beim Speichern des Karten-Caches</translation>
+    </message>
+</context>
+<context>
+    <name>LatestValuesMenu</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Neueste Werte</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Werte unter dem Cursor</translation>
     </message>
 </context>
 <context>
@@ -1727,7 +1737,18 @@
     </message>
 </context>
 <context>
-    <name>QXTRecordsModel</name>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Anzeigefehler</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Beim Laden der Grafik ist ein Fehler aufgetreten</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsTableModel</name>
     <message>
         <source>Date</source>
         <translation>Datum</translation>
@@ -1739,17 +1760,6 @@
     <message>
         <source>Size</source>
         <translation>Größe</translation>
-    </message>
-</context>
-<context>
-    <name>QuickViewHost</name>
-    <message>
-        <source>Display error</source>
-        <translation>Anzeigefehler</translation>
-    </message>
-    <message>
-        <source>Error encountered while loading graphics</source>
-        <translation>Beim Laden der Grafik ist ein Fehler aufgetreten</translation>
     </message>
 </context>
 <context>
@@ -2011,18 +2021,6 @@ Fehler: %1</translation>
 <context>
     <name>TRAKONRecordsModel</name>
     <message>
-        <source>Date</source>
-        <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <translation>Profil</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Größe</translation>
-    </message>
-    <message>
         <source>%1 Items</source>
         <translation>%1 Einträge</translation>
     </message>
@@ -2048,6 +2046,41 @@ Fehler: %1</translation>
     <message>
         <source>Properties</source>
         <translation>Eigenschaften</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusWindowCommon</name>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Exportdatei für den TAVO Bus wählen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; in eine Datei exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Exportierte Daten des TAVO Bus öffnen</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; aus einer Datei importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Geräteinformationen</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Bitte aktualisieren Sie Ihr Gerät &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(erforderlich: %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Gerätefehler</translation>
     </message>
 </context>
 <context>
@@ -2491,14 +2524,6 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
 </context>
 <context>
     <name>WidgetDial</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Neueste Werte</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Werte unter dem Cursor</translation>
-    </message>
     <message>
         <source>Properties...</source>
         <translation>Eigenschaften...</translation>
@@ -3067,14 +3092,6 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
         <translation>%1 :: TAVO Bus</translation>
     </message>
     <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Bitte aktualisieren Sie Ihr Gerät &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(erforderlich: %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device information</source>
-        <translation>Geräteinformationen</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
         <translation>&lt;b&gt;Befehl ausführen?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
     </message>
@@ -3085,22 +3102,6 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     <message>
         <source>Error executing command</source>
         <translation>Fehler beim Ausführen des Befehls</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Exportdatei für den TAVO Bus wählen</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; in eine Datei exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Exportierte Daten des TAVO Bus öffnen</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; aus einer Datei importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -3134,48 +3135,12 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
         <translation>TAVO Bus – Geräteeigenschaften: %1</translation>
     </message>
     <message>
-        <source>Device information</source>
-        <translation>Geräteinformationen</translation>
-    </message>
-    <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Bitte aktualisieren Sie Ihr Gerät &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(erforderlich: %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device error</source>
-        <translation>Gerätefehler</translation>
-    </message>
-    <message>
         <source>The value %1 does not fit this parameter.</source>
         <translation>Der Wert %1 passt nicht zu diesem Parameter.</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Exportdatei für den TAVO Bus wählen</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; in eine Datei exportiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Exportierte Daten des TAVO Bus öffnen</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Gerätekonfiguration kann nicht&lt;br&gt; aus einer Datei importiert werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetValuesQuick</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Neueste Werte</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Werte unter dem Cursor</translation>
-    </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
         <translation>„%1“ entfernen</translation>

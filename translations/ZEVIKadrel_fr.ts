@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeviceDialogFrame</name>
+    <message>
+        <source>Load</source>
+        <translation>Charger</translation>
+    </message>
+</context>
+<context>
     <name>DeviceTreeBuilder</name>
     <message>
         <source>Device</source>
@@ -781,10 +788,6 @@
         <translation>Boîte de dialogue QUIBEX taska</translation>
     </message>
     <message>
-        <source>Load</source>
-        <translation>Charger</translation>
-    </message>
-    <message>
         <source>Filename</source>
         <translation>Nom de fichier</translation>
     </message>
@@ -857,10 +860,6 @@
     <message>
         <source>TRAKON Import</source>
         <translation>Importation TRAKON</translation>
-    </message>
-    <message>
-        <source>Load</source>
-        <translation>Charger</translation>
     </message>
     <message>
         <source>No records found.</source>
@@ -1090,6 +1089,17 @@
     <message>
         <source>Error saving maps cache</source>
         <translation>Erreur lors de l&apos;enregistrement du cache des cartes</translation>
+    </message>
+</context>
+<context>
+    <name>LatestValuesMenu</name>
+    <message>
+        <source>Latest values</source>
+        <translation>Dernières valeurs</translation>
+    </message>
+    <message>
+        <source>Values under cursor</source>
+        <translation>Valeurs sous le curseur</translation>
     </message>
 </context>
 <context>
@@ -1727,7 +1737,18 @@
     </message>
 </context>
 <context>
-    <name>QXTRecordsModel</name>
+    <name>QuickViewHost</name>
+    <message>
+        <source>Display error</source>
+        <translation>Erreur d&apos;affichage</translation>
+    </message>
+    <message>
+        <source>Error encountered while loading graphics</source>
+        <translation>Erreur lors du chargement des éléments graphiques</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsTableModel</name>
     <message>
         <source>Date</source>
         <translation>Date</translation>
@@ -1739,17 +1760,6 @@
     <message>
         <source>Size</source>
         <translation>Taille</translation>
-    </message>
-</context>
-<context>
-    <name>QuickViewHost</name>
-    <message>
-        <source>Display error</source>
-        <translation>Erreur d&apos;affichage</translation>
-    </message>
-    <message>
-        <source>Error encountered while loading graphics</source>
-        <translation>Erreur lors du chargement des éléments graphiques</translation>
     </message>
 </context>
 <context>
@@ -2011,18 +2021,6 @@ Erreur : %1</translation>
 <context>
     <name>TRAKONRecordsModel</name>
     <message>
-        <source>Date</source>
-        <translation>Date</translation>
-    </message>
-    <message>
-        <source>Profile</source>
-        <translation>Profil</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Taille</translation>
-    </message>
-    <message>
         <source>%1 Items</source>
         <translation>%1 éléments</translation>
     </message>
@@ -2048,6 +2046,41 @@ Erreur : %1</translation>
     <message>
         <source>Properties</source>
         <translation>Propriétés</translation>
+    </message>
+</context>
+<context>
+    <name>TavoBusWindowCommon</name>
+    <message>
+        <source>Open TAVO Bus for export</source>
+        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Open TAVO Bus exported data</source>
+        <translation>Ouvrir des données TAVO Bus exportées</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device information</source>
+        <translation>Informations sur l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
+    <message>
+        <source>Device error</source>
+        <translation>Erreur de l&apos;appareil</translation>
     </message>
 </context>
 <context>
@@ -2491,14 +2524,6 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
 </context>
 <context>
     <name>WidgetDial</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Dernières valeurs</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Valeurs sous le curseur</translation>
-    </message>
     <message>
         <source>Properties...</source>
         <translation>Propriétés...</translation>
@@ -3067,14 +3092,6 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
         <translation>%1 :: TAVO Bus</translation>
     </message>
     <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device information</source>
-        <translation>Informations sur l&apos;appareil</translation>
-    </message>
-    <message>
         <source>&lt;b&gt;Execude command?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</source>
         <translation>&lt;b&gt;Exécuter la commande ?&lt;/b&gt;&lt;p&gt;- %1&lt;/p&gt;</translation>
     </message>
@@ -3085,22 +3102,6 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     <message>
         <source>Error executing command</source>
         <translation>Erreur lors de l&apos;exécution de la commande</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Ouvrir des données TAVO Bus exportées</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
@@ -3134,48 +3135,12 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
         <translation>Propriétés de l&apos;appareil TAVO Bus : %1</translation>
     </message>
     <message>
-        <source>Device information</source>
-        <translation>Informations sur l&apos;appareil</translation>
-    </message>
-    <message>
-        <source>Please update your device &lt;ul&gt;&lt;li&gt;%1 Version %2.%3 &lt;i&gt;(Required %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>Veuillez mettre à jour votre appareil &lt;ul&gt;&lt;li&gt;%1 version %2.%3 &lt;i&gt;(requise : %4.%5)&lt;/i&gt;&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Device error</source>
-        <translation>Erreur de l&apos;appareil</translation>
-    </message>
-    <message>
         <source>The value %1 does not fit this parameter.</source>
         <translation>La valeur %1 ne convient pas à ce paramètre.</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus for export</source>
-        <translation>Choisir le fichier d&apos;exportation TAVO Bus</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to export device&lt;br&gt; configuration to a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Impossible d&apos;exporter la configuration&lt;br&gt; de l&apos;appareil dans un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
-    </message>
-    <message>
-        <source>Open TAVO Bus exported data</source>
-        <translation>Ouvrir des données TAVO Bus exportées</translation>
-    </message>
-    <message>
-        <source>&lt;b&gt;Unable to import device&lt;br&gt; configuration from a file:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
-        <translation>&lt;b&gt;Impossible d&apos;importer la configuration&lt;br&gt; de l&apos;appareil depuis un fichier :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
 </context>
 <context>
     <name>WidgetValuesQuick</name>
-    <message>
-        <source>Latest values</source>
-        <translation>Dernières valeurs</translation>
-    </message>
-    <message>
-        <source>Values under cursor</source>
-        <translation>Valeurs sous le curseur</translation>
-    </message>
     <message>
         <source>Remove &quot;%1&quot;</source>
         <translation>Retirer &quot;%1&quot;</translation>
