@@ -4,6 +4,7 @@
 #include "intropage.h"
 #include "managebackupspages.h"
 #include "restorepages.h"
+#include "synclogspages.h"
 #include "transmitterpages.h"
 
 #include <QCloseEvent>
@@ -29,10 +30,11 @@ TransmitterWizard::TransmitterWizard(const Device& device, QWidget* parent)
     setMinimumSize(680, 510);
     setWindowTitle(tr("ZEVI Transmitter Wizard"));
 
-    // The jobs of a later version take the blocks after these (40 on).
+    // The jobs of a later version take the blocks after these (50 on).
     addPages(&BackupPages::getInstance());
     addPages(&ManageBackupsPages::getInstance());
     addPages(&RestorePages::getInstance());
+    addPages(&SyncLogsPages::getInstance());
 
     m_intro = new IntroPage(this);
     m_intro->setButtonText(QWizard::FinishButton, tr("Exit"));
