@@ -8,6 +8,7 @@
 #include "transmitterlogsmodel.h"
 #include "transmitterlogsview.h"
 #include "transmitterwizard.h"
+#include "treeitem.h"
 #include "treemodel.h"
 
 #include <QAbstractButton>
@@ -165,7 +166,7 @@ void SyncLogsSyncPage::collectFolder(const QString& path, const QModelIndex& row
     if (row.isValid()) {
         for (int r = 0; r < m_logs->rowCount(row); ++r) {
             const QModelIndex child = m_logs->index(r, 0, row);
-            listed.insert(m_logs->fileName(child), child);
+            listed.insert(m_logs->storedName(child), child);
         }
     }
     DatabaseManager* db = Config::db();
@@ -326,7 +327,9 @@ QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name)
         tree->fetchMore(QModelIndex());
     for (int row = 0; row < tree->rowCount(); ++row) {
         const QModelIndex index = tree->index(row, 0);
-        if (tree->isFolder(index) && tree->getModelId(index) == modelId
+        const TreeItem* item = tree->getItem(index);
+        const TreeItemData* payload = item ? item->itemData() : nullptr;
+        if (payload && payload->isFolder() && payload->getUserValue(ModelFolderTree::ModelIdValue).toInt() == modelId
             && index.data(Qt::DisplayRole).toString() == name)
             return index;
     }

@@ -57,6 +57,12 @@ int TransmitterLogsModel::columnCount(const QModelIndex& parent) const
     return 3;
 }
 
+QString TransmitterLogsModel::storedName(const QModelIndex& index) const
+{
+    // The base's name, not this model's display text.
+    return QFileSystemModel::data(index.sibling(index.row(), DateColumn), QFileSystemModel::FileNameRole).toString();
+}
+
 QPersistentModelIndex TransmitterLogsModel::key(const QModelIndex& index) const
 {
     return QPersistentModelIndex(index.sibling(index.row(), DateColumn));
@@ -177,14 +183,14 @@ QVariant TransmitterLogsModel::data(const QModelIndex& index, int role) const
     const bool log = isLogRow(index);
     const int column = index.column();
     if (role == FileNameRole)
-        return column == DateColumn ? QVariant(fileName(index)) : QFileSystemModel::data(index, Qt::DisplayRole);
+        return column == DateColumn ? QVariant(storedName(index)) : QFileSystemModel::data(index, Qt::DisplayRole);
     if (role == ParsedDateTimeRole && column == DateColumn) {
         if (log)
-            return timeOf(fileName(index));
-        return dayOf(fileName(index));
+            return timeOf(storedName(index));
+        return dayOf(storedName(index));
     }
     if (column == DateColumn && (role == Qt::DisplayRole || role == Qt::EditRole)) {
-        const QString name = fileName(index);
+        const QString name = storedName(index);
         if (log) {
             const QTime time = timeOf(name);
             return time.isValid() ? time.toString(QStringLiteral("hh:mm:ss")) : name;

@@ -66,6 +66,8 @@ public:
     // Whether the row's log was stored when its row arrived or was imported since.
     bool isStored(const QModelIndex& index) const;
     bool isLogRow(const QModelIndex& index) const;
+    // The file or folder name of the row as it is on the volume.
+    QString storedName(const QModelIndex& index) const;
     // The log of this row was imported: it loses its check box.
     void markStored(const QModelIndex& index);
 
