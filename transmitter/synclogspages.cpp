@@ -201,7 +201,7 @@ void SyncLogsSyncPage::collectFolder(const QString& path, const QModelIndex& row
                 qCCritical(lcTransmitter, "Database not initialized!");
             else if (!db->findLog(entry.dateTime).isEmpty())
                 continue;
-            entry.modelPosition = m_logs->positionForName(TransmitterLogsModel::readLogModel(entry.path));
+            // Its model is guessed from the name the worker reads with the log.
         }
         out->append(entry);
     }
@@ -343,9 +343,11 @@ bool SyncLogsSyncPage::storeLog(int item, const SyncWorker::LoadedLog& log, Sync
                                 QString* message)
 {
     Entry& entry = m_entries[item];
-    int position = entry.modelPosition;
     if (entry.row.isValid())
-        position = m_logs->modelPosition(entry.row);
+        entry.modelPosition = m_logs->modelPosition(entry.row);
+    else if (entry.modelPosition < 0)
+        entry.modelPosition = m_logs->positionForName(log.modelName);
+    const int position = entry.modelPosition;
     ModelData model = m_logs->modelAt(position);
     if (model.id <= 0) {
         if (!submitNewModel(model)) {

@@ -32,7 +32,7 @@ public:
         QString path;
         QDateTime dateTime;
         QPersistentModelIndex row; // the log's row when it is listed; invalid otherwise
-        int modelPosition = -1;    // in the log model's model list
+        int modelPosition = -1;    // in the log model's model list; -1 until known
     };
 
     explicit SyncLogsSyncPage(QWidget* parent = nullptr);

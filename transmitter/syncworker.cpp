@@ -3,6 +3,7 @@
 #include "database.h"
 #include "telemetrydata.h"
 #include "transmitterlog.h"
+#include "transmitterlogsmodel.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -64,6 +65,7 @@ bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
     package->setLogDateTime(dateTime);
     package->setComment(comment);
     log->name = name;
+    log->modelName = TransmitterLogsModel::readLogModel(item.path);
     log->comment = comment;
     log->dateTime = dateTime;
     // Packed here so that the page's thread only writes it.

@@ -36,6 +36,7 @@ public:
     struct LoadedLog
     {
         QString name;       // the file's base name
+        QString modelName;  // the model named on the log's first line
         QString comment;    // the date-time in the system locale's long format
         QDateTime dateTime;
         QByteArray blob;    // the log as native text, packed by DatabaseManager::compressBlob
