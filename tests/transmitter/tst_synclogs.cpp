@@ -77,6 +77,7 @@ private slots:
     void importsEachLogOnce();
     void databaseFailureThenRetry();
     void volumeRemovedMidImport();
+    void closeDuringImport();
 
 private:
     SyncLogsSyncPage* openSyncPage();
@@ -329,6 +330,40 @@ void TestSyncLogs::volumeRemovedMidImport()
     QVERIFY(stored >= 1 && stored < 300);
     QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
     QCOMPARE(boxTitles(answerer).count("Error"), 1);
+}
+
+void TestSyncLogs::closeDuringImport()
+{
+    QVERIFY(writeLogs(3, 100));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
+    });
+    QElapsedTimer closing;
+    bool closed = false;
+    // Closed while the worker waits for the page to file a log.
+    connect(page->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && !closed) {
+            closed = true;
+            closing.start();
+            QTimer::singleShot(0, m_wizard.data(), [this] { m_wizard->close(); });
+        }
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_wizard.isNull(), 30000);
+    // Well before the worker's ten-second patience would run out.
+    QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(boxTitles(answerer), QStringList({"Confirmation"}));
+    const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
+    QVERIFY(stored >= 1 && stored < 300);
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
 }
 
 QTEST_MAIN(TestSyncLogs)
