@@ -4,7 +4,9 @@
 //   xvfb-run -a build/benchmarks/bench_logsync [logs] [kilobytes]
 //
 // Reports the import's wall time and the event loop's worst and 99th percentile delay
-// behind a 10 ms timer.
+// behind a 10 ms timer. The volume and the database go to a temporary folder under TMPDIR
+// (TMPDIR=/dev/shm takes the disk's flushes out: each stored log is one committed
+// transaction on the GUI thread).
 
 #include "benchclock.h"
 #include "config.h"
