@@ -5,6 +5,7 @@
 #include "intropage.h"
 #include "managebackupspages.h"
 #include "restorepages.h"
+#include "synclogspages.h"
 #include "updaterpages.h"
 #include "transmitterpages.h"
 
@@ -31,12 +32,11 @@ TransmitterWizard::TransmitterWizard(const Device& device, QWidget* parent)
     setMinimumSize(680, 510);
     setWindowTitle(tr("ZEVI Transmitter Wizard"));
 
-    // The jobs of a later version take the blocks after these (40 on).
+    // The jobs of a later version take the blocks after these (50 on).
     addPages(&BackupPages::getInstance());
     addPages(&ManageBackupsPages::getInstance());
     addPages(&RestorePages::getInstance());
-    // The log sync job keeps its block (40) until it has pages.
-    m_base += 10;
+    addPages(&SyncLogsPages::getInstance());
     addPages(&UpdaterPages::getInstance());
     addPages(&AppManagerPages::getInstance());
 

@@ -13,7 +13,8 @@ class TransmitterPages;
 
 // The window through which the user works with a transmitter mounted as a USB volume: an
 // intro page with one command link per job, and the jobs' pages in blocks of ten ids
-// (intro 1, backup 10-14, manage backups 20, restore 30-33, update 50-58, Lua apps 60).
+// (intro 1, backup 10-14, manage backups 20, restore 30-33, log import 40-41, update 50-58,
+// Lua apps 60).
 //
 // Closing, by Cancel, Escape or the window's close button, first asks the current page: a
 // page that runs a file job asks the user whether to cancel it and may refuse.

@@ -170,24 +170,25 @@ void TestTransmitterWizard::pageIdsAndJumps()
         TransmitterWizard* wizard = openWizard();
         QVERIFY(wizard);
         QCOMPARE(wizard->pageIds(),
-                 QList<int>({1, 10, 11, 12, 13, 14, 20, 30, 31, 32, 33, 50, 51, 52, 53, 54, 55, 56, 57, 58, 60}));
+                 QList<int>({1, 10, 11, 12, 13, 14, 20, 30, 31, 32, 33, 40, 41, 50, 51, 52, 53, 54, 55, 56, 57, 58, 60}));
         QVERIFY(qobject_cast<BackupSelectionPage*>(wizard->page(11)));
         QVERIFY(qobject_cast<BackupBackupProgressPage*>(wizard->page(13)));
         QVERIFY(qobject_cast<ManageBackupsManagePage*>(wizard->page(20)));
         QVERIFY(qobject_cast<RestoreSelectionPage*>(wizard->page(31)));
         QVERIFY(qobject_cast<RestoreFinishPage*>(wizard->page(33)));
-        for (int last : {14, 20, 33, 58})
+        for (int last : {14, 20, 33, 41, 58})
             QCOMPARE(wizard->page(last)->nextId(), -1);
         QCOMPARE(wizard->currentId(), 1);
 
         const QList<QCommandLinkButton*> links = wizard->page(1)->findChildren<QCommandLinkButton*>();
-        QCOMPARE(links.size(), 5);
+        QCOMPARE(links.size(), 6);
         QCOMPARE(links.at(0)->text(), QString("Transmitter Backup"));
         QCOMPARE(links.at(1)->text(), QString("View backups"));
         QCOMPARE(links.at(2)->text(), QString("Recover the Transmitter"));
         QCOMPARE(links.at(2)->description(), QString("Helps you to restore your transmitter from a backup."));
-        QCOMPARE(links.at(3)->text(), QString("Transmitter Update"));
-        QCOMPARE(links.at(4)->text(), QString("Lua App Manager"));
+        QCOMPARE(links.at(3)->text(), QString("Synchronize log files"));
+        QCOMPARE(links.at(4)->text(), QString("Transmitter Update"));
+        QCOMPARE(links.at(5)->text(), QString("Lua App Manager"));
 
         // The intro page: Exit only.
         QTRY_VERIFY(buttonShown(wizard, QWizard::FinishButton));
@@ -196,7 +197,7 @@ void TestTransmitterWizard::pageIdsAndJumps()
         QVERIFY(!buttonShown(wizard, QWizard::CancelButton));
         QVERIFY(!buttonShown(wizard, QWizard::NextButton));
 
-        const QList<QPair<int, int>> jumps = {{0, 10}, {1, 20}, {2, 30}, {3, 50}};
+        const QList<QPair<int, int>> jumps = {{0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 50}};
         for (const auto& jump : jumps) {
             links.at(jump.first)->click();
             QCOMPARE(wizard->currentId(), jump.second);

@@ -1,0 +1,370 @@
+// The transmitter log import on a fake volume with the test's own database: the log list
+// (stored flag, model guess), the import into "yyyy/MM/dd" folders checked with the sqlite3
+// tool, a database failure answered with Retry, the volume pulled out mid-import, and the
+// page ids of the wizard.
+
+#include "../core/sqlitecli.h"
+#include "../shell/modalanswerer.h"
+#include "config.h"
+#include "database.h"
+#include "fakevolume.h"
+#include "modeltablemodel.h"
+#include "shellregistry.h"
+#include "synclogspages.h"
+#include "transmitterlogsmodel.h"
+#include "transmitterlogsview.h"
+#include "transmitterservices.h"
+#include "transmitterwizard.h"
+#include "treemodel.h"
+
+#include <QAbstractButton>
+#include <QCommandLinkButton>
+#include <QProgressBar>
+#include <QtTest>
+
+namespace {
+
+// A small native log naming its model on the first line.
+QByteArray nativeLog(const QString& model, int seed)
+{
+    QByteArray text = "# " + model.toUtf8() + "\n# flight\n";
+    text += "000000000;4200000001;0;Sensor; \n000000000;4200000001;1;Speed;km/h\n";
+    for (int t = 1; t <= 20; ++t)
+        text += QByteArray::number(t * 100).rightJustified(9, '0') + ";4200000001;1;1;0;"
+                + QByteArray::number((seed * 7 + t) % 300) + "\n";
+    return text;
+}
+
+QString logPath(const QString& volume, const QDate& day, int minute)
+{
+    return QStringLiteral("%1/Log/%2/%3.log")
+        .arg(volume, day.toString(QStringLiteral("yyyyMMdd")),
+             QTime(10 + minute / 60, minute % 60, 0).toString(QStringLiteral("hh-mm-ss")));
+}
+
+// What the boxes said, in order (the wizard itself is application-modal too).
+QList<ModalRecord> boxes(const ModalAnswerer& answerer)
+{
+    QList<ModalRecord> list;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            list << record;
+    }
+    return list;
+}
+
+QStringList boxTitles(const ModalAnswerer& answerer)
+{
+    QStringList titles;
+    for (const ModalRecord& record : boxes(answerer))
+        titles << record.title;
+    return titles;
+}
+
+} // namespace
+
+class TestSyncLogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pageIds();
+    void listShowsStoredAndModels();
+    void importsEachLogOnce();
+    void databaseFailureThenRetry();
+    void volumeRemovedMidImport();
+    void closeDuringImport();
+
+private:
+    SyncLogsSyncPage* openSyncPage();
+    // Writes days x perDay logs; even ones name "Alpha", odd ones "Beta".
+    bool writeLogs(int days, int perDay);
+    bool checkAll(SyncLogsSyncPage* page);
+    QString dbFile() const { return Config::db()->database().databaseName(); }
+
+    FakeVolume::MountedVolume* m_volume = nullptr;
+    Device m_device;
+    QPointer<TransmitterWizard> m_wizard;
+};
+
+void TestSyncLogs::initTestCase()
+{
+    QDir().mkpath(Config::configLocation());
+    QVERIFY(Config::initializeDb());
+    registerTransmitterServices(ShellRegistry::instance());
+}
+
+void TestSyncLogs::init()
+{
+    m_volume = new FakeVolume::MountedVolume(673);
+    QVERIFY(m_volume->isValid());
+    QVERIFY(m_volume->device(&m_device));
+    // The volume's own sample log is no log; the tests write theirs.
+    QVERIFY(QDir(m_volume->volume() + "/Log").removeRecursively());
+    QVERIFY(sqlitecli::exec(dbFile(), "DELETE FROM logs; DELETE FROM folders; DELETE FROM models;"
+                                      "INSERT INTO models (filename, name, rx1, rx2, description) "
+                                      "VALUES ('', 'Alpha', 0, 0, '');"));
+    Config::db()->getModelsModel()->select();
+    Config::db()->getFoldersModel()->refresh();
+}
+
+void TestSyncLogs::cleanup()
+{
+    delete m_wizard.data();
+    delete m_volume;
+    m_volume = nullptr;
+    sqlitecli::exec(dbFile(), "DROP TRIGGER IF EXISTS refuse;");
+}
+
+bool TestSyncLogs::writeLogs(int days, int perDay)
+{
+    for (int d = 0; d < days; ++d) {
+        for (int i = 0; i < perDay; ++i) {
+            const int n = d * perDay + i;
+            if (!FakeVolume::writeFile(logPath(m_volume->volume(), QDate(2026, 3, 1 + d), i),
+                                       nativeLog(n % 2 ? "Beta" : "Alpha", n)))
+                return false;
+        }
+    }
+    return true;
+}
+
+SyncLogsSyncPage* TestSyncLogs::openSyncPage()
+{
+    m_wizard = qobject_cast<TransmitterWizard*>(ShellRegistry::instance().devices.transmitterWizard(m_device, nullptr));
+    if (!m_wizard)
+        return nullptr;
+    m_wizard->show();
+    const QList<QCommandLinkButton*> links = m_wizard->page(1)->findChildren<QCommandLinkButton*>();
+    if (links.size() < 4)
+        return nullptr;
+    links.at(3)->click();
+    return qobject_cast<SyncLogsSyncPage*>(m_wizard->currentPage());
+}
+
+bool TestSyncLogs::checkAll(SyncLogsSyncPage* page)
+{
+    TransmitterLogsModel* model = page->logsModel();
+    const QModelIndex log = model->index(m_volume->volume() + "/Log");
+    return log.isValid() && model->setData(log, Qt::Checked, Qt::CheckStateRole);
+}
+
+void TestSyncLogs::pageIds()
+{
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QCOMPARE(m_wizard->currentId(), 40);
+    QVERIFY(m_wizard->pageIds().contains(40));
+    QVERIFY(qobject_cast<SyncLogsFinishPage*>(m_wizard->page(41)));
+    QCOMPARE(m_wizard->page(41)->nextId(), -1);
+    const QList<QCommandLinkButton*> links = m_wizard->page(1)->findChildren<QCommandLinkButton*>();
+    QCOMPARE(links.at(3)->text(), QString("Synchronize log files"));
+    QCOMPARE(links.at(3)->description(), QString("Synchronize the transmitter log files with ZEVI Kadrel."));
+    QTRY_VERIFY(page->isComplete());
+    QCOMPARE(m_wizard->button(QWizard::CommitButton)->text(), QString("Synchronize"));
+
+    // Nothing ticked: a note, and the page stays.
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE(boxTitles(answerer), QStringList({"No log file selected."}));
+    QCOMPARE(m_wizard->currentId(), 40);
+    QVERIFY(!page->worker());
+
+    // One log: the import moves on to the finish page.
+    QVERIFY(writeLogs(1, 1));
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE(m_wizard->currentId(), 41);
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(*) FROM logs"), QString("1"));
+}
+
+void TestSyncLogs::listShowsStoredAndModels()
+{
+    QVERIFY(writeLogs(1, 3));
+    // An empty log and one naming a model that differs only in letter case, with blanks.
+    QVERIFY(FakeVolume::writeFile(logPath(m_volume->volume(), QDate(2026, 3, 1), 10), QByteArray()));
+    QVERIFY(FakeVolume::writeFile(logPath(m_volume->volume(), QDate(2026, 3, 1), 11), nativeLog("  alpha  ", 9)));
+    const QString dayPath = m_volume->volume() + "/Log/20260301";
+
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    TransmitterLogsModel* model = page->logsModel();
+    QModelIndex day = model->index(dayPath);
+    QVERIFY(day.isValid());
+    model->fetchMore(day);
+    QTRY_COMPARE(model->rowCount(day), 5);
+    auto row = [&](int minute) { return model->index(logPath(m_volume->volume(), QDate(2026, 3, 1), minute)); };
+    QVERIFY(model->flags(row(0)).testFlag(Qt::ItemIsUserCheckable));
+    QVERIFY(!model->flags(row(10)).testFlag(Qt::ItemIsUserCheckable));
+    QCOMPARE(model->data(row(0), Qt::DisplayRole).toString(), QString("10:00:00"));
+    const QModelIndex lower = row(11).sibling(row(11).row(), TransmitterLogsModel::ModelColumn);
+    QCOMPARE(lower.data(Qt::DisplayRole).toString(), QString("alpha"));
+    QCOMPARE(lower.data(TransmitterLogsModel::ModelDataRole).value<ModelData>().id, 0);
+    const QModelIndex stored = row(0).sibling(row(0).row(), TransmitterLogsModel::ModelColumn);
+    QVERIFY(stored.data(TransmitterLogsModel::ModelDataRole).value<ModelData>().id > 0);
+
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE(m_wizard->currentId(), 41);
+    // Imported rows lose their check box at once.
+    for (int minute : {0, 1, 2, 11})
+        QVERIFY2(!model->flags(row(minute)).testFlag(Qt::ItemIsUserCheckable), qPrintable(QString::number(minute)));
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(*) FROM logs"), QString("4"));
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(*) FROM models WHERE name = 'alpha' COLLATE BINARY"), QString("1"));
+    QTRY_VERIFY(!page->worker());
+
+    // A new list knows them as stored from the database, once, when the rows arrive.
+    delete m_wizard.data();
+    page = openSyncPage();
+    QVERIFY(page);
+    model = page->logsModel();
+    day = model->index(dayPath);
+    model->fetchMore(day);
+    QTRY_COMPARE(model->rowCount(day), 5);
+    for (int minute : {0, 1, 2, 10, 11}) {
+        QVERIFY(!model->flags(row(minute)).testFlag(Qt::ItemIsUserCheckable));
+        QVERIFY(!model->data(row(minute), Qt::CheckStateRole).isValid());
+    }
+}
+
+void TestSyncLogs::importsEachLogOnce()
+{
+    QVERIFY(writeLogs(5, 100));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 300000);
+    QTRY_VERIFY(!page->worker());
+
+    const QString file = dbFile();
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM logs"), QString("500"));
+    QCOMPARE(sqlitecli::value(file, "SELECT count(DISTINCT dateCreated) FROM logs"), QString("500"));
+    // "Beta" was proposed by 250 logs and created once.
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM models"), QString("2"));
+    QStringList expected;
+    for (int d = 1; d <= 5; ++d) {
+        for (const char* model : {"Alpha", "Beta"})
+            expected << QStringLiteral("2026/03/0%1|%2|50|").arg(d).arg(model);
+    }
+    QCOMPARE(sqlitecli::lines(file, "SELECT f.name, m.name, count(*), f.parentId FROM logs l "
+                                    "JOIN folders f ON l.folderId = f.id JOIN models m ON l.modelId = m.id "
+                                    "WHERE f.modelId = l.modelId GROUP BY f.id ORDER BY f.name, m.name"),
+             expected);
+    // Named by the file, dated by the folder and the file.
+    QCOMPARE(sqlitecli::value(file, "SELECT filename || '|' || substr(dateCreated, 1, 19) FROM logs "
+                                    "WHERE dateCreated LIKE '2026-03-04T11:05%'"),
+             QString("11-05-00|2026-03-04T11:05:00"));
+    bool ok = false;
+    const QByteArray text = sqlitecli::inflatedBlob(
+        file, "SELECT hex(data) FROM logs WHERE dateCreated LIKE '2026-03-04T11:05%'", &ok);
+    QVERIFY(ok);
+    QVERIFY(text.contains("Speed"));
+}
+
+void TestSyncLogs::databaseFailureThenRetry()
+{
+    QVERIFY(writeLogs(1, 3));
+    QVERIFY(sqlitecli::exec(dbFile(), "CREATE TRIGGER refuse BEFORE UPDATE ON logs "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    int retries = 0;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !record.buttons.contains("Retry"))
+            return false;
+        ++retries;
+        if (retries == 2)
+            sqlitecli::exec(dbFile(), "DROP TRIGGER refuse;");
+        return ModalAnswerer::clickButton(box, "Retry");
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 30000);
+    QCOMPARE(retries, 2);
+    QVERIFY2(boxes(answerer).first().text.startsWith("Unable to save the log file to database: 10-00-00.log"),
+             qPrintable(boxes(answerer).first().text));
+    QCOMPARE(sqlitecli::lines(dbFile(), "SELECT filename, count(*) FROM logs GROUP BY filename ORDER BY filename"),
+             QStringList({"10-00-00|1", "10-01-00|1", "10-02-00|1"}));
+}
+
+void TestSyncLogs::volumeRemovedMidImport()
+{
+    QVERIFY(writeLogs(3, 100));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    bool removed = false;
+    // Pulled out while the worker waits for the page to file a log.
+    connect(page->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && !removed) {
+            removed = true;
+            QDir(m_volume->volume()).removeRecursively();
+        }
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(boxTitles(answerer).contains("Error"), 30000);
+    QVERIFY(removed);
+    QCOMPARE(boxes(answerer).last().text, QString("Transmitter disconnected. Aborting synchronization."));
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(m_wizard->currentId(), 40);
+    QVERIFY(!page->isComplete());
+    QVERIFY(!page->view()->isEnabled());
+    QCOMPARE(m_wizard->button(QWizard::CancelButton)->text(), QString("Close"));
+    const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
+    QVERIFY(stored >= 1 && stored < 300);
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
+    QCOMPARE(boxTitles(answerer).count("Error"), 1);
+}
+
+void TestSyncLogs::closeDuringImport()
+{
+    QVERIFY(writeLogs(3, 100));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
+    });
+    QElapsedTimer closing;
+    bool closed = false;
+    // Closed while the worker waits for the page to file a log.
+    connect(page->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && !closed) {
+            closed = true;
+            closing.start();
+            QTimer::singleShot(0, m_wizard.data(), [this] { m_wizard->close(); });
+        }
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(m_wizard.isNull(), 30000);
+    // Well before the worker's ten-second patience would run out.
+    QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+    QCOMPARE(boxTitles(answerer), QStringList({"Confirmation"}));
+    const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
+    QVERIFY(stored >= 1 && stored < 300);
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
+}
+
+QTEST_MAIN(TestSyncLogs)
+#include "tst_synclogs.moc"

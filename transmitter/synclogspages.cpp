@@ -1,0 +1,553 @@
+#include "synclogspages.h"
+
+#include "config.h"
+#include "database.h"
+#include "modelfoldertree.h"
+#include "modeltablemodel.h"
+#include "transmitterlog.h"
+#include "transmitterlogsmodel.h"
+#include "transmitterlogsview.h"
+#include "transmitterwizard.h"
+#include "treeitem.h"
+#include "treemodel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QSqlField sqlField(const QString& name, const QVariant& value)
+{
+    QSqlField f(name, value.type());
+    f.setValue(value);
+    return f;
+}
+
+} // namespace
+
+SyncLogsSyncPage::SyncLogsSyncPage(QWidget* parent)
+    : QWizardPage(parent)
+{
+    setTitle(tr("Corvo Log Sync"));
+    setCommitPage(true);
+    setButtonText(QWizard::CommitButton, tr("Synchronize"));
+    setButtonText(QWizard::CancelButton, tr("Close"));
+    auto* layout = new QVBoxLayout(this);
+    m_view = new TransmitterLogsView(this);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &SyncLogsSyncPage::showContextMenu);
+    layout->addWidget(m_view);
+    auto* row = new QHBoxLayout;
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 100);
+    m_progress->hide();
+    row->addWidget(m_progress, 1);
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+SyncLogsSyncPage::~SyncLogsSyncPage()
+{
+    deleteWorker();
+}
+
+bool SyncLogsSyncPage::running() const
+{
+    return m_worker && m_worker->getThread()->isRunning();
+}
+
+void SyncLogsSyncPage::initializePage()
+{
+    m_succeeded = false;
+    initializeModel();
+}
+
+void SyncLogsSyncPage::cleanupPage()
+{
+    QWizardPage::cleanupPage();
+}
+
+bool SyncLogsSyncPage::isComplete() const
+{
+    return m_volume && !running();
+}
+
+bool SyncLogsSyncPage::validatePage()
+{
+    if (m_succeeded)
+        return true;
+    syncLogs();
+    return false;
+}
+
+QString SyncLogsSyncPage::logFolderPath() const
+{
+    // The folder's name is matched regardless of letter case.
+    const QStringList names = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        if (name.compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0)
+            return QDir(m_root).filePath(name);
+    }
+    return QString();
+}
+
+void SyncLogsSyncPage::initializeModel()
+{
+    auto* owner = qobject_cast<TransmitterWizard*>(wizard());
+    if (!owner)
+        return;
+    m_view->setModel(nullptr);
+    if (m_logs)
+        m_logs->deleteLater();
+    m_logs = new TransmitterLogsModel(this);
+    m_root = QDir(owner->mountPath()).absolutePath();
+    m_volume = !owner->mountPath().isEmpty() && QDir(m_root).exists();
+    if (m_volume) {
+        m_logs->setReadOnly(false);
+        const QModelIndex root = m_logs->setRootPath(m_root);
+        auto* proxy = new TransmitterLogsFilterModel(m_logs);
+        proxy->setSourceModel(m_logs);
+        proxy->setFilterKeyColumn(0);
+        proxy->setFilterRegularExpression(QRegularExpression(QStringLiteral("^Log$|^\\d{8}$|^\\d{2}-\\d{2}-\\d{2}\\.log$"),
+                                                             QRegularExpression::CaseInsensitiveOption));
+        proxy->setSortRole(TransmitterLogsModel::FileNameRole);
+        proxy->sort(0, Qt::DescendingOrder);
+        m_view->setModel(proxy);
+        m_view->setRootIndex(proxy->mapFromSource(root));
+        m_view->setEnabled(true);
+        TransmitterLogsModel* logs = m_logs;
+        connect(m_logs, &QFileSystemModel::directoryLoaded, this, [this, logs, proxy](const QString& path) {
+            if (logs != m_logs || QDir(path) != QDir(m_root))
+                return;
+            const QString folder = logFolderPath();
+            if (!folder.isEmpty())
+                m_view->expand(proxy->mapFromSource(logs->index(folder)));
+        });
+        connect(m_logs, &CheckableFileSystemModel::rootPathRemoved, this, &SyncLogsSyncPage::onRootRemoved,
+                Qt::QueuedConnection);
+        m_view->header()->swapSections(1, 2);
+    } else {
+        m_view->setEnabled(false);
+    }
+    m_view->setWordWrap(false);
+    m_view->setColumnWidth(0, 180);
+    m_view->setColumnWidth(2, 150);
+    emit completeChanged();
+}
+
+void SyncLogsSyncPage::onRootRemoved()
+{
+    qCDebug(lcTransmitter, "Transmitter removed!");
+    if (!running()) {
+        initializeModel();
+        return;
+    }
+    abortLogsSync();
+    initializeModel();
+    QMessageBox::critical(this, tr("Error"), tr("Transmitter disconnected. Aborting synchronization."));
+}
+
+void SyncLogsSyncPage::collectFolder(const QString& path, const QModelIndex& row, bool inheritChecked,
+                                     QVector<Entry>* out)
+{
+    QHash<QString, QModelIndex> listed;
+    if (row.isValid()) {
+        for (int r = 0; r < m_logs->rowCount(row); ++r) {
+            const QModelIndex child = m_logs->index(r, 0, row);
+            listed.insert(m_logs->storedName(child), child);
+        }
+    }
+    DatabaseManager* db = Config::db();
+    const QFileInfoList infos =
+        QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& info : infos) {
+        const QModelIndex child = listed.value(info.fileName());
+        Qt::CheckState state = inheritChecked ? Qt::Checked : Qt::Unchecked;
+        if (child.isValid()) {
+            state = m_logs->flags(child).testFlag(Qt::ItemIsUserCheckable)
+                        ? Qt::CheckState(m_logs->data(child, Qt::CheckStateRole).toInt())
+                        : Qt::Unchecked;
+        }
+        if (state == Qt::Unchecked)
+            continue;
+        if (info.isDir()) {
+            collectFolder(info.filePath(), child, state == Qt::Checked, out);
+            continue;
+        }
+        if (state != Qt::Checked || info.suffix().compare(QLatin1String("log"), Qt::CaseInsensitive) != 0
+            || info.size() == 0)
+            continue;
+        Entry entry;
+        entry.path = info.filePath();
+        entry.dateTime = TransmitterLogsModel::logDateTime(entry.path);
+        if (child.isValid()) {
+            entry.row = QPersistentModelIndex(child);
+            entry.modelPosition = m_logs->modelPosition(child);
+        } else {
+            // Not listed yet: the stored check the row would have made.
+            if (!db)
+                qCCritical(lcTransmitter, "Database not initialized!");
+            else if (!db->findLog(entry.dateTime).isEmpty())
+                continue;
+            // Its model is guessed from the name the worker reads with the log.
+        }
+        out->append(entry);
+    }
+}
+
+QVector<SyncLogsSyncPage::Entry> SyncLogsSyncPage::collectLogs()
+{
+    QVector<Entry> entries;
+    if (!m_logs || !m_volume)
+        return entries;
+    const QString folder = logFolderPath();
+    if (folder.isEmpty())
+        return entries;
+    const QModelIndex row = m_logs->index(folder);
+    const Qt::CheckState state = row.isValid() ? Qt::CheckState(m_logs->data(row, Qt::CheckStateRole).toInt())
+                                               : Qt::Unchecked;
+    if (state != Qt::Unchecked)
+        collectFolder(folder, row, state == Qt::Checked, &entries);
+    return entries;
+}
+
+void SyncLogsSyncPage::setCancelAborts(bool aborts)
+{
+    QWizard* owner = wizard();
+    QAbstractButton* cancel = owner ? owner->button(QWizard::CancelButton) : nullptr;
+    if (!cancel)
+        return;
+    // The wizard's own connection of the button; ours takes its place while an import runs.
+    disconnect(cancel, &QAbstractButton::clicked, owner, nullptr);
+    disconnect(cancel, &QAbstractButton::clicked, this, nullptr);
+    if (aborts) {
+        setButtonText(QWizard::CancelButton, tr("Cancel"));
+        connect(cancel, &QAbstractButton::clicked, this, &SyncLogsSyncPage::abortLogsSync);
+    } else {
+        setButtonText(QWizard::CancelButton, tr("Close"));
+        connect(cancel, &QAbstractButton::clicked, owner, &QWizard::reject);
+    }
+}
+
+void SyncLogsSyncPage::syncLogs()
+{
+    if (m_worker || !m_logs)
+        return;
+    const QVector<Entry> entries = collectLogs();
+    if (entries.isEmpty()) {
+        QMessageBox::information(this, tr("No log file selected."), tr("Select at least one log file."),
+                                 QMessageBox::Ok);
+        return;
+    }
+    m_entries = entries;
+    QVector<SyncWorker::Item> items;
+    items.reserve(entries.size());
+    for (const Entry& entry : entries)
+        items.append({entry.path, entry.dateTime});
+
+    if (QWizard* owner = wizard()) {
+        for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::CommitButton}) {
+            if (QAbstractButton* button = owner->button(which))
+                button->setEnabled(false);
+        }
+    }
+    m_view->setEnabled(false);
+    setCancelAborts(true);
+    m_progress->setValue(0);
+    m_progress->show();
+
+    m_worker = new SyncWorker(items);
+    connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::deleteWorker, Qt::QueuedConnection);
+    connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::onSyncComplete);
+    connect(m_worker, &SyncWorker::error, this, &SyncLogsSyncPage::onSyncError);
+    connect(m_worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(m_worker, &AbstractFileWorker::finished, this, &SyncLogsSyncPage::onSyncSuccessful);
+    connect(m_worker, &SyncWorker::logCreated, this, &SyncLogsSyncPage::onLogCreated);
+    m_worker->start();
+    emit completeChanged();
+}
+
+bool SyncLogsSyncPage::submitNewModel(ModelData& model)
+{
+    DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
+    ModelTableModel* models = db ? db->getModelsModel() : nullptr;
+    if (!models) {
+        qCCritical(lcTransmitter, "Database not initialized!");
+        return false;
+    }
+    QSqlRecord record;
+    record.append(sqlField(QStringLiteral("filename"), model.filename.isNull() ? QString("") : model.filename));
+    record.append(sqlField(QStringLiteral("name"), model.name.isNull() ? QString("") : model.name));
+    record.append(sqlField(QStringLiteral("rx1"), model.rx1));
+    record.append(sqlField(QStringLiteral("rx2"), model.rx2));
+    record.append(sqlField(QStringLiteral("description"), model.description.isNull() ? QString("") : model.description));
+    record.append(sqlField(QStringLiteral("layout"), model.layout));
+    if (!models->insertRecord(-1, record) || !models->submitAll())
+        return false;
+    // The table is sorted by name once the row is written: the new model is the newest
+    // row of that name.
+    while (models->canFetchMore())
+        models->fetchMore();
+    const int nameColumn = models->fieldIndex(QStringLiteral("name"));
+    int newest = 0;
+    for (int row = 0; row < models->rowCount(); ++row) {
+        const int id = models->getId(models->index(row, 0));
+        if (id > newest && models->index(row, nameColumn).data(Qt::EditRole).toString() == record.value(1).toString())
+            newest = id;
+    }
+    if (newest <= 0)
+        return false;
+    const ModelData stored = db->getModelById(newest);
+    model = stored.id == newest ? stored : model;
+    model.id = newest;
+    return true;
+}
+
+QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name)
+{
+    DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
+    TreeModel* tree = db ? db->getFoldersModel() : nullptr;
+    if (!tree) {
+        qCCritical(lcTransmitter, "Database not initialized!");
+        return QModelIndex();
+    }
+    while (tree->canFetchMore(QModelIndex()))
+        tree->fetchMore(QModelIndex());
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        const QModelIndex index = tree->index(row, 0);
+        const TreeItem* item = tree->getItem(index);
+        const TreeItemData* payload = item ? item->itemData() : nullptr;
+        if (payload && payload->isFolder() && payload->getUserValue(ModelFolderTree::ModelIdValue).toInt() == modelId
+            && index.data(Qt::DisplayRole).toString() == name)
+            return index;
+    }
+    auto* payload = new ModelFolderTree(0, true, modelId, name, QString(), QDateTime());
+    if (!tree->insertRow(-1, payload, QModelIndex()))
+        return QModelIndex();
+    return tree->indexOfPayload(QModelIndex(), payload);
+}
+
+bool SyncLogsSyncPage::storeLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::ErrorType* type,
+                                QString* message)
+{
+    Entry& entry = m_entries[item];
+    if (entry.row.isValid())
+        entry.modelPosition = m_logs->modelPosition(entry.row);
+    else if (entry.modelPosition < 0)
+        entry.modelPosition = m_logs->positionForName(log.modelName);
+    const int position = entry.modelPosition;
+    ModelData model = m_logs->modelAt(position);
+    if (model.id <= 0) {
+        if (!submitNewModel(model)) {
+            qCDebug(lcTransmitter, "Unable to create model in database");
+            *type = SyncWorker::FatalError;
+            *message = tr("There was an error during creating a model in database.");
+            return false;
+        }
+        // Every other log of that proposed model goes to the model now stored.
+        m_logs->setModelAt(position, model);
+    }
+    const QModelIndex folder = logFolder(model.id, log.dateTime.toString(QStringLiteral("yyyy/MM/dd")));
+    if (!folder.isValid()) {
+        qCDebug(lcTransmitter, "Unable to create the log folder in database");
+        *type = SyncWorker::ItemError;
+        *message = tr("Unable to create the log folder in database");
+        return false;
+    }
+    // Row and content together: a failure leaves no row behind, so a retry stores one.
+    const int id = Config::db()->storeNewLogBlob(folder, model.id, log.name, log.comment, log.dateTime, log.blob,
+                                                 log.lengthMs);
+    if (id == 0) {
+        qCDebug(lcTransmitter) << "Unable to save log to database: " << log.name;
+        *type = SyncWorker::ItemError;
+        *message = tr("%1: %2").arg(tr("Unable to save the log file to database"), log.name + QStringLiteral(".log"));
+        return false;
+    }
+    if (entry.row.isValid())
+        m_logs->markStored(entry.row);
+    return true;
+}
+
+void SyncLogsSyncPage::onLogCreated(int item, const SyncWorker::LoadedLog& log)
+{
+    if (!m_worker || m_worker->isAborted() || !m_logs || item < 0 || item >= m_entries.size())
+        return;
+    SyncWorker::ErrorType type = SyncWorker::ItemError;
+    QString message;
+    if (storeLog(item, log, &type, &message))
+        m_worker->Continue();
+    else
+        onSyncError(type, message);
+}
+
+void SyncLogsSyncPage::onSyncError(SyncWorker::ErrorType error, const QString& message)
+{
+    if (!m_worker || m_worker->isAborted())
+        return;
+    if (!QDir(m_root).exists()) {
+        // The volume went: the removal handler says so, not a box per log.
+        onRootRemoved();
+        return;
+    }
+    QPointer<SyncLogsSyncPage> self(this);
+    QWizard* owner = wizard();
+    if (error == SyncWorker::FatalError) {
+        QMessageBox::critical(this, tr("Error"), message, QMessageBox::Ok);
+        if (!self)
+            return;
+        abortLogsSync();
+        if (owner)
+            owner->reject();
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, tr("Error"), message,
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, this);
+    box.setEscapeButton(QMessageBox::Abort);
+    const int answer = box.exec();
+    if (!self || !m_worker)
+        return;
+    if (answer == QMessageBox::Retry) {
+        m_worker->Retry();
+    } else if (answer == QMessageBox::Ignore) {
+        m_worker->Continue();
+    } else {
+        abortLogsSync();
+        if (owner)
+            owner->reject();
+    }
+}
+
+void SyncLogsSyncPage::abortLogsSync()
+{
+    if (!m_worker)
+        return;
+    m_worker->Abort();
+    QThread* thread = m_worker->getThread();
+    if (!thread->isRunning())
+        return;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    // The worker never waits on this thread once aborted; events go on being served (no
+    // user input) until its thread has ended.
+    while (!thread->wait(10))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+}
+
+void SyncLogsSyncPage::onSyncComplete()
+{
+    if (QWizard* owner = wizard()) {
+        for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::CommitButton}) {
+            if (QAbstractButton* button = owner->button(which))
+                button->setEnabled(true);
+        }
+    }
+    m_view->setEnabled(m_volume);
+    setCancelAborts(false);
+    m_progress->hide();
+    emit completeChanged();
+}
+
+void SyncLogsSyncPage::onSyncSuccessful()
+{
+    m_succeeded = true;
+    if (QWizard* owner = wizard()) {
+        if (owner->currentPage() == this)
+            owner->next();
+    }
+}
+
+void SyncLogsSyncPage::deleteWorker()
+{
+    delete m_worker;
+    m_worker = nullptr;
+}
+
+void SyncLogsSyncPage::closeEvent(QCloseEvent* event)
+{
+    if (running()) {
+        QPointer<SyncLogsSyncPage> self(this);
+        const auto answer = QMessageBox::question(this, tr("Confirmation"), tr("Do you want to abort the synchronization?"),
+                                                  QMessageBox::Yes | QMessageBox::No);
+        if (!self)
+            return;
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    if (running())
+        abortLogsSync();
+    QWizardPage::closeEvent(event);
+    event->accept();
+}
+
+void SyncLogsSyncPage::showContextMenu(const QPoint& point)
+{
+    auto* proxy = qobject_cast<QSortFilterProxyModel*>(m_view->model());
+    const QModelIndex clicked = m_view->indexAt(point);
+    if (!clicked.isValid() || !m_logs || !proxy)
+        return;
+    const QModelIndex source = proxy->mapToSource(clicked).sibling(proxy->mapToSource(clicked).row(), 0);
+    if (QDir(m_logs->filePath(source)) == QDir(logFolderPath()))
+        return;
+    QMenu menu(this);
+    QAction* remove = menu.addAction(style()->standardIcon(QStyle::SP_BrowserStop), tr("Delete"));
+    if (menu.exec(m_view->viewport()->mapToGlobal(point)) != remove)
+        return;
+    const QPersistentModelIndex kept(source);
+    const bool folder = m_logs->isDir(source);
+    const auto answer = QMessageBox::question(
+        this, folder ? tr("Delete folder") : tr("Delete log file"),
+        folder ? tr("Do you really want to remove the folder permanently?")
+               : tr("Do you really want to remove the log file permanently?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes || !kept.isValid() || !m_logs)
+        return;
+    const bool removed = folder ? QDir(m_logs->filePath(kept)).removeRecursively() && !QDir(m_logs->filePath(kept)).exists()
+                                : m_logs->remove(kept);
+    if (!removed) {
+        QMessageBox::critical(this, tr("Error"),
+                              folder ? tr("There was an error during removing the folder.")
+                                     : tr("There was an error during removing the log file."));
+    }
+}
+
+SyncLogsFinishPage::SyncLogsFinishPage(QWidget* parent)
+    : QWizardPage(parent)
+{
+    setTitle(tr("Corvo Log Sync"));
+    setFinalPage(true);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(tr("Your log files have been successfully synchronized with ZEVI Kadrel."), this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+}
+
+SyncLogsPages::SyncLogsPages()
+    : m_intent(tr("Synchronize log files"))
+    , m_description(tr("Synchronize the transmitter log files with ZEVI Kadrel."))
+{
+}
+
+SyncLogsPages& SyncLogsPages::getInstance()
+{
+    static SyncLogsPages instance;
+    return instance;
+}
+
+std::vector<QWizardPage*> SyncLogsPages::createPages(QWidget* parent)
+{
+    return {new SyncLogsSyncPage(parent), new SyncLogsFinishPage(parent)};
+}
