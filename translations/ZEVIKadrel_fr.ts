@@ -2004,6 +2004,130 @@ Erreur : %1</translation>
     </message>
 </context>
 <context>
+    <name>SyncLogsFinishPage</name>
+    <message>
+        <source>Corvo Log Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your log files have been successfully synchronized with ZEVI Kadrel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncLogsPages</name>
+    <message>
+        <source>Synchronize log files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize the transmitter log files with ZEVI Kadrel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncLogsSyncPage</name>
+    <message>
+        <source>Corvo Log Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Fermer</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished">Erreur</translation>
+    </message>
+    <message>
+        <source>Transmitter disconnected. Aborting synchronization.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Annuler</translation>
+    </message>
+    <message>
+        <source>No log file selected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select at least one log file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was an error during creating a model in database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to create the log folder in database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to save the log file to database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation type="unfinished">Confirmation</translation>
+    </message>
+    <message>
+        <source>Do you want to abort the synchronization?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Supprimer</translation>
+    </message>
+    <message>
+        <source>Delete folder</source>
+        <translation type="unfinished">Supprimer le dossier</translation>
+    </message>
+    <message>
+        <source>Delete log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to remove the folder permanently?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to remove the log file permanently?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was an error during removing the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was an error during removing the log file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncWorker</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to open the log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unable to load the log file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TRAKONImporter</name>
     <message>
         <source>USB adapter not found</source>
@@ -2103,6 +2227,21 @@ Erreur : %1</translation>
     <message>
         <source>The log file ends early: its incomplete last line was left out.</source>
         <translation>Le fichier journal se termine prématurément : sa dernière ligne incomplète a été ignorée.</translation>
+    </message>
+</context>
+<context>
+    <name>TransmitterLogsModel</name>
+    <message>
+        <source>Log files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished">Date</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation type="unfinished">Modèle</translation>
     </message>
 </context>
 <context>
