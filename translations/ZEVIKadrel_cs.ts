@@ -2010,124 +2010,124 @@ Chyba: %1</translation>
     <name>SyncLogsFinishPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronizace záznamů Corvo</translation>
     </message>
     <message>
         <source>Your log files have been successfully synchronized with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vaše soubory záznamů byly úspěšně synchronizovány s programem ZEVI Kadrel.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsPages</name>
     <message>
         <source>Synchronize log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronizovat soubory záznamů</translation>
     </message>
     <message>
         <source>Synchronize the transmitter log files with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronizace souborů záznamů vysílače s programem ZEVI Kadrel.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsSyncPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronizace záznamů Corvo</translation>
     </message>
     <message>
         <source>Synchronize</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronizovat</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Zavřít</translation>
+        <translation>Zavřít</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Chyba</translation>
+        <translation>Chyba</translation>
     </message>
     <message>
         <source>Transmitter disconnected. Aborting synchronization.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vysílač byl odpojen. Synchronizace se přerušuje.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Zrušit</translation>
+        <translation>Zrušit</translation>
     </message>
     <message>
         <source>No log file selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Není vybrán žádný soubor záznamu.</translation>
     </message>
     <message>
         <source>Select at least one log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vyberte alespoň jeden soubor záznamu.</translation>
     </message>
     <message>
         <source>There was an error during creating a model in database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při vytváření modelu v databázi došlo k chybě.</translation>
     </message>
     <message>
         <source>Unable to create the log folder in database</source>
-        <translation type="unfinished"></translation>
+        <translation>Složku záznamů v databázi nelze vytvořit</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Unable to save the log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor záznamu nelze uložit do databáze</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished">Potvrzení</translation>
+        <translation>Potvrzení</translation>
     </message>
     <message>
         <source>Do you want to abort the synchronization?</source>
-        <translation type="unfinished"></translation>
+        <translation>Chcete synchronizaci přerušit?</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Smazat</translation>
+        <translation>Smazat</translation>
     </message>
     <message>
         <source>Delete folder</source>
-        <translation type="unfinished">Smazat složku</translation>
+        <translation>Smazat složku</translation>
     </message>
     <message>
         <source>Delete log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Smazat soubor záznamu</translation>
     </message>
     <message>
         <source>Do you really want to remove the folder permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu chcete složku trvale odstranit?</translation>
     </message>
     <message>
         <source>Do you really want to remove the log file permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Opravdu chcete soubor záznamu trvale odstranit?</translation>
     </message>
     <message>
         <source>There was an error during removing the folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při odstraňování složky došlo k chybě.</translation>
     </message>
     <message>
         <source>There was an error during removing the log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Při odstraňování souboru záznamu došlo k chybě.</translation>
     </message>
 </context>
 <context>
     <name>SyncWorker</name>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Unable to open the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor záznamu nelze otevřít</translation>
     </message>
     <message>
         <source>Unable to load the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubor záznamu nelze načíst</translation>
     </message>
 </context>
 <context>
@@ -2236,15 +2236,15 @@ Chyba: %1</translation>
     <name>TransmitterLogsModel</name>
     <message>
         <source>Log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Soubory záznamů</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Model</translation>
+        <translation>Model</translation>
     </message>
 </context>
 <context>

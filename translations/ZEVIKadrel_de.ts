@@ -2007,124 +2007,124 @@ Fehler: %1</translation>
     <name>SyncLogsFinishPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Corvo-Log-Synchronisation</translation>
     </message>
     <message>
         <source>Your log files have been successfully synchronized with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ihre Logdateien wurden erfolgreich mit ZEVI Kadrel synchronisiert.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsPages</name>
     <message>
         <source>Synchronize log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Logdateien synchronisieren</translation>
     </message>
     <message>
         <source>Synchronize the transmitter log files with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Logdateien des Senders mit ZEVI Kadrel synchronisieren.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsSyncPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Corvo-Log-Synchronisation</translation>
     </message>
     <message>
         <source>Synchronize</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisieren</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Schließen</translation>
+        <translation>Schließen</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Fehler</translation>
+        <translation>Fehler</translation>
     </message>
     <message>
         <source>Transmitter disconnected. Aborting synchronization.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sender getrennt. Die Synchronisation wird abgebrochen.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Abbrechen</translation>
+        <translation>Abbrechen</translation>
     </message>
     <message>
         <source>No log file selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Logdatei ausgewählt.</translation>
     </message>
     <message>
         <source>Select at least one log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Wählen Sie mindestens eine Logdatei aus.</translation>
     </message>
     <message>
         <source>There was an error during creating a model in database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Anlegen eines Modells in der Datenbank ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
         <source>Unable to create the log folder in database</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Log-Ordner kann in der Datenbank nicht angelegt werden</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Unable to save the log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Logdatei kann nicht in der Datenbank gespeichert werden</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished">Bestätigung</translation>
+        <translation>Bestätigung</translation>
     </message>
     <message>
         <source>Do you want to abort the synchronization?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Synchronisation abbrechen?</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Löschen</translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Delete folder</source>
-        <translation type="unfinished">Ordner löschen</translation>
+        <translation>Ordner löschen</translation>
     </message>
     <message>
         <source>Delete log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Logdatei löschen</translation>
     </message>
     <message>
         <source>Do you really want to remove the folder permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie den Ordner wirklich endgültig entfernen?</translation>
     </message>
     <message>
         <source>Do you really want to remove the log file permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Möchten Sie die Logdatei wirklich endgültig entfernen?</translation>
     </message>
     <message>
         <source>There was an error during removing the folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Entfernen des Ordners ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
         <source>There was an error during removing the log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Beim Entfernen der Logdatei ist ein Fehler aufgetreten.</translation>
     </message>
 </context>
 <context>
     <name>SyncWorker</name>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: %2</translation>
     </message>
     <message>
         <source>Unable to open the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Logdatei kann nicht geöffnet werden</translation>
     </message>
     <message>
         <source>Unable to load the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Logdatei kann nicht geladen werden</translation>
     </message>
 </context>
 <context>
@@ -2233,15 +2233,15 @@ Fehler: %1</translation>
     <name>TransmitterLogsModel</name>
     <message>
         <source>Log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Logdateien</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Datum</translation>
+        <translation>Datum</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Modell</translation>
+        <translation>Modell</translation>
     </message>
 </context>
 <context>

@@ -2007,124 +2007,124 @@ Erreur : %1</translation>
     <name>SyncLogsFinishPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisation des journaux Corvo</translation>
     </message>
     <message>
         <source>Your log files have been successfully synchronized with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Vos fichiers journaux ont bien été synchronisés avec ZEVI Kadrel.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsPages</name>
     <message>
         <source>Synchronize log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchroniser les fichiers journaux</translation>
     </message>
     <message>
         <source>Synchronize the transmitter log files with ZEVI Kadrel.</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchroniser les fichiers journaux de l&apos;émetteur avec ZEVI Kadrel.</translation>
     </message>
 </context>
 <context>
     <name>SyncLogsSyncPage</name>
     <message>
         <source>Corvo Log Sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchronisation des journaux Corvo</translation>
     </message>
     <message>
         <source>Synchronize</source>
-        <translation type="unfinished"></translation>
+        <translation>Synchroniser</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">Fermer</translation>
+        <translation>Fermer</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished">Erreur</translation>
+        <translation>Erreur</translation>
     </message>
     <message>
         <source>Transmitter disconnected. Aborting synchronization.</source>
-        <translation type="unfinished"></translation>
+        <translation>Émetteur déconnecté. Interruption de la synchronisation.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Annuler</translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>No log file selected.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun fichier journal sélectionné.</translation>
     </message>
     <message>
         <source>Select at least one log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Sélectionnez au moins un fichier journal.</translation>
     </message>
     <message>
         <source>There was an error during creating a model in database.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la création d&apos;un modèle dans la base de données.</translation>
     </message>
     <message>
         <source>Unable to create the log folder in database</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de créer le dossier des journaux dans la base de données</translation>
     </message>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : %2</translation>
     </message>
     <message>
         <source>Unable to save the log file to database</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer le fichier journal dans la base de données</translation>
     </message>
     <message>
         <source>Confirmation</source>
-        <translation type="unfinished">Confirmation</translation>
+        <translation>Confirmation</translation>
     </message>
     <message>
         <source>Do you want to abort the synchronization?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous interrompre la synchronisation ?</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished">Supprimer</translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Delete folder</source>
-        <translation type="unfinished">Supprimer le dossier</translation>
+        <translation>Supprimer le dossier</translation>
     </message>
     <message>
         <source>Delete log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer le fichier journal</translation>
     </message>
     <message>
         <source>Do you really want to remove the folder permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer définitivement le dossier ?</translation>
     </message>
     <message>
         <source>Do you really want to remove the log file permanently?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer définitivement le fichier journal ?</translation>
     </message>
     <message>
         <source>There was an error during removing the folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la suppression du dossier.</translation>
     </message>
     <message>
         <source>There was an error during removing the log file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une erreur s&apos;est produite lors de la suppression du fichier journal.</translation>
     </message>
 </context>
 <context>
     <name>SyncWorker</name>
     <message>
         <source>%1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : %2</translation>
     </message>
     <message>
         <source>Unable to open the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;ouvrir le fichier journal</translation>
     </message>
     <message>
         <source>Unable to load the log file</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de charger le fichier journal</translation>
     </message>
 </context>
 <context>
@@ -2233,15 +2233,15 @@ Erreur : %1</translation>
     <name>TransmitterLogsModel</name>
     <message>
         <source>Log files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers journaux</translation>
     </message>
     <message>
         <source>Date</source>
-        <translation type="unfinished">Date</translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Model</source>
-        <translation type="unfinished">Modèle</translation>
+        <translation>Modèle</translation>
     </message>
 </context>
 <context>
