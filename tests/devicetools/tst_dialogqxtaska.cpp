@@ -205,7 +205,9 @@ void TestDialogQXTaska::closingDuringLoadStopsTheRead()
     QVERIFY(QApplication::overrideCursor() == nullptr);
     // The worker is free at once, not after the read.
     QVERIFY(DialogsFixture::workerState(serialWorker()) >= 0);
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    // The read of the long recording would take some 18 s more; one answer in flight
+    // (0.9 s) may still be awaited, twice over on a loaded machine.
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     // The cancelled recording is no log.
     QVERIFY(m_window->telemetry()->getPackage()->getLogName() != QStringLiteral("LONG.QXD"));
 }

@@ -365,7 +365,7 @@ void TestUpdater::serveCatalogue(const QVector<File>& files, const QStringList& 
 
 void TestUpdater::goToOverview(TransmitterWizard* wizard, bool backup)
 {
-    wizard->page(1)->findChildren<QCommandLinkButton*>().at(3)->click();
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(4)->click();
     QCOMPARE(wizard->currentId(), 50);
     wizard->next();
     QCOMPARE(wizard->currentId(), 51);
@@ -555,7 +555,7 @@ void TestUpdater::catalogueErrorClosesWizard()
     answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
     TransmitterWizard* wizard = openWizard();
     Config::getInstance()->checkDev = false;
-    wizard->page(1)->findChildren<QCommandLinkButton*>().at(3)->click();
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(4)->click();
     wizard->next();
     auto* check = qobject_cast<UpdateCheckPage*>(wizard->currentPage());
     // Built in test mode: the warning is shown.
@@ -579,7 +579,7 @@ void TestUpdater::appManagerPage()
                                 AppsFixture::app("Other", {serveFile(m_server, "Apps/other.lua", "o")}, ", \"hw\": 676")}));
     TransmitterWizard* wizard = openWizard();
     for (int round = 0; round < 2; ++round) {
-        wizard->page(1)->findChildren<QCommandLinkButton*>().at(4)->click();
+        wizard->page(1)->findChildren<QCommandLinkButton*>().at(5)->click();
         QCOMPARE(wizard->currentId(), 60);
         auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
         QVERIFY(page && page->manager());
