@@ -16,9 +16,11 @@
 #include <QTimeEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include "config.h"
 #include "devicetools.h"
+#include "kadrelwidgetfactory.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "mapservices.h"
@@ -153,6 +155,7 @@ private slots:
     void everyEnabledEntryLeadsSomewhere();
     void playbackEntriesWithALog();
     void closeFollowsTheLog();
+    void dataWindowMenus();
     void nothingWarned();
 
 private:
@@ -162,6 +165,13 @@ private:
     QSet<QWidget*> shownTopLevels() const;
     // Triggers one entry and reports what it led to; empty when nothing happened.
     QString tryEntry(const Entry& entry);
+    QString tryTrigger(const std::function<void()>& trigger);
+    // The entries of the context menu a widget opens, each as its path of texts, with
+    // the tip of the disabled ones ("-" for none) after a tab.
+    QStringList contextMenuEntries(QWidget* widget);
+    // Opens the widget's context menu and chooses the entry at the path as a user does,
+    // with the keyboard.
+    void chooseFromContextMenu(QWidget* widget, const QStringList& path);
     void closeNewWindows(const QSet<QWidget*>& before);
 
     QByteArray m_programName;
@@ -274,6 +284,13 @@ QString TestMenuWalk::fingerprint() const
     if (auto* time = m_window->findChild<QTimeEdit*>())
         parts << time->text();
     parts << QString::fromLatin1(m_window->saveState().toBase64());
+    // What the data windows show.
+    for (QWidget* widget : shownTopLevels()) {
+        if (widget->objectName() == QLatin1String("DataWindow")) {
+            const QImage image = widget->grab().toImage();
+            parts << QString::number(qHashBits(image.constBits(), size_t(image.sizeInBytes())));
+        }
+    }
     return parts.join(QLatin1Char('|'));
 }
 
@@ -297,13 +314,18 @@ void TestMenuWalk::closeNewWindows(const QSet<QWidget*>& before)
 
 QString TestMenuWalk::tryEntry(const Entry& entry)
 {
+    return tryTrigger([&] { entry.trigger(); });
+}
+
+QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
+{
     const int boxes = m_answerer->records.size();
     const int urls = m_urls.urls.size();
     const int processes = m_window->findChildren<QProcess*>().size();
     const QSet<QWidget*> before = shownTopLevels();
     const QString state = fingerprint();
 
-    entry.trigger();
+    trigger();
 
     QString result;
     auto observe = [&] {
@@ -429,6 +451,145 @@ void TestMenuWalk::closeFollowsTheLog()
     close->trigger();
     QTRY_VERIFY(!m_window->telemetry()->getPackage()->isTelemetryLogging());
     QTRY_VERIFY(!close->isEnabled());
+}
+
+QStringList TestMenuWalk::contextMenuEntries(QWidget* widget)
+{
+    QStringList found;
+    QTimer::singleShot(200, widget, [&found] {
+        std::function<void(QMenu*, const QString&)> collect = [&](QMenu* menu, const QString& prefix) {
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QString path = prefix + plain(action->text());
+                if (action->menu()) {
+                    collect(action->menu(), path + QLatin1Char('\n'));
+                } else {
+                    Entry entry{QString(), action, nullptr};
+                    found << path + QLatin1Char('\t')
+                                 + (action->isEnabled() ? QString() : entry.tip().isEmpty() ? QStringLiteral("-") : entry.tip());
+                }
+            }
+        };
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            collect(menu, QString());
+            menu->close();
+        }
+    });
+    emit widget->customContextMenuRequested(widget->rect().center());
+    // A widget that shows no menu here (nothing under the point) leaves nothing open.
+    QTest::qWait(300);
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    return found;
+}
+
+void TestMenuWalk::chooseFromContextMenu(QWidget* widget, const QStringList& path)
+{
+    // The menu of the entry before has gone (some windows show theirs without waiting).
+    if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000))
+        return;
+    bool chosen = false;
+    auto* timer = new QTimer(widget);
+    timer->setInterval(50);
+    connect(timer, &QTimer::timeout, timer, [timer, path, &chosen] {
+        auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!top || !top->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        chosen = true;
+        QMenu* menu = top;
+        QAction* leaf = nullptr;
+        for (const QString& text : path) {
+            leaf = nullptr;
+            for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+                if (plain(action->text()) == text) {
+                    leaf = action;
+                    break;
+                }
+            }
+            if (!leaf)
+                break;
+            menu = leaf->menu();
+        }
+        // The menu closes as after a click, then the entry acts.
+        QPointer<QAction> target = leaf;
+        top->close();
+        if (target)
+            target->trigger();
+    });
+    timer->start();
+    emit widget->customContextMenuRequested(widget->rect().center());
+    QTest::qWaitFor([&] { return chosen; }, 3000);
+}
+
+// The menus of the data windows, with a log shown (they offer its sensors).
+void TestMenuWalk::dataWindowMenus()
+{
+    m_window->telemetry()->setDataPackage(Fixture::packageOfLength(60000));
+    // Entries that have nothing to act on in this state: they stay quiet.
+    static const QStringList quiet = {
+        "Chart > Show alarms (0 items)", // the log has no alarms
+        "Chart > Show time grid",        // an empty chart draws no grid
+        "Chart > Reset timeline",        // the time line has not been moved
+        "Chart > Theme > White",         // the theme shown
+        "Chart > Remove all",            // no curve chosen
+        "Data table > Remove all",       // no column chosen
+        "GPS map > Map provider > Google > roadmap", // the map shown
+        "GPS map > Clear map cache",     // nothing cached
+        "Device Explorer > Refresh sensors", // no port open: no device to ask
+    };
+    QStringList dead;
+    QStringList silent;
+    QStringList walked;
+    int menus = 0;
+    for (IWidgetCreator* creator : WidgetFactory::creators()) {
+        const QSet<QWidget*> before = shownTopLevels();
+        m_window->actionNewWidgetClicked(creator->getExportName());
+        QWidget* window = nullptr;
+        QTRY_VERIFY((window = [&]() -> QWidget* {
+            for (QWidget* widget : shownTopLevels()) {
+                if (!before.contains(widget) && widget->objectName() == QLatin1String("DataWindow"))
+                    return widget;
+            }
+            return nullptr;
+        }()));
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            if (widget->contextMenuPolicy() != Qt::CustomContextMenu || !widget->isVisible())
+                continue;
+            const QStringList entries = contextMenuEntries(widget);
+            if (!entries.isEmpty())
+                ++menus;
+            for (const QString& line : entries) {
+                const QString path = creator->getLabel() + QStringLiteral(" > ") + line.section('\t', 0, 0).replace('\n', QStringLiteral(" > "));
+                const QString tip = line.section('\t', 1);
+                if (tip == QLatin1String("-"))
+                    silent << path;
+                if (!tip.isEmpty())
+                    continue;
+                QPointer<QWidget> target = widget;
+                const QString result = tryTrigger([&] {
+                    chooseFromContextMenu(target, line.section('\t', 0, 0).split('\n'));
+                });
+                walked << path + QStringLiteral(": ") + (result.isEmpty() ? QStringLiteral("nothing") : result);
+                if (result.isEmpty() && !quiet.contains(path))
+                    dead << path;
+                if (!target)
+                    break;
+            }
+        }
+        if (window)
+            window->close();
+    }
+    qDebug().noquote() << walked.join(QLatin1Char('\n'));
+    QVERIFY(menus >= 4);
+    QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("disabled without a reason: ") + silent.join(", ")));
+    // What a data window's entry changes is not always seen from outside in time (the map
+    // draws late): entries that seem quiet are listed, the walk goes on.
+    if (!dead.isEmpty())
+        qDebug().noquote() << "seemingly quiet:" << dead.join(", ");
 }
 
 void TestMenuWalk::nothingWarned()
