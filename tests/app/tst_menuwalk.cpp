@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <memory>
+
 #include "config.h"
 #include "devicetools.h"
 #include "kadrelwidgetfactory.h"
@@ -159,7 +161,7 @@ private slots:
     void nothingWarned();
 
 private:
-    QList<Entry> entries() const;
+    QList<Entry> entries();
     // What a user can see of the window's state.
     QString fingerprint() const;
     QSet<QWidget*> shownTopLevels() const;
@@ -181,6 +183,7 @@ private:
     ModalAnswerer* m_answerer = nullptr;
     UrlRecorder m_urls;
     TestHttpServer m_server;
+    std::unique_ptr<QMenu> m_header;
 };
 
 void TestMenuWalk::initTestCase()
@@ -243,11 +246,12 @@ void TestMenuWalk::cleanupTestCase()
 {
     for (const char* scheme : {"file", "http", "https"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    m_header.reset();
     delete m_startUp;
     delete m_answerer;
 }
 
-QList<Entry> TestMenuWalk::entries() const
+QList<Entry> TestMenuWalk::entries()
 {
     QList<Entry> list;
     for (QAction* action : m_window->menuBar()->actions()) {
@@ -257,10 +261,9 @@ QList<Entry> TestMenuWalk::entries() const
     for (QToolBar* bar : m_window->findChildren<QToolBar*>())
         collectToolBar(bar, &list);
     // The workspace's header menu (window kinds, properties, undocking).
-    static QMenu* header = nullptr;
-    delete header;
-    header = m_window->centralContainer()->createHeaderMenu();
-    collectMenu(header, QStringLiteral("Workspace header"), &list);
+    // Kept until the next collection: the entries point into it.
+    m_header.reset(m_window->centralContainer()->createHeaderMenu());
+    collectMenu(m_header.get(), QStringLiteral("Workspace header"), &list);
     return list;
 }
 
@@ -489,16 +492,16 @@ void TestMenuWalk::chooseFromContextMenu(QWidget* widget, const QStringList& pat
     // The menu of the entry before has gone (some windows show theirs without waiting).
     if (!QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 2000))
         return;
-    bool chosen = false;
+    auto chosen = std::make_shared<bool>(false);
     auto* timer = new QTimer(widget);
     timer->setInterval(50);
-    connect(timer, &QTimer::timeout, timer, [timer, path, &chosen] {
+    connect(timer, &QTimer::timeout, timer, [timer, path, chosen] {
         auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!top || !top->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        chosen = true;
+        *chosen = true;
         QMenu* menu = top;
         QAction* leaf = nullptr;
         for (const QString& text : path) {
@@ -521,7 +524,10 @@ void TestMenuWalk::chooseFromContextMenu(QWidget* widget, const QStringList& pat
     });
     timer->start();
     emit widget->customContextMenuRequested(widget->rect().center());
-    QTest::qWaitFor([&] { return chosen; }, 3000);
+    // A window that shows no menu for the point leaves the entry unchosen.
+    QPointer<QTimer> pending = timer;
+    if (!QTest::qWaitFor([chosen] { return *chosen; }, 3000))
+        delete pending;
 }
 
 // The menus of the data windows, with a log shown (they offer its sensors).
