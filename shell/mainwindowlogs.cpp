@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QThread>
+#include <QToolButton>
 
 #include <memory>
 
@@ -138,6 +139,10 @@ void MainWindow::checkSaveModel()
 
 void MainWindow::telemetryCleared()
 {
+    // Nothing left to close until a log is opened or a recording starts. A recording
+    // (running or paused) keeps it: starting one empties the package too.
+    if (!m_stopRecord->isEnabled())
+        enableAction(ui->actionClose_log_file, false);
     if (!Config::isDatabaseReady()) {
         qCritical("Database not initialized!");
     } else if (TreeModel* tree = Config::db()->getFoldersModel();

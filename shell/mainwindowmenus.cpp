@@ -84,6 +84,7 @@ void MainWindow::buildMenus()
     for (QAction* action : missing) {
         m_unavailable.insert(action);
         action->setEnabled(false);
+        action->setStatusTip(tr("Not part of this build of the program"));
     }
     // Enabled by the device list once a terminal box or transmitter is connected.
     ui->actionQUIBEX_taska->setEnabled(false);

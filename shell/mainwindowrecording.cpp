@@ -124,6 +124,7 @@ void MainWindow::recordingStateChanged(bool recording)
     m_pauseRecord->setEnabled(recording);
     if (recording) {
         m_stopRecord->setEnabled(true);
+        enableAction(ui->actionClose_log_file, true);
         enableAction(ui->actionExport_log_file, false);
         updateSecToolbar(false);
     }
@@ -135,6 +136,7 @@ void MainWindow::recordingStopped(bool stopped)
     m_startRecord->setEnabled(stopped);
     enableAction(ui->actionStartRecord, stopped);
     enableAction(ui->actionExport_log_file, stopped && !package->isEmpty());
+    enableAction(ui->actionClose_log_file, !stopped || !package->isEmpty());
     m_pauseRecord->setEnabled(!stopped);
     m_stopRecord->setEnabled(!stopped);
     updateSecToolbar(stopped);
@@ -147,6 +149,7 @@ void MainWindow::logLoaded()
     m_startRecord->setEnabled(true);
     enableAction(ui->actionStartRecord, true);
     enableAction(ui->actionExport_log_file, true);
+    enableAction(ui->actionClose_log_file, true);
     m_pauseRecord->setEnabled(false);
     m_stopRecord->setEnabled(false);
     updateSecToolbar(true);
@@ -160,6 +163,7 @@ void MainWindow::logLoadFailed()
     if (!m_telemetry.getPackage()->isEmpty())
         return;
     enableAction(ui->actionExport_log_file, false);
+    enableAction(ui->actionClose_log_file, false);
     updateSecToolbar(false);
 }
 

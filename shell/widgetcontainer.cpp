@@ -254,6 +254,7 @@ QMenu* WidgetContainer::createHeaderMenu(QWidget* parent)
 
     QAction* undock = menu->addAction(tr("Undock window"));
     undock->setEnabled(m_parentContainer != nullptr);
+    undock->setStatusTip(tr("Moves the window into a window of its own; the main window's own area stays"));
     connect(undock, &QAction::triggered, this, &WidgetContainer::undockWindow);
     menu->addSeparator();
     QAction* copy = menu->addAction(QIcon(QStringLiteral(":/Icons/Program/Resources/copy16x16.png")),
@@ -263,11 +264,13 @@ QMenu* WidgetContainer::createHeaderMenu(QWidget* parent)
         QIcon(QStringLiteral(":/Icons/Program/Resources/edit_paste16x16.png")),
         tr("Paste window properties"));
     paste->setEnabled(Manager && Manager->hasStoredWidgetProperties());
+    paste->setStatusTip(tr("Gives this window the properties copied from another; copy a window's properties first"));
     connect(paste, &QAction::triggered, this, &WidgetContainer::pasteProperties);
     menu->addSeparator();
     QAction* remove = menu->addAction(style()->standardIcon(QStyle::SP_BrowserStop),
                                       tr("Remove window"));
     remove->setEnabled(m_parentContainer != nullptr);
+    remove->setStatusTip(tr("Removes the window from its area; the main window's own area stays"));
     connect(remove, &QAction::triggered, this, &WidgetContainer::removePressed);
     return menu;
 }

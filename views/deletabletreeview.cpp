@@ -66,6 +66,8 @@ void DeletableTreeView::onCustomHeaderMenuRequest(QPoint pos)
         action->setCheckable(true);
         action->setChecked(!isColumnHidden(column));
         action->setEnabled(column != 0);
+        if (column == 0)
+            action->setStatusTip(tr("The first column always stays shown"));
         connect(action, &QAction::toggled, this, [this, column](bool shown) { setColumnHidden(column, !shown); });
     }
     menu.exec(header()->viewport()->mapToGlobal(pos));
