@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeletableTreeView</name>
+    <message>
+        <source>The first column always stays shown</source>
+        <translation>První sloupec zůstává vždy zobrazen</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDialogFrame</name>
     <message>
         <source>Load</source>
@@ -1620,6 +1627,62 @@
         <source>&lt;b&gt;Unable to start the program:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;b&gt;Program nelze spustit:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
+    <message>
+        <source>Closes the log shown; available while a log is open or being recorded</source>
+        <translation>Zavře zobrazený záznam; dostupné, když je záznam otevřen nebo se nahrává</translation>
+    </message>
+    <message>
+        <source>Exports the log shown; available once a log is open or a recording has stopped</source>
+        <translation>Exportuje zobrazený záznam; dostupné, jakmile je záznam otevřen nebo nahrávání skončilo</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the open log; available once a log is open</source>
+        <translation>Přehraje nebo pozastaví otevřený záznam; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Stops playback; available once a log is open</source>
+        <translation>Zastaví přehrávání; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Moves playback forward; available once a log is open</source>
+        <translation>Posune přehrávání vpřed; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Moves playback back; available once a log is open</source>
+        <translation>Posune přehrávání zpět; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Plays the log faster; available once a log is open</source>
+        <translation>Přehrává záznam rychleji; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Plays the log slower; available once a log is open</source>
+        <translation>Přehrává záznam pomaleji; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Plays the log at its own speed; available once a log is open</source>
+        <translation>Přehrává záznam jeho vlastní rychlostí; dostupné, jakmile je záznam otevřen</translation>
+    </message>
+    <message>
+        <source>Records live telemetry; not available while a recording runs</source>
+        <translation>Nahrává živou telemetrii; nedostupné, dokud nahrávání běží</translation>
+    </message>
+    <message>
+        <source>Opens the connected transmitter; available while a transmitter is connected</source>
+        <translation>Otevře připojený vysílač; dostupné, když je vysílač připojen</translation>
+    </message>
+    <message>
+        <source>Opens the terminal box; available while a terminal box is connected</source>
+        <translation>Otevře terminál; dostupné, když je terminál připojen</translation>
+    </message>
+    <message>
+        <source>Downloads the GPS logger&apos;s records; available while the serial port is open</source>
+        <translation>Stáhne záznamy GPS loggeru; dostupné, když je sériový port otevřen</translation>
+    </message>
+    <message>
+        <source>Not part of this build of the program</source>
+        <translation>Není součástí tohoto sestavení programu</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2516,6 +2579,18 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel: Okno dat</translation>
+    </message>
+    <message>
+        <source>Moves the window into a window of its own; the main window&apos;s own area stays</source>
+        <translation>Přesune okno do samostatného okna; vlastní oblast hlavního okna zůstává</translation>
+    </message>
+    <message>
+        <source>Gives this window the properties copied from another; copy a window&apos;s properties first</source>
+        <translation>Dá tomuto oknu vlastnosti zkopírované z jiného; nejprve zkopírujte vlastnosti okna</translation>
+    </message>
+    <message>
+        <source>Removes the window from its area; the main window&apos;s own area stays</source>
+        <translation>Odebere okno z jeho oblasti; vlastní oblast hlavního okna zůstává</translation>
     </message>
 </context>
 <context>

@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeletableTreeView</name>
+    <message>
+        <source>The first column always stays shown</source>
+        <translation>Die erste Spalte bleibt immer sichtbar</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDialogFrame</name>
     <message>
         <source>Load</source>
@@ -1617,6 +1624,62 @@
         <source>&lt;b&gt;Unable to start the program:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;b&gt;Das Programm kann nicht gestartet werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
+    <message>
+        <source>Closes the log shown; available while a log is open or being recorded</source>
+        <translation>Schließt das angezeigte Log; verfügbar, solange ein Log geöffnet ist oder aufgezeichnet wird</translation>
+    </message>
+    <message>
+        <source>Exports the log shown; available once a log is open or a recording has stopped</source>
+        <translation>Exportiert das angezeigte Log; verfügbar, sobald ein Log geöffnet ist oder eine Aufzeichnung beendet wurde</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the open log; available once a log is open</source>
+        <translation>Spielt das geöffnete Log ab oder hält es an; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Stops playback; available once a log is open</source>
+        <translation>Beendet die Wiedergabe; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Moves playback forward; available once a log is open</source>
+        <translation>Springt in der Wiedergabe vorwärts; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Moves playback back; available once a log is open</source>
+        <translation>Springt in der Wiedergabe zurück; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Plays the log faster; available once a log is open</source>
+        <translation>Spielt das Log schneller ab; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Plays the log slower; available once a log is open</source>
+        <translation>Spielt das Log langsamer ab; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Plays the log at its own speed; available once a log is open</source>
+        <translation>Spielt das Log in seiner eigenen Geschwindigkeit ab; verfügbar, sobald ein Log geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Records live telemetry; not available while a recording runs</source>
+        <translation>Zeichnet die Live-Telemetrie auf; nicht verfügbar, während eine Aufzeichnung läuft</translation>
+    </message>
+    <message>
+        <source>Opens the connected transmitter; available while a transmitter is connected</source>
+        <translation>Öffnet den angeschlossenen Sender; verfügbar, solange ein Sender angeschlossen ist</translation>
+    </message>
+    <message>
+        <source>Opens the terminal box; available while a terminal box is connected</source>
+        <translation>Öffnet die Terminalbox; verfügbar, solange eine Terminalbox angeschlossen ist</translation>
+    </message>
+    <message>
+        <source>Downloads the GPS logger&apos;s records; available while the serial port is open</source>
+        <translation>Lädt die Aufzeichnungen des GPS-Loggers herunter; verfügbar, solange die serielle Schnittstelle geöffnet ist</translation>
+    </message>
+    <message>
+        <source>Not part of this build of the program</source>
+        <translation>Nicht Teil dieser Ausgabe des Programms</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2513,6 +2576,18 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel: Datenfenster</translation>
+    </message>
+    <message>
+        <source>Moves the window into a window of its own; the main window&apos;s own area stays</source>
+        <translation>Verschiebt das Fenster in ein eigenes Fenster; der eigene Bereich des Hauptfensters bleibt</translation>
+    </message>
+    <message>
+        <source>Gives this window the properties copied from another; copy a window&apos;s properties first</source>
+        <translation>Überträgt die von einem anderen Fenster kopierten Eigenschaften auf dieses; kopieren Sie zuerst die Eigenschaften eines Fensters</translation>
+    </message>
+    <message>
+        <source>Removes the window from its area; the main window&apos;s own area stays</source>
+        <translation>Entfernt das Fenster aus seinem Bereich; der eigene Bereich des Hauptfensters bleibt</translation>
     </message>
 </context>
 <context>

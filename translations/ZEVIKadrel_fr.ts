@@ -409,6 +409,13 @@
     </message>
 </context>
 <context>
+    <name>DeletableTreeView</name>
+    <message>
+        <source>The first column always stays shown</source>
+        <translation>La première colonne reste toujours affichée</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDialogFrame</name>
     <message>
         <source>Load</source>
@@ -1617,6 +1624,62 @@
         <source>&lt;b&gt;Unable to start the program:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;b&gt;Impossible de lancer le programme :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
+    <message>
+        <source>Closes the log shown; available while a log is open or being recorded</source>
+        <translation>Ferme le journal affiché ; disponible lorsqu&apos;un journal est ouvert ou en cours d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Exports the log shown; available once a log is open or a recording has stopped</source>
+        <translation>Exporte le journal affiché ; disponible dès qu&apos;un journal est ouvert ou qu&apos;un enregistrement est terminé</translation>
+    </message>
+    <message>
+        <source>Plays or pauses the open log; available once a log is open</source>
+        <translation>Lit ou met en pause le journal ouvert ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Stops playback; available once a log is open</source>
+        <translation>Arrête la lecture ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Moves playback forward; available once a log is open</source>
+        <translation>Avance la lecture ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Moves playback back; available once a log is open</source>
+        <translation>Recule la lecture ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Plays the log faster; available once a log is open</source>
+        <translation>Lit le journal plus vite ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Plays the log slower; available once a log is open</source>
+        <translation>Lit le journal plus lentement ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Plays the log at its own speed; available once a log is open</source>
+        <translation>Lit le journal à sa vitesse réelle ; disponible dès qu&apos;un journal est ouvert</translation>
+    </message>
+    <message>
+        <source>Records live telemetry; not available while a recording runs</source>
+        <translation>Enregistre la télémétrie en direct ; indisponible pendant un enregistrement</translation>
+    </message>
+    <message>
+        <source>Opens the connected transmitter; available while a transmitter is connected</source>
+        <translation>Ouvre l&apos;émetteur connecté ; disponible lorsqu&apos;un émetteur est connecté</translation>
+    </message>
+    <message>
+        <source>Opens the terminal box; available while a terminal box is connected</source>
+        <translation>Ouvre le boîtier terminal ; disponible lorsqu&apos;un boîtier terminal est connecté</translation>
+    </message>
+    <message>
+        <source>Downloads the GPS logger&apos;s records; available while the serial port is open</source>
+        <translation>Télécharge les enregistrements de l&apos;enregistreur GPS ; disponible lorsque le port série est ouvert</translation>
+    </message>
+    <message>
+        <source>Not part of this build of the program</source>
+        <translation>Ne fait pas partie de cette version du programme</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2513,6 +2576,18 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     <message>
         <source>ZEVI Kadrel: Data Window</source>
         <translation>ZEVI Kadrel : fenêtre de données</translation>
+    </message>
+    <message>
+        <source>Moves the window into a window of its own; the main window&apos;s own area stays</source>
+        <translation>Place la fenêtre dans une fenêtre à part ; la zone propre de la fenêtre principale reste</translation>
+    </message>
+    <message>
+        <source>Gives this window the properties copied from another; copy a window&apos;s properties first</source>
+        <translation>Applique à cette fenêtre les propriétés copiées d&apos;une autre ; copiez d&apos;abord les propriétés d&apos;une fenêtre</translation>
+    </message>
+    <message>
+        <source>Removes the window from its area; the main window&apos;s own area stays</source>
+        <translation>Retire la fenêtre de sa zone ; la zone propre de la fenêtre principale reste</translation>
     </message>
 </context>
 <context>
