@@ -8,7 +8,6 @@ export XDG_CACHE_HOME="$XDG_DATA_HOME/cache"
 export QT_QPA_PLATFORMTHEME=
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=xcb
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 # The packet trace of the device link (some 50 lines a second) stays off. The rules go
 # into the private qtlogging.ini rather than QT_LOGGING_RULES, so that a test that checks
 # trace lines can switch the category back on with QLoggingCategory::setFilterRules; a
@@ -20,8 +19,22 @@ mkdir -p "$XDG_CONFIG_HOME/QtProject" &&
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt_on_error=0}"
 
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$@"
-else
-  "$@"
+# Every test gets a headless X server of its own, also when the run as a whole has one:
+# tests running side by side on one display take the keyboard focus from each other's
+# windows. The server picks a free display number itself and says which (-displayfd).
+displayfile="$XDG_DATA_HOME/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$XDG_DATA_HOME/xvfb.log" &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$XDG_DATA_HOME"' EXIT
+for _ in $(seq 200); do
+  [ -s "$displayfile" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.05
+done
+if [ ! -s "$displayfile" ]; then
+  echo "run-test.sh: the headless X server did not start:" >&2
+  cat "$XDG_DATA_HOME/xvfb.log" >&2
+  exit 1
 fi
+export DISPLAY=":$(head -n 1 "$displayfile")"
+"$@"
