@@ -7,8 +7,11 @@
 #include "transmitters.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLocale>
+#include <QSortFilterProxyModel>
 #include <QSqlQuery>
+#include <QTreeView>
 
 BackupsModel::BackupsModel(QObject* parent)
     : QSqlQueryModel(parent)
@@ -104,4 +107,24 @@ bool BackupsModel::removeRows(int row, int count, const QModelIndex& parent)
     // The rows leave the list only once the database has let them go.
     refresh();
     return ok;
+}
+
+QTreeView* BackupsModel::createView(BackupsModel* model, QSortFilterProxyModel** proxy, QWidget* parent)
+{
+    // The columns exist once the query ran: the view is set up after it.
+    model->refresh();
+    *proxy = new QSortFilterProxyModel(model->parent());
+    (*proxy)->setSourceModel(model);
+    (*proxy)->setSortRole(Qt::UserRole);
+    auto* view = new QTreeView(parent);
+    view->setStyleSheet(QStringLiteral("QTreeView::item { padding: 0px 6px; }"));
+    view->setRootIsDecorated(false);
+    view->setModel(*proxy);
+    view->setColumnHidden(ColumnId, true);
+    view->setColumnHidden(ColumnDescription, true);
+    view->header()->setStretchLastSection(false);
+    view->header()->setSectionResizeMode(ColumnName, QHeaderView::Stretch);
+    view->setSortingEnabled(true);
+    view->sortByColumn(ColumnDate, Qt::DescendingOrder);
+    return view;
 }

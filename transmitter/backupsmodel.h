@@ -7,6 +7,9 @@
 // dateCreated and size, with display texts for the transmitter, the date (local time) and
 // the size; the user role gives values that sort (time, number). Every row is loaded, not
 // only the first batch SQLite hands out.
+class QSortFilterProxyModel;
+class QTreeView;
+
 class BackupsModel : public QSqlQueryModel
 {
     Q_OBJECT
@@ -29,6 +32,10 @@ public:
     // Runs the query again (a model reset); "Database not initialized!" when the database is
     // not ready.
     void refresh();
+
+    // The list as the backup pages show it, over a sorting proxy of model (given to the
+    // proxy's parent): newest first, id and description hidden, the name stretched.
+    static QTreeView* createView(BackupsModel* model, QSortFilterProxyModel** proxy, QWidget* parent);
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

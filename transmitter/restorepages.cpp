@@ -58,21 +58,7 @@ RestoreSelectionPage::RestoreSelectionPage(QWidget* parent)
     auto* database = new QWidget(m_tabs);
     auto* databaseLayout = new QVBoxLayout(database);
     m_model = new BackupsModel(this);
-    // The columns exist once the query ran: the view is set up after it.
-    m_model->refresh();
-    m_proxy = new QSortFilterProxyModel(this);
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(Qt::UserRole);
-    m_view = new QTreeView(database);
-    m_view->setStyleSheet(QStringLiteral("QTreeView::item { padding: 0px 6px; }"));
-    m_view->setRootIsDecorated(false);
-    m_view->setModel(m_proxy);
-    m_view->setColumnHidden(BackupsModel::ColumnId, true);
-    m_view->setColumnHidden(BackupsModel::ColumnDescription, true);
-    m_view->header()->setStretchLastSection(false);
-    m_view->header()->setSectionResizeMode(BackupsModel::ColumnName, QHeaderView::Stretch);
-    m_view->setSortingEnabled(true);
-    m_view->sortByColumn(BackupsModel::ColumnDate, Qt::DescendingOrder);
+    m_view = BackupsModel::createView(m_model, &m_proxy, database);
     databaseLayout->addWidget(m_view, 1);
     auto* details = new QGroupBox(tr("Backup details"), database);
     auto* detailsLayout = new QHBoxLayout(details);
