@@ -93,10 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QDateTime created;
     int modelId = -1;
     check(db->getLogFileById(1, &created, &modelId) == content && modelId == 0);
-    check(db->exportLogFile(1, g_exportPath));
+    // A blob that does not unpack is not exported (no empty file reported as a log); the
+    // blob of an empty log is.
+    QFile::remove(g_exportPath);
+    const bool unpacks = !content.isEmpty() || blob == DatabaseManager::compressBlob(QByteArray());
+    check(db->exportLogFile(1, g_exportPath) == unpacks);
     QFile exported(g_exportPath);
-    check(exported.open(QIODevice::ReadOnly) && exported.readAll() == content);
-    exported.close();
+    if (unpacks) {
+        check(exported.open(QIODevice::ReadOnly) && exported.readAll() == content);
+        exported.close();
+    } else {
+        check(!exported.exists());
+    }
 
     store("UPDATE backups SET fileList = ? WHERE id = ?", blob, g_backupId);
     QByteArray list = content;

@@ -500,7 +500,8 @@ void WidgetGraph::updateProperties(const TelemetryProperties& p)
 
 bool WidgetGraph::isBackgroundColor(const QColor& color) const
 {
-    return color.isValid() && (color.rgb() & 0x00FFFFFFu) == (m_colors.background.rgb() & 0x00FFFFFFu);
+    // A curve without a colour of its own (a layout entry without one) is drawn black.
+    return (color.rgb() & 0x00FFFFFFu) == (m_colors.background.rgb() & 0x00FFFFFFu);
 }
 
 void WidgetGraph::recolorHiddenCurves()

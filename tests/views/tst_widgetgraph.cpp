@@ -76,6 +76,7 @@ private slots:
     void layoutRoundTrip();
     void layoutKeys();
     void layoutDefaultsAndOddEntries();
+    void entryWithoutColourOnTheBlackTheme();
     void zoomedOutRangeSurvivesTheLayout();
     void oldLayoutRangesLoad();
     void hostileLayoutsStillPaint_data();
@@ -763,6 +764,29 @@ void TestWidgetGraph::layoutDefaultsAndOddEntries()
     QCOMPARE(full.lineWidth, 1.5);
     QCOMPARE(g.graph.resolvedSensors().size(), 2);
     QCOMPARE(qtJson(saveEntry(&g.graph, "Graph")).value("TimeWindow").toInt(), 3600);
+}
+
+// A curve without a colour of its own is drawn black: on the black theme it was invisible,
+// and saved and loaded again it changed colour.
+void TestWidgetGraph::entryWithoutColourOnTheBlackTheme()
+{
+    GraphOnLog g(false);
+    g.add(kVario, 1);
+    Entry entry("{\"Type\": \"Graph\", \"Theme\": 1, \"Sensors\": [[107521, 1]]}");
+    QVERIFY(entry.members());
+    QCOMPARE(g.graph.load(entry.members()), ErrorCode(ERR_OK));
+    QCOMPARE(g.graph.theme(), int(WidgetGraph::ThemeBlack));
+    QCOMPARE(g.graph.curves().size(), 1);
+    const QColor colour = g.graph.curves().at(0).color;
+    QVERIFY(colour.isValid());
+    QVERIFY((colour.rgb() & 0xFFFFFF) != 0);
+
+    WidgetGraph copy;
+    g.bus.attach(&copy);
+    Entry saved(saveEntry(&g.graph, "Graph"));
+    QVERIFY(saved.members());
+    QCOMPARE(copy.load(saved.members()), ErrorCode(ERR_OK));
+    QCOMPARE(copy.curves().at(0).color.rgb(), colour.rgb());
 }
 
 void TestWidgetGraph::zoomedOutRangeSurvivesTheLayout()
