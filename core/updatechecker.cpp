@@ -10,6 +10,25 @@
 #include <QThread>
 #include <QtDebug>
 
+namespace {
+
+// A feed that could not be read, with where from and why (the address without its query).
+// An automatic check that fails (no network, no server) is noted; one the user asked for
+// is a warning.
+void reportFeedError(const AbstractDownloader& download, const char* feed, bool silent)
+{
+    const QString text = QStringLiteral("UpdateChecker: %1 could not be downloaded from %2: %3")
+                             .arg(QLatin1String(feed),
+                                  download.url().toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo),
+                                  download.lastError());
+    if (silent)
+        qCInfo(kadrelNet).noquote() << text;
+    else
+        qCWarning(kadrelNet).noquote() << text;
+}
+
+} // namespace
+
 // --- UpdateCheckerWorker
 
 UpdateCheckerWorker::UpdateCheckerWorker(const QString& databasePath, QObject* parent)
@@ -66,9 +85,7 @@ void UpdateCheckerWorker::checkProgramFeed(const QUrl& url, bool silent, bool te
         }
     });
     connect(download, &AbstractDownloader::error, this, [=] {
-        qCWarning(kadrelNet, "%s",
-                  testing ? "UpdateChecker: Error downloading testing Updates.xml"
-                          : "UpdateChecker: Error downloading Updates.xml");
+        reportFeedError(*download, testing ? "testing Updates.xml" : "Updates.xml", silent);
         if (!silent)
             emit kadrelUpdateNotFound(false);
     });
@@ -104,7 +121,7 @@ void UpdateCheckerWorker::checkForDevicesUpdates(bool silentMode)
         emit devicesUpdateDetected(info);
     });
     connect(download, &AbstractDownloader::error, this, [=] {
-        qCWarning(kadrelNet, "UpdateChecker: Error downloading DevUpdate.xml");
+        reportFeedError(*download, "DevUpdate.xml", silent);
         if (!silent)
             emit devicesUpdateNotFound(false);
     });

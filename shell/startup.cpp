@@ -33,10 +33,14 @@ void setupLanguage(QApplication& app, int argc, char** argv)
     // The first use of the settings: creates them (and the serial worker thread) and
     // reads "config.jsn".
     QString code = Config::getInstance()->language;
+    // A language the user chose is missing when it has no catalogue; the system's
+    // language without one simply runs in English.
+    bool chosen = !code.isEmpty();
     if (code.isEmpty()) {
         code = StartUp::systemLanguage(QLocale::system().name());
         QString argument;
-        if (StartUp::languageArgument(argumentList(argc, argv), &argument))
+        chosen = StartUp::languageArgument(argumentList(argc, argv), &argument);
+        if (chosen)
             code = argument;
     }
     code = code.toLower();
@@ -55,7 +59,7 @@ void setupLanguage(QApplication& app, int argc, char** argv)
     QString file = QStringLiteral(":/Translations/ZEVIKadrel_") + code;
     if (!translator->load(file)) {
         file = QStringLiteral("ZEVIKadrel_") + code;
-        if (!translator->load(file))
+        if (!translator->load(file) && chosen)
             qCDebug(lcShell).noquote() << QStringLiteral("Error loading language ") + file;
     }
     // Installed last, the program's catalogue is searched first.
@@ -124,11 +128,16 @@ int StartUp::exec()
 
 QString StartUp::systemLanguage(const QString& localeName)
 {
-    // The C and POSIX locales ("C", "POSIX", also with a code set) name no language.
-    if (localeName.isEmpty() || localeName == QLatin1String("C") || localeName.startsWith(QLatin1String("C."))
-        || localeName.startsWith(QLatin1String("POSIX")))
+    // The language part of "ll_CC.codeset@modifier". The C and POSIX locales (in any case,
+    // with or without a code set) and anything else that is not a two-letter code name no
+    // language: the program runs in English.
+    const QString language = localeName.section(QLatin1Char('_'), 0, 0)
+                                 .section(QLatin1Char('.'), 0, 0)
+                                 .section(QLatin1Char('@'), 0, 0)
+                                 .toLower();
+    if (language.size() != 2 || !language.at(0).isLetter() || !language.at(1).isLetter())
         return QStringLiteral("en");
-    return localeName.left(2).toLower();
+    return language;
 }
 
 int StartUp::testSwitch(const QStringList& arguments)

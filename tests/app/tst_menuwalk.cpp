@@ -28,6 +28,7 @@
 #include "mapservices.h"
 #include "modalanswerer.h"
 #include "startup.h"
+#include "unknownwindow.h"
 #include "testhttpserver.h"
 #include "telemetryviews.h"
 #include "transmitterservices.h"
@@ -153,6 +154,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void defaultLayoutKnowsEveryKind();
     void disabledEntriesSayWhy();
     void everyEnabledEntryLeadsSomewhere();
     void playbackEntriesWithALog();
@@ -357,6 +359,16 @@ QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
         result = QStringLiteral("a modal window that does not close");
     QTest::qWait(50);
     return result;
+}
+
+// The first start shows the built-in layout: every window kind it names is one the
+// program has (a kind that is not made stays as a stand-in naming it).
+void TestMenuWalk::defaultLayoutKnowsEveryKind()
+{
+    QVERIFY(m_window->loadDefaultLayout());
+    const QList<UnknownWindow*> unknown = m_window->findChildren<UnknownWindow*>();
+    QVERIFY2(unknown.isEmpty(), qPrintable(unknown.isEmpty() ? QString() : unknown.first()->kind()));
+    QVERIFY(!m_window->centralContainer()->findChildren<QWidget*>().isEmpty());
 }
 
 void TestMenuWalk::disabledEntriesSayWhy()

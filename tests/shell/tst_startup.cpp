@@ -215,6 +215,11 @@ void TestStartUp::systemLanguage_data()
     QTest::newRow("C with a code set") << "C.UTF-8" << "en";
     QTest::newRow("POSIX") << "POSIX" << "en";
     QTest::newRow("none") << "" << "en";
+    QTest::newRow("c in small letters") << "c" << "en";
+    QTest::newRow("c with a code set in small letters") << "c.utf8" << "en";
+    QTest::newRow("language with code set and modifier") << "de_AT.UTF-8@euro" << "de";
+    QTest::newRow("language alone") << "fr" << "fr";
+    QTest::newRow("not a language code") << "C1" << "en";
 }
 
 // A first start under the C locale (no LANG) runs in English and looks for no "c"
