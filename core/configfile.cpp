@@ -5,6 +5,7 @@
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
+#include "weburl.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,9 +50,7 @@ QString Config::normalizeUpdateServer(const QString& address)
     while (text.endsWith(QLatin1Char('/')))
         text.chop(1);
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        || !url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
+    if (!WebUrl::isWebAddress(url) || !url.path().isEmpty() || url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty())
         return QString();
     return url.toString();
 }

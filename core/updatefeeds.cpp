@@ -3,6 +3,7 @@
 #include "updatechecker.h"
 
 #include "config.h"
+#include "weburl.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -12,10 +13,7 @@
 bool DeviceDefinitionInfo::isComplete() const
 {
     static const QRegularExpression digest(QStringLiteral("^[0-9A-Fa-f]{40}$"));
-    const QString scheme = url.scheme().toLower();
-    return date.isValid() && url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && digest.match(sha1).hasMatch();
+    return date.isValid() && WebUrl::isWebAddress(url) && digest.match(sha1).hasMatch();
 }
 
 QString UpdateCheckerWorker::parseVersion(const QByteArray& data)

@@ -1,5 +1,7 @@
 #include "simplewebviewer.h"
 
+#include "weburl.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -21,12 +23,6 @@
 namespace {
 
 const char kUrlProperty[] = "kadrelResourceUrl";
-
-bool isWebScheme(const QString& scheme)
-{
-    return scheme.compare(QLatin1String("http"), Qt::CaseInsensitive) == 0
-           || scheme.compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
-}
 
 bool isPageType(int type)
 {
@@ -221,7 +217,7 @@ QVariant SimpleWebViewer::loadResource(int type, const QUrl& url)
         }
         return bytes;
     }
-    if (!isWebScheme(scheme))
+    if (!WebUrl::isWebScheme(scheme))
         return emptyResource();
 
     const QUrl key = url.adjusted(QUrl::RemoveFragment);
@@ -359,7 +355,7 @@ void SimpleWebViewer::onAnchorClicked(const QUrl& url)
         scrollToAnchor(url.fragment());
         return;
     }
-    if (isWebScheme(url.scheme()))
+    if (WebUrl::isWebScheme(url.scheme()))
         QDesktopServices::openUrl(url);
 }
 

@@ -1,5 +1,7 @@
 #include "filesystem.h"
 
+#include "weburl.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -180,9 +182,7 @@ bool isSafeDestination(const QString& destination)
 
 bool isWebAddress(const QUrl& url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return WebUrl::isWebAddress(url);
 }
 
 bool isSha1(const QString& text)

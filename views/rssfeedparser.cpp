@@ -1,5 +1,7 @@
 #include "rssfeedparser.h"
 
+#include "weburl.h"
+
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 
@@ -180,8 +182,7 @@ QUrl RssFeedParser::webUrl(const QString& address, const QUrl& base)
     if (trimmed.isEmpty())
         return QUrl();
     const QUrl url = base.resolved(QUrl(trimmed));
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || !WebUrl::isWebScheme(url.scheme()))
         return QUrl();
     return url;
 }

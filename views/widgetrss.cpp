@@ -13,17 +13,12 @@
 #include "rssfeedparser.h"
 #include "simplewebviewer.h"
 #include "viewslog.h"
+#include "weburl.h"
 
 namespace {
 
 const char kStyleSheet[] = ".article { padding-top:10px; padding-right:10px; padding-bottom: 5px; padding-left: 10px;  } "
                            "a {color: #fa0103; }h1 {font-size:16px;color:#eeeeee}.odd {background-color:#eeeeee}";
-
-bool isWebScheme(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
-}
 
 // The news page shows only what the window registered in its document: the style sheet
 // and the pictures it downloaded. Nothing else is fetched or read, whatever the page names.
@@ -91,7 +86,7 @@ QUrl WidgetRSS::feedUrl()
 QUrl WidgetRSS::redirectTarget(const QUrl& from, const QString& location)
 {
     const QUrl target = from.resolved(QUrl(location));
-    if (!target.isValid() || !isWebScheme(target) || target.host().isEmpty())
+    if (!WebUrl::isWebAddress(target))
         return QUrl();
     if (from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
         && target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
@@ -132,7 +127,7 @@ void WidgetRSS::get(const QUrl& url, bool redirect)
         m_redirects = 0;
     }
     dropReply();
-    if (!isWebScheme(url)) {
+    if (!WebUrl::isWebScheme(url.scheme())) {
         refuse("not a web address");
         return;
     }
@@ -260,6 +255,6 @@ void WidgetRSS::addPicture(const QByteArray& bytes)
 
 void WidgetRSS::itemActivated(QUrl url)
 {
-    if (isWebScheme(url) && !url.host().isEmpty())
+    if (WebUrl::isWebScheme(url.scheme()) && !url.host().isEmpty())
         QDesktopServices::openUrl(url);
 }
