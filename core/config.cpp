@@ -42,7 +42,7 @@ Config::Config(QObject* parent)
     m_serialThread = new QThread(this);
     m_serialThread->setObjectName(QStringLiteral("Serial worker"));
     if (workerHooks().create)
-        m_serialWorker = workerHooks().create();
+        m_serialWorker = workerHooks().create(this);
     m_db = new DatabaseManager(this);
     m_network = new QNetworkAccessManager(this);
 

@@ -41,7 +41,9 @@ public:
     struct SerialWorkerHooks
     {
         // A new worker without parent; the settings move it into their worker thread.
-        std::function<SerialWorkerInterface*()> create;
+        // Objects of the GUI thread that must live as long as the worker are made children
+        // of `owner` (the settings), which ends the worker's thread before them.
+        std::function<SerialWorkerInterface*(QObject* owner)> create;
     };
     static void setSerialWorkerHooks(const SerialWorkerHooks& hooks);
 

@@ -7,6 +7,7 @@
 #include "queuedcall.h"
 #include "selectabletableview.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -23,11 +24,11 @@ DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
 
     queueCall(worker, &SerialPortWrapper::setQXTMode, true);
-    if (worker) {
-        connect(worker, &SerialPortWrapper::QXTaskaRecordsLoaded, this, &DialogQXTaska::handleRecordsLoaded);
-        connect(worker, &SerialPortWrapper::QXTaskaSensorsDetected, this, &DialogQXTaska::handleSensorsDetected);
-        connect(worker, &SerialPortWrapper::QXTaskaSoundFilesLoaded, this, &DialogQXTaska::handleSoundsLoaded);
-        connect(worker, &SerialPortWrapper::QXTaskaLogItemsLoaded, this,
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(worker)) {
+        connect(relay, &SerialWorkerRelay::QXTaskaRecordsLoaded, this, &DialogQXTaska::handleRecordsLoaded);
+        connect(relay, &SerialWorkerRelay::QXTaskaSensorsDetected, this, &DialogQXTaska::handleSensorsDetected);
+        connect(relay, &SerialWorkerRelay::QXTaskaSoundFilesLoaded, this, &DialogQXTaska::handleSoundsLoaded);
+        connect(relay, &SerialWorkerRelay::QXTaskaLogItemsLoaded, this,
                 [this](int status, const QVector<TelemetryDataPackage>&) { QXTaskaLogItemsLoaded(status); });
     }
     m_close = new QPushButton(tr("Close"), this);

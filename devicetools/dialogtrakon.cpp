@@ -4,6 +4,7 @@
 #include "queuedcall.h"
 #include "selectabletableview.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 #include "trakonrecordsmodel.h"
 #include "workerroundtrip.h"
 
@@ -23,10 +24,10 @@ DialogTRAKON::DialogTRAKON(SerialPortWrapper* worker, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
 
-    if (worker) {
-        connect(worker, &SerialPortWrapper::TRAKONHeadersLoaded, this, &DialogTRAKON::handleHeadersLoaded);
-        connect(worker, &SerialPortWrapper::TRAKONRecordsLoaded, this, &DialogTRAKON::onRecordsLoaded);
-        connect(worker, &SerialPortWrapper::percentageChanged, this, &DialogTRAKON::onPercentageChanged);
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(worker)) {
+        connect(relay, &SerialWorkerRelay::TRAKONHeadersLoaded, this, &DialogTRAKON::handleHeadersLoaded);
+        connect(relay, &SerialWorkerRelay::TRAKONRecordsLoaded, this, &DialogTRAKON::onRecordsLoaded);
+        connect(relay, &SerialWorkerRelay::percentageChanged, this, &DialogTRAKON::onPercentageChanged);
     }
     connectError();
     m_close = new QPushButton(tr("Close"), this);
@@ -87,7 +88,8 @@ QWidget* DialogTRAKON::buildRecordsPage()
 void DialogTRAKON::connectError()
 {
     if (m_worker && !m_errorConnection)
-        m_errorConnection = connect(m_worker.data(), &SerialPortWrapper::TRAKONError, this, &DialogTRAKON::processError);
+        m_errorConnection = connect(SerialWorkerRelay::of(m_worker.data()), &SerialWorkerRelay::TRAKONError, this,
+                                    &DialogTRAKON::processError);
 }
 
 void DialogTRAKON::resetCounters()

@@ -1,5 +1,6 @@
 #include "dialogupdater.h"
 
+#include "serialworkerrelay.h"
 #include "ui_dialogupdater.h"
 
 #include "config.h"
@@ -42,13 +43,13 @@ DialogUpdater::DialogUpdater(SerialPortWrapper* worker, QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     queueCall(worker, &SerialPortWrapper::setUpdateMode, true);
-    if (worker) {
-        connect(worker, &SerialPortWrapper::UpdaterUpdatingStatusChanged, this, &DialogUpdater::updaterStatusChanged);
-        connect(worker, &SerialPortWrapper::UpdaterDetectedFirmwares, this, &DialogUpdater::updaterSetFirmwares);
-        connect(worker, &SerialPortWrapper::UpdaterDetectedUpdateInfo, this,
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(worker)) {
+        connect(relay, &SerialWorkerRelay::UpdaterUpdatingStatusChanged, this, &DialogUpdater::updaterStatusChanged);
+        connect(relay, &SerialWorkerRelay::UpdaterDetectedFirmwares, this, &DialogUpdater::updaterSetFirmwares);
+        connect(relay, &SerialWorkerRelay::UpdaterDetectedUpdateInfo, this,
                 &DialogUpdater::updaterDetectedUpdateInfo);
-        connect(worker, &SerialPortWrapper::percentageChanged, this, &DialogUpdater::updaterUpdateProgress);
-        connect(worker, &SerialPortWrapper::portOpenedStatus, this, &DialogUpdater::portOpenedChanged);
+        connect(relay, &SerialWorkerRelay::percentageChanged, this, &DialogUpdater::updaterUpdateProgress);
+        connect(relay, &SerialWorkerRelay::portOpenedStatus, this, &DialogUpdater::portOpenedChanged);
     }
 
     connect(ui->btnDeleteText, &QPushButton::clicked, ui->statusText, &QTextBrowser::clear);

@@ -3,6 +3,7 @@
 #include "devicetoolslog.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 #include "tavobuspageitems.h"
 #include "tavobusvalues.h"
 #include "tavobuswindowcommon.h"
@@ -63,15 +64,12 @@ WidgetTavoBusConfig::~WidgetTavoBusConfig()
 bool WidgetTavoBusConfig::open(const QUrl& source)
 {
     // Values and errors must reach the window from the first activation on.
-    if (m_worker) {
-        connect(m_worker, &SerialPortWrapper::percentageChanged, this, &WidgetTavoBusConfig::serialPercentage,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::TavoBusValuesLoaded, this, &WidgetTavoBusConfig::checkLoaded,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::TavoBusError, this, &WidgetTavoBusConfig::TavoBusError,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::TavoBusCommandConfirmed, this,
-                &WidgetTavoBusConfig::TavoBusCommandConfirmed, Qt::QueuedConnection);
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(m_worker)) {
+        connect(relay, &SerialWorkerRelay::percentageChanged, this, &WidgetTavoBusConfig::serialPercentage);
+        connect(relay, &SerialWorkerRelay::TavoBusValuesLoaded, this, &WidgetTavoBusConfig::checkLoaded);
+        connect(relay, &SerialWorkerRelay::TavoBusError, this, &WidgetTavoBusConfig::TavoBusError);
+        connect(relay, &SerialWorkerRelay::TavoBusCommandConfirmed, this,
+                &WidgetTavoBusConfig::TavoBusCommandConfirmed);
     }
 
     m_view->setSource(source);

@@ -4,6 +4,7 @@
 #include "devicetoolslog.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 #include "tavobustablemodel.h"
 #include "tavobusvalues.h"
 #include "tavobuswindowcommon.h"
@@ -59,15 +60,11 @@ WidgetTavoBusParams::~WidgetTavoBusParams()
 
 bool WidgetTavoBusParams::open()
 {
-    if (m_worker) {
-        connect(m_worker, &SerialPortWrapper::TavoBusValuesLoaded, m_model, &TavoBusTableModel::TavoBusValuesLoaded,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::TavoBusValuesLoaded, this, &WidgetTavoBusParams::checkLoaded,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::TavoBusError, this, &WidgetTavoBusParams::TavoBusError,
-                Qt::QueuedConnection);
-        connect(m_worker, &SerialPortWrapper::percentageChanged, this, &WidgetTavoBusParams::serialPercentage,
-                Qt::QueuedConnection);
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(m_worker)) {
+        connect(relay, &SerialWorkerRelay::TavoBusValuesLoaded, m_model, &TavoBusTableModel::TavoBusValuesLoaded);
+        connect(relay, &SerialWorkerRelay::TavoBusValuesLoaded, this, &WidgetTavoBusParams::checkLoaded);
+        connect(relay, &SerialWorkerRelay::TavoBusError, this, &WidgetTavoBusParams::TavoBusError);
+        connect(relay, &SerialWorkerRelay::percentageChanged, this, &WidgetTavoBusParams::serialPercentage);
     }
 
     if (m_settings.loadDeviceSettings(&m_device) != 0) {

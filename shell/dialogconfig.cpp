@@ -1,5 +1,6 @@
 #include "dialogconfig.h"
 
+#include "serialworkerrelay.h"
 #include "ui_dialogconfig.h"
 
 #include "config.h"
@@ -74,13 +75,10 @@ DialogConfig::DialogConfig(QWidget* parent)
     ui->COMBox->setSerial(worker);
     // A port the user picks goes to the worker through the box itself.
     connect(ui->COMBox, QOverload<int>::of(&QComboBox::activated), this, [this] { m_portTouched = true; });
-    if (worker) {
-        connect(worker, &SerialPortWrapper::detectedJoysticks, this, &DialogConfig::JoysticksDetected,
-                Qt::QueuedConnection);
-        connect(worker, &SerialPortWrapper::portOpenedStatus, this, &DialogConfig::portOpenedStatus,
-                Qt::QueuedConnection);
-        connect(worker, &SerialPortWrapper::joystickUpdated, this, &DialogConfig::JoysticksUpdated,
-                Qt::QueuedConnection);
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(worker)) {
+        connect(relay, &SerialWorkerRelay::detectedJoysticks, this, &DialogConfig::JoysticksDetected);
+        connect(relay, &SerialWorkerRelay::portOpenedStatus, this, &DialogConfig::portOpenedStatus);
+        connect(relay, &SerialWorkerRelay::joystickUpdated, this, &DialogConfig::JoysticksUpdated);
     }
     connect(ui->refreshBtn, &QPushButton::clicked, ui->COMBox, &SerialComboBox::fillPortsInfo);
 

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "serialworkerrelay.h"
 #include "ui_mainwindow.h"
 
 #include "config.h"
@@ -153,16 +154,17 @@ void MainWindow::connectSerialWorker()
         serialStatusChanged(false);
         return;
     }
-    // The worker lives in its own thread: every connection is delivered queued here.
-    connect(worker, &SerialPortWrapper::telemetryReceived, this, &MainWindow::readResponse);
-    connect(worker, &SerialPortWrapper::deviceAdded, m_manager, &WidgetManager::deviceAdded);
-    connect(worker, &SerialPortWrapper::error, this, &MainWindow::serialErrorHandler);
-    connect(worker, &SerialPortWrapper::portOpenedStatus, this, &MainWindow::serialStatusChanged);
-    connect(worker, &SerialPortWrapper::percentageChanged, this, &MainWindow::serialPercentageChanged);
-    connect(worker, &SerialPortWrapper::deviceAdded, this, &MainWindow::updateDevices);
+    // The worker lives in its own thread: its signals arrive through its relay, queued.
+    SerialWorkerRelay* relay = SerialWorkerRelay::of(worker);
+    connect(relay, &SerialWorkerRelay::telemetryReceived, this, &MainWindow::readResponse);
+    connect(relay, &SerialWorkerRelay::deviceAdded, m_manager, &WidgetManager::deviceAdded);
+    connect(relay, &SerialWorkerRelay::error, this, &MainWindow::serialErrorHandler);
+    connect(relay, &SerialWorkerRelay::portOpenedStatus, this, &MainWindow::serialStatusChanged);
+    connect(relay, &SerialWorkerRelay::percentageChanged, this, &MainWindow::serialPercentageChanged);
+    connect(relay, &SerialWorkerRelay::deviceAdded, this, &MainWindow::updateDevices);
     // Records downloaded by the terminal box's and the GPS logger's managers.
-    connect(worker, &SerialPortWrapper::QXTaskaLogItemsLoaded, this, &MainWindow::LogItemsLoaded);
-    connect(worker, &SerialPortWrapper::TRAKONRecordsLoaded, this, &MainWindow::LogItemsLoaded);
+    connect(relay, &SerialWorkerRelay::QXTaskaLogItemsLoaded, this, &MainWindow::LogItemsLoaded);
+    connect(relay, &SerialWorkerRelay::TRAKONRecordsLoaded, this, &MainWindow::LogItemsLoaded);
     serialStatusChanged(worker->parameters()->isOpen());
 }
 

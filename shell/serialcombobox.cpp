@@ -3,6 +3,7 @@
 #include "queuedcall.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 
 #include <QSerialPortInfo>
 #include <QStyle>
@@ -34,12 +35,13 @@ SerialPortWrapper* SerialComboBox::serial() const
 void SerialComboBox::setSerial(SerialPortWrapper* serial)
 {
     if (m_serial)
-        disconnect(m_serial, &SerialPortWrapper::portOpenedStatus, this, &SerialComboBox::fillPortsInfo);
+        disconnect(SerialWorkerRelay::of(m_serial), &SerialWorkerRelay::portOpenedStatus, this,
+                   &SerialComboBox::fillPortsInfo);
     m_serial = serial;
     fillPortsInfo();
     if (m_serial)
-        connect(m_serial, &SerialPortWrapper::portOpenedStatus, this, &SerialComboBox::fillPortsInfo,
-                Qt::QueuedConnection);
+        connect(SerialWorkerRelay::of(m_serial), &SerialWorkerRelay::portOpenedStatus, this,
+                &SerialComboBox::fillPortsInfo);
 }
 
 QString SerialComboBox::currentPortName() const

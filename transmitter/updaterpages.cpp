@@ -6,6 +6,7 @@
 #include "kadrelresources.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "simplewebviewer.h"
 #include "systemiconprovider.h"
 #include "transmitters.h"
@@ -131,8 +132,8 @@ UpdateCheckPage::UpdateCheckPage(QWidget* parent) : QWizardPage(parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &UpdateCheckPage::onSelectionChanged);
     connect(&m_source, &UpdatesSource::dataReady, this, &UpdateCheckPage::onUpdatesDataReady);
     connect(&m_source, &UpdatesSource::error, this, &UpdateCheckPage::onUpdatesDataError);
-    if (SerialPortWrapper* worker = serialWorker())
-        connect(worker, &SerialPortWrapper::deviceAdded, this, &UpdateCheckPage::onConnectedDevicesChanged);
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(serialWorker()))
+        connect(relay, &SerialWorkerRelay::deviceAdded, this, &UpdateCheckPage::onConnectedDevicesChanged);
 }
 
 void UpdateCheckPage::onConnectedDevicesChanged(Vector<Device> connectedDevs)

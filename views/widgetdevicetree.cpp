@@ -11,6 +11,7 @@
 #include "queuedcall.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "widgetmanager.h"
 
 WidgetDeviceTree::WidgetDeviceTree(QWidget* parent)
@@ -29,9 +30,9 @@ WidgetDeviceTree::WidgetDeviceTree(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &WidgetDeviceTree::customMenuRequested);
     connect(this, &QAbstractItemView::doubleClicked, this, &WidgetDeviceTree::doubleClickedItem);
-    // From the worker's thread, so it arrives queued.
-    if (SerialPortWrapper* worker = serialWorker())
-        connect(worker, &SerialPortWrapper::deviceStateChanged, this, &WidgetDeviceTree::onDeviceStateChanged);
+    // From the worker's thread through its relay, queued.
+    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(serialWorker()))
+        connect(relay, &SerialWorkerRelay::deviceStateChanged, this, &WidgetDeviceTree::onDeviceStateChanged);
 }
 
 WidgetDeviceTree::~WidgetDeviceTree() = default;

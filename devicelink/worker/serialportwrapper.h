@@ -46,8 +46,9 @@ enum SerialState {
 // good frame.
 //
 // Other threads reach it only by queued calls of its slots (queueCall, or execCommand
-// where an answer is needed) and through its queued signals; the port parameters are the
-// one thing they read directly.
+// where an answer is needed) and hear it through its relay (SerialWorkerRelay), which
+// emits its signals again in the GUI thread; the port parameters are the one thing they
+// read directly.
 class SerialPortWrapper : public SerialWorkerInterface
 {
     Q_OBJECT

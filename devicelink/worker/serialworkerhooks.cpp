@@ -2,11 +2,16 @@
 
 #include "config.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 
 void installSerialWorker()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> SerialWorkerInterface* { return new SerialPortWrapper; };
+    hooks.create = [](QObject* owner) -> SerialWorkerInterface* {
+        auto* worker = new SerialPortWrapper;
+        new SerialWorkerRelay(worker, owner);
+        return worker;
+    };
     Config::setSerialWorkerHooks(hooks);
 }
 

@@ -10,7 +10,8 @@ void installSerialWorker();
 
 // The one serial worker owned by the settings; null when none was installed. It lives in
 // its own thread: call its slots through queueCall (queuedcall.h) or execCommand, read
-// only its port parameters.
+// only its port parameters, and connect to its signals through its relay
+// (SerialWorkerRelay::of, made with the worker).
 SerialPortWrapper* serialWorker();
 
 #endif // SERIALWORKERHOOKS_H

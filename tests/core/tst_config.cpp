@@ -230,7 +230,7 @@ void TestConfig::initTestCase()
 void TestConfig::installFakeHooks()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> SerialWorkerInterface* { return new FakeWorker; };
+    hooks.create = [](QObject*) -> SerialWorkerInterface* { return new FakeWorker; };
     Config::setSerialWorkerHooks(hooks);
 }
 
@@ -453,7 +453,7 @@ void TestConfig::joystickCallsOnlyOnChange()
 void TestConfig::workerWithoutJoystickSlots()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> SerialWorkerInterface* { return new PlainWorker; };
+    hooks.create = [](QObject*) -> SerialWorkerInterface* { return new PlainWorker; };
     Config::setSerialWorkerHooks(hooks);
     Config* config = restart();
     Config::setJoystick(QStringLiteral("abc"));
@@ -679,7 +679,7 @@ void TestConfig::destructionStopsWorkerThread()
 void TestConfig::destructionStopsBlockedWorker()
 {
     Config::SerialWorkerHooks hooks;
-    hooks.create = []() -> SerialWorkerInterface* { return new BlockedWorker; };
+    hooks.create = [](QObject*) -> SerialWorkerInterface* { return new BlockedWorker; };
     Config::setSerialWorkerHooks(hooks);
     restart();
     QTRY_VERIFY(BlockedWorker::busy);

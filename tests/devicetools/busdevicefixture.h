@@ -12,6 +12,7 @@
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "shellregistry.h"
 
 #include <QApplication>
@@ -112,9 +113,8 @@ struct Bus
         fillMemory(sim);
         if (!sim.start() || !folder.put(QStringLiteral("Tuner"), tunerDefinition()))
             return false;
-        SerialPortWrapper* worker = serialWorker();
         QObject context;
-        QObject::connect(worker, &SerialPortWrapper::deviceAdded, &context, [this](const Vector<Device>& devices) {
+        QObject::connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::deviceAdded, &context, [this](const Vector<Device>& devices) {
             for (const Device& d : devices) {
                 if (d.id == tuner().id && d.state == Connected)
                     device = d;

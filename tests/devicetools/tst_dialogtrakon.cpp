@@ -9,6 +9,7 @@
 #include "dialogtrakon.h"
 #include "modalanswerer.h"
 #include "selectabletableview.h"
+#include "serialworkerrelay.h"
 #include "telemetrydata.h"
 #include "trakonsim.h"
 
@@ -231,6 +232,7 @@ void TestDialogTrakon::overallProgress()
     QFETCH(QVector<int>, bar);
 
     SerialPortWrapper worker; // lives here and never runs: the test speaks for it
+    SerialWorkerRelay relay(&worker);
     QPointer<DialogTRAKON> dialog = new DialogTRAKON(&worker);
     dialog->show();
     Parts parts(dialog);
@@ -275,6 +277,7 @@ void TestDialogTrakon::downloadOutcome()
 
     ModalAnswerer answerer;
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     QPointer<DialogTRAKON> dialog = new DialogTRAKON(&worker);
     dialog->show();
     Parts parts(dialog);
@@ -309,6 +312,7 @@ void TestDialogTrakon::errorOffersCloseAndRetry()
     ModalAnswerer answerer;
     int boxes = 0;
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     answerer.setHandler([&](QWidget* modal, const ModalRecord&) {
         auto* box = qobject_cast<QMessageBox*>(modal);
         if (!box)

@@ -11,6 +11,7 @@
 #include "progtabs.h"
 #include "serialcombobox.h"
 #include "serialparameters.h"
+#include "serialworkerrelay.h"
 #include "updatesensorsim.h"
 #include "updatesfixture.h"
 #include "updatesmodel.h"
@@ -260,6 +261,7 @@ void TestDialogUpdater::customFileForgotten()
 
     ModalAnswerer answerer;
     SerialPortWrapper worker; // never runs
+    SerialWorkerRelay relay(&worker);
     DialogUpdater dialog(&worker);
     dialog.show();
     Parts parts(&dialog);
@@ -292,6 +294,7 @@ void TestDialogUpdater::overview()
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     DialogUpdater dialog(&worker);
     QLocale::setDefault(before);
     dialog.show();

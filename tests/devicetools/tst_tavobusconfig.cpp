@@ -293,7 +293,7 @@ void TestTavoBusConfig::resetCommandReloadsTheDefinitions()
     QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
     QVector<int> percentages;
     QObject context;
-    connect(serialWorker(), &SerialPortWrapper::percentageChanged, &context,
+    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
             [&](int percent) { percentages << percent; });
     const int before = reads();
     // Page 0 with the "reset" meaning: the same page, read anew from the device.

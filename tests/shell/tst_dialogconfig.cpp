@@ -27,6 +27,7 @@
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 #include "virtualjoystick.h"
 #include "../core/sqlitecli.h"
 
@@ -431,8 +432,7 @@ void TestDialogConfig::rejectionWithoutChangesLeavesPortAlone()
 {
     int reports = 0;
     QObject context;
-    connect(worker(), &SerialPortWrapper::portOpenedStatus, &context, [&reports] { ++reports; },
-            Qt::QueuedConnection);
+    connect(SerialWorkerRelay::of(worker()), &SerialWorkerRelay::portOpenedStatus, &context, [&reports] { ++reports; });
     DialogConfig* dialog = openDialog();
     QTest::qWait(100);
     closeDialog(dialog, Close::Escape);

@@ -9,6 +9,7 @@
 #include "serialcombobox.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "serialworkerrelay.h"
 
 #include <QSerialPortInfo>
 
@@ -69,6 +70,7 @@ void TestSerialComboBox::initTestCase()
 void TestSerialComboBox::listsNoneAndTheSystemPorts()
 {
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     SerialComboBox box(&worker, nullptr);
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     QCOMPARE(box.count(), 1 + ports.size());
@@ -108,6 +110,7 @@ void TestSerialComboBox::choosingNone()
 {
     QFETCH(bool, portSet);
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     if (portSet)
         worker.setSerialPort(m_sim.portName());
     QCOMPARE(worker.parameters()->isOpen(), portSet);
@@ -130,6 +133,7 @@ void TestSerialComboBox::choosingNone()
 void TestSerialComboBox::choosingAPortOpensIt()
 {
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     SerialComboBox box(&worker, nullptr);
     QSignalSpy opened(&worker, &SerialPortWrapper::portOpenedStatus);
     const int index = addPortItem(box, m_sim.portName());
@@ -152,6 +156,7 @@ void TestSerialComboBox::choosingAPortOpensIt()
 void TestSerialComboBox::choosingTheSamePortDoesNothing()
 {
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     worker.setSerialPort(m_sim.portName());
     QVERIFY(worker.parameters()->isOpen());
     SerialComboBox box(&worker, nullptr);
@@ -168,6 +173,7 @@ void TestSerialComboBox::choosingTheSamePortDoesNothing()
 void TestSerialComboBox::failedOpenRefreshesTheList()
 {
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     SerialComboBox box(&worker, nullptr);
     QSignalSpy opened(&worker, &SerialPortWrapper::portOpenedStatus);
     QSignalSpy errors(&worker, &SerialPortWrapper::error);
@@ -186,6 +192,7 @@ void TestSerialComboBox::failedOpenRefreshesTheList()
 void TestSerialComboBox::popupRefreshesTheList()
 {
     SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
     SerialComboBox box(&worker, nullptr);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -205,7 +212,9 @@ void TestSerialComboBox::popupRefreshesTheList()
 void TestSerialComboBox::setSerialSwitchesWorker()
 {
     SerialPortWrapper first;
+    SerialWorkerRelay firstRelay(&first);
     SerialPortWrapper second;
+    SerialWorkerRelay secondRelay(&second);
     SerialComboBox box(&first, nullptr);
     const int listed = 1 + QSerialPortInfo::availablePorts().size();
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks two rules of the program's structure over its source tree.
+"""Checks three rules of the program's structure over its source tree.
 
 1. Libraries depend one way. A source file includes only headers of its own library or
    of the libraries below it; inside the device link, protocol code includes no
@@ -8,6 +8,10 @@
    SIGNAL()/SLOT() connections, no QMetaObject::invokeMethod by method name and no
    indexOfSlot/indexOfSignal/indexOfMethod look-ups. Calls into QML items are by name by
    nature: mark such a call with a "// QML" comment on its line or the line before.
+3. Libraries above the device link hear the serial worker through its relay
+   (SerialWorkerRelay): they name none of the worker's signals. Qt 5 loses a slot object
+   when a queued connection is cut while the emitting thread is inside the signal, and
+   windows come and go while the worker emits.
 
 Usage: check_structure.py SOURCE_DIR      checks the tree, exit status 1 on a violation
        check_structure.py --self-test     checks that each rule catches what it should
@@ -41,6 +45,20 @@ STRING_CONNECT = re.compile(r"\b(SIGNAL|SLOT|QSIGNAL_CODE|QSLOT_CODE)\b\s*\(?")
 NAME_LOOKUP = re.compile(r"\bindexOf(Slot|Signal|Method)\s*\(\s*\"")
 # invokeMethod(target, "name", ...): the target may hold one level of parentheses.
 INVOKE_BY_NAME = re.compile(r"\binvokeMethod\s*\(\s*(?:[^,;()]|\([^()]*\))*,\s*\"", re.S)
+WORKER_HEADER = os.path.join("devicelink", "worker", "serialportwrapper.h")
+WORKER_MEMBER = re.compile(r"&\s*SerialPortWrapper\s*::\s*(\w+)")
+SIGNAL_DECLARATION = re.compile(r"^\s*void\s+(\w+)\s*\(", re.M)
+
+
+def worker_signals(root):
+    """Names declared in the serial worker's signals section."""
+    try:
+        with open(os.path.join(root, WORKER_HEADER), encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        return set()
+    section = re.search(r"^signals:\s*$(.*?)^\s*(?:public|protected|private)\b", text, re.M | re.S)
+    return set(SIGNAL_DECLARATION.findall(section.group(1))) if section else set()
 
 
 def library_files(root):
@@ -67,6 +85,7 @@ def check(root):
         if path.endswith(".h"):
             owner.setdefault(os.path.basename(path), (library, sub))
 
+    signals = worker_signals(root)
     problems = []
     for library, sub, path in files:
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -106,6 +125,11 @@ def check(root):
                 if pattern is INVOKE_BY_NAME and marked(number):
                     continue
                 problems.append("%s:%d: %s" % (shown, number, what))
+        if LEVELS[library] > LEVELS["devicelink"]:
+            for match in WORKER_MEMBER.finditer(text):
+                if match.group(1) in signals:
+                    problems.append("%s:%d: names the serial worker's signal %s (connect to its relay)"
+                                    % (shown, line_of(text, match.start()), match.group(1)))
     return problems
 
 
@@ -125,6 +149,11 @@ def self_test():
         ("shell/r.cpp", 'QMetaObject::invokeMethod(worker, [] {}, Qt::QueuedConnection);\n', 0),
         ("shell/i.cpp", 'int i = o->metaObject()->indexOfSlot("x()");\n', 1),
         ("shell/c.cpp", "// SIGNAL(x) in a comment\n", 0),
+        ("devicelink/worker/serialportwrapper.h",
+         "class SerialPortWrapper {\nsignals:\n    void error();\npublic slots:\n    void start();\n};\n", 0),
+        ("views/w.cpp", "connect(worker, &SerialPortWrapper::error, this, &W::f);\n", 1),
+        ("views/x.cpp", "queueCall(worker, &SerialPortWrapper::start);\n", 0),
+        ("devicelink/worker/y.cpp", "connect(this, &SerialPortWrapper::error, this, &Y::f);\n", 0),
     ]
     failed = 0
     for name, content, expected in cases:
@@ -133,8 +162,10 @@ def self_test():
                 if other.endswith(".h"):
                     path = os.path.join(root, other)
                     os.makedirs(os.path.dirname(path), exist_ok=True)
+                    # The worker's header is what the signal rule reads: always there.
+                    kept = other == name or other == WORKER_HEADER.replace(os.sep, "/")
                     with open(path, "w") as f:
-                        f.write("" if other != name else other_content)
+                        f.write(other_content if kept else "")
             path = os.path.join(root, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
