@@ -371,7 +371,9 @@ void TestTavoBusConfig::configurationFileRoundTrip()
     QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(256, 1), le(5, 1), 5000);
     QCOMPARE(m_bus->sim.parameterBytes(259, 4), le(floatBits(1.5f), 4));
-    QCOMPARE(item(2)->property("pValue").toInt(), -1200);
+    // A read of the device that was under way when the file was loaded may show the old
+    // value for one refresh.
+    QTRY_COMPARE_WITH_TIMEOUT(item(2)->property("pValue").toInt(), -1200, 5000);
     QVERIFY2(boxTitles() == QStringList({"Open TAVO Bus for export", "Open TAVO Bus exported data"}),
              qPrintable(boxTitles().join(", ")));
 

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace AppsFixture;
 
 class TestApps : public QObject
@@ -56,7 +58,7 @@ private:
     bool runDownload(AppDownloader* downloader, int timeoutMs = 5000);
 
     TestHttpServer m_server;
-    QTemporaryDir* m_volume = nullptr;
+    std::unique_ptr<QTemporaryDir> m_volume;
     QString m_root;
 };
 
@@ -68,8 +70,7 @@ void TestApps::initTestCase()
 
 void TestApps::init()
 {
-    delete m_volume;
-    m_volume = new QTemporaryDir;
+    m_volume = std::make_unique<QTemporaryDir>();
     m_root = m_volume->path();
     QVERIFY(buildVolume(m_root));
     m_server.clearLog();
