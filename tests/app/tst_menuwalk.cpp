@@ -536,8 +536,13 @@ void TestMenuWalk::chooseFromContextMenu(QWidget* widget, const QStringList& pat
     });
     timer->start();
     emit widget->customContextMenuRequested(widget->rect().center());
-    // A window that shows no menu for the point leaves the entry unchosen.
+    // A menu asked for again right after it was closed may not come up on the headless
+    // display: ask once more. A window that shows no menu for the point leaves the entry
+    // unchosen.
     QPointer<QTimer> pending = timer;
+    QPointer<QWidget> asker = widget;
+    if (!QTest::qWaitFor([chosen] { return *chosen; }, 1500) && asker)
+        emit asker->customContextMenuRequested(asker->rect().center());
     if (!QTest::qWaitFor([chosen] { return *chosen; }, 3000))
         delete pending;
 }
@@ -604,10 +609,7 @@ void TestMenuWalk::dataWindowMenus()
     qDebug().noquote() << walked.join(QLatin1Char('\n'));
     QVERIFY(menus >= 4);
     QVERIFY2(silent.isEmpty(), qPrintable(QStringLiteral("disabled without a reason: ") + silent.join(", ")));
-    // What a data window's entry changes is not always seen from outside in time (the map
-    // draws late): entries that seem quiet are listed, the walk goes on.
-    if (!dead.isEmpty())
-        qDebug().noquote() << "seemingly quiet:" << dead.join(", ");
+    QVERIFY2(dead.isEmpty(), qPrintable(QStringLiteral("entries that do nothing: ") + dead.join(", ")));
 }
 
 void TestMenuWalk::nothingWarned()
