@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "kadrelresources.h"
 #include "mainwindow.h"
 #include "serialworkerhooks.h"
+#include "serialworkerinterface.h"
 #include "shellregistry.h"
 #include "telemetryviews.h"
 #include "widgetcontainer.h"
@@ -214,6 +216,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     g_window = new MainWindow;
     check(g_window->isInitialised());
     flushDeletes();
+    // The application lives on to the end, and so would the serial worker's thread, which
+    // then reaches what the static destructors at exit have taken down: it ends first.
+    std::atexit([] {
+        if (SerialWorkerInterface* worker = Config::getInstance()->serialWorker()) {
+            QThread* thread = worker->thread();
+            thread->requestInterruption();
+            thread->quit();
+            thread->wait();
+        }
+    });
     return 0;
 }
 
