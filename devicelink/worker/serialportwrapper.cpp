@@ -31,6 +31,11 @@ void registerMetaTypes()
     qRegisterMetaType<QVector<QString>>("QVector<QString>");
     qRegisterMetaType<QVector<QDateTime>>("QVector<QDateTime>");
     qRegisterMetaType<QVector<int>>("QVector<int>");
+    // The rest of the signals' argument types: the relay's connections find them by name.
+    qRegisterMetaType<UpdatingStatus>("UpdatingStatus");
+    qRegisterMetaType<SoundFATVector>("SoundFATVector");
+    qRegisterMetaType<QVector<SensorData>>("QVector<SensorData>");
+    qRegisterMetaType<TRAKONRecords>("TRAKONRecords");
 }
 
 } // namespace

@@ -15,20 +15,6 @@ QHash<const SerialPortWrapper*, SerialWorkerRelay*>& relays()
     return map;
 }
 
-// Queued calls find argument types by the names the signals are declared with.
-void registerArgumentTypes()
-{
-    qRegisterMetaType<Vector<Device>>("Vector<Device>");
-    qRegisterMetaType<DevParamVector>("DevParamVector");
-    qRegisterMetaType<JoystickVector>("JoystickVector");
-    qRegisterMetaType<JoystickAxisMap>("JoystickAxisMap");
-    qRegisterMetaType<UpdatingStatus>("UpdatingStatus");
-    qRegisterMetaType<SoundFATVector>("SoundFATVector");
-    qRegisterMetaType<QVector<SensorData>>("QVector<SensorData>");
-    qRegisterMetaType<QVector<TelemetryDataPackage>>("QVector<TelemetryDataPackage>");
-    qRegisterMetaType<TRAKONRecords>("TRAKONRecords");
-}
-
 // The signals a class declares itself (not those of its bases).
 QVector<QMetaMethod> ownSignals(const QMetaObject& meta)
 {
@@ -47,7 +33,6 @@ SerialWorkerRelay::SerialWorkerRelay(SerialPortWrapper* worker, QObject* parent)
     : QObject(parent), m_worker(worker)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
-    registerArgumentTypes();
     for (const QMetaMethod& signal : ownSignals(SerialPortWrapper::staticMetaObject)) {
         const int index = staticMetaObject.indexOfSignal(signal.methodSignature().constData());
         if (index < 0) {
