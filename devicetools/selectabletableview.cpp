@@ -60,20 +60,10 @@ void SelectableTableView::setSelectionModel(QItemSelectionModel* selectionModel)
                 &SelectableTableView::updateHeaderCheckstate);
 }
 
-void SelectableTableView::keyPressEvent(QKeyEvent* event)
-{
-    QTableView::keyPressEvent(event);
-}
-
 void SelectableTableView::mousePressEvent(QMouseEvent* event)
 {
     toggleModifiers(event);
     QTableView::mousePressEvent(event);
-}
-
-void SelectableTableView::mouseReleaseEvent(QMouseEvent* event)
-{
-    QTableView::mouseReleaseEvent(event);
 }
 
 void SelectableTableView::mouseMoveEvent(QMouseEvent* event)

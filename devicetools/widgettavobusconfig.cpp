@@ -287,11 +287,12 @@ QString WidgetTavoBusConfig::parseDate(uint16_t fatDate)
 
 void WidgetTavoBusConfig::checkLoaded(DevParamVector params)
 {
+    for (const DevParamMap& received : params)
+        TavoBusWindowCommon::storeReceived(m_settings, received);
     if (!m_root)
         return;
     QVariantList list;
     for (const DevParamMap& received : params) {
-        TavoBusWindowCommon::storeReceived(m_settings, received);
         QVariantMap map{{QStringLiteral("id"), int(received.paramId)},
                         {QStringLiteral("value"), TavoBusValues::intValue(received)}};
         if (received.isFloat())
@@ -467,8 +468,6 @@ void WidgetTavoBusConfig::importData()
     if (written.isEmpty())
         return;
     // The imported values are now the ones the device is to hold.
-    for (const DevParamMap& param : written)
-        TavoBusWindowCommon::storeReceived(m_settings, param);
     checkLoaded(written);
     queueCall(m_worker.data(), &SerialPortWrapper::TavoBusDeviceWrite, written);
 }

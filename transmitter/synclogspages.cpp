@@ -74,11 +74,6 @@ void SyncLogsSyncPage::initializePage()
     initializeModel();
 }
 
-void SyncLogsSyncPage::cleanupPage()
-{
-    QWizardPage::cleanupPage();
-}
-
 bool SyncLogsSyncPage::isComplete() const
 {
     return m_volume && !running();
@@ -171,7 +166,7 @@ void SyncLogsSyncPage::collectFolder(const QString& path, const QModelIndex& row
     }
     DatabaseManager* db = Config::db();
     const QFileInfoList infos =
-        QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+        QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo& info : infos) {
         const QModelIndex child = listed.value(info.fileName());
         Qt::CheckState state = inheritChecked ? Qt::Checked : Qt::Unchecked;
@@ -437,11 +432,9 @@ void SyncLogsSyncPage::abortLogsSync()
     QThread* thread = m_worker->getThread();
     if (!thread->isRunning())
         return;
+    // The worker never waits on this thread once aborted.
     QApplication::setOverrideCursor(Qt::BusyCursor);
-    // The worker never waits on this thread once aborted; events go on being served (no
-    // user input) until its thread has ended.
-    while (!thread->wait(10))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_worker->waitForFinished();
     QApplication::restoreOverrideCursor();
 }
 

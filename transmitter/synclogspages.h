@@ -39,7 +39,6 @@ public:
     ~SyncLogsSyncPage() override;
 
     void initializePage() override;
-    void cleanupPage() override;
     bool isComplete() const override;
     // The commit button: starts the import; passes once the import has succeeded.
     bool validatePage() override;

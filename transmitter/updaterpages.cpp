@@ -5,8 +5,6 @@
 #include "imath.h"
 #include "kadrelresources.h"
 #include "serialportwrapper.h"
-#include "serialworkerhooks.h"
-#include "serialworkerrelay.h"
 #include "simplewebviewer.h"
 #include "systemiconprovider.h"
 #include "transmitters.h"
@@ -132,20 +130,6 @@ UpdateCheckPage::UpdateCheckPage(QWidget* parent) : QWizardPage(parent)
     connect(m_list, &QListWidget::itemSelectionChanged, this, &UpdateCheckPage::onSelectionChanged);
     connect(&m_source, &UpdatesSource::dataReady, this, &UpdateCheckPage::onUpdatesDataReady);
     connect(&m_source, &UpdatesSource::error, this, &UpdateCheckPage::onUpdatesDataError);
-    if (SerialWorkerRelay* relay = SerialWorkerRelay::of(serialWorker()))
-        connect(relay, &SerialWorkerRelay::deviceAdded, this, &UpdateCheckPage::onConnectedDevicesChanged);
-}
-
-void UpdateCheckPage::onConnectedDevicesChanged(Vector<Device> connectedDevs)
-{
-    TransmitterWizard* owner = transmitterWizard();
-    if (!owner)
-        return;
-    for (const Device& device : connectedDevs) {
-        if (device.id == owner->device().id)
-            return;
-    }
-    qDebug() << "Device Removed!!!";
 }
 
 TransmitterWizard* UpdateCheckPage::transmitterWizard() const

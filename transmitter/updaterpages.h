@@ -68,7 +68,6 @@ private slots:
     void onUpdatesDataReady();
     void onUpdatesDataError(QString message);
     void onSelectionChanged();
-    void onConnectedDevicesChanged(Vector<Device> connectedDevs);
 
 private:
     TransmitterWizard* transmitterWizard() const;
