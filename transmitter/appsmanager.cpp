@@ -379,10 +379,9 @@ bool AppsManager::doRemoveApp(const LuaApp& app)
             return false;
         }
     }
-    const QString appsDir = QDir::cleanPath(m_transmitterDir.absolutePath()) + QLatin1Char('/') + app.rootFolder.name;
     for (const FSItem* item : app.rootFolder.getContents()) {
         if (item->isFolder()) {
-            removeFolder(appsDir, *static_cast<const Folder*>(item));
+            removeFolder(app.rootFolder.name, *static_cast<const Folder*>(item));
             continue;
         }
         const QString path = volumePath(static_cast<const File*>(item)->destination);
@@ -394,20 +393,21 @@ bool AppsManager::doRemoveApp(const LuaApp& app)
     return true;
 }
 
-void AppsManager::removeFolder(const QString& parentDirectory, const Folder& folder)
+void AppsManager::removeFolder(const QString& parent, const Folder& folder)
 {
-    const QString directory = parentDirectory + QLatin1Char('/') + folder.name;
-    const QString root = QDir::cleanPath(m_transmitterDir.absolutePath());
-    if (folder.name.isEmpty() || folder.name == QLatin1String("..") || folder.name == QLatin1String(".")
-        || !QDir::cleanPath(directory).startsWith(root + QLatin1String("/Apps/")))
+    // Every path through volumePath: checked, resolved (no symbolic link out of the
+    // volume) and below "Apps".
+    const QString relative = parent + QLatin1Char('/') + folder.name;
+    const QString directory = volumePath(relative);
+    if (directory.isEmpty())
         return;
     for (const FSItem* item : folder.getContents()) {
         if (item->isFolder()) {
-            removeFolder(directory, *static_cast<const Folder*>(item));
+            removeFolder(relative, *static_cast<const Folder*>(item));
             continue;
         }
-        const QString path = directory + QLatin1Char('/') + item->name;
-        if (item->name.isEmpty() || item->name.contains(QLatin1Char('/')) || item->name == QLatin1String(".."))
+        const QString path = volumePath(relative + QLatin1Char('/') + item->name);
+        if (path.isEmpty())
             continue;
         if (QFileInfo::exists(path) && !QFile::remove(path))
             qWarning().noquote() << QStringLiteral("Failed to remove file: ") + path;

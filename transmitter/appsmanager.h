@@ -70,7 +70,9 @@ private:
     void onSelectionChanged(const QItemSelection& selected);
     void startInstall(int row, const QString& label, const QString& logText);
     void refreshButtons();
-    void removeFolder(const QString& parentDirectory, const Folder& folder);
+    // Removes a folder's files and then the folder if empty; `parent` is relative to the
+    // volume root.
+    void removeFolder(const QString& parent, const Folder& folder);
     void removeEmptyUpwards(const QString& directory);
     QString volumePath(const QString& destination) const;
     void emitCount();

@@ -527,6 +527,14 @@ void TestApps::managerInstallUpdateUninstall()
     QVERIFY(!QFileInfo::exists(m_root + "/Apps"));
     QVERIFY(QFileInfo::exists(m_root + "/Config/Config.jsn"));
     QVERIFY(QFileInfo::exists(m_root));
+
+    // A folder of the app that is a symbolic link out of the volume: nothing behind it goes.
+    QTemporaryDir outside;
+    QVERIFY(writeFile(outside.path() + "/sub/a.txt", "not the app's"));
+    QVERIFY(QDir().mkpath(m_root + "/Apps"));
+    QVERIFY(QFile::link(outside.path(), m_root + "/Apps/tool"));
+    QVERIFY(manager.doRemoveApp(*manager.model()->app(0)));
+    QCOMPARE(readFile(outside.path() + "/sub/a.txt"), QByteArray("not the app's"));
 }
 
 void TestApps::managerFailedUpdateKeepsOldApp()
