@@ -370,7 +370,9 @@ void UpdateUpdateOverviewPage::initializePage()
         m_type->setCurrentIndex(standard);
     if (QWizard* owner = wizard()) {
         QAbstractButton* back = owner->button(QWizard::BackButton);
-        disconnect(back, &QAbstractButton::clicked, owner, &QWizard::back);
+        // Every connection of the button to the wizard: the wizard made its own by name,
+        // which a disconnect naming QWizard::back does not find.
+        disconnect(back, &QAbstractButton::clicked, owner, nullptr);
         disconnect(m_backConnection);
         m_backConnection = connect(back, &QAbstractButton::clicked, this, &UpdateUpdateOverviewPage::onBackClicked);
     }

@@ -406,6 +406,14 @@ void TestUpdater::goToOverview(TransmitterWizard* wizard, bool backup)
     information->pathEdit()->setText(m_dir->filePath("before-update.zip"));
     wizard->next();
     QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 56, 20000);
+    // Back from the overview returns to the prompt, past the backup's pages, each time.
+    for (int round = 0; round < 2; ++round) {
+        wizard->button(QWizard::BackButton)->click();
+        QCOMPARE(wizard->currentId(), 52);
+        QTRY_VERIFY(skip->isVisible());
+        skip->click();
+        QCOMPARE(wizard->currentId(), 56);
+    }
 }
 
 void TestUpdater::updateWithoutBackup()
