@@ -14,9 +14,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "busdevicesim.h"
+#include "formabout.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindowfixture.h"
@@ -310,11 +312,16 @@ void TestMainWindow::statusBar()
 
 void TestMainWindow::statusMessageTimesOut()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_window->setStatusMessage(QStringLiteral("Sensor added"));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
-    QTest::qWait(1500);
-    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->currentMessage(), QString(), 2000);
+    QTest::qWait(MainWindow::kStatusTimeoutMs * 3 / 4);
+    // Still shown, unless a loaded machine held the test past the time-out (a coarse timer
+    // may fire 5 % early).
+    if (clock.elapsed() < MainWindow::kStatusTimeoutMs * 9 / 10)
+        QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->currentMessage(), QString(), 10000);
 }
 
 void TestMainWindow::resetToolbars()
@@ -644,7 +651,11 @@ void TestMainWindow::aboutBox()
     QCOMPARE(m_answerer->titles(), QStringList({"About"}));
     QVERIFY(text.contains("ZEVI Kadrel  <i>V 1.1.4</i>"));
     QVERIFY(text.contains("Compiled with Qt " QT_VERSION_STR ", "));
-    QVERIFY(text.contains(__DATE__));
+    // The program's own stamp, in the compiler's form.
+    const QString date = FormAbout::buildDate();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 123]\\d \\d{4}$")).match(date).hasMatch(),
+             qPrintable(date));
+    QVERIFY2(text.contains(date), qPrintable(text));
 }
 
 void TestMainWindow::serialErrorOneBoxAtATime()

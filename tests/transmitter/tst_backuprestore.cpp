@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "queuedsignalspy.h"
+
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -111,10 +113,9 @@ struct Run
                 worker.Continue();
         });
         QObject::connect(&worker, &AbstractFileWorker::finished, &context, [&] { finished = true; });
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        // The thread may end before the wait begins.
-        if (done.isEmpty() && !done.wait(60000))
+        if (!done.waitForCount(1, 60000))
             return false;
         worker.waitForFinished();
         QCoreApplication::processEvents();
@@ -210,8 +211,8 @@ void TestBackupRestore::backupToFile()
     info.hwid = 673;
     info.filePath = target;
     BackupWorker worker(m_volume, paths, m_dir.filePath("unused.zip"), info);
-    QSignalSpy processed(&worker, &AbstractFileWorker::processedFile);
-    QSignalSpy progress(&worker, &AbstractFileWorker::progressChanged);
+    QueuedSignalSpy processed(&worker, &AbstractFileWorker::processedFile);
+    QueuedSignalSpy progress(&worker, &AbstractFileWorker::progressChanged);
     Run<BackupWorker> run;
     QVERIFY(run.exec(worker));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -371,7 +372,7 @@ void TestBackupRestore::restoreReproducesTree()
     const QString fresh = m_dir.filePath("fresh");
     QVERIFY(QDir().mkpath(fresh));
     RestoreWorker restore(fresh, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -477,7 +478,7 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
                               {"Linked/evil6.txt", "x"},
                               {"Model/good.jsn", "good"}}));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QVERIFY(run.finished);
@@ -533,7 +534,7 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     const QString volume = m_dir.filePath("damaged");
     QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QCOMPARE(run.errors.size(), 1);

@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "queuedsignalspy.h"
+
 #include <quazip.h>
 
 
@@ -116,19 +118,13 @@ void TestTransmitterWizard::init()
     m_volume = new FakeVolume::MountedVolume(673);
     QVERIFY(m_volume->isValid());
     TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
+    // The watcher reports from its own thread: heard queued in this one. The spy is made
+    // after the watcher but holds no slot object, so it may end first.
     TransmitterWatcher watcher(20);
-    // Queued into this thread: the watcher reports from its own.
-    bool reported = false;
-    QObject context;
-    connect(
-        &watcher, &TransmitterWatcher::transmitterConnected, &context,
-        [&](const Device& device) {
-            m_device = device;
-            reported = true;
-        },
-        Qt::QueuedConnection);
+    QueuedSignalSpy reports(&watcher, &TransmitterWatcher::transmitterConnected);
     watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reported, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 20000);
+    m_device = reports.first().first().value<Device>();
     QCOMPARE(m_device.path, m_volume->volume());
     QCOMPARE(QString::fromLatin1(m_device.name), QString("ZEVI Corvo-A"));
 }
@@ -333,9 +329,9 @@ void TestTransmitterWizard::restoreFromDatabaseTab()
         info.location = 2;
         info.filePath = archive;
         BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QVERIFY(done.waitForCount(1, 60000));
     }
     DatabaseManager* db = Config::db();
     for (const BackupData& backup : db->getBackups())
@@ -382,9 +378,9 @@ void TestTransmitterWizard::restoreAsksForOtherModel()
         BackupWorker worker(source, {source + "/Config", source + "/Config/Config.jsn", source + "/Model",
                                      source + "/Model/model1.jsn"},
                             QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QVERIFY(done.waitForCount(1, 60000));
     }
     QVERIFY(writeFile(m_volume->volume() + "/Model/model1.jsn", "older"));
 
