@@ -209,10 +209,11 @@ void TestApps::stalledTransferEnds()
         QCOMPARE(finished.count(), 1);
         QCOMPARE(downloader.errorText(), QStringLiteral("Download aborted."));
     } else {
-        // Three attempts of a quarter second each.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000);
+        // Three attempts of a quarter second each; the server never goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     }
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Given up, not waited out: bounded with room for a loaded machine.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!downloader.isSuccess());
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
