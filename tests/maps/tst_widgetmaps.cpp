@@ -216,7 +216,9 @@ void TestWidgetMaps::providerSwitchMidRequest()
     TestHttpServer::Response slow;
     slow.body = png(Qt::darkCyan);
     slow.contentType = "image/png";
-    slow.delayMs = 400;
+    // The switch follows at once: the answer must not come before it, on a loaded machine
+    // either. The window waits for the old answer and drops it.
+    slow.delayMs = 3000;
     m_server.setResponse(kStaticPath, slow);
     WidgetMaps* window = makeWindow();
     drop(window, kGpsId, 1);

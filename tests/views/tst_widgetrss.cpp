@@ -3,6 +3,9 @@
 // beyond theirs, and links that may or may not reach the desktop.
 
 #include <QtTest>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -25,6 +28,25 @@ QByteArray png(int width, int height)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small PNG whose header claims width x height pixels (its checksum mended): a reader that
+// trusted the header would allocate the whole picture. Made from a real picture of that
+// size, it would take a minute and over a gigabyte to encode.
+QByteArray pngClaiming(int width, int height)
+{
+    QByteArray bytes = png(1, 1);
+    const auto put = [&bytes](int at, quint32 value) {
+        char field[4];
+        qToBigEndian(value, field);
+        bytes.replace(at, 4, field, 4);
+    };
+    // After the 8-byte signature: the IHDR chunk's length (4), type (4), width, height, then
+    // 5 more bytes of data and the checksum over type and data.
+    put(16, quint32(width));
+    put(20, quint32(height));
+    put(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 4 + 13)));
     return bytes;
 }
 
@@ -304,7 +326,7 @@ void TestWidgetRSS::hugePictureRefused()
                          + rssItem("Two", "l", "&lt;img src=\"/small.png\"&gt;y")),
                      "application/rss+xml");
     // A small file that claims a picture of 20000 x 20000 pixels.
-    m_server.setBody(QStringLiteral("/huge.png"), png(20000, 20000), "image/png");
+    m_server.setBody(QStringLiteral("/huge.png"), pngClaiming(20000, 20000), "image/png");
     m_server.setBody(QStringLiteral("/small.png"), png(10, 10), "image/png");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RSS picture refused"));
