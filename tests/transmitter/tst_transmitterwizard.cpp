@@ -546,41 +546,39 @@ void TestTransmitterWizard::checkPropagation()
     CheckableFileSystemModel model;
     const QString root = m_volume->volume();
     model.setRootPath(root);
-    const QModelIndex folder = model.index(root + "/Model");
-    model.fetchMore(folder);
-    QTRY_COMPARE(model.rowCount(folder), 4);
-    const QModelIndex sub = model.index(root + "/Model/Sub folder");
-    model.fetchMore(sub);
-    QTRY_COMPARE(model.rowCount(sub), 1);
+    // Looked up anew at each use: the model sorts its rows when it has read them, so an
+    // index kept from before may name another row by then.
+    const auto at = [&](const QString& relative) { return model.index(root + "/" + relative); };
+    model.fetchMore(at("Model"));
+    QTRY_COMPARE(model.rowCount(at("Model")), 4);
+    model.fetchMore(at("Model/Sub folder"));
+    QTRY_COMPARE(model.rowCount(at("Model/Sub folder")), 1);
 
-    QVERIFY(model.setData(folder, Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.setData(at("Model"), Qt::Checked, Qt::CheckStateRole));
     const auto state = [&](const QString& relative) {
-        return model.data(model.index(root + "/" + relative), Qt::CheckStateRole).toInt();
+        return model.data(at(relative), Qt::CheckStateRole).toInt();
     };
     QCOMPARE(state("Model/model2.jsn"), int(Qt::Checked));
     QCOMPARE(state("Model/Sub folder/deep.jsn"), int(Qt::Checked));
     // Unchecking one file: its folders become partly checked.
-    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Unchecked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder/deep.jsn"), Qt::Unchecked, Qt::CheckStateRole);
     QCOMPARE(state("Model/Sub folder"), int(Qt::Unchecked));
     QCOMPARE(state("Model"), int(Qt::PartiallyChecked));
     // Checking it again makes them checked again.
-    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder/deep.jsn"), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(state("Model"), int(Qt::Checked));
 
     // A row without the checkable flag has no box and is passed over.
-    const QModelIndex locked = model.index(root + "/Model/model1.jsn");
-    model.setFlags(locked, Qt::ItemIsEnabled);
-    QVERIFY(!model.data(locked, Qt::CheckStateRole).isValid());
-    model.setData(folder, Qt::Unchecked, Qt::CheckStateRole);
-    model.setData(model.index(root + "/Model/model2.jsn"), Qt::Checked, Qt::CheckStateRole);
-    model.setData(model.index(root + "/Model/model3.jsn"), Qt::Checked, Qt::CheckStateRole);
-    model.setData(sub, Qt::Checked, Qt::CheckStateRole);
+    model.setFlags(at("Model/model1.jsn"), Qt::ItemIsEnabled);
+    QVERIFY(!model.data(at("Model/model1.jsn"), Qt::CheckStateRole).isValid());
+    model.setData(at("Model"), Qt::Unchecked, Qt::CheckStateRole);
+    model.setData(at("Model/model2.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/model3.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder"), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(state("Model"), int(Qt::Checked));
     // Other columns grey out with a row that is not enabled.
-    model.setFlags(model.index(root + "/Model/model2.jsn"), Qt::ItemIsUserCheckable);
-    QVERIFY(!model.flags(model.index(root + "/Model/model2.jsn").sibling(
-                             model.index(root + "/Model/model2.jsn").row(), 1))
-                 .testFlag(Qt::ItemIsEnabled));
+    model.setFlags(at("Model/model2.jsn"), Qt::ItemIsUserCheckable);
+    QVERIFY(!model.flags(at("Model/model2.jsn").sibling(at("Model/model2.jsn").row(), 1)).testFlag(Qt::ItemIsEnabled));
 }
 
 void TestTransmitterWizard::newRowsFollowCheckedFolder()
@@ -588,22 +586,21 @@ void TestTransmitterWizard::newRowsFollowCheckedFolder()
     CheckableFileSystemModel model;
     const QString root = m_volume->volume();
     model.setRootPath(root);
-    model.fetchMore(model.index(root));
-    QTRY_COMPARE(model.rowCount(model.index(root)), 9);
-    const QModelIndex audio = model.index(root + "/Audio");
-    model.setFlags(audio, model.flags(audio) & ~Qt::ItemIsEnabled);
-    model.setData(audio, Qt::Checked, Qt::CheckStateRole);
+    // Looked up anew at each use, as in checkPropagation.
+    const auto at = [&](const QString& relative) { return model.index(root + relative); };
+    model.fetchMore(at(QString()));
+    QTRY_COMPARE(model.rowCount(at(QString())), 9);
+    model.setFlags(at("/Audio"), model.flags(at("/Audio")) & ~Qt::ItemIsEnabled);
+    model.setData(at("/Audio"), Qt::Checked, Qt::CheckStateRole);
     // Loaded only now: the rows arrive checked and locked like their folder.
-    model.fetchMore(audio);
-    QTRY_COMPARE(model.rowCount(audio), 1);
-    const QModelIndex en = model.index(root + "/Audio/en");
-    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    model.fetchMore(en);
-    QTRY_COMPARE(model.rowCount(en), 2);
-    const QModelIndex beep = model.index(root + "/Audio/en/beep.wav");
-    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(model.data(beep, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QVERIFY(!model.flags(beep).testFlag(Qt::ItemIsEnabled));
+    model.fetchMore(at("/Audio"));
+    QTRY_COMPARE(model.rowCount(at("/Audio")), 1);
+    QCOMPARE(model.data(at("/Audio/en"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    model.fetchMore(at("/Audio/en"));
+    QTRY_COMPARE(model.rowCount(at("/Audio/en")), 2);
+    QCOMPARE(model.data(at("/Audio/en"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.data(at("/Audio/en/beep.wav"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!model.flags(at("/Audio/en/beep.wav")).testFlag(Qt::ItemIsEnabled));
 }
 
 void TestTransmitterWizard::rootRemovedOnce()
