@@ -368,13 +368,9 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
 {
     if (count < 4 || param < 0 || param > kMaxParam)
         return;
-    // Labels given as UTF-8 (an XML log's entities) are held as a native log keeps them,
-    // so that writing the log loses nothing of what is shown.
     const auto text = [utf8Labels](const Field& field) {
-        if (!utf8Labels)
-            return LogText::fieldFromWindows1250(field.begin, field.end);
-        const QByteArray native = LogText::fieldToWindows1250(LogText::fieldFromUtf8(field.begin, field.end));
-        return LogText::fieldFromWindows1250(native.constData(), native.constData() + native.size());
+        return utf8Labels ? LogText::fieldFromUtf8(field.begin, field.end)
+                          : LogText::fieldFromWindows1250(field.begin, field.end);
     };
     const QString label = text(fields[3]);
     TelemetrySensor* sensor = findSensor(id);
