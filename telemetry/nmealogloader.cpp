@@ -159,6 +159,7 @@ bool NmeaInfoSourceLoader::hasNextItem() const
 MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
 {
     MyGeoPositionInfo fix;
+    m_lineHeldZero = false;
     if (!hasNextItem())
         return fix;
     if (m_device->pos() == 0)
@@ -172,6 +173,7 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         return fix;
     }
     const char* const end = line + size;
+    m_lineHeldZero = std::memchr(line, '\0', size_t(size)) != nullptr;
     const bool cutShort = line[size - 1] != '\n' && m_device->atEnd();
     if (cutShort) {
         // The last line without its end: a whole sentence still counts.
@@ -184,12 +186,12 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         if (text == textEnd)
             return fix;
         if (!hasValidChecksum(text, textEnd)) {
-            m_endedEarly = true;
+            // A sentence cut short; binary data at the end is none.
+            if ((*text == '$' || *text == '!') && !m_lineHeldZero)
+                m_endedEarly = true;
             return fix;
         }
     }
-    if (std::memchr(line, '\0', size_t(size)))
-        m_sawZero = true;
 
     int satellites = -1;
     const char* first = line;
@@ -297,8 +299,9 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
             reserved = true;
         }
         const MyGeoPositionInfo fix = m_source->getNextItem();
-        if (m_source->sawZeroByte())
-            break; // no text: the rest is not read
+        // A check sum cannot tell a zero byte that took a character's place.
+        if (m_source->lineHeldZero())
+            continue;
         if (!fix.coordinate().isValid() || !fix.timestamp().time().isValid() || fix.getTime() < 0)
             continue;
         if (first) {
@@ -309,10 +312,6 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
     }
     if (m_source->endedEarly())
         noteEndedEarly();
-    if (m_source->sawZeroByte()) {
-        setProblem(QStringLiteral("it holds zero bytes"));
-        return false;
-    }
     if (first)
         setProblem(QStringLiteral("it has no usable position fix"));
     return !first;

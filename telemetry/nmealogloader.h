@@ -66,8 +66,9 @@ public:
     // characters and its line end).
     static constexpr int maxLineBytes = 81;
 
-    // A zero byte was read: NMEA is plain text (the line is read all the same).
-    bool sawZeroByte() const { return m_sawZero; }
+    // The line of the last getNextItem held a zero byte (it was read all the same). NMEA
+    // is text: such a line is binary data between sentences, or damaged.
+    bool lineHeldZero() const { return m_lineHeldZero; }
     // The device ended inside a sentence (its last line without line end and without a
     // valid checksum); that sentence was not read.
     bool endedEarly() const { return m_endedEarly; }
@@ -79,7 +80,7 @@ private:
     QIODevice* m_device;
     long m_runningTime = -1;
     bool m_failed = false;
-    bool m_sawZero = false;
+    bool m_lineHeldZero = false;
     bool m_endedEarly = false;
 };
 
@@ -91,8 +92,9 @@ public:
     explicit NMEALogLoader(QIODevice* device);
     ~NMEALogLoader() override;
 
-    // False when the device is not readable, holds a zero byte or no usable fix, or the
-    // load was cancelled. A last sentence cut short is left out (endedEarly()).
+    // False when the device is not readable, holds no usable fix, or the load was
+    // cancelled. Lines holding a zero byte (binary receiver packets between the
+    // sentences) give no fix; a last sentence cut short is left out (endedEarly()).
     bool loadLog(TelemetryDataPackage* package) override;
 
     // Adds one fix to a GPS sensor: time, latitude, longitude, altitude, date,
