@@ -159,7 +159,6 @@ bool NmeaInfoSourceLoader::hasNextItem() const
 MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
 {
     MyGeoPositionInfo fix;
-    m_lineHeldZero = false;
     if (!hasNextItem())
         return fix;
     if (m_device->pos() == 0)
@@ -173,7 +172,7 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         return fix;
     }
     const char* const end = line + size;
-    m_lineHeldZero = std::memchr(line, '\0', size_t(size)) != nullptr;
+    const bool heldZero = std::memchr(line, '\0', size_t(size)) != nullptr;
     const bool cutShort = line[size - 1] != '\n' && m_device->atEnd();
     if (cutShort) {
         // The last line without its end: a whole sentence still counts.
@@ -187,11 +186,13 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
             return fix;
         if (!hasValidChecksum(text, textEnd)) {
             // A sentence cut short; binary data at the end is none.
-            if ((*text == '$' || *text == '!') && !m_lineHeldZero)
+            if ((*text == '$' || *text == '!') && !heldZero)
                 m_endedEarly = true;
             return fix;
         }
     }
+    if (heldZero && m_skipZero)
+        return fix;
 
     int satellites = -1;
     const char* first = line;
@@ -269,6 +270,7 @@ long NmeaInfoSourceLoader::getTimestampFromTime(const QTime& time)
 NMEALogLoader::NMEALogLoader(QIODevice* device)
     : LogFileLoader(device), m_source(new NmeaInfoSourceLoader(device))
 {
+    m_source->setSkipLinesWithZero(true);
 }
 
 NMEALogLoader::~NMEALogLoader() = default;
@@ -299,9 +301,6 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
             reserved = true;
         }
         const MyGeoPositionInfo fix = m_source->getNextItem();
-        // A check sum cannot tell a zero byte that took a character's place.
-        if (m_source->lineHeldZero())
-            continue;
         if (!fix.coordinate().isValid() || !fix.timestamp().time().isValid() || fix.getTime() < 0)
             continue;
         if (first) {

@@ -66,9 +66,11 @@ public:
     // characters and its line end).
     static constexpr int maxLineBytes = 81;
 
-    // The line of the last getNextItem held a zero byte (it was read all the same). NMEA
-    // is text: such a line is binary data between sentences, or damaged.
-    bool lineHeldZero() const { return m_lineHeldZero; }
+    // Lines holding a zero byte give no fix and leave the running time alone (off by
+    // default: they are parsed like any other). NMEA is text: such a line is binary
+    // data between the sentences, or damaged, and a check sum cannot tell a zero byte
+    // that took a character's place.
+    void setSkipLinesWithZero(bool skip) { m_skipZero = skip; }
     // The device ended inside a sentence (its last line without line end and without a
     // valid checksum); that sentence was not read.
     bool endedEarly() const { return m_endedEarly; }
@@ -80,7 +82,7 @@ private:
     QIODevice* m_device;
     long m_runningTime = -1;
     bool m_failed = false;
-    bool m_lineHeldZero = false;
+    bool m_skipZero = false;
     bool m_endedEarly = false;
 };
 

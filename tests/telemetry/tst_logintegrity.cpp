@@ -384,6 +384,21 @@ void TestLogIntegrity::nmeaWithBinaryPackets()
     QVERIFY(expected.count(QLatin1Char('/')) > 20);
     QCOMPARE(dumpPackage(*data.getPackage(), false), expected);
     QCOMPARE(data.getPackage()->getMaxTimestamp(), clean.getPackage()->getMaxTimestamp());
+
+    // A zero byte in a sentence keeps its check sum: the sentence gives nothing, as
+    // though it were not there.
+    const QByteArray sentence = "$GPGGA,120004.50,4916.490,S,12311.160,E,1,09,0.9,-12.3,M,46.9,M,,*65\r\n";
+    QVERIFY(nmea.contains(sentence));
+    QByteArray damaged = nmea;
+    damaged.replace(sentence, QByteArray(sentence).insert(sentence.indexOf("-12.3") + 3, '\0'));
+    QByteArray without = nmea;
+    without.replace(sentence, QByteArray());
+    TelemetryData withoutData;
+    QVERIFY(withoutData.loadData(writeTemp(dir, QStringLiteral("without.nmea"), without)));
+    TelemetryData damagedData;
+    QVERIFY(damagedData.loadData(writeTemp(dir, QStringLiteral("damaged.nmea"), damaged)));
+    QVERIFY(dumpPackage(*withoutData.getPackage(), false) != expected);
+    QCOMPARE(dumpPackage(*damagedData.getPackage(), false), dumpPackage(*withoutData.getPackage(), false));
 }
 
 void TestLogIntegrity::binariesStayRefused_data()
