@@ -2291,8 +2291,8 @@ Chyba: %1</translation>
 <context>
     <name>TelemetryData</name>
     <message>
-        <source>The log file ends early: its incomplete last line was left out.</source>
-        <translation>Soubor záznamu končí předčasně: jeho neúplný poslední řádek byl vynechán.</translation>
+        <source>The log file ends early: the incomplete end of its last line was left out.</source>
+        <translation>Soubor záznamu končí předčasně: neúplný konec jeho posledního řádku byl vynechán.</translation>
     </message>
 </context>
 <context>

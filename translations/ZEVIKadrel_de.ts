@@ -2288,8 +2288,8 @@ Fehler: %1</translation>
 <context>
     <name>TelemetryData</name>
     <message>
-        <source>The log file ends early: its incomplete last line was left out.</source>
-        <translation>Die Logdatei endet vorzeitig: Ihre unvollständige letzte Zeile wurde ausgelassen.</translation>
+        <source>The log file ends early: the incomplete end of its last line was left out.</source>
+        <translation>Die Logdatei endet vorzeitig: Das unvollständige Ende ihrer letzten Zeile wurde ausgelassen.</translation>
     </message>
 </context>
 <context>

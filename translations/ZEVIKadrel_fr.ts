@@ -2288,8 +2288,8 @@ Erreur : %1</translation>
 <context>
     <name>TelemetryData</name>
     <message>
-        <source>The log file ends early: its incomplete last line was left out.</source>
-        <translation>Le fichier journal se termine prématurément : sa dernière ligne incomplète a été ignorée.</translation>
+        <source>The log file ends early: the incomplete end of its last line was left out.</source>
+        <translation>Le fichier journal se termine prématurément : la fin incomplète de sa dernière ligne a été ignorée.</translation>
     </message>
 </context>
 <context>

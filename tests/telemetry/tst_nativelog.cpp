@@ -413,8 +413,9 @@ void TestNativeLog::readerLines_data()
     QTest::newRow("message text ends at NUL")
         << QByteArray(curr + "000000001;0000100002;15;16;0;ab" + '\0' + "cd;1;2\n")
         << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]\nM131073@0:1/2:ab");
+    // Without its line end the last line was cut: its last field may be short.
     QTest::newRow("no line end at the end") << QByteArray(curr + "000000001;0000100002;1;1;0;9")
-                                            << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V] 0/1/0/9");
+                                            << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]");
     // Lines that bring no value do not move the start of the log either.
     QTest::newRow("short and empty lines")
         << QByteArray(curr + "\n;\n;;\n000000001\n000000002;0000100002\n000000003;0000100002;1;1;0\n"
