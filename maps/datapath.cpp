@@ -266,6 +266,8 @@ void DataPath::updateCache() const
     const int wanted = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
     if (wanted > m_cache.capacity())
         m_cache.reserve(wanted);
+    if (m_points.size() > m_kept.capacity())
+        m_kept.reserve(m_points.size());
     appendToCache(m_points.at(m_firstValid));
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
     buildFrom(m_firstValid);

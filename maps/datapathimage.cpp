@@ -280,7 +280,7 @@ void DataPathImage::loadTilesTimeintervals()
         if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
             continue;
         const int index = int(row * m_columns + column);
-        if (previousEntry == k - 1) {
+        if (index != previous && previousEntry == k - 1) {
             const int timeBefore = cache.at(k - 1).timestamp;
             forTilesBetween(previousX - x1, previousY - y1, X - x1, Y - y1, [&](int passed) {
                 runs[passed].append(Run{TimestampInterval{timeBefore, e.timestamp}, k, k - 1});

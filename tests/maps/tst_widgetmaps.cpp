@@ -486,18 +486,22 @@ void TestWidgetMaps::liveSamplesAreAppended()
 
 void TestWidgetMaps::liveTrackEqualsLoaded_data()
 {
-    // A log arriving frame by frame; a parameter `lag` frames late gets in frame f the
-    // sample of fix f - lag. The track is chosen when `start` frames have arrived.
+    // A log arriving frame by frame, one sample of each parameter per frame; a parameter
+    // `lag` frames late gets in frame f its sample f - lag. The logger's validity may come
+    // four times per fix (so falling behind). The track is chosen when `start` frames have
+    // arrived.
     QTest::addColumn<bool>("logger");
     QTest::addColumn<int>("latitudeLag");
     QTest::addColumn<int>("validityLag");
     QTest::addColumn<int>("valueLag");
+    QTest::addColumn<int>("validityPerFix");
     QTest::addColumn<int>("start");
-    QTest::newRow("logger, chosen at one fix") << true << 0 << 0 << 0 << 1;
-    QTest::newRow("logger, chosen in flight") << true << 0 << 0 << 0 << 30;
-    QTest::newRow("logger, latitude, validity and value late") << true << 2 << 1 << 3 << 1;
-    QTest::newRow("latitude a frame late") << false << 1 << 0 << 0 << 10;
-    QTest::newRow("latitude three frames late") << false << 3 << 0 << 0 << 10;
+    QTest::newRow("logger, chosen at one fix") << true << 0 << 0 << 0 << 1 << 1;
+    QTest::newRow("logger, chosen in flight") << true << 0 << 0 << 0 << 1 << 30;
+    QTest::newRow("logger, latitude, validity and value late") << true << 2 << 1 << 3 << 1 << 1;
+    QTest::newRow("logger, validity four times per fix") << true << 0 << 0 << 0 << 4 << 1;
+    QTest::newRow("latitude a frame late") << false << 1 << 0 << 0 << 1 << 10;
+    QTest::newRow("latitude three frames late") << false << 3 << 0 << 0 << 1 << 10;
 }
 
 void TestWidgetMaps::liveTrackEqualsLoaded()
@@ -506,33 +510,41 @@ void TestWidgetMaps::liveTrackEqualsLoaded()
     QFETCH(int, latitudeLag);
     QFETCH(int, validityLag);
     QFETCH(int, valueLag);
+    QFETCH(int, validityPerFix);
     QFETCH(int, start);
     QVERIFY(setServices(QString())); // the track alone, no images
     const quint32 id = logger ? 0x0003A801u : kGpsId;
     const int latParam = logger ? 2 : 1;
     const int lonParam = logger ? 3 : 2;
     const QVector<Fix> fixes = flight(60);
-    // The logger's fix is lost for a while at the start and once in flight.
-    auto validity = [](int i) { return (i < 4 || i == 31) ? 0 : 1; };
+    const int n = fixes.size();
+    // The logger's fix is lost for a while at the start and once in flight; with several
+    // validity samples per fix, only the one 100 ms after the fix says 1.
+    auto validity = [&](int j) {
+        const int i = j / validityPerFix;
+        const bool decides = validityPerFix == 1 || j % validityPerFix == validityPerFix / 2;
+        return TelemetryItem(1, 0, (i < 4 || i == 31 || !decides) ? 0 : 1, fixes[i].time + j % validityPerFix * 200 / validityPerFix);
+    };
     struct Stream
     {
         int param;
         int lag;
+        int count;
         std::function<TelemetryItem(int)> sample;
     };
     QVector<Stream> streams{
-        {latParam, latitudeLag, [&](int i) { return gpsItem(fixes[i].latitude, false, fixes[i].time); }},
-        {lonParam, 0, [&](int i) { return gpsItem(fixes[i].longitude, true, fixes[i].time); }},
+        {latParam, latitudeLag, n, [&](int i) { return gpsItem(fixes[i].latitude, false, fixes[i].time); }},
+        {lonParam, 0, n, [&](int i) { return gpsItem(fixes[i].longitude, true, fixes[i].time); }},
     };
     if (logger) {
-        streams.append({4, validityLag, [&](int i) { return TelemetryItem(1, 0, validity(i), fixes[i].time); }});
-        streams.append({9, valueLag, [&](int i) { return TelemetryItem(1, 1, fixes[i].altitude * 10, fixes[i].time); }});
+        streams.append({4, validityLag, n * validityPerFix, validity});
+        streams.append({9, valueLag, n, [&](int i) { return TelemetryItem(1, 1, fixes[i].altitude * 10, fixes[i].time); }});
     }
     TelemetrySensor sensor(id, QStringLiteral("GPS"));
     for (const Stream& stream : streams) {
         TelemetryVar var(stream.param, QStringLiteral("P%1").arg(stream.param), QString());
         for (int f = 0; f < start; ++f)
-            if (f - stream.lag >= 0)
+            if (f - stream.lag >= 0 && f - stream.lag < stream.count)
                 var.addItem(stream.sample(f - stream.lag), true);
         sensor.addVariable(var, false);
     }
@@ -546,11 +558,13 @@ void TestWidgetMaps::liveTrackEqualsLoaded()
     QCOMPARE(live->properties().validity, logger ? (TelemetrySimplePair{id, 4}) : (TelemetrySimplePair{0, 0}));
 
     TelemetrySensor* s = m_bus->data.getPackage()->getSensor(id);
-    const int frames = fixes.size() + qMax(latitudeLag, qMax(validityLag, valueLag));
+    int frames = 0;
+    for (const Stream& stream : streams)
+        frames = qMax(frames, stream.count + stream.lag);
     for (int f = start; f < frames; ++f) {
         for (const Stream& stream : streams) {
             const int i = f - stream.lag;
-            if (i >= 0 && i < fixes.size())
+            if (i >= 0 && i < stream.count)
                 s->getVar(stream.param)->addItem(stream.sample(i), true);
         }
         m_bus->manager.valueAdded(m_bus->data.getConstData());
