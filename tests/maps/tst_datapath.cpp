@@ -38,6 +38,16 @@ QVector<QPointF> line(QPointF a, QPointF b)
     return points;
 }
 
+// The path's tiles painted over a white image of that size.
+QImage painted(DataPathImage& image, QSize size)
+{
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    image.paintPath(painter, size);
+    return target;
+}
+
 int logLines(const QStringList& lines, const QString& text)
 {
     return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }));
@@ -417,33 +427,18 @@ void TestDataPath::remadeEndIsDrawnAgain()
         path.append(at(3.0 * i, 60.0, i * 100));
     DataPathImage image;
     image.setDataPath(path);
-    QImage drawn(200, 200, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::white);
-    {
-        QPainter painter(&drawn);
-        image.paintPath(painter, drawn.size());
-    }
+    painted(image, QSize(200, 200));
     const int tiles = image.tileCount();
     path.truncate(35);
     for (int i = 35; i < 40; ++i)
         path.append(at(3.0 * i, 61.0, i * 100));
     path.update(false);
     image.pathChanged();
-    drawn.fill(Qt::white);
-    {
-        QPainter painter(&drawn);
-        image.paintPath(painter, drawn.size());
-    }
+    const QImage drawn = painted(image, QSize(200, 200));
     DataPathImage fresh;
     fresh.setDataPath(path);
-    QImage expected(drawn.size(), QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::white);
-    {
-        QPainter painter(&expected);
-        fresh.paintPath(painter, expected.size());
-    }
     QCOMPARE(image.tileCount(), tiles);
-    QVERIFY(drawn == expected);
+    QVERIFY(drawn == painted(fresh, QSize(200, 200)));
 }
 
 void TestDataPath::trackCrossesTileBordersWithoutGaps_data()
@@ -474,12 +469,7 @@ void TestDataPath::trackCrossesTileBordersWithoutGaps()
     path.addOffset(33, 21);
     DataPathImage image;
     image.setDataPath(path);
-    QImage target(500, 500, QImage::Format_ARGB32_Premultiplied);
-    target.fill(Qt::white);
-    {
-        QPainter painter(&target);
-        image.paintPath(painter, target.size());
-    }
+    const QImage target = painted(image, QSize(500, 500));
     QVERIFY(image.layoutSize().width() > 128 || image.layoutSize().height() > 128);
     // Every pixel under the line between two drawn points is red.
     const QVector<MapsPointCombined>& cache = path.cache();
