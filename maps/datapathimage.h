@@ -22,11 +22,12 @@ struct TimestampInterval
 
 // Draws a DataPath through 128 px tiles laid over its bounding rectangle. Each tile
 // keeps the runs of the track (times and drawing cache indexes) that pass through it,
-// also of a segment that only crosses it, and its own 130 x 130 rendering; a paint only renders tiles that are visible and whose
-// content changed (a new time window re-renders only the tiles whose runs touch the
-// time that entered or left it). Tiles exist only where the track passes (made on first
-// use), so a long thin track costs no memory for the empty part of its rectangle; a
-// rectangle that would need more than kMaxTiles tiles is not drawn at all.
+// also of a segment that only crosses it, and its own 130 x 130 rendering; a paint only
+// renders tiles that are visible and whose content changed (a new time window
+// re-renders only the tiles whose runs touch the time that entered or left it). Tiles
+// exist only where the track passes (made on first use), so a long thin track costs no
+// memory for the empty part of its rectangle; a rectangle that would need more than
+// kMaxTiles tiles is not drawn at all.
 class DataPathImage
 {
 public:
