@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QQuickItem>
 
+#include <memory>
+
+#include "layoutjson.h"
 #include "quickfixture.h"
 #include "sensormimedata.h"
 #include "viewsfixture.h"
@@ -115,6 +118,8 @@ private slots:
     void dragACardInTheView();
     void layoutEntry();
     void duplicateEntriesLoadOnce();
+    void longSensorListLoadsInLinearTime();
+    void sensorListIsCapped();
     void menuRemovesCards();
     void viewShowsValuesAndHint();
 };
@@ -360,6 +365,48 @@ void TestWidgetValues::duplicateEntriesLoadOnce()
     Window w(cursorLog(), "\"Sensors\":[[" + v + ",1],[" + v + ",2],[" + v + ",1],[" + v + ",2]]");
     QCOMPARE(w.values.chosen().size(), 2);
     QCOMPARE(labels(w.values.model()), (QStringList{"Altitude", "Climb"}));
+}
+
+// Ten times the parameters in a log of ten times the sensors may cost about ten times as much to
+// load, not a hundred times (a lookup in a list for each: some 60 times). The log has none
+// of the listed sensors (a layout from another log), so that what grows is the work on
+// the lists alone; CPU time, the least of several runs, so that a busy machine does not
+// change the ratio.
+void TestWidgetValues::longSensorListLoadsInLinearTime()
+{
+    const int smaller = LayoutJson::kMaxPairs / 10;
+    const int larger = smaller * 10;
+    Bus bus;
+    Entry entries[2] = {Entry(sensorListEntry("Values", smaller)), Entry(sensorListEntry("Values", larger))};
+    QVERIFY(entries[0].members() && entries[1].members());
+    // A window loads its entry once: each run loads into a new one.
+    std::unique_ptr<WidgetValuesQuick> window;
+    const double ratio = costRatio(
+        smaller, larger,
+        [&](int n) {
+            bus.setSensors(manySensors(10 * n, larger + 1));
+            window.reset(new WidgetValuesQuick);
+            window->connectManager(&bus.manager);
+            // Without the view: what is measured is the window's work, not the cards'.
+            window->setSource(QUrl());
+        },
+        [&](int n) { window->load(entries[n == smaller ? 0 : 1].members()); });
+    QCOMPARE(window->chosen().size(), larger);
+    QVERIFY2(ratio < 20, qPrintable(QStringLiteral("10 x the parameters cost %1 x the time").arg(ratio)));
+}
+
+void TestWidgetValues::sensorListIsCapped()
+{
+    const int listed = LayoutJson::kMaxPairs + 10;
+    Bus bus;
+    bus.setSensors(manySensors(listed));
+    WidgetValuesQuick values;
+    Entry entry(sensorListEntry("Values", listed));
+    QVERIFY(entry.members());
+    bus.attach(&values, entry.members());
+    QCOMPARE(values.chosen().size(), LayoutJson::kMaxPairs);
+    QCOMPARE(values.chosen().last().sensorId, quint32(LayoutJson::kMaxPairs));
+    QCOMPARE(values.model()->rowCount(), LayoutJson::kMaxPairs);
 }
 
 void TestWidgetValues::menuRemovesCards()
