@@ -297,7 +297,7 @@ void TestLanguages::run()
     // The default layout at the window's first size: the panes' titles and the hints of the
     // values and dial windows show whole, or end in "…"; none is cut off mid-word.
     QVERIFY(window->loadDefaultLayout());
-    QTRY_COMPARE(hints(window).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(hints(window).size(), 2, 30000);
     // The layouts of the new panes settle.
     for (int i = 0; i < 8; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -875,27 +875,26 @@ void TestWidgetGraph::rangeFormInTheLayout()
     QCOMPARE(copy.curves().at(0).maximum, maximum);
 }
 
-// Ten times the curves in a log of ten times the sensors may cost about ten times as much to
-// load, not a hundred times (a lookup in a list for each: some 60 times). The log has none
-// of the listed sensors (a layout from another log), so that what grows is the work on
-// the lists alone; CPU time, the least of several runs, so that a busy machine does not
-// change the ratio.
+// A list of n different curves costs about as much to load as one curve listed n times:
+// each entry is read and looked up once. Searched for in lists (the other entries, the
+// log's sensors), they cost some 20 to 150 times as much. The log has 10 n sensors, none of
+// them listed (a layout from another log) and the same for both lists, so that only the
+// work on the lists differs; CPU time, the least of several runs, so that a busy machine
+// does not change the ratio.
 void TestWidgetGraph::longCurveListLoadsInLinearTime()
 {
-    const int smaller = LayoutJson::kMaxPairs / 10;
-    const int larger = smaller * 10;
+    const int n = LayoutJson::kMaxPairs;
     Bus bus;
+    bus.setSensors(manySensors(10 * n, n + 1));
     WidgetGraph graph;
     bus.attach(&graph);
     // Complete curves with a colour of their own, as the graph writes them.
     const QByteArray tail = ",1,0,0,0,1000,-16776961,0,0,128,20";
-    Entry entries[2] = {Entry(sensorListEntry("Graph", smaller, tail)), Entry(sensorListEntry("Graph", larger, tail))};
+    Entry entries[2] = {Entry(sensorListEntry("Graph", n, tail, true)), Entry(sensorListEntry("Graph", n, tail))};
     QVERIFY(entries[0].members() && entries[1].members());
-    const double ratio = costRatio(
-        smaller, larger, [&](int n) { bus.setSensors(manySensors(10 * n, larger + 1)); },
-        [&](int n) { graph.load(entries[n == smaller ? 0 : 1].members()); });
-    QCOMPARE(graph.curves().size(), larger);
-    QVERIFY2(ratio < 20, qPrintable(QStringLiteral("10 x the curves cost %1 x the time").arg(ratio)));
+    const double ratio = costRatio([](int) {}, [&](int k) { graph.load(entries[k].members()); });
+    QCOMPARE(graph.curves().size(), n);
+    QVERIFY2(ratio < 5, qPrintable(QStringLiteral("%1 different curves cost %2 x one curve %1 times").arg(n).arg(ratio)));
 }
 
 void TestWidgetGraph::curveListIsCapped()

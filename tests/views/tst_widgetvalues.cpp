@@ -367,32 +367,32 @@ void TestWidgetValues::duplicateEntriesLoadOnce()
     QCOMPARE(labels(w.values.model()), (QStringList{"Altitude", "Climb"}));
 }
 
-// Ten times the parameters in a log of ten times the sensors may cost about ten times as much to
-// load, not a hundred times (a lookup in a list for each: some 60 times). The log has none
-// of the listed sensors (a layout from another log), so that what grows is the work on
-// the lists alone; CPU time, the least of several runs, so that a busy machine does not
-// change the ratio.
+// A list of n different parameters costs about as much to load as one parameter listed n times:
+// each entry is read and looked up once. Searched for in lists (the other entries, the
+// log's sensors), they cost some 20 to 150 times as much. The log has 10 n sensors, none of
+// them listed (a layout from another log) and the same for both lists, so that only the
+// work on the lists differs; CPU time, the least of several runs, so that a busy machine
+// does not change the ratio.
 void TestWidgetValues::longSensorListLoadsInLinearTime()
 {
-    const int smaller = LayoutJson::kMaxPairs / 10;
-    const int larger = smaller * 10;
+    const int n = LayoutJson::kMaxPairs;
     Bus bus;
-    Entry entries[2] = {Entry(sensorListEntry("Values", smaller)), Entry(sensorListEntry("Values", larger))};
+    bus.setSensors(manySensors(10 * n, n + 1));
+    Entry entries[2] = {Entry(sensorListEntry("Values", n, QByteArray(), true)), Entry(sensorListEntry("Values", n))};
     QVERIFY(entries[0].members() && entries[1].members());
     // A window loads its entry once: each run loads into a new one.
     std::unique_ptr<WidgetValuesQuick> window;
     const double ratio = costRatio(
-        smaller, larger,
-        [&](int n) {
-            bus.setSensors(manySensors(10 * n, larger + 1));
+        [&](int) {
             window.reset(new WidgetValuesQuick);
             window->connectManager(&bus.manager);
             // Without the view: what is measured is the window's work, not the cards'.
             window->setSource(QUrl());
         },
-        [&](int n) { window->load(entries[n == smaller ? 0 : 1].members()); });
-    QCOMPARE(window->chosen().size(), larger);
-    QVERIFY2(ratio < 20, qPrintable(QStringLiteral("10 x the parameters cost %1 x the time").arg(ratio)));
+        [&](int k) { window->load(entries[k].members()); });
+    QCOMPARE(window->chosen().size(), n);
+    QVERIFY2(ratio < 5,
+             qPrintable(QStringLiteral("%1 different parameters cost %2 x one parameter %1 times").arg(n).arg(ratio)));
 }
 
 void TestWidgetValues::sensorListIsCapped()

@@ -149,13 +149,15 @@ inline QVector<TelemetrySensor> manySensors(int n, int firstId = 1)
     return sensors;
 }
 
-// A layout entry {"Type": kind, "Sensors": [...]} naming parameter 1 of the sensors 1 to n,
-// each element the pair followed by `tail` (for the graph's further values).
-inline QByteArray sensorListEntry(const char* kind, int n, const QByteArray& tail = QByteArray())
+// A layout entry {"Type": kind, "Sensors": [...]} of n elements naming parameter 1 of the
+// sensors 1 to n, or of sensor 1 n times over (repeated); each element the pair followed by
+// `tail` (for the graph's further values).
+inline QByteArray sensorListEntry(const char* kind, int n, const QByteArray& tail = QByteArray(),
+                                  bool repeated = false)
 {
     QByteArray text = QByteArray("{\"Type\": \"") + kind + "\", \"Sensors\": [";
-    for (int id = 1; id <= n; ++id)
-        text += (id > 1 ? ",[" : "[") + QByteArray::number(id) + ",1" + tail + "]";
+    for (int i = 1; i <= n; ++i)
+        text += (i > 1 ? ",[" : "[") + QByteArray::number(repeated ? 1 : i) + ",1" + tail + "]";
     return text + "]}";
 }
 
@@ -169,19 +171,18 @@ inline qint64 threadCpuNs()
     return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-// How much more a job costs at the larger of two sizes than at the smaller: the least CPU
-// time of several runs at each (interleaved, so that a slow spell hits both), as a ratio.
-// prepare(n) builds what the job needs, outside the measurement; run(n) is measured.
+// How much more job 1 costs than job 0: the least CPU time of several runs of each
+// (interleaved, so that a slow spell hits both), as a ratio. prepare(k) builds what job k
+// needs, outside the measurement; run(k) is measured.
 template <typename Prepare, typename Run>
-double costRatio(int smaller, int larger, Prepare prepare, Run run, int runs = 7)
+double costRatio(Prepare prepare, Run run, int runs = 7)
 {
     qint64 least[2] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k) {
-            const int n = k == 0 ? smaller : larger;
-            prepare(n);
+            prepare(k);
             const qint64 start = threadCpuNs();
-            run(n);
+            run(k);
             least[k] = qMin(least[k], threadCpuNs() - start);
         }
     }
