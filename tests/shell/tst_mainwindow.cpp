@@ -66,6 +66,18 @@ ErrorCode applyLayout(MainWindow* window, const QByteArray& text)
     return window->loadJson(json);
 }
 
+// Stands in for a catalogue that names other help pages.
+class PageTranslator : public QTranslator
+{
+public:
+    QHash<QString, QString> pages;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "MainWindow") == 0 ? pages.value(QString::fromUtf8(source)) : QString();
+    }
+};
+
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -105,6 +117,8 @@ private slots:
     void openLogFileFromMenu();
     void dropOpensFirstFile();
     void helpPages();
+    void helpPageNotShown_data();
+    void helpPageNotShown();
     void externalProgramMissing();
     void externalProgramFailsToStart();
     void aboutBox();
@@ -593,6 +607,55 @@ void TestMainWindow::helpPages()
     const QString help = QCoreApplication::applicationDirPath() + "/Help/";
     QCOMPARE(catcher.urls, QList<QUrl>({QUrl::fromLocalFile(help + "index-en.html"),
                                         QUrl::fromLocalFile(help + "changelog-en.html")}));
+}
+
+// The desktop cannot show the page (here: its handler has no such method, so opening
+// fails): a box names the page and says whether it is missing or cannot be shown.
+void TestMainWindow::helpPageNotShown_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("help contents, present") << "actionHelp_contents" << "index-en.html" << true;
+    QTest::newRow("changelog, present") << "actionRelease_Notes" << "changelog-en.html" << true;
+    QTest::newRow("help contents, missing") << "actionHelp_contents" << "index-en.html" << false;
+}
+
+void TestMainWindow::helpPageNotShown()
+{
+    QFETCH(QString, actionName);
+    QFETCH(QString, source);
+    QFETCH(bool, present);
+    const QString page = QStringLiteral("kadrel-test-%1-%2.html").arg(QCoreApplication::applicationPid()).arg(source);
+    PageTranslator translator;
+    translator.pages.insert(source, page);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString folder = QCoreApplication::applicationDirPath() + "/Help";
+    const QString path = folder + "/" + page;
+    const bool folderMade = !QFileInfo::exists(folder);
+    if (present) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("<html></html>") > 0);
+    }
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "noSuchMethod");
+    const auto restore = qScopeGuard([&] {
+        QDesktopServices::unsetUrlHandler("file");
+        QCoreApplication::removeTranslator(&translator);
+        QFile::remove(path);
+        if (folderMade)
+            QDir().rmdir(folder);
+    });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method"));
+    action(m_window, actionName.toLatin1().constData())->trigger();
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
+    const QString text = m_answerer->records.first().text;
+    QVERIFY2(text.contains("<b>Unable to open the help page:</b>"), qPrintable(text));
+    QVERIFY2(text.contains(path), qPrintable(text));
+    QCOMPARE(text.contains("was not found"), !present);
 }
 
 void TestMainWindow::externalProgramMissing()

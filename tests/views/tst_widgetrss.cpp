@@ -100,6 +100,9 @@ private slots:
     void oversizedPictureRefused();
     void failingPictureStopsTheRest();
     void onlyWebLinksOpen();
+    void nonWebAddressesRefused_data();
+    void nonWebAddressesRefused();
+    void feedOnlyFromTheWeb();
 
 private:
     TestHttpServer m_server;
@@ -407,6 +410,69 @@ void TestWidgetRSS::onlyWebLinksOpen()
     for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("https://x.invalid/n"))});
+}
+
+// Each guard on its own: the parser keeps a link or picture only when it is a web address,
+// and the window opens nothing else, whatever the page holds.
+void TestWidgetRSS::nonWebAddressesRefused_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("https") << "https://x.invalid/n" << true;
+    QTest::newRow("capitals") << "HTTP://x.invalid/n" << true;
+    QTest::newRow("relative") << "/pics/a.png" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://x.invalid/a.png" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+    QTest::newRow("mailto") << "mailto:a@x.invalid" << false;
+}
+
+void TestWidgetRSS::nonWebAddressesRefused()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, web);
+    const QUrl base(QStringLiteral("http://x.invalid/en/rss/"));
+    RssItem item;
+    item.title = QStringLiteral("T");
+    item.link = address;
+    item.picture = address;
+    QCOMPARE(RssFeedParser::webUrl(address, base).isEmpty(), !web);
+    QCOMPARE(RssFeedParser::pictureUrl(item, base).isEmpty(), !web);
+    QCOMPARE(RssFeedParser::pageHtml({item}, base).contains(QLatin1String("<img")), web);
+
+    const QUrl target = base.resolved(QUrl(address));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(target.scheme(), &recorder, "open");
+    const auto unset = qScopeGuard([&target] { QDesktopServices::unsetUrlHandler(target.scheme()); });
+    WidgetRSS reader;
+    reader.itemActivated(target);
+    QCOMPARE(recorder.opened, web ? QList<QUrl>{target} : QList<QUrl>());
+}
+
+// A feed address that is no web address is not fetched, though the network access could
+// read it.
+void TestWidgetRSS::feedOnlyFromTheWeb()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile feed(dir.filePath(QStringLiteral("feed.xml")));
+    QVERIFY(feed.open(QIODevice::WriteOnly));
+    QVERIFY(feed.write(rss(rssItem("Local", "https://x.invalid/", "x"))) > 0);
+    feed.close();
+    const QString server = Config::getInstance()->updateServer;
+    const auto restore = qScopeGuard([server] { Config::getInstance()->updateServer = server; });
+    // The feed's own path follows the server's address: here as a fragment, which the
+    // file is read without.
+    Config::getInstance()->updateServer = QUrl::fromLocalFile(feed.fileName()).toString() + QLatin1Char('#');
+    QCOMPARE(WidgetRSS::feedUrl().scheme(), QStringLiteral("file"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("error retrieving RSS feed: not a web address"));
+    WidgetRSS reader;
+    reader.fetch();
+    QVERIFY(!reader.isBusy());
+    QVERIFY(!reader.isFeedDone());
+    QCOMPARE(reader.itemCount(), 0);
 }
 
 QTEST_MAIN(TestWidgetRSS)
