@@ -183,6 +183,11 @@ private slots:
     void damagedEntryKeepsOldFile();
     void firmwareOnlyLeavesStatus();
     void statusEntryNeverRestored();
+    void statusFileNeverThroughLink_data();
+    void statusFileNeverThroughLink();
+    void statusFileStaysWholeWhenWriteFails();
+    void linkedParentNeverFollowed_data();
+    void linkedParentNeverFollowed();
     void folderEntryReplacesFile();
 
     void manyBackupsListedAndDeleted();
@@ -573,6 +578,107 @@ void TestBackupRestore::statusEntryNeverRestored()
     QVERIFY(run.finished);
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
     QVERIFY(!QFile::exists(volume + "/CONFIG"));
+}
+
+void TestBackupRestore::statusFileNeverThroughLink_data()
+{
+    QTest::addColumn<QString>("link"); // the name on the volume that is a link out of it
+    QTest::addColumn<bool>("toFolder");
+    QTest::newRow("status file") << "Config/Backup.jsn" << false;
+    QTest::newRow("status file's staging name") << "Config/Backup.jsn.jsnew" << false;
+    QTest::newRow("configuration folder") << "Config" << true;
+}
+
+void TestBackupRestore::statusFileNeverThroughLink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    const QString base = m_dir.filePath("statuslink/" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString volume = base + "/volume";
+    const QString outside = base + "/outside";
+    QVERIFY(QDir().mkpath(volume + "/Config"));
+    if (toFolder) {
+        QVERIFY(QDir(volume).rmdir("Config"));
+        QVERIFY(FakeVolume::writeFile(outside + "/Backup.jsn", "outside, not to be touched"));
+    } else {
+        QVERIFY(FakeVolume::writeFile(outside, "outside, not to be touched"));
+    }
+    QVERIFY(QFile::link(outside, volume + "/" + link));
+    const QString archive = m_dir.filePath("statuslink.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)}, {"Model/a.jsn", "a"}}));
+
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    QVERIFY(run.exec(restore));
+    QVERIFY(!run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
+    QCOMPARE(run.errors.first().second,
+             QStringLiteral("Unable to create \"%1\" file. Can't proceed to restoration.").arg(volume + "/Config/Backup.jsn"));
+    QCOMPARE(readFile(toFolder ? outside + "/Backup.jsn" : outside), QByteArray("outside, not to be touched"));
+    QVERIFY(QFileInfo(volume + "/" + link).isSymLink());
+    // Nothing restored before the status was written.
+    QVERIFY(!QFileInfo::exists(volume + "/Model"));
+}
+
+void TestBackupRestore::statusFileStaysWholeWhenWriteFails()
+{
+    // A restore stopped at any point leaves a whole status file: here the write of the
+    // status fails (a full volume), and the earlier status is still there.
+    const QString volume = m_dir.filePath("statusfull");
+    QVERIFY(FakeVolume::writeFile(volume + "/Config/Backup.jsn", statusText(true)));
+    const QString archive = m_dir.filePath("statusfull.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)}}));
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    {
+        FileSizeLimit limit(4);
+        QVERIFY(limit.isActive());
+        QVERIFY(run.exec(restore));
+    }
+    QVERIFY(!run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
+    QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
+    QCOMPARE(QDir(volume + "/Config").entryList(QDir::Files), QStringList({"Backup.jsn"}));
+}
+
+void TestBackupRestore::linkedParentNeverFollowed_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("linkAt");  // the volume's folder that links out of it
+    QTest::newRow("file below a linked folder") << "Linked/evil.txt" << "Linked";
+    QTest::newRow("folder below a linked folder") << "Linked/victim/" << "Linked";
+    QTest::newRow("file deeper below") << "Linked/deeper/evil.txt" << "Linked";
+    QTest::newRow("linked folder inside a folder") << "Model/Inner/victim/" << "Model/Inner";
+    QTest::newRow("file in a linked folder inside a folder") << "Model/Inner/victim" << "Model/Inner";
+}
+
+void TestBackupRestore::linkedParentNeverFollowed()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, linkAt);
+    const QString base = m_dir.filePath("linkedparent/" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString volume = base + "/volume";
+    const QString outside = base + "/outside";
+    // Outside the volume: a file named like the entry's last part, which must survive.
+    QVERIFY(FakeVolume::writeFile(outside + "/victim", "outside, not to be touched"));
+    QVERIFY(QDir().mkpath(QFileInfo(volume + "/" + linkAt).absolutePath()));
+    QVERIFY(QFile::link(outside, volume + "/" + linkAt));
+    const QString archive = m_dir.filePath("linkedparent.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)},
+                              {entry, entry.endsWith('/') ? QByteArray() : QByteArray("evil")},
+                              {"Model/good.jsn", "good"}}));
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    QVERIFY(run.exec(restore, "ignore"));
+    QVERIFY(run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().second, "Unable to recover:\n" + entry);
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"victim"}));
+    QCOMPARE(readFile(outside + "/victim"), QByteArray("outside, not to be touched"));
+    QCOMPARE(readFile(volume + "/Model/good.jsn"), QByteArray("good"));
+    QVERIFY(QFileInfo(volume + "/" + linkAt).isSymLink());
 }
 
 void TestBackupRestore::folderEntryReplacesFile()
