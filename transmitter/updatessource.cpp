@@ -4,8 +4,8 @@
 #include "downloader.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QDebug>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -85,11 +85,14 @@ bool unzipTest(const QString& zipPath)
 }
 
 // Runs a worker to its end, answering item errors with `answer` ("abort", "retry",
-// "ignore"); records the errors.
+// "ignore"); records the errors, the processed files and the progress. The job emits on
+// its own thread: everything is received queued in the test's thread.
 template <typename Worker>
 struct Run
 {
     QList<QPair<int, QString>> errors;
+    QStringList processed;
+    QList<int> progress;
     bool finished = false;
     // Chooses the answer to each item error when set.
     std::function<QString()> answerFor;
@@ -111,10 +114,11 @@ struct Run
                 worker.Continue();
         });
         QObject::connect(&worker, &AbstractFileWorker::finished, &context, [&] { finished = true; });
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QObject::connect(&worker, &AbstractFileWorker::processedFile, &context,
+                         [&](const QString& file) { processed << file; });
+        QObject::connect(&worker, &AbstractFileWorker::progressChanged, &context, [&](int value) { progress << value; });
         worker.start();
-        // The thread may end before the wait begins.
-        if (done.isEmpty() && !done.wait(60000))
+        if (!QTest::qWaitFor([&] { return worker.getThread()->isFinished(); }, 60000))
             return false;
         worker.waitForFinished();
         QCoreApplication::processEvents();
@@ -215,14 +219,12 @@ void TestBackupRestore::backupToFile()
     info.hwid = 673;
     info.filePath = target;
     BackupWorker worker(m_volume, paths, m_dir.filePath("unused.zip"), info);
-    QSignalSpy processed(&worker, &AbstractFileWorker::processedFile);
-    QSignalSpy progress(&worker, &AbstractFileWorker::progressChanged);
     Run<BackupWorker> run;
     QVERIFY(run.exec(worker));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
     QVERIFY(run.finished);
-    QCOMPARE(progress.last().at(0).toInt(), 100);
-    QCOMPARE(processed.count(), paths.size());
+    QCOMPARE(run.progress.last(), 100);
+    QCOMPARE(run.processed.size(), paths.size());
 
     const QStringList names = entryNames(m_volume, paths);
     QCOMPARE(pythonCheck(target, m_volume), names.join('\n'));
@@ -376,7 +378,10 @@ void TestBackupRestore::restoreReproducesTree()
     const QString fresh = m_dir.filePath("fresh");
     QVERIFY(QDir().mkpath(fresh));
     RestoreWorker restore(fresh, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -482,7 +487,10 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
                               {"Linked/evil6.txt", "x"},
                               {"Model/good.jsn", "good"}}));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QVERIFY(run.finished);
@@ -494,7 +502,7 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"outside", "volume"}));
     QVERIFY(!QFile::exists("/tmp/evil3.txt"));
     QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first().first().toStringList().size(), 6);
+    QCOMPARE(incomplete.first().size(), 6);
     // Not every entry is on the volume: the status stays unsuccessful.
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
@@ -538,7 +546,10 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     const QString volume = m_dir.filePath("damaged");
     QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QCOMPARE(run.errors.size(), 1);
@@ -548,7 +559,7 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     QVERIFY(!QFile::exists(volume + "/Model/a.jsn.jsold"));
     QCOMPARE(readFile(volume + "/Model/b.jsn"), QByteArray("b"));
     QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first().first().toStringList(), QStringList({"Model/a.jsn"}));
+    QCOMPARE(incomplete.first(), QStringList({"Model/a.jsn"}));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
 

@@ -333,9 +333,8 @@ void TestTransmitterWizard::restoreFromDatabaseTab()
         info.location = 2;
         info.filePath = archive;
         BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 10000);
     }
     DatabaseManager* db = Config::db();
     for (const BackupData& backup : db->getBackups())
@@ -382,9 +381,8 @@ void TestTransmitterWizard::restoreAsksForOtherModel()
         BackupWorker worker(source, {source + "/Config", source + "/Config/Config.jsn", source + "/Model",
                                      source + "/Model/model1.jsn"},
                             QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 10000);
     }
     QVERIFY(writeFile(m_volume->volume() + "/Model/model1.jsn", "older"));
 
