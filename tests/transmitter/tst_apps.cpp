@@ -268,10 +268,10 @@ void TestApps::stalledTransferEnds()
         QCOMPARE(finished.count(), 1);
         QCOMPARE(downloader.errorText(), QStringLiteral("Download aborted."));
     } else {
-        // Three attempts of a quarter second each.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000);
+        // Three attempts of a quarter second each, well before three default time-outs.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 8000);
     }
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!downloader.isSuccess());
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);

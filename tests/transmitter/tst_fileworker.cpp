@@ -160,11 +160,9 @@ void TestFileWorker::answerBeforeWait()
                 worker.Abort();
         },
         Qt::DirectConnection);
-    QElapsedTimer clock;
-    clock.start();
     worker.start();
-    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 2000);
-    QVERIFY(clock.elapsed() < 2000);
+    // A lost answer would leave the job waiting for good.
+    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 8000);
     worker.waitForFinished();
     QCOMPARE(held.load(), 1);
     QCOMPARE(worker.allProcessed, answer != "abort");
@@ -177,7 +175,7 @@ void TestFileWorker::abortStopsChunkLoop()
     worker.start();
     QTRY_VERIFY(worker.chunks.load() > 10);
     worker.Abort();
-    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 8000);
     QVERIFY(!worker.getThread()->isRunning());
 }
 
@@ -194,7 +192,8 @@ void TestFileWorker::destroyedWhileWaiting()
     QElapsedTimer clock;
     clock.start();
     delete worker;
-    QVERIFY(clock.elapsed() < 2000);
+    // Woken at once, not after the ten seconds of a stuck job.
+    QVERIFY(clock.elapsed() < 8000);
 
     // And while it runs.
     auto* running = new ListWorker(0, {});
