@@ -548,10 +548,11 @@ void TestTransmitterWizard::checkPropagation()
     CheckableFileSystemModel model;
     const QString root = m_volume->volume();
     model.setRootPath(root);
-    const QModelIndex folder = model.index(root + "/Model");
+    // Persistent: the model sorts its rows later, while events are served.
+    const QPersistentModelIndex folder = model.index(root + "/Model");
     model.fetchMore(folder);
     QTRY_COMPARE(model.rowCount(folder), 4);
-    const QModelIndex sub = model.index(root + "/Model/Sub folder");
+    const QPersistentModelIndex sub = model.index(root + "/Model/Sub folder");
     model.fetchMore(sub);
     QTRY_COMPARE(model.rowCount(sub), 1);
 
