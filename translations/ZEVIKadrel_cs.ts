@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Stažená data nelze zapsat: %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Server přestal odpovídat.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>

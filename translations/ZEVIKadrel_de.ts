@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Die heruntergeladenen Daten können nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Der Server antwortet nicht mehr.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>

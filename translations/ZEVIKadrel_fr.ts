@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Impossible d&apos;écrire les données téléchargées : %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Le serveur ne répond plus.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>

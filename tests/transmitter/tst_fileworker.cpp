@@ -25,12 +25,7 @@ public:
         , m_failures(std::move(failures))
     {
     }
-    ~ListWorker() override
-    {
-        if (getThread()->isRunning())
-            Abort();
-        waitForFinished();
-    }
+    ~ListWorker() override { stopJob(); }
 
     bool slow = false;
     std::atomic<int> chunks{0};
@@ -127,13 +122,10 @@ void TestFileWorker::answers()
     worker.waitForFinished();
     QCoreApplication::processEvents();
 
-    QCOMPARE(failedSpy.count(), 1);
+    QCOMPARE(failed, QVector<int>{1});
     QCOMPARE(worker.attempts, attempts);
-    QVector<int> seen;
-    for (const QList<QVariant>& args : progressSpy)
-        seen << args.at(0).toInt();
     QCOMPARE(seen, progress);
-    QCOMPARE(finishedSpy.count(), finished ? 1 : 0);
+    QCOMPARE(finishedCount, finished ? 1 : 0);
     QCOMPARE(worker.isAborted(), !finished);
 }
 
@@ -220,7 +212,7 @@ void TestFileWorker::startsOnce()
     worker.start();
     QTest::qWait(50);
     QVERIFY(!worker.getThread()->isRunning());
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE(finished, 1);
     QCOMPARE(worker.attempts.size(), 2);
 }
 
