@@ -61,6 +61,8 @@ void prefetch(const void* begin, const void* end)
 
 // Buckets ahead of the one being reduced whose memory is asked for.
 const int kPrefetchBuckets = 4;
+// Extremes found ahead of the ones turned into points.
+const int kPointLag = 16;
 
 } // namespace
 
@@ -305,15 +307,17 @@ void GraphCurveIndex::prefetchAround(const QVector<TelemetryItem>& items, qint64
     const TelemetryItem* item = items.constData();
     const qint64 block = index & ~qint64(kFanout - 1);
     prefetch(item + block, item + qMin(block + kFanout, qint64(items.size())));
-    // At each level the blocks reduce() takes beside the boundary lie in the block of the
-    // next level that holds it; levels with blocks longer than a bucket are not read.
+    // At each level the blocks reduce() takes beside the boundary lie within a bucket of
+    // it and in the block of the next level that holds it; levels with blocks longer than
+    // a bucket are not read.
     for (int level = 0; level < m_levels.size(); ++level) {
         const int bits = kFanoutBits * (level + 1);
         if ((qint64(1) << bits) > bucket)
             break;
         const QVector<Block>& blocks = m_levels.at(level);
-        const qint64 from = (index >> (bits + kFanoutBits)) << kFanoutBits;
-        const qint64 to = qMin(from + kFanout, qint64(blocks.size()));
+        const qint64 parent = (index >> (bits + kFanoutBits)) << kFanoutBits;
+        const qint64 from = qMax(parent, (index - bucket) >> bits);
+        const qint64 to = qMin(qMin(parent + kFanout, ((index + bucket) >> bits) + 1), qint64(blocks.size()));
         if (from < to)
             prefetch(blocks.constData() + from, blocks.constData() + to);
     }
@@ -419,7 +423,41 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
     const double columns = std::ceil(qMax(mapping.plotWidth, 1.0));
     const double msPerColumn = mapping.timeWindow / columns;
     const QVector<int>& gapList = m_gaps;
+
+    // The extremes of each bucket are found as sample indices, and turned into points a
+    // few buckets later: the samples they stand for are asked for when they are found and
+    // have come from memory by then. A pair of -1 ends the current piece.
+    struct Extremes
+    {
+        int minIndex;
+        int maxIndex;
+    };
+    QVector<Extremes> extremes;
+    extremes.reserve(int(qMin(columns + 8.0, double(last - first + 1))));
+    const TelemetryItem* item = items.constData();
+    auto reduceInto = [&](int from, int to) {
+        int minIndex = -1;
+        int maxIndex = -1;
+        reduce(items, from, to, &minIndex, &maxIndex);
+        if (minIndex < 0 || maxIndex < 0)
+            return;
+        prefetch(item + minIndex, item + minIndex + 1);
+        prefetch(item + maxIndex, item + maxIndex + 1);
+        extremes.append({minIndex, maxIndex});
+    };
+    auto breakPiece = [&]() { extremes.append({-1, -1}); };
+    int placed = 0; // extremes turned into points
     line.reserve(int(qMin(2.0 * columns + 4.0, double(last - first + 1))));
+    auto place = [&](int upTo) {
+        for (; placed < upTo; ++placed) {
+            const Extremes& e = extremes.at(placed);
+            if (e.minIndex < 0)
+                closeLine();
+            else
+                addPoints(items, var, mapping, e.minIndex, e.maxIndex, &line);
+        }
+    };
+
     int i = first;
     int bucketSize = 1; // of the previous bucket: where the next one probably ends
     while (i <= last) {
@@ -433,7 +471,8 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
             bucketEnd = std::numeric_limits<double>::infinity();
         else
             bucketEnd = double(mapping.timeFrom) + (column + 1.0) * msPerColumn;
-        int j = std::isinf(bucketEnd) ? last : firstAtOrAfterNear(items, i, last + 1, bucketEnd, i + bucketSize) - 1;
+        int j = std::isinf(bucketEnd) ? last
+                                       : firstAtOrAfterNear(items, i, last + 1, bucketEnd, i + bucketSize) - 1;
         if (j < i)
             j = i;
         bucketSize = j - i + 1;
@@ -441,32 +480,28 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
 
         // A gap right before the bucket ends the current piece.
         if (i > first && std::binary_search(gapList.constBegin(), gapList.constEnd(), i))
-            closeLine();
+            breakPiece();
         const int* lo = std::upper_bound(gapList.constBegin(), gapList.constEnd(), i);
         const int* hi = std::upper_bound(lo, gapList.constEnd(), j);
-        int minIndex = -1;
-        int maxIndex = -1;
         if (lo == hi) {
-            reduce(items, i, j, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
+            reduceInto(i, j);
         } else {
             // Gaps inside one column: the part before the first gap, everything between
             // the first and the last gap as one piece, and the part after the last gap.
             const int firstGap = *lo;
             const int lastGap = *(hi - 1);
-            reduce(items, i, firstGap - 1, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
-            closeLine();
+            reduceInto(i, firstGap - 1);
+            breakPiece();
             if (lastGap > firstGap) {
-                reduce(items, firstGap, lastGap - 1, &minIndex, &maxIndex);
-                addPoints(items, var, mapping, minIndex, maxIndex, &line);
-                closeLine();
+                reduceInto(firstGap, lastGap - 1);
+                breakPiece();
             }
-            reduce(items, lastGap, j, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
+            reduceInto(lastGap, j);
         }
         i = j + 1;
+        place(extremes.size() - kPointLag);
     }
+    place(extremes.size());
     closeLine();
 }
 
