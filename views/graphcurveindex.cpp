@@ -245,7 +245,7 @@ void GraphCurveIndex::reduce(const QVector<TelemetryItem>& items, int first, int
             const Block* block = m_levels.at(level).constData();
             for (qint64 b = i >> bits, stop = to >> bits; b < stop; ++b)
                 take(block[b].minIndex, block[b].minValue, block[b].maxIndex, block[b].maxValue);
-        } else if (m_rawOrdered) {
+        } else if (m_rawOrdered && to <= m_samples) {
             // The raw integers order these samples as their values do.
             int lowRaw = item[i].getRawInt();
             int highRaw = lowRaw;
@@ -324,7 +324,7 @@ void GraphCurveIndex::prefetchAround(const QVector<TelemetryItem>& items, qint64
 }
 
 int GraphCurveIndex::firstAtOrAfterNear(const QVector<TelemetryItem>& items, int from, int to, double ms,
-                                        int guess) const
+                                        qint64 guess) const
 {
     if (!m_ordered)
         return firstAtOrAfter(items, from, to, ms);
@@ -332,7 +332,7 @@ int GraphCurveIndex::firstAtOrAfterNear(const QVector<TelemetryItem>& items, int
     auto before = [&](int k) { return double(item[k].getTimestamp()) < ms; };
     // Ordered times: every sample before the answer is before ms, none after it. Gallop
     // from the guess towards the answer, then search the last stride.
-    int k = qBound(from, guess, to);
+    int k = int(qBound(qint64(from), guess, qint64(to)));
     if (k < to && before(k)) {
         int step = 1;
         while (k + step < to && before(k + step)) {
@@ -472,7 +472,7 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
         else
             bucketEnd = double(mapping.timeFrom) + (column + 1.0) * msPerColumn;
         int j = std::isinf(bucketEnd) ? last
-                                       : firstAtOrAfterNear(items, i, last + 1, bucketEnd, i + bucketSize) - 1;
+                                       : firstAtOrAfterNear(items, i, last + 1, bucketEnd, qint64(i) + bucketSize) - 1;
         if (j < i)
             j = i;
         bucketSize = j - i + 1;

@@ -34,10 +34,11 @@ struct GraphCurveMapping
 // than 3500 ms without a sample) that break a curve.
 //
 // The owner keeps the summary up to date with sync() whenever the samples change, so
-// that drawing only reads it. It follows a growing live log by adding only the new
-// samples; any other change of the samples that shows at its ends or in their count (a
-// trim, most other logs) is detected and rebuilds it. A log that replaced the samples
-// without such a sign needs clear() first.
+// that drawing only reads it (and keeps its last reduced curve, see drawnPolylines()).
+// It follows a growing live log by adding only the new samples; any other change of the
+// samples that shows at its ends or in their count (a trim, most other logs) is detected
+// and rebuilds it. A log that replaced the samples without such a sign needs clear()
+// first.
 class GraphCurveIndex
 {
 public:
@@ -102,7 +103,7 @@ private:
     void build(const QVector<TelemetryItem>& items);
     // Index of the first sample in [from, to) whose time is at or after ms; `to` when
     // none. `guess` is where it probably is.
-    int firstAtOrAfterNear(const QVector<TelemetryItem>& items, int from, int to, double ms, int guess) const;
+    int firstAtOrAfterNear(const QVector<TelemetryItem>& items, int from, int to, double ms, qint64 guess) const;
     // Fetches what reducing the buckets of about `bucket` samples next to the boundary at
     // index will read: a long curve's reduction waits on memory, not on arithmetic.
     void prefetchAround(const QVector<TelemetryItem>& items, qint64 index, int bucket) const;
