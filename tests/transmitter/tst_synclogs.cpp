@@ -344,6 +344,14 @@ void TestSyncLogs::importWaitsForTheDiskWithoutFreezing()
         QVERIFY(begin.exec(QStringLiteral("BEGIN IMMEDIATE")));
     }
     bool released = false;
+    // Let go also when the test fails, so the next ones find the database free.
+    const auto cleanup = qScopeGuard([&] {
+        if (!released) {
+            QSqlQuery commit(QSqlDatabase::database(holderName));
+            commit.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(holderName);
+    });
     QTimer release;
     release.setSingleShot(true);
     release.setInterval(300);
@@ -356,7 +364,6 @@ void TestSyncLogs::importWaitsForTheDiskWithoutFreezing()
     m_wizard->button(QWizard::CommitButton)->click();
     release.start();
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard || m_wizard->currentId() == 41 || !boxes(answerer).isEmpty(), 60000);
-    QSqlDatabase::removeDatabase(holderName);
     const QList<ModalRecord> said = boxes(answerer);
     QVERIFY2(said.isEmpty(), qPrintable(said.isEmpty() ? QString() : said.first().text));
     QVERIFY(released);

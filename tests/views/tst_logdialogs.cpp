@@ -290,6 +290,11 @@ void TestLogDialogs::storeWaitsForTheDiskWithoutFreezing()
         QSqlQuery commit(QSqlDatabase::database(holderName));
         commit.exec(QStringLiteral("COMMIT"));
     };
+    // Let go also when the test fails, so the next ones find the database free.
+    const auto cleanup = qScopeGuard([&] {
+        release();
+        QSqlDatabase::removeDatabase(holderName);
+    });
     // The window shows the wait, so its event loop turns: the other writer lets go then.
     int waits = 0;
     m_answerer->setHandler(leavingDialogs([&](QWidget* modal, const ModalRecord&) {
@@ -307,8 +312,6 @@ void TestLogDialogs::storeWaitsForTheDiskWithoutFreezing()
     QCOMPARE(dialog->chooser()->selectedModelId(), heli);
     okButton(dialog)->click();
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 20000);
-    release();
-    QSqlDatabase::removeDatabase(holderName);
     QVERIFY(waits > 0);
     QVERIFY(!m_answerer->titles().contains(QStringLiteral("Error")));
     QCOMPARE(activated.size(), 1);
