@@ -184,15 +184,6 @@ bool DatabaseManager::initializeDB()
         }
     }
 
-    // A write-ahead journal lets the GUI thread read while a LogWriter commits a large
-    // log on its own thread; commits stay fully synchronous, so a committed log survives
-    // a power cut. The mode stays with the file; a file that cannot take it still opens.
-    for (const char* statement : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-        QSqlQuery q(m_db);
-        if (!q.exec(QLatin1String(statement)))
-            qCWarning(kadrelDb) << statement << q.lastError().text();
-    }
-
     // Only speed depends on the indexes: a file that cannot take them (read only,
     // say) still opens.
     for (const char* statement : kIndexStatements) {

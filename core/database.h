@@ -25,7 +25,7 @@ class TreeModel;
 // The program database "data.sqlite": one SQLite connection on Qt's default
 // connection name, owned by the GUI thread; its schema; the sensor display defaults.
 // New logs may also be written by a LogWriter on a connection of its own in another
-// thread (the file has a write-ahead journal for that).
+// thread.
 //
 // Usage: construct, openDB(path), initializeDB(). The sensor lookups and additions
 // may be called from any thread (they are served from memory, see SensorDefaults);

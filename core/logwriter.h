@@ -47,7 +47,7 @@ Q_DECLARE_METATYPE(StoredLog)
 // that made the writer, so that the flush of a large log's commit holds up that thread
 // only. Row and content, and a folder made for them, go in one transaction: a failure
 // leaves nothing behind. The commit is as durable as the GUI thread's (full
-// synchronous); the database's write-ahead journal lets the GUI thread read meanwhile.
+// synchronous). Another writer is waited for (the connection's busy timeout).
 //
 // The GUI thread then shows the stored rows in the folder tree with
 // DatabaseManager::addStoredLog.

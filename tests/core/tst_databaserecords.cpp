@@ -90,7 +90,6 @@ private slots:
     void logWriterStoresOnItsThread();
     void logWriterFailureLeavesNothing_data();
     void logWriterFailureLeavesNothing();
-    void logWriterCommitsWhileWindowReads();
     void fileStaysReadableWithFullSyncJournal();
 
     void backupsStoredListedFetchedDeleted();
@@ -704,29 +703,6 @@ void TestDatabaseRecords::logWriterFailureLeavesNothing()
     QCOMPARE(tree->rowCount(), 1);
 }
 
-void TestDatabaseRecords::logWriterCommitsWhileWindowReads()
-{
-    // The window's connection in the middle of reading (a list model fetches by parts).
-    for (int i = 0; i < 3; ++i)
-        QVERIFY(addModel(QStringLiteral("M%1").arg(i)) > 0);
-    QSqlQuery reading(m_db->database());
-    reading.setForwardOnly(true);
-    QVERIFY(reading.exec(QStringLiteral("SELECT id FROM models")));
-    QVERIFY(reading.next());
-    const int model = reading.value(0).toInt();
-
-    NewLog log;
-    log.modelId = model;
-    log.fileName = QStringLiteral("while reading");
-    log.blob = DatabaseManager::compressBlob("data");
-    StoredLog stored;
-    writeOnThread(log, &stored);
-    QVERIFY2(stored.ok(), qPrintable(stored.error));
-    QVERIFY(reading.next());
-    reading.finish();
-    QCOMPARE(sql(QStringLiteral("SELECT filename FROM logs")), QStringLiteral("while reading"));
-}
-
 void TestDatabaseRecords::fileStaysReadableWithFullSyncJournal()
 {
     const int model = addModel(QStringLiteral("Heli"));
@@ -736,8 +712,8 @@ void TestDatabaseRecords::fileStaysReadableWithFullSyncJournal()
     QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
     QCOMPARE(q.value(0).toInt(), 2);
     q.finish();
-    // The journal mode is kept in the file, which the sqlite3 tool reads as it is.
-    QCOMPARE(sql(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("wal"));
+    // The file keeps its rollback journal, as older builds wrote it.
+    QCOMPARE(sql(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
     QCOMPARE(sql(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     QCOMPARE(sql(QStringLiteral("SELECT filename FROM logs")), QStringLiteral("a"));
 }
