@@ -91,6 +91,7 @@ private slots:
     void logWriterFailureLeavesNothing_data();
     void logWriterFailureLeavesNothing();
     void fileStaysReadableWithFullSyncJournal();
+    void logWriterNotHeldByAListOfManyModels();
 
     void backupsStoredListedFetchedDeleted();
     void backupFileList_data();
@@ -577,6 +578,30 @@ void TestDatabaseRecords::writeOnThread(const NewLog& log, StoredLog* stored)
     // The window's thread keeps turning meanwhile.
     while (!thread->wait(10))
         QCoreApplication::processEvents();
+}
+
+// The model list reads the table in pages; a page left unread would hold the window's read
+// lock, and the writer's commit on its own connection would wait it out and fail.
+void TestDatabaseRecords::logWriterNotHeldByAListOfManyModels()
+{
+    int model = 0;
+    for (int i = 0; i < 600; ++i)
+        model = addModel(QStringLiteral("Model %1").arg(i, 3, 10, QLatin1Char('0')));
+    ModelTableModel models(m_db.get());
+    QCOMPARE(models.rowCount(), 600);
+    NewLog log;
+    log.modelId = model;
+    log.fileName = QStringLiteral("10-00-00");
+    log.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
+    log.blob = DatabaseManager::compressBlob(nativeLogText(10));
+    StoredLog stored;
+    writeOnThread(log, &stored);
+    QVERIFY2(stored.ok(), qPrintable(stored.error));
+    QVERIFY(models.select());
+    QCOMPARE(models.rowCount(), 600);
+    writeOnThread(log, &stored);
+    QVERIFY2(stored.ok(), qPrintable(stored.error));
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("2"));
 }
 
 void TestDatabaseRecords::logWriterStoresOnItsThread_data()
