@@ -9,14 +9,14 @@
 #include "devicestruct.h"
 
 #include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSemaphore>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -147,10 +147,11 @@ int SerialPortWrapper::execCommand(SerialPortWrapper* worker, int paramAddr, int
     if (!thread || !thread->isRunning())
         return 1;
 
+    // Standard locks rather than Qt's, so that the thread sanitizer sees the handoff.
     struct Call
     {
-        QMutex mutex;
-        QSemaphore done;
+        std::mutex mutex;
+        std::condition_variable done;
         bool cancelled = false;
         bool finished = false;
         int result = 1;
@@ -159,20 +160,19 @@ int SerialPortWrapper::execCommand(SerialPortWrapper* worker, int paramAddr, int
     const bool posted = QMetaObject::invokeMethod(
         worker,
         [worker, call, paramAddr, value, size]() {
-            QMutexLocker locker(&call->mutex);
+            std::lock_guard<std::mutex> locker(call->mutex);
             if (call->cancelled)
                 return;
             call->result = worker->TavoBusDeviceExecCommand(paramAddr, value, size);
             call->finished = true;
-            call->done.release();
+            call->done.notify_one();
         },
         Qt::QueuedConnection);
     if (!posted)
         return 1;
-    if (call->done.tryAcquire(1, qMax(0, timeoutMs)))
-        return call->result;
-    QMutexLocker locker(&call->mutex);
-    if (call->finished)
+    std::unique_lock<std::mutex> locker(call->mutex);
+    if (call->done.wait_for(locker, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                            [&call] { return call->finished; }))
         return call->result;
     call->cancelled = true;
     return 1;

@@ -15,10 +15,10 @@
 #include "workerfixture.h"
 
 #include <QDir>
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -32,7 +32,7 @@ struct TraceLine
     QString text;
 };
 
-QMutex g_traceMutex;
+std::mutex g_traceMutex;
 QVector<TraceLine> g_trace;
 QElapsedTimer g_traceClock;
 QtMessageHandler g_previousHandler = nullptr;
@@ -40,7 +40,7 @@ QtMessageHandler g_previousHandler = nullptr;
 void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     {
-        QMutexLocker locker(&g_traceMutex);
+        std::lock_guard<std::mutex> locker(g_traceMutex);
         g_trace.append({g_traceClock.elapsed(), type, text});
     }
     // The bus traces run at 50 lines a second: print only what matters.
@@ -50,13 +50,13 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void clearTrace()
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     g_trace.clear();
 }
 
 QVector<TraceLine> traceStartingWith(const QString& prefix)
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     QVector<TraceLine> lines;
     for (const TraceLine& line : g_trace) {
         if (line.text.startsWith(prefix))
@@ -68,7 +68,7 @@ QVector<TraceLine> traceStartingWith(const QString& prefix)
 // Packet traces begin with a time column: match their label anywhere.
 int traceContaining(const QString& label)
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     int count = 0;
     for (const TraceLine& line : g_trace) {
         if (line.text.contains(label))
@@ -119,7 +119,7 @@ public:
 
     void processTick(qint64 elapsedMs, int* nextIntervalMs) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++ticks;
         lastElapsed = elapsedMs;
         lastOffered = *nextIntervalMs;
@@ -130,37 +130,37 @@ public:
     }
     void handleError() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++errors;
     }
     void reset() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++resets;
     }
     void readResponse(const uchar* frame, int length) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         frames.append(QByteArray(reinterpret_cast<const char*>(frame), length));
     }
 
     template <typename T> T get(const T& member)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         return member;
     }
     void setInterval(int ms)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         interval = ms;
     }
     void setBusy(bool value)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         busy = value;
     }
 
-    QMutex mutex;
+    std::mutex mutex;
     int ticks = 0;
     qint64 lastElapsed = -1;
     int lastOffered = -1;
