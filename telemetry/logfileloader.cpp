@@ -1,5 +1,6 @@
 #include "logfileloader.h"
 
+#include "largeblock.h"
 #include "logtext.h"
 #include "sensordefaults.h"
 #include "sensors.h"
@@ -10,10 +11,6 @@
 
 #include <cstring>
 #include <limits>
-
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -80,26 +77,6 @@ TelemetryVar* findVar(TelemetrySensor* sensor, qint64 param)
             return var;
     }
     return nullptr;
-}
-
-// Marks the whole pages of a large block for transparent huge pages: the samples of a
-// large log fill many megabytes at once, and faulting them in one 4 KiB page at a time
-// costs about a third of the load.
-void adviseHugePages(void* data, size_t bytes)
-{
-#ifdef Q_OS_LINUX
-    constexpr quintptr kPage = 4096;
-    constexpr size_t kWorthIt = size_t(4) << 20;
-    if (bytes < kWorthIt)
-        return;
-    const quintptr start = (quintptr(data) + kPage - 1) & ~(kPage - 1);
-    const quintptr stop = (quintptr(data) + bytes) & ~(kPage - 1);
-    if (stop > start)
-        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_HUGEPAGE);
-#else
-    Q_UNUSED(data)
-    Q_UNUSED(bytes)
-#endif
 }
 
 bool isSpace(char c)
