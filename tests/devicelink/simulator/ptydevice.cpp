@@ -56,6 +56,8 @@ bool PtyDevice::start()
     m_slave = slave;
     m_portName = QString::fromLocal8Bit(name);
     m_stop = false;
+    m_unplug = false;
+    m_unplugged = false;
     {
         QMutexLocker locker(&m_ptyMutex);
         m_baud = simTerminalSpeed(m_slave);
@@ -74,9 +76,15 @@ void PtyDevice::stop()
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
-    ::close(m_master);
+    if (m_master >= 0)
+        ::close(m_master);
     ::close(m_slave);
     m_master = m_slave = -1;
+}
+
+void PtyDevice::unplug()
+{
+    m_unplug = true;
 }
 
 bool PtyDevice::isRunning() const
@@ -151,6 +159,13 @@ void PtyDevice::run()
         }
         idle(clock.elapsed());
         flushWrites();
+        if (m_unplug) {
+            // Closing the master side hangs the line up for every opener of the slave side.
+            ::close(m_master);
+            m_master = -1;
+            m_unplugged = true;
+            return;
+        }
     }
 }
 

@@ -31,6 +31,11 @@ public:
     bool start();
     // Stops the thread and closes the terminal; the host's port then reports an error.
     void stop();
+    // Pulls the device out: the simulator's thread closes the terminal's master side after
+    // what it has queued for the host so far, and stops. The host's port then fails as with
+    // stop(). Any thread, the simulator's own included (a fault knob of a subclass).
+    void unplug();
+    bool isUnplugged() const { return m_unplugged; }
     bool isRunning() const;
     QString portName() const;
     QString errorString() const;
@@ -71,6 +76,8 @@ private:
     QString m_error;
     QThread* m_thread = nullptr;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_unplug{false};
+    std::atomic<bool> m_unplugged{false};
 };
 
 #endif // PTYDEVICE_H
