@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include "busdevicefixture.h"
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
@@ -366,6 +368,9 @@ void TestTavoBusConfig::pulledAdapterClosesTheWindow()
     QVector<int> percentages;
     connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
             [&](int percent) { percentages << percent; });
+    QStringList notes;
+    connect(m_window->statusBar(), &QStatusBar::messageChanged, &context,
+            [&](const QString& text) { notes << text; });
     bool mainBarAtBox = true;
     m_answerer->setHandler([&](QWidget*, const ModalRecord&) {
         mainBarAtBox = false;
@@ -398,6 +403,9 @@ void TestTavoBusConfig::pulledAdapterClosesTheWindow()
     QCOMPARE(percentages.last(), 100);
     QVERIFY(!mainBarAtBox);
     QVERIFY(!serialWorker()->parameters()->isOpen());
+    // The main window only notes the failure it left to the window.
+    QTRY_VERIFY(std::any_of(notes.begin(), notes.end(),
+                            [](const QString& note) { return note.startsWith(QStringLiteral("Serial port error:")); }));
     // Nothing is held for a device that is not there: no command is taken.
     QCOMPARE(SerialPortWrapper::execCommand(serialWorker(), 601, 3, 2), 1);
 }
