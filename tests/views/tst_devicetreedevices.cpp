@@ -14,6 +14,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "serialportwrapper.h"
+#include "serialworkerhooks.h"
 #include "shellregistry.h"
 #include "telemetryviews.h"
 #include "transmitterchecker.h"
@@ -173,6 +174,10 @@ void TestDeviceTreeDevices::init()
 void TestDeviceTreeDevices::cleanup()
 {
     Config::setSerialPort(QString());
+    // What the worker still reports of this test's port (a device pulled out at its end)
+    // reaches this test's window and answerer, not the next test's.
+    QMetaObject::invokeMethod(serialWorker(), [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
     m_fake->setMounts({});
     closeWizards();
     delete m_window;
@@ -264,7 +269,7 @@ void TestDeviceTreeDevices::pulledAdapterShowsItsDevicesDisconnected()
     QCoreApplication::processEvents();
     QCOMPARE(requests.count(), 0);
     // No device window is open: the main window tells of the failure.
-    QTRY_COMPARE(m_answerer->titles(), QStringList({"Critical Error"}));
+    QTRY_VERIFY2(m_answerer->titles() == QStringList({"Critical Error"}), qPrintable(m_answerer->titles().join('|')));
 }
 
 void TestDeviceTreeDevices::transmitterOpenedOncePerMount()
