@@ -58,6 +58,7 @@ bool PtyDevice::start()
     m_stop = false;
     m_unplug = false;
     m_unplugged = false;
+    m_runEnded = false;
     {
         QMutexLocker locker(&m_ptyMutex);
         m_baud = simTerminalSpeed(m_slave);
@@ -74,9 +75,13 @@ void PtyDevice::stop()
         return;
     m_stop = true;
     m_thread->wait();
+    // The thread's last word, read here, orders all it did before what follows (a thread
+    // sanitizer does not see the join inside Qt).
+    m_runEnded.load();
     delete m_thread;
     m_thread = nullptr;
-    if (m_master >= 0)
+    // An unplugged device's thread closed the master side itself.
+    if (!m_unplugged)
         ::close(m_master);
     ::close(m_slave);
     m_master = m_slave = -1;
@@ -164,9 +169,10 @@ void PtyDevice::run()
             ::close(m_master);
             m_master = -1;
             m_unplugged = true;
-            return;
+            break;
         }
     }
+    m_runEnded = true;
 }
 
 void PtyDevice::flushWrites()

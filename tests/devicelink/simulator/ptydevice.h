@@ -78,6 +78,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_unplug{false};
     std::atomic<bool> m_unplugged{false};
+    std::atomic<bool> m_runEnded{false};
 };
 
 #endif // PTYDEVICE_H
