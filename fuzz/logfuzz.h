@@ -25,6 +25,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "logtext.h"
 #include "telemetrydata.h"
 
 namespace logfuzz {
@@ -118,6 +119,7 @@ inline bool load(TelemetryData* model, const uint8_t* data, size_t size,
 
 // Sensors, parameters (number, name, raw unit), samples and messages as comparable
 // values; messages of equal times may change places when sorted, so they are sorted here.
+// Names, labels and units are compared as the native log's code page holds them.
 struct Content
 {
     std::vector<std::tuple<uint, QString, int, QString, QString>> parameters;
@@ -133,16 +135,24 @@ struct Content
     }
 };
 
+// A name, label or unit as a native log's description line holds it: in Windows-1250,
+// where characters the code page lacks are replaced.
+inline QString asWritten(const QString& text)
+{
+    const QByteArray bytes = LogText::fieldToWindows1250(text);
+    return LogText::fieldFromWindows1250(bytes.constData(), bytes.constData() + bytes.size());
+}
+
 inline Content content(const TelemetryDataPackage& package)
 {
     Content c;
     c.model = package.getModelName();
     c.comment = package.getComment();
     for (const TelemetrySensor& sensor : *package.getConstData()) {
-        c.parameters.emplace_back(sensor.getId(), sensor.getName(), 0, QString(), QString());
+        c.parameters.emplace_back(sensor.getId(), asWritten(sensor.getName()), 0, QString(), QString());
         for (const TelemetryVar& var : *sensor.getConstVariables()) {
-            c.parameters.emplace_back(sensor.getId(), QString(), var.getParam(), var.getName(),
-                                      var.getRawUnit());
+            c.parameters.emplace_back(sensor.getId(), QString(), var.getParam(), asWritten(var.getName()),
+                                      asWritten(var.getRawUnit()));
             for (const TelemetryItem& item : *var.getConstItems())
                 c.samples.emplace_back(sensor.getId(), var.getParam(), item.getTimestamp(),
                                        item.getType(), item.getDecimals(), item.getRawInt());

@@ -92,10 +92,6 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     m_device->setTextModeEnabled(textMode);
     if (cancelled)
         return false;
-    if (m_binary) {
-        setProblem(QStringLiteral("it holds zero bytes outside texts"));
-        return false;
-    }
     if (m_records == 0) {
         setProblem(QStringLiteral("it has no well-formed line"));
         return false;
@@ -134,28 +130,35 @@ void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZe
             m_package->setComment(m_package->getComment() + text);
         return;
     }
-    const LineKind kind = parseLine(begin, end, false);
-    if (kind != InvalidLine)
+    // Zero bytes belong only in texts. A line with one in a number was damaged (a power
+    // cut leaves blocks of zeros on a card): it is no record and adds nothing.
+    if (mayHoldZero && std::memchr(begin, '\0', size_t(end - begin)) && hasZeroInNumbers(begin, end))
+        return;
+    if (parseLine(begin, end, false) != InvalidLine)
         ++m_records;
-    // Zero bytes belong only in texts: labels, units and message texts.
-    if (mayHoldZero && (kind == InvalidLine || kind == DataLine)
-        && std::memchr(begin, '\0', size_t(end - begin)))
-        m_binary = true;
 }
 
 void CSVLogLoader::handleLastLine(const char* begin, const char* end)
 {
-    dropCarriageReturns(&begin, &end);
     const char* text = begin;
-    while (text < end && (*text == ' ' || *text == '\t'))
+    while (text < end && (*text == ' ' || *text == '\t' || *text == '\r'))
         ++text;
     if (text == end)
         return; // only white space after the last line end
-    if (*begin == '#' || isWholeRecord(begin, end)) {
+    // Cut between the carriage return and the line feed, or a header line: whole.
+    if (end[-1] == '\r' || *begin == '#') {
         handleLine(begin, end, true);
         return;
     }
-    // The file was cut inside this line: what it holds may be wrong, it is left out.
-    ++m_lineCount;
+    // The file was cut inside this line. Its last field may be short (a number cut short
+    // reads as another number): it is left out, the whole fields before it are read.
     noteEndedEarly();
+    const char* lastSeparator = end;
+    while (lastSeparator > begin && lastSeparator[-1] != ';')
+        --lastSeparator;
+    if (lastSeparator == begin) {
+        ++m_lineCount;
+        return;
+    }
+    handleLine(begin, lastSeparator - 1, true);
 }

@@ -11,10 +11,10 @@
 // line longer than maxLineBytes is skipped as a whole.
 //
 // A log is text: zero bytes may stand only in the texts the writer copies as they are
-// (labels, units, message texts, the header lines). A file with a zero byte anywhere
-// else, or without one well-formed description, data or message line, is no log. A
-// last line that the file ends without its line end is read when it is a whole record
-// and left out otherwise (endedEarly()).
+// (labels, units, message texts, the header lines); a line with one in a number was
+// damaged and is skipped. A file without one well-formed description, data or message
+// line is no log. A last line that the file ends without its line end was cut: its
+// last field is left out (endedEarly()), the whole fields before it are read.
 class CSVLogLoader : public LogFileLoader
 {
 public:
@@ -34,7 +34,6 @@ private:
 
     int m_lineCount = 0;
     qint64 m_records = 0;
-    bool m_binary = false;
     QByteArray m_scratch;
 };
 

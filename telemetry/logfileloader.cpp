@@ -151,7 +151,8 @@ LogFileLoader::LogFileLoader(QIODevice* device)
     if (m_device && !(m_device->isOpen() && m_device->isReadable())) {
         if (m_device->isOpen())
             m_device->close();
-        m_device->open(QIODevice::ReadOnly | QIODevice::Text);
+        if (!m_device->open(QIODevice::ReadOnly | QIODevice::Text))
+            m_problem = QStringLiteral("it cannot be opened: ") + m_device->errorString();
     }
 }
 
@@ -335,32 +336,26 @@ LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* 
                : InvalidLine;
 }
 
-bool LogFileLoader::isWholeRecord(const char* begin, const char* end)
+bool LogFileLoader::hasZeroInNumbers(const char* begin, const char* end)
 {
-    // The writer's forms: a description has five fields, a message eight, a data line a
-    // time, an id and groups of four; a cut inside the last number cannot be told.
-    int fields = 1;
-    for (const char* p = begin; p < end; ++p)
-        fields += *p == ';';
-    if (begin == end || end[-1] == ';')
-        return false;
+    // Texts are the label and unit of a description and the text of a message; a
+    // message's fields after its class and type are not read. Every other field is a
+    // number.
     qint64 time = 0;
-    bool valid = true;
-    const char* next = readNumber(begin, end, &time, &valid);
-    if (!valid)
-        return false;
-    if (time == 0)
-        return fields >= 5;
-    if (fields < 6)
-        return false;
-    // The type field of the first value tells a message.
-    for (int i = 1; i < 3; ++i)
-        next = fieldStop(next, end) + 1;
     qint64 type = 0;
-    readNumber(next, end, &type);
-    if (type == kMessageType)
-        return fields >= 8;
-    return (fields - 2) % 4 == 0;
+    int index = 0;
+    for (const char* field = begin; field <= end; ++index) {
+        const char* const stop = fieldStop(field, end);
+        const bool text = time == 0 ? index >= 3 : type == kMessageType && (index == 5 || index > 7);
+        if (!text && std::memchr(field, '\0', size_t(stop - field)))
+            return true;
+        if (index == 0)
+            readNumber(field, end, &time);
+        else if (index == 3)
+            readNumber(field, end, &type);
+        field = stop + 1;
+    }
+    return false;
 }
 
 void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fields, int count,
@@ -368,13 +363,9 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
 {
     if (count < 4 || param < 0 || param > kMaxParam)
         return;
-    // Labels given as UTF-8 (an XML log's entities) are held as a native log keeps them,
-    // so that writing the log loses nothing of what is shown.
     const auto text = [utf8Labels](const Field& field) {
-        if (!utf8Labels)
-            return LogText::fieldFromWindows1250(field.begin, field.end);
-        const QByteArray native = LogText::fieldToWindows1250(LogText::fieldFromUtf8(field.begin, field.end));
-        return LogText::fieldFromWindows1250(native.constData(), native.constData() + native.size());
+        return utf8Labels ? LogText::fieldFromUtf8(field.begin, field.end)
+                          : LogText::fieldFromWindows1250(field.begin, field.end);
     };
     const QString label = text(fields[3]);
     TelemetrySensor* sensor = findSensor(id);

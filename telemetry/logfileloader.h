@@ -51,10 +51,12 @@ public:
 
     // Progress and cancellation of the load; null (the default) for none. Not owned.
     void setControl(LogLoadControl* control) { m_control = control; }
-    // The device ended inside a record (a last line without its line end, a document
-    // cut short): what came before it was read, the incomplete record was left out.
+    // The device ended inside its last line (no line end): the field the cut went
+    // through, or the sentence it cut, was left out with what cannot stand without it;
+    // everything before it was read.
     bool endedEarly() const { return m_endedEarly; }
-    // Why the last load gave false; empty when it did not or the device was unreadable.
+    // Why the last load gave false (also a device that could not be opened); empty when
+    // it did not or when the load was cancelled.
     const QString& problem() const { return m_problem; }
 
     // The sensor display defaults to read and add to; null for none. Not owned: they
@@ -92,10 +94,9 @@ protected:
     // utf8Labels is set; message texts are UTF-8. Lines that are no record are read as
     // far as their fields allow, malformed numbers as 0.
     LineKind parseLine(const char* begin, const char* end, bool utf8Labels);
-    // A last line that the device ended without its line end is a whole record: a
-    // description with its unit field, a message with its class and type, or whole
-    // groups of values ending in a value. It is not read.
-    static bool isWholeRecord(const char* begin, const char* end);
+    // A zero byte stands in a field that must be a number (not in a label, unit or
+    // message text): the line was damaged.
+    static bool hasZeroInNumbers(const char* begin, const char* end);
     // True once the load has added anything: a sensor, a parameter, a sample or a message.
     bool hasReadSomething() const { return m_readSomething; }
     // Once the first consumed bytes of the device are read: reserves room for the

@@ -172,6 +172,7 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         return fix;
     }
     const char* const end = line + size;
+    const bool heldZero = std::memchr(line, '\0', size_t(size)) != nullptr;
     const bool cutShort = line[size - 1] != '\n' && m_device->atEnd();
     if (cutShort) {
         // The last line without its end: a whole sentence still counts.
@@ -184,12 +185,14 @@ MyGeoPositionInfo NmeaInfoSourceLoader::getNextItem()
         if (text == textEnd)
             return fix;
         if (!hasValidChecksum(text, textEnd)) {
-            m_endedEarly = true;
+            // A sentence cut short; binary data at the end is none.
+            if ((*text == '$' || *text == '!') && !heldZero)
+                m_endedEarly = true;
             return fix;
         }
     }
-    if (std::memchr(line, '\0', size_t(size)))
-        m_sawZero = true;
+    if (heldZero && m_skipZero)
+        return fix;
 
     int satellites = -1;
     const char* first = line;
@@ -267,6 +270,7 @@ long NmeaInfoSourceLoader::getTimestampFromTime(const QTime& time)
 NMEALogLoader::NMEALogLoader(QIODevice* device)
     : LogFileLoader(device), m_source(new NmeaInfoSourceLoader(device))
 {
+    m_source->setSkipLinesWithZero(true);
 }
 
 NMEALogLoader::~NMEALogLoader() = default;
@@ -297,8 +301,6 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
             reserved = true;
         }
         const MyGeoPositionInfo fix = m_source->getNextItem();
-        if (m_source->sawZeroByte())
-            break; // no text: the rest is not read
         if (!fix.coordinate().isValid() || !fix.timestamp().time().isValid() || fix.getTime() < 0)
             continue;
         if (first) {
@@ -309,10 +311,6 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
     }
     if (m_source->endedEarly())
         noteEndedEarly();
-    if (m_source->sawZeroByte()) {
-        setProblem(QStringLiteral("it holds zero bytes"));
-        return false;
-    }
     if (first)
         setProblem(QStringLiteral("it has no usable position fix"));
     return !first;

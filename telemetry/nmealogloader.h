@@ -66,8 +66,11 @@ public:
     // characters and its line end).
     static constexpr int maxLineBytes = 81;
 
-    // A zero byte was read: NMEA is plain text (the line is read all the same).
-    bool sawZeroByte() const { return m_sawZero; }
+    // Lines holding a zero byte give no fix and leave the running time alone (off by
+    // default: they are parsed like any other). NMEA is text: such a line is binary
+    // data between the sentences, or damaged, and a check sum cannot tell a zero byte
+    // that took a character's place.
+    void setSkipLinesWithZero(bool skip) { m_skipZero = skip; }
     // The device ended inside a sentence (its last line without line end and without a
     // valid checksum); that sentence was not read.
     bool endedEarly() const { return m_endedEarly; }
@@ -79,7 +82,7 @@ private:
     QIODevice* m_device;
     long m_runningTime = -1;
     bool m_failed = false;
-    bool m_sawZero = false;
+    bool m_skipZero = false;
     bool m_endedEarly = false;
 };
 
@@ -91,8 +94,9 @@ public:
     explicit NMEALogLoader(QIODevice* device);
     ~NMEALogLoader() override;
 
-    // False when the device is not readable, holds a zero byte or no usable fix, or the
-    // load was cancelled. A last sentence cut short is left out (endedEarly()).
+    // False when the device is not readable, holds no usable fix, or the load was
+    // cancelled. Lines holding a zero byte (binary receiver packets between the
+    // sentences) give no fix; a last sentence cut short is left out (endedEarly()).
     bool loadLog(TelemetryDataPackage* package) override;
 
     // Adds one fix to a GPS sensor: time, latitude, longitude, altitude, date,

@@ -107,7 +107,7 @@ bool TelemetryData::loadData(const QByteArray& bytes, const QDateTime& date, int
 
 QString TelemetryData::endedEarlyMessage()
 {
-    return tr("The log file ends early: its incomplete last line was left out.");
+    return tr("The log file ends early: the incomplete end of its last line was left out.");
 }
 
 bool TelemetryData::finishLoad(LogLoadJob& job)
@@ -144,7 +144,7 @@ bool TelemetryData::finishLoad(LogLoadJob& job)
     emit logFileLoaded(m_package.m_logId);
     if (job.endedEarly()) {
         qCWarning(kadrelTelemetry).noquote()
-            << "Log" << job.source() << "ends early: its incomplete last line was left out";
+            << "Log" << job.source() << "ends early: the incomplete end of its last line was left out";
         emit statusChanged(endedEarlyMessage());
     }
     return true;

@@ -46,10 +46,10 @@ public:
     // Takes the package of a finished job over as loadData does, with the same result
     // and signals: loaded, the package replaces this one (sensorsChanged, logFileLoaded);
     // failed, the package is emptied (sensorsChanged); cancelled or of an unknown format,
-    // nothing changes. A log whose last record was cut off also sends statusChanged with
+    // nothing changes. A log whose last line was cut short also sends statusChanged with
     // endedEarlyMessage() and writes a warning.
     bool finishLoad(LogLoadJob& job);
-    // The status text for a log whose file ended inside its last record.
+    // The status text for a log whose file ended inside its last line.
     static QString endedEarlyMessage();
     void setDataPackage(const TelemetryDataPackage& package);
 

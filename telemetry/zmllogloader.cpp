@@ -1,6 +1,5 @@
 #include "zmllogloader.h"
 
-#include "logtext.h"
 #include "sensordata.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
@@ -38,13 +37,6 @@ bool isParam(int param)
     return param > 0 && param <= 255;
 }
 
-// Names and units as a native log keeps them (Windows-1250, trimmed), so that the log
-// shown is the log the program writes and reads back.
-QString asNativeField(const QString& text)
-{
-    const QByteArray bytes = LogText::fieldToWindows1250(text);
-    return LogText::fieldFromWindows1250(bytes.constData(), bytes.constData() + bytes.size());
-}
 
 } // namespace
 
@@ -116,7 +108,9 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
     }
 
     // A native log holds one sensor per id and one parameter per number: storages of one
-    // id are joined under the first, and the first description of a number wins.
+    // id are joined under the first, and the first description of a number wins. Names
+    // and units are trimmed as a native log's fields are, and keep every character: only
+    // a native log written from them is limited to its code page.
     QHash<quint32, int> sensorIndex;
     for (const Storage& storage : storages) {
         const QByteArray idBytes = storage.idText.toUtf8();
@@ -124,7 +118,7 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
         auto found = sensorIndex.constFind(id);
         int index;
         if (found == sensorIndex.constEnd()) {
-            const QString name = asNativeField(storage.name);
+            const QString name = storage.name.trimmed();
             package->getData()->append(TelemetrySensor(id, name.isEmpty() ? QStringLiteral("-") : name));
             index = package->getData()->size() - 1;
             sensorIndex.insert(id, index);
@@ -138,8 +132,8 @@ bool ZMLLogLoader::loadLog(TelemetryDataPackage* package)
             TelemetrySensor& sensor = (*package->getData())[index];
             if (sensor.getVar(attribute.param))
                 continue;
-            const QString label = asNativeField(attribute.name);
-            const QString units = asNativeField(attribute.units);
+            const QString label = attribute.name.trimmed();
+            const QString units = attribute.units.trimmed();
             TelemetryVar var(attribute.param, label, units);
             SensorData row;
             if (findDefaults(m_defaults, id, attribute.param, &row)) {

@@ -112,6 +112,9 @@ private slots:
 
     void refusedFile_data();
     void refusedFile();
+    void damagedLogOpens_data();
+    void damagedLogOpens();
+    void unopenableNmeaFile();
     void cutLogSaysItEndedEarly();
     void largeLogKeepsTheWindowGoing();
     void cancelKeepsThePreviousLog();
@@ -164,7 +167,7 @@ void TestLogOpening::refusedFile_data()
     QTest::newRow("binary as a native log") << "photo.log" << binaryJunk(30000);
     QTest::newRow("binary as NMEA") << "photo.txt" << binaryJunk(30000);
     QTest::newRow("binary as XML") << "photo.zml" << binaryJunk(30000);
-    QTest::newRow("zero byte inside a log") << "zero.log" << QByteArray(kLog).insert(kLog.indexOf("118"), '\0');
+    QTest::newRow("only zero bytes") << "zero.log" << QByteArray(4096, '\0');
     QTest::newRow("text that is no log") << "notes.log" << QByteArray("Shopping;milk;eggs;bread\nfuel;oil;;\n");
     QTest::newRow("empty") << "empty.log" << QByteArray();
 }
@@ -197,6 +200,53 @@ void TestLogOpening::refusedFile()
     QVERIFY(!action(m_window, "actionPlay_Pause")->isEnabled());
     QVERIFY(!exportAction->isEnabled());
     QCOMPARE(controls.timeMs(), 0);
+}
+
+void TestLogOpening::damagedLogOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("values");
+    // A zero byte in a number damages its line, which is left out.
+    QTest::newRow("zero byte inside a log") << "zero.log" << QByteArray(kLog).insert(kLog.indexOf("118"), '\0') << 2;
+    QTest::newRow("zero block between lines")
+        << "block.log" << QByteArray(kLog).insert(kLog.indexOf("000000501"), QByteArray(4096, '\0') + '\n') << 3;
+}
+
+void TestLogOpening::damagedLogOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(int, values);
+    Controls controls(m_window);
+    m_window->loadLogFile(write(name, content));
+    QVERIFY(m_answerer->records.isEmpty());
+    const TelemetryVar* voltage = m_window->telemetry()->getPackage()->getConstParamById(0x00020001, 1);
+    QVERIFY(voltage);
+    QCOMPARE(voltage->count(), values);
+    QCOMPARE(m_window->telemetry()->getPackage()->getMaxTimestamp(), 4000L);
+    QVERIFY(controls.playbar->isEnabled());
+    QVERIFY(action(m_window, "actionExport_log_file")->isEnabled());
+}
+
+void TestLogOpening::unopenableNmeaFile()
+{
+    // No GPS log with an empty sensor: the file could not be read, and the user is told.
+    Controls controls(m_window);
+    m_window->loadLogFile(write("good.log", kLog));
+    QVERIFY(controls.playbar->isEnabled());
+    const QString path = m_dir.filePath("missing.nmea");
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^Unable to load the log file " + QRegularExpression::escape(path)
+                                            + ": it cannot be opened"));
+    m_window->loadLogFile(path);
+    QCOMPARE(m_answerer->titles(), QStringList{"Error"});
+    QCOMPARE(m_answerer->records.first().text,
+             QStringLiteral("<b>Unable to load the logfile:</b><ul><li>%1</li></ul>").arg(path));
+    QVERIFY(m_window->telemetry()->getPackage()->isEmpty());
+    QVERIFY(m_window->telemetry()->getPackage()->getConstData()->isEmpty());
+    QVERIFY(!controls.playbar->isEnabled());
+    QVERIFY(!action(m_window, "actionExport_log_file")->isEnabled());
 }
 
 void TestLogOpening::cutLogSaysItEndedEarly()

@@ -597,7 +597,7 @@ void TestStartUp::executableReportsBadLogs_data()
     QTest::newRow("binary file") << binary << "kadrel.shell: Unable to load the log file %1";
     // Loaded without its cut last line: the note in the status bar, and its warning line.
     QTest::newRow("cut log") << log + "000001001;0000100002;1;1;"
-                             << "kadrel.telemetry: Log %1 ends early: its incomplete last line was left out";
+                             << "kadrel.telemetry: Log %1 ends early: the incomplete end of its last line was left out";
 }
 
 void TestStartUp::executableReportsBadLogs()

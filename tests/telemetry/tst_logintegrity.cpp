@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -49,6 +50,13 @@ const QByteArray kNative = "# Heli\n# \n"
 const QString kNativeDump = QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"
                                            "M131073@200:2/0:Low");
 
+// A literal with the zero bytes it holds.
+template <int N>
+QByteArray bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 QByteArray insertAt(QByteArray bytes, const QByteArray& marker, const QByteArray& inserted)
 {
     const int at = bytes.indexOf(marker);
@@ -62,6 +70,75 @@ QByteArray sentence(const QByteArray& body)
     for (const char c : body)
         sum ^= uchar(c);
     return '$' + body + '*' + QByteArray::number(sum, 16).toUpper().rightJustified(2, '0');
+}
+
+// Receiver packets as binary protocols send them between NMEA sentences: a sync
+// header, a length and a payload holding zero bytes, line feeds and '$'.
+QByteArray binaryPacket(quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray payload(60 + int(random.bounded(60)), '\0');
+    for (char& byte : payload)
+        byte = char(random.bounded(4) == 0 ? 0 : random.bounded(256));
+    payload[7] = '\n';
+    payload[20] = '$';
+    return QByteArray("\xb5\x62\x01\x07", 4) + char(payload.size()) + '\0' + payload + "\x5c\x3e";
+}
+
+// The same without zero bytes (some protocols' packets have none).
+QByteArray binaryPacketWithoutZeros(quint32 seed)
+{
+    QByteArray packet = binaryPacket(seed);
+    packet.replace('\0', '\x01');
+    return QByteArray("\xa0\xa2", 2) + packet + "\xb0\xb3";
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char c : data) {
+        crc ^= uchar(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A gzip file of data.
+QByteArray gzip(const QByteArray& data)
+{
+    // qCompress gives a 4-byte length and a zlib stream: a 2-byte header, the deflate
+    // data and a 4-byte check sum.
+    const QByteArray zlib = qCompress(data).mid(4);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    out += zlib.mid(2, zlib.size() - 6);
+    const auto append32 = [&out](quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            out += char(value >> (8 * i));
+    };
+    append32(crc32(data));
+    append32(quint32(data.size()));
+    return out;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file of the Qt library this test runs with.
+QString qtCoreLibrary()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int at = line.indexOf('/');
+        if (at >= 0 && line.contains("libQt5Core"))
+            return QString::fromLocal8Bit(line.mid(at));
+    }
+    return QString();
 }
 
 QString writeTemp(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
@@ -106,6 +183,9 @@ class TestLogIntegrity : public QObject
 private slots:
     void files_data();
     void files();
+    void nmeaWithBinaryPackets();
+    void binariesStayRefused_data();
+    void binariesStayRefused();
     void endedEarlyIsAnnounced();
     void firstTimestampOfUndescribedLines_data();
     void firstTimestampOfUndescribedLines();
@@ -130,18 +210,42 @@ void TestLogIntegrity::files_data()
     // Not logs: refused like an empty file.
     QTest::newRow("native: binary junk") << "a.log" << binaryJunk(20000, 1) << false << false << QString();
     QTest::newRow("native: text junk") << "a.log" << textJunk() << false << false << QString();
-    QTest::newRow("native: zero byte in a data line")
-        << "a.log" << insertAt(kNative, "120\n", QByteArray("1\0", 2)) << false << false << QString();
-    QTest::newRow("native: zeros between lines")
-        << "a.log" << insertAt(kNative, "000000201", QByteArray(64, '\0') + '\n') << false << false << QString();
-    QTest::newRow("native: log then binary junk")
-        << "a.log" << kNative + binaryJunk(5000, 2) + "\n" << false << false << QString();
+    QTest::newRow("native: only zero bytes") << "a.log" << QByteArray(8192, '\0') + '\n' << false << false << QString();
     QTest::newRow("nmea: binary junk") << "a.nmea" << binaryJunk(20000, 3) << false << false << QString();
-    QTest::newRow("nmea: zero byte in the middle")
-        << "a.nmea" << insertAt(nmea, "$GPGGA,120003", QByteArray("\0\n", 2)) << false << false << QString();
+    QTest::newRow("nmea: only zero bytes") << "a.nmea" << QByteArray(8192, '\0') + '\n' << false << false << QString();
     QTest::newRow("xml: binary junk") << "a.zml" << binaryJunk(20000, 4) << false << false << QString();
     QTest::newRow("xml: zero byte in the middle")
         << "a.zml" << insertAt(zml, "<entity", QByteArray("\0", 1)) << false << false << QString();
+
+    // A line damaged by zero bytes in its numbers is skipped like any line that is no
+    // record (what a power cut leaves on a card); the rest of the log loads.
+    QTest::newRow("native: zero byte in a data line")
+        << "a.log" << insertAt(kNative, "120\n", QByteArray("1\0", 2)) << true << false
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/118\nM131073@100:2/0:Low");
+    QTest::newRow("native: zeros between lines")
+        << "a.log" << insertAt(kNative, "000000201", QByteArray(64, '\0') + '\n') << true << false << kNativeDump;
+    QTest::newRow("native: 4 KiB zero block between lines")
+        << "a.log" << insertAt(kNative, "000000201", QByteArray(4096, '\0') + '\n') << true << false << kNativeDump;
+    QTest::newRow("native: 4 KiB zero block inside a line")
+        << "a.log" << insertAt(kNative, "00100002;1;1;1;120", QByteArray(4096, '\0')) << true << false
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/118\nM131073@100:2/0:Low");
+    QTest::newRow("native: zero bytes in every kind of field")
+        << "a.log"
+        << kNative + bytes("000000000;0000100002;\0;Bad;V\n"
+                           "00000\0" "401;0000100002;1;1;1;1\n"
+                           "000000401;000010000\0;1;1;1;2\n"
+                           "000000401;0000100002;1;1;1;3\0\n"
+                           "000000401;0000100002;1;1;\0;4\n"
+                           "000000401;0000100002;15;1\0;0;Bad;2;0\n"
+                           "000000401;0000100002;15;16;0;Bad;\0;0\n"
+                           "000000501;0000100002;15;16;0;Ok;2;0;\0\n")
+        << true << false
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"
+                          "M131073@200:2/0:Low\nM131073@400:2/0:Ok");
+    QTest::newRow("native: log then binary junk")
+        << "a.log" << kNative + binaryJunk(5000, 2) + "\n" << true << false << kNativeDump;
+    QTest::newRow("nmea: zero byte in the middle")
+        << "a.nmea" << insertAt(nmea, "$GPGGA,120003", QByteArray("\0\n", 2)) << true << false << QStringLiteral("1");
 
     // Logs with a few odd lines still load, the odd lines add nothing.
     QTest::newRow("native: stray lines")
@@ -168,8 +272,33 @@ void TestLogIntegrity::files_data()
                                                   << true << true << kNativeDump;
     QTest::newRow("native: cut in a run of zeros") << "a.log" << kNative + QByteArray(4096, '\0') << true << true
                                                    << kNativeDump;
-    QTest::newRow("native: whole last line without line end")
-        << "a.log" << kNative + "000000401;0000100002;1;1;1;117" << true << false
+    // The last field may have been cut short: it is left out, the whole fields before it
+    // are kept.
+    QTest::newRow("native: cut after the last digit") << "a.log" << kNative + "000000401;0000100002;1;1;1;117"
+                                                      << true << true << kNativeDump;
+    QTest::newRow("native: cut in the middle of a value group")
+        << "a.log" << kNative + "000000401;0000100002;1;1;1;117;2;1" << true << true
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118 300/1/1/117\n"
+                          "M131073@200:2/0:Low");
+    QTest::newRow("native: cut inside the second value")
+        << "a.log" << kNative + "000000401;0000100002;1;1;1;117;1;1;1;11" << true << true
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118 300/1/1/117\n"
+                          "M131073@200:2/0:Low");
+    QTest::newRow("native: cut after a sensor's label")
+        << "a.log" << kNative + "000000000;0000700000;0;GPS;" << true << true
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\nS7:GPS\n"
+                          "M131073@200:2/0:Low");
+    // A message with its text and fewer than both class and type is a message of class 2.
+    QTest::newRow("native: cut inside a message's type")
+        << "a.log" << kNative + "000000401;0000100002;15;16;0;Full;7;1" << true << true
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"
+                          "M131073@200:2/0:Low\nM131073@300:2/0:Full");
+    QTest::newRow("native: cut inside a message's class")
+        << "a.log" << kNative + "000000401;0000100002;15;16;0;Full;7" << true << true
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"
+                          "M131073@200:2/0:Low\nM131073@300:2/0:Full");
+    QTest::newRow("native: cut between carriage return and line feed")
+        << "a.log" << kNative + "000000401;0000100002;1;1;1;117\r" << true << false
         << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118 300/1/1/117\n"
                           "M131073@200:2/0:Low");
     QTest::newRow("native: white space after the last line")
@@ -230,6 +359,75 @@ void TestLogIntegrity::files()
     }
 }
 
+void TestLogIntegrity::nmeaWithBinaryPackets()
+{
+    // A receiver log: binary packets between the sentences, each packet ending a line of
+    // its own here. The packets give nothing; every sentence gives what it gives alone.
+    const QByteArray nmea = fixture("basic.nmea");
+    QByteArray mixed;
+    quint32 seed = 10;
+    for (const QByteArray& line : nmea.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        mixed += line + '\n';
+        mixed += (seed % 3 == 0 ? binaryPacketWithoutZeros(seed) : binaryPacket(seed)) + '\n';
+        ++seed;
+    }
+    QVERIFY(mixed.count('\0') > 50);
+
+    QTemporaryDir dir;
+    TelemetryData clean;
+    QVERIFY(clean.loadData(writeTemp(dir, QStringLiteral("clean.nmea"), nmea)));
+    TelemetryData data;
+    QVERIFY(data.loadData(writeTemp(dir, QStringLiteral("mixed.nmea"), mixed)));
+    const QString expected = dumpPackage(*clean.getPackage(), false);
+    QVERIFY(expected.count(QLatin1Char('/')) > 20);
+    QCOMPARE(dumpPackage(*data.getPackage(), false), expected);
+    QCOMPARE(data.getPackage()->getMaxTimestamp(), clean.getPackage()->getMaxTimestamp());
+
+    // A zero byte in a sentence keeps its check sum: the sentence gives nothing, as
+    // though it were not there.
+    const QByteArray sentence = "$GPGGA,120004.50,4916.490,S,12311.160,E,1,09,0.9,-12.3,M,46.9,M,,*65\r\n";
+    QVERIFY(nmea.contains(sentence));
+    QByteArray damaged = nmea;
+    damaged.replace(sentence, QByteArray(sentence).insert(sentence.indexOf("-12.3") + 3, '\0'));
+    QByteArray without = nmea;
+    without.replace(sentence, QByteArray());
+    TelemetryData withoutData;
+    QVERIFY(withoutData.loadData(writeTemp(dir, QStringLiteral("without.nmea"), without)));
+    TelemetryData damagedData;
+    QVERIFY(damagedData.loadData(writeTemp(dir, QStringLiteral("damaged.nmea"), damaged)));
+    QVERIFY(dumpPackage(*withoutData.getPackage(), false) != expected);
+    QCOMPARE(dumpPackage(*damagedData.getPackage(), false), dumpPackage(*withoutData.getPackage(), false));
+}
+
+void TestLogIntegrity::binariesStayRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray noZeros = binaryJunk(200000, 6);
+    noZeros.replace('\0', '\x01');
+    QByteArray text;
+    for (int i = 0; i < 50; ++i)
+        text += kNative;
+    QTest::newRow("ls") << readAll(QStandardPaths::findExecutable(QStringLiteral("ls")));
+    QTest::newRow("the Qt library") << readAll(qtCoreLibrary());
+    QTest::newRow("gzip of a log") << gzip(text);
+    QTest::newRow("random bytes without zeros") << noZeros;
+}
+
+void TestLogIntegrity::binariesStayRefused()
+{
+    QFETCH(QByteArray, content);
+    if (content.isEmpty())
+        QSKIP("not on this system");
+    QTemporaryDir dir;
+    for (const char* name : {"a.log", "a.nmea", "a.zml"}) {
+        TelemetryData data;
+        QVERIFY2(!data.loadData(writeTemp(dir, QLatin1String(name), content)), name);
+        QVERIFY(data.getPackage()->isEmpty());
+    }
+}
+
 void TestLogIntegrity::endedEarlyIsAnnounced()
 {
     QTemporaryDir dir;
@@ -240,7 +438,7 @@ void TestLogIntegrity::endedEarlyIsAnnounced()
     connect(&data, &TelemetryData::logFileLoaded, this, [&order](int id) { order << QStringLiteral("loaded:%1").arg(id); });
     connect(&data, &TelemetryData::statusChanged, this, [&order](const QString& text) { order << text; });
     QTest::ignoreMessage(QtWarningMsg,
-                         qPrintable(QStringLiteral("Log %1 ends early: its incomplete last line was left out").arg(path)));
+                         qPrintable(QStringLiteral("Log %1 ends early: the incomplete end of its last line was left out").arg(path)));
     QVERIFY(data.loadData(path));
     QCOMPARE(order, (QStringList{"sensorsChanged", "loaded:0", TelemetryData::endedEarlyMessage()}));
     QVERIFY(TelemetryData::endedEarlyMessage().contains(QLatin1String("ends early")));

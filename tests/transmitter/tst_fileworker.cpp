@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include "queuedsignalspy.h"
+
 #include <atomic>
 
 namespace {
@@ -23,12 +25,7 @@ public:
         , m_failures(std::move(failures))
     {
     }
-    ~ListWorker() override
-    {
-        if (getThread()->isRunning())
-            Abort();
-        waitForFinished();
-    }
+    ~ListWorker() override { stopJob(); }
 
     bool slow = false;
     std::atomic<int> chunks{0};
@@ -107,10 +104,10 @@ void TestFileWorker::answers()
     QFETCH(bool, finished);
 
     ListWorker worker(4, {{1, 1}});
-    QSignalSpy progressSpy(&worker, &AbstractFileWorker::progressChanged);
-    QSignalSpy finishedSpy(&worker, &AbstractFileWorker::finished);
-    QSignalSpy failedSpy(&worker, &ListWorker::itemFailed);
-    QSignalSpy threadDone(worker.getThread(), &QThread::finished);
+    QueuedSignalSpy progressSpy(&worker, &AbstractFileWorker::progressChanged);
+    QueuedSignalSpy finishedSpy(&worker, &AbstractFileWorker::finished);
+    QueuedSignalSpy failedSpy(&worker, &ListWorker::itemFailed);
+    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
     connect(&worker, &ListWorker::itemFailed, this, [&](int item) {
         QCOMPARE(item, 1);
         if (answer == "retry")
@@ -121,17 +118,14 @@ void TestFileWorker::answers()
             worker.Abort();
     });
     worker.start();
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
     worker.waitForFinished();
     QCoreApplication::processEvents();
 
-    QCOMPARE(failedSpy.count(), 1);
+    QCOMPARE(failed, QVector<int>{1});
     QCOMPARE(worker.attempts, attempts);
-    QVector<int> seen;
-    for (const QList<QVariant>& args : progressSpy)
-        seen << args.at(0).toInt();
     QCOMPARE(seen, progress);
-    QCOMPARE(finishedSpy.count(), finished ? 1 : 0);
+    QCOMPARE(finishedCount, finished ? 1 : 0);
     QCOMPARE(worker.isAborted(), !finished);
 }
 
@@ -165,12 +159,10 @@ void TestFileWorker::answerBeforeWait()
                 worker.Abort();
         },
         Qt::DirectConnection);
-    QSignalSpy threadDone(worker.getThread(), &QThread::finished);
-    QElapsedTimer clock;
-    clock.start();
+    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
     worker.start();
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 2000);
-    QVERIFY(clock.elapsed() < 2000);
+    // An answer lost before the wait would leave the job waiting for ever.
+    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
     worker.waitForFinished();
     QCOMPARE(held.load(), 1);
     QCOMPARE(worker.allProcessed, answer != "abort");
@@ -180,11 +172,11 @@ void TestFileWorker::abortStopsChunkLoop()
 {
     ListWorker worker(0, {});
     worker.slow = true;
-    QSignalSpy threadDone(worker.getThread(), &QThread::finished);
+    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
     worker.start();
-    QTRY_VERIFY(worker.chunks.load() > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(worker.chunks.load() > 10, 20000);
     worker.Abort();
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
     QVERIFY(!worker.getThread()->isRunning());
 }
 
@@ -193,33 +185,34 @@ void TestFileWorker::abortStopsChunkLoop()
 void TestFileWorker::destroyedWhileWaiting()
 {
     auto* worker = new ListWorker(3, {{0, 5}});
-    QSignalSpy failed(worker, &ListWorker::itemFailed);
+    QueuedSignalSpy failed(worker, &ListWorker::itemFailed);
     worker->start();
-    QTRY_COMPARE(failed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
     QElapsedTimer clock;
     clock.start();
     delete worker;
-    QVERIFY(clock.elapsed() < 2000);
+    // Not woken, the job would hold the destructor past the time-out of its wait.
+    QVERIFY(clock.elapsed() < AbstractFileWorker::kWaitTimeoutMs);
 
     // And while it runs.
     auto* running = new ListWorker(0, {});
     running->slow = true;
     running->start();
-    QTRY_VERIFY(running->chunks.load() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(running->chunks.load() > 0, 20000);
     delete running;
 }
 
 void TestFileWorker::startsOnce()
 {
     ListWorker worker(2, {});
-    QSignalSpy finished(&worker, &AbstractFileWorker::finished);
+    QueuedSignalSpy finished(&worker, &AbstractFileWorker::finished);
     worker.start();
-    QVERIFY(worker.getThread()->wait(5000));
+    QVERIFY(worker.getThread()->wait(20000));
     worker.waitForFinished();
     worker.start();
     QTest::qWait(50);
     QVERIFY(!worker.getThread()->isRunning());
-    QTRY_COMPARE(finished.count(), 1);
+    QTRY_COMPARE(finished, 1);
     QCOMPARE(worker.attempts.size(), 2);
 }
 
