@@ -16,8 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "queuedsignalspy.h"
-
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
@@ -116,9 +114,11 @@ struct Run
                 worker.Continue();
         });
         QObject::connect(&worker, &AbstractFileWorker::finished, &context, [&] { finished = true; });
-        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
+        QObject::connect(&worker, &AbstractFileWorker::processedFile, &context,
+                         [&](const QString& file) { processed << file; });
+        QObject::connect(&worker, &AbstractFileWorker::progressChanged, &context, [&](int value) { progress << value; });
         worker.start();
-        if (!done.waitForCount(1, 60000))
+        if (!QTest::qWaitFor([&] { return worker.getThread()->isFinished(); }, 60000))
             return false;
         worker.waitForFinished();
         QCoreApplication::processEvents();
@@ -219,8 +219,6 @@ void TestBackupRestore::backupToFile()
     info.hwid = 673;
     info.filePath = target;
     BackupWorker worker(m_volume, paths, m_dir.filePath("unused.zip"), info);
-    QueuedSignalSpy processed(&worker, &AbstractFileWorker::processedFile);
-    QueuedSignalSpy progress(&worker, &AbstractFileWorker::progressChanged);
     Run<BackupWorker> run;
     QVERIFY(run.exec(worker));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -380,7 +378,10 @@ void TestBackupRestore::restoreReproducesTree()
     const QString fresh = m_dir.filePath("fresh");
     QVERIFY(QDir().mkpath(fresh));
     RestoreWorker restore(fresh, fileSource(archive));
-    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -486,7 +487,10 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
                               {"Linked/evil6.txt", "x"},
                               {"Model/good.jsn", "good"}}));
     RestoreWorker restore(volume, fileSource(archive));
-    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QVERIFY(run.finished);
@@ -542,7 +546,10 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     const QString volume = m_dir.filePath("damaged");
     QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
     RestoreWorker restore(volume, fileSource(archive));
-    QueuedSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QCOMPARE(run.errors.size(), 1);

@@ -7,8 +7,6 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
-#include "queuedsignalspy.h"
-
 #include <atomic>
 
 namespace {
@@ -104,12 +102,15 @@ void TestFileWorker::answers()
     QFETCH(bool, finished);
 
     ListWorker worker(4, {{1, 1}});
-    QueuedSignalSpy progressSpy(&worker, &AbstractFileWorker::progressChanged);
-    QueuedSignalSpy finishedSpy(&worker, &AbstractFileWorker::finished);
-    QueuedSignalSpy failedSpy(&worker, &ListWorker::itemFailed);
-    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
-    connect(&worker, &ListWorker::itemFailed, this, [&](int item) {
-        QCOMPARE(item, 1);
+    // The job emits on its own thread: received queued in this one, as the page does.
+    QObject receiver;
+    QVector<int> seen;
+    QVector<int> failed;
+    int finishedCount = 0;
+    connect(&worker, &AbstractFileWorker::progressChanged, &receiver, [&](int value) { seen << value; });
+    connect(&worker, &AbstractFileWorker::finished, &receiver, [&] { ++finishedCount; });
+    connect(&worker, &ListWorker::itemFailed, &receiver, [&](int item) {
+        failed << item;
         if (answer == "retry")
             worker.Retry();
         else if (answer == "ignore")
@@ -118,7 +119,7 @@ void TestFileWorker::answers()
             worker.Abort();
     });
     worker.start();
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 20000);
     worker.waitForFinished();
     QCoreApplication::processEvents();
 
@@ -159,10 +160,9 @@ void TestFileWorker::answerBeforeWait()
                 worker.Abort();
         },
         Qt::DirectConnection);
-    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
     worker.start();
-    // An answer lost before the wait would leave the job waiting for ever.
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
+    // A lost answer would leave the job waiting for good.
+    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 20000);
     worker.waitForFinished();
     QCOMPARE(held.load(), 1);
     QCOMPARE(worker.allProcessed, answer != "abort");
@@ -172,11 +172,10 @@ void TestFileWorker::abortStopsChunkLoop()
 {
     ListWorker worker(0, {});
     worker.slow = true;
-    QueuedSignalSpy threadDone(worker.getThread(), &QThread::finished);
     worker.start();
     QTRY_VERIFY_WITH_TIMEOUT(worker.chunks.load() > 10, 20000);
     worker.Abort();
-    QTRY_COMPARE_WITH_TIMEOUT(threadDone.count(), 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker.getThread()->isFinished(), 20000);
     QVERIFY(!worker.getThread()->isRunning());
 }
 
@@ -185,9 +184,11 @@ void TestFileWorker::abortStopsChunkLoop()
 void TestFileWorker::destroyedWhileWaiting()
 {
     auto* worker = new ListWorker(3, {{0, 5}});
-    QueuedSignalSpy failed(worker, &ListWorker::itemFailed);
+    QObject receiver;
+    int failed = 0;
+    connect(worker, &ListWorker::itemFailed, &receiver, [&] { ++failed; });
     worker->start();
-    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(failed, 1, 20000);
     QElapsedTimer clock;
     clock.start();
     delete worker;
@@ -205,7 +206,9 @@ void TestFileWorker::destroyedWhileWaiting()
 void TestFileWorker::startsOnce()
 {
     ListWorker worker(2, {});
-    QueuedSignalSpy finished(&worker, &AbstractFileWorker::finished);
+    QObject receiver;
+    int finished = 0;
+    connect(&worker, &AbstractFileWorker::finished, &receiver, [&] { ++finished; });
     worker.start();
     QVERIFY(worker.getThread()->wait(20000));
     worker.waitForFinished();
