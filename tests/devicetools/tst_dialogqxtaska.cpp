@@ -108,8 +108,7 @@ void TestDialogQXTaska::cleanup()
     m_sim.setSilent(false);
     // A test with a box of its own leaves the port to the test case's again.
     if (serialWorker()->parameters()->portName() != m_sim.portName()) {
-        Config::setSerialPort(m_sim.portName());
-        QTRY_VERIFY(serialWorker()->parameters()->isOpen());
+        QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QApplication::overrideCursor());
@@ -230,9 +229,7 @@ void TestDialogQXTaska::pulledOutDuringLoad()
     QxtBoxSimulator sim;
     sim.setCard(card());
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    Config::setSerialPort(sim.portName());
-    QTRY_COMPARE(serialWorker()->parameters()->portName(), sim.portName());
-    QTRY_VERIFY(serialWorker()->parameters()->isOpen());
+    QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
 
     ModalAnswerer answerer;
     bool mainBarAtBox = true;

@@ -132,8 +132,7 @@ void TestDialogTrakon::cleanup()
     m_sim.setMemoryDelay(0);
     // A test with a logger of its own leaves the port to the test case's again.
     if (serialWorker()->parameters()->portName() != m_sim.portName()) {
-        Config::setSerialPort(m_sim.portName());
-        QTRY_VERIFY(serialWorker()->parameters()->isOpen());
+        QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QApplication::overrideCursor());
@@ -227,9 +226,7 @@ void TestDialogTrakon::pulledOutDuringDownload()
     TrakonSimulator sim;
     sim.setTracks({track(3, 20), track(4, 320)});
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
-    Config::setSerialPort(sim.portName());
-    QTRY_VERIFY(serialWorker()->parameters()->isOpen());
-    QTRY_COMPARE(serialWorker()->parameters()->portName(), sim.portName());
+    QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
 
     ModalAnswerer answerer;
     QString statusAtBox;
