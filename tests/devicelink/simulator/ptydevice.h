@@ -40,6 +40,10 @@ public:
     QString portName() const;
     QString errorString() const;
 
+    // Waits until the simulator has read and handled every byte the host wrote before the
+    // call (true), or the time is up (false). An unplugged device has heard all it will.
+    bool waitUntilHeardAll(int timeoutMs);
+
     // Bytes sent as they are, as soon as the simulator's thread gets to them.
     void injectBytes(const QByteArray& bytes);
 
@@ -71,6 +75,8 @@ private:
     QVector<int> m_baudHistory;
 
     int m_master = -1;
+    // The master side for the other threads' questions; set before the thread starts.
+    int m_queryFd = -1;
     int m_slave = -1;
     QString m_portName;
     QString m_error;
@@ -79,6 +85,7 @@ private:
     std::atomic<bool> m_unplug{false};
     std::atomic<bool> m_unplugged{false};
     std::atomic<bool> m_runEnded{false};
+    std::atomic<int> m_passes{0};
 };
 
 #endif // PTYDEVICE_H
