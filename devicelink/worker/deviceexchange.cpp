@@ -7,6 +7,7 @@
 
 #include "devicelinklog.h"
 #include "devicestruct.h"
+#include "safeserialport.h"
 
 #include <QDebug>
 #include <QThread>
@@ -67,6 +68,13 @@ void SerialPortWrapper::setActiveDevice(DeviceSettings properties)
 
     m_activeSettings.reset();
     m_devices->reset(false);
+    if (id != 0 && !m_port->isOpen()) {
+        // Nothing would ever answer: the window hears so at once instead of loading on.
+        m_activeDeviceId = 0;
+        setPercentageLoaded(100);
+        emit TavoBusError(tr("TAVO Bus: Device disconnected"));
+        return;
+    }
     m_activeDeviceId = id;
     m_readCountdown = 0;
     m_writesPending = false;
@@ -218,24 +226,29 @@ void SerialPortWrapper::updateDeviceProperties(short elapsedMs)
     }
 
     if (failure != None) {
-        m_devices->reset(false);
-        m_activeSettings.reset();
-        m_activeDeviceId = 0;
         switch (failure) {
         case LostDevice:
-            emit TavoBusError(tr("TAVO Bus: Device disconnected"));
+            dropActiveDevice(tr("TAVO Bus: Device disconnected"));
             break;
         case ReadFailed:
-            emit TavoBusError(tr("TAVO Bus: Error reading device"));
+            dropActiveDevice(tr("TAVO Bus: Error reading device"));
             break;
         default:
-            emit TavoBusError(tr("TAVO Bus: Error writing device"));
+            dropActiveDevice(tr("TAVO Bus: Error writing device"));
             break;
         }
         return;
     }
     if (answered)
         setTavoBusValuesLoaded();
+}
+
+void SerialPortWrapper::dropActiveDevice(const QString& message)
+{
+    m_devices->reset(false);
+    m_activeSettings.reset();
+    m_activeDeviceId = 0;
+    emit TavoBusError(message);
 }
 
 void SerialPortWrapper::buildDeviceRequests()

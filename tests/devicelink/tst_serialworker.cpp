@@ -411,6 +411,14 @@ void TestSerialWorker::telemetryReachesModel()
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     h.start(sim.portName());
 
+    // The frames come in any order: the message may be the last one heard.
+    auto messageStored = [&]() {
+        for (const TelemetryMessage& m : *data.getPackage()->getConstMessages()) {
+            if (!m.isAlarm() && m.getSensorId() == sensorId && m.getText() == QStringLiteral("Low battery"))
+                return true;
+        }
+        return false;
+    };
     auto complete = [&]() {
         TelemetrySensor* sensor = data.getPackage()->getSensor(sensorId);
         if (!sensor)
@@ -418,7 +426,7 @@ void TestSerialWorker::telemetryReachesModel()
         TelemetryVar* altitude = sensor->getVar(1);
         TelemetryVar* climb = sensor->getVar(2);
         return altitude && climb && !altitude->getConstItems()->isEmpty()
-               && !climb->getConstItems()->isEmpty() && statusTexts.contains("Alarm: A");
+               && !climb->getConstItems()->isEmpty() && statusTexts.contains("Alarm: A") && messageStored();
     };
     QTRY_VERIFY_WITH_TIMEOUT(complete(), 10000);
 
@@ -437,12 +445,7 @@ void TestSerialWorker::telemetryReachesModel()
     QCOMPARE(climb->getConstItems()->first().getRawInt(), -27);
     QCOMPARE(climb->getConstItems()->first().getDecimals(), 1);
 
-    bool messageStored = false;
-    for (const TelemetryMessage& m : *data.getPackage()->getConstMessages()) {
-        if (!m.isAlarm() && m.getSensorId() == sensorId && m.getText() == QStringLiteral("Low battery"))
-            messageStored = true;
-    }
-    QVERIFY(messageStored);
+    QVERIFY(messageStored());
 
     // Every record is 8 bytes of receive time, the lead byte and a frame exactly as the
     // device sent it.
@@ -872,6 +875,8 @@ void TestSerialWorker::timeoutErrors()
                  qPrintable(h.worker->parameters()->errorString()));
         // Closed, it stays closed and further errors are ignored.
         h.reportError(QSerialPort::ResourceError);
+        // Frames written before the close may still be on their way through the terminal.
+        QVERIFY(sim.waitUntilHeardAll(10000));
         const int frames = sim.channelFrames();
         QTest::qWait(200);
         QCOMPARE(h.errors, 1);

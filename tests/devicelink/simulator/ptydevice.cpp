@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,9 +54,13 @@ bool PtyDevice::start()
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     m_master = master;
+    m_queryFd = master;
     m_slave = slave;
     m_portName = QString::fromLocal8Bit(name);
     m_stop = false;
+    m_unplug = false;
+    m_unplugged = false;
+    m_runEnded = false;
     {
         QMutexLocker locker(&m_ptyMutex);
         m_baud = simTerminalSpeed(m_slave);
@@ -72,11 +77,21 @@ void PtyDevice::stop()
         return;
     m_stop = true;
     m_thread->wait();
+    // The thread's last word, read here, orders all it did before what follows (a thread
+    // sanitizer does not see the join inside Qt).
+    m_runEnded.load();
     delete m_thread;
     m_thread = nullptr;
-    ::close(m_master);
+    // An unplugged device's thread closed the master side itself.
+    if (!m_unplugged)
+        ::close(m_master);
     ::close(m_slave);
     m_master = m_slave = -1;
+}
+
+void PtyDevice::unplug()
+{
+    m_unplug = true;
 }
 
 bool PtyDevice::isRunning() const
@@ -92,6 +107,28 @@ QString PtyDevice::portName() const
 QString PtyDevice::errorString() const
 {
     return m_error;
+}
+
+bool PtyDevice::waitUntilHeardAll(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (!m_thread || m_unplugged)
+            return true;
+        int unread = 0;
+        if (::ioctl(m_queryFd, FIONREAD, &unread) != 0)
+            return m_unplugged;
+        if (unread == 0) {
+            // What was read before is handled once a pass that began after now has ended.
+            const int passes = m_passes;
+            while (m_passes < passes + 2 && !m_unplugged && clock.elapsed() < timeoutMs)
+                QThread::msleep(1);
+            return m_passes >= passes + 2 || m_unplugged;
+        }
+        QThread::msleep(1);
+    }
+    return false;
 }
 
 void PtyDevice::injectBytes(const QByteArray& bytes)
@@ -151,7 +188,16 @@ void PtyDevice::run()
         }
         idle(clock.elapsed());
         flushWrites();
+        ++m_passes;
+        if (m_unplug) {
+            // Closing the master side hangs the line up for every opener of the slave side.
+            ::close(m_master);
+            m_master = -1;
+            m_unplugged = true;
+            break;
+        }
     }
+    m_runEnded = true;
 }
 
 void PtyDevice::flushWrites()

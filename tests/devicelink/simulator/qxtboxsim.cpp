@@ -181,6 +181,12 @@ void QxtBoxSimulator::setSilentAfterSectorAnswers(int count)
     m_silentAfter = count;
 }
 
+void QxtBoxSimulator::setUnplugAfterSectorAnswers(int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_unplugAfter = count;
+}
+
 void QxtBoxSimulator::setAnswerFilter(AnswerFilter filter)
 {
     QMutexLocker locker(&m_mutex);
@@ -283,6 +289,8 @@ void QxtBoxSimulator::received(const QByteArray& bytes)
         if (m_filter)
             answer = m_filter(request, answer);
         sendAt(m_clock.elapsed() + m_delayMs, answer);
+        if (request.kind() == Sectors && m_unplugAfter > 0 && --m_unplugAfter == 0)
+            unplug(); // after this answer has gone out (an answer delay: before it)
     }
 }
 

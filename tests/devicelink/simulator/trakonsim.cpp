@@ -163,6 +163,12 @@ void TrakonSimulator::setSilentAfterItems(int count)
     m_silentAfterItems = count;
 }
 
+void TrakonSimulator::setUnplugAfterItems(int count)
+{
+    QMutexLocker locker(&m_mutex);
+    m_unplugAfterItems = count;
+}
+
 void TrakonSimulator::setCorruptItems(const QSet<uint32_t>& addresses, int times)
 {
     QMutexLocker locker(&m_mutex);
@@ -419,6 +425,8 @@ QByteArray TrakonSimulator::itemAnswer(uint32_t address, uint32_t remaining, boo
         return QByteArray();
     if (m_silentAfterItems > 0 && --m_silentAfterItems == 0)
         m_silent = true;
+    if (m_unplugAfterItems > 0 && --m_unplugAfterItems == 0)
+        unplug(); // after this answer has gone out
     if (m_dropped.value(address) > 0) {
         --m_dropped[address];
         return QByteArray();

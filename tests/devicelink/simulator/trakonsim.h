@@ -66,6 +66,8 @@ public:
     void setEcho(bool echo);
     // After this many more item answers the logger falls silent (-1: never).
     void setSilentAfterItems(int count);
+    // After this many more item answers the adapter is pulled out (unplug; -1: never).
+    void setUnplugAfterItems(int count);
     // Item answers at these addresses are sent with a broken check the first `times`
     // times they are asked for in a block of more than one item.
     void setCorruptItems(const QSet<uint32_t>& addresses, int times = 1);
@@ -120,6 +122,7 @@ private:
     bool m_silent = false;
     bool m_echo = true;
     int m_silentAfterItems = -1;
+    int m_unplugAfterItems = -1;
     QHash<uint32_t, int> m_corrupt;
     QHash<uint32_t, int> m_dropped;
     QSet<uint32_t> m_empty;
