@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -103,7 +103,7 @@ private:
     QByteArray answerRead(const SimFrames::HostRequest& request);
     QByteArray answerWrite(const SimFrames::HostRequest& request);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     Identity m_identity;
     QVector<QByteArray> m_telemetry;
     int m_telemetryIndex = 0;

@@ -3,7 +3,7 @@
 #include "ptyspeed.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
+#include <mutex>
 #include <QThread>
 
 #include <cerrno>
@@ -62,7 +62,7 @@ bool PtyDevice::start()
     m_unplugged = false;
     m_runEnded = false;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         m_baud = simTerminalSpeed(m_slave);
         m_baudHistory = {m_baud};
     }
@@ -138,19 +138,19 @@ void PtyDevice::injectBytes(const QByteArray& bytes)
 
 int PtyDevice::currentBaud() const
 {
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     return m_baud;
 }
 
 QVector<int> PtyDevice::baudHistory() const
 {
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     return m_baudHistory;
 }
 
 void PtyDevice::clearBaudHistory()
 {
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     m_baudHistory = {m_baud};
 }
 
@@ -165,7 +165,7 @@ void PtyDevice::baudChanged(int)
 void PtyDevice::queueWrite(const QByteArray& bytes)
 {
     static constexpr int kMaxPending = 1 << 16;
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     if (m_pendingWrite.size() + bytes.size() <= kMaxPending)
         m_pendingWrite.append(bytes);
 }
@@ -204,7 +204,7 @@ void PtyDevice::flushWrites()
 {
     QByteArray pending;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         pending.swap(m_pendingWrite);
     }
     if (pending.isEmpty())
@@ -218,7 +218,7 @@ void PtyDevice::flushWrites()
     }
     if (done < pending.size()) {
         // The terminal's buffer is full (the host does not read): keep the rest for later.
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         m_pendingWrite.prepend(pending.mid(done));
     }
 }
@@ -228,7 +228,7 @@ void PtyDevice::checkBaud()
     const int baud = simTerminalSpeed(m_slave);
     bool changed = false;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         if (baud != m_baud) {
             m_baud = baud;
             m_baudHistory.append(baud);

@@ -2,7 +2,7 @@
 #define PTYDEVICE_H
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 #include <QString>
 #include <QVector>
 
@@ -69,7 +69,7 @@ private:
     void flushWrites();
     void checkBaud();
 
-    mutable QMutex m_ptyMutex;
+    mutable std::mutex m_ptyMutex;
     QByteArray m_pendingWrite;
     int m_baud = 0;
     QVector<int> m_baudHistory;

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QMutex>
+#include <mutex>
 #include <QVector>
 
 #include <functional>
@@ -82,7 +82,7 @@ protected:
 private:
     void sendAt(qint64 dueMs, const QByteArray& bytes);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QxtCardImage m_card;
     bool m_silent = false;
     int m_silentAfter = -1;

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
+#include <mutex>
 #include <QSet>
 #include <QVector>
 
@@ -116,7 +116,7 @@ private:
     QByteArray itemAnswer(uint32_t address, uint32_t remaining, bool inBlock);
     bool findItem(uint32_t address, int* track, int* item) const;
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QVector<Track> m_tracks;
     Identity m_identity;
     bool m_silent = false;

@@ -4,7 +4,7 @@
 #include "ptydevice.h"
 
 #include <QByteArray>
-#include <QMutex>
+#include <mutex>
 #include <QPair>
 #include <QVector>
 
@@ -91,7 +91,7 @@ private:
     void consume();
     void answer(const QByteArray& payload, bool badCrc);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     Identity m_identity;
     QVector<QByteArray> m_packets;
     bool m_answerConnects = true;
