@@ -113,7 +113,7 @@ int BusDeviceSimulator::skippedBytes() const
 QVector<uint16_t> BusDeviceSimulator::lastChannels() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_lastChannels;
+    return detachedCopy(m_lastChannels);
 }
 
 void BusDeviceSimulator::clearCounters()
@@ -170,13 +170,13 @@ void BusDeviceSimulator::setEmptyReadAnswers(int count)
 QVector<QPair<uint16_t, QByteArray>> BusDeviceSimulator::commands() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_commands;
+    return detachedCopy(m_commands);
 }
 
 QVector<SimFrames::HostRequest> BusDeviceSimulator::requestLog(char letter) const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_requestLog.value(letter);
+    return detachedCopy(m_requestLog.value(letter));
 }
 
 static uint32_t bodyU32(const QByteArray& body, int offset)

@@ -6,12 +6,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <mutex>
 #include <QPair>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 // A TAVO Bus device simulated on a pseudo-terminal, for tests of the serial worker and of
 // the device tools. It takes the host's channel and request frames apart with its own

@@ -3,12 +3,12 @@
 #include "ptyspeed.h"
 
 #include <QElapsedTimer>
-#include <mutex>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <pty.h>
@@ -145,7 +145,7 @@ int PtyDevice::currentBaud() const
 QVector<int> PtyDevice::baudHistory() const
 {
     std::unique_lock<std::mutex> locker(m_ptyMutex);
-    return m_baudHistory;
+    return detachedCopy(m_baudHistory);
 }
 
 void PtyDevice::clearBaudHistory()

@@ -2,13 +2,24 @@
 #define PTYDEVICE_H
 
 #include <QByteArray>
-#include <mutex>
 #include <QString>
 #include <QVector>
 
 #include <atomic>
+#include <mutex>
 
 class QThread;
+
+// A copy of a container the device thread keeps, for the test's thread: detached while the
+// lock is held, so that the two threads never share one block (Qt tells a shared block by a
+// relaxed load, which orders nothing).
+template <typename T>
+T detachedCopy(const T& value)
+{
+    T copy = value;
+    copy.detach();
+    return copy;
+}
 
 // A device simulated on a pseudo-terminal. The test hands portName() (the terminal's slave
 // side, such as "/dev/pts/7") to the serial worker; the simulator sits on the master side

@@ -217,7 +217,7 @@ void QxtBoxSimulator::sendMessage(uint8_t id, const QByteArray& data)
 QVector<QxtBoxSimulator::Request> QxtBoxSimulator::requests() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_log;
+    return detachedCopy(m_log);
 }
 
 int QxtBoxSimulator::requestCount(Kind kind) const

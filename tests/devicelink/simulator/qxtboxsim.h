@@ -6,10 +6,10 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <mutex>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 // A terminal box simulated on a pseudo-terminal: it serves the information block, the
 // sector tables and the sectors of a card image that the test builds (QxtCardBuilder),

@@ -2,10 +2,10 @@
 
 #include "imath.h"
 
-#include <mutex>
 #include <QThread>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -212,7 +212,7 @@ void TrakonSimulator::setAnswerFilter(AnswerFilter filter)
 QVector<QByteArray> TrakonSimulator::requests() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_requests;
+    return detachedCopy(m_requests);
 }
 
 int TrakonSimulator::requestCount(uint8_t command) const
@@ -229,13 +229,13 @@ int TrakonSimulator::requestCount(uint8_t command) const
 QByteArray TrakonSimulator::hostBytes() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_hostBytes;
+    return detachedCopy(m_hostBytes);
 }
 
 QVector<QPair<uint32_t, int>> TrakonSimulator::memoryReads() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
-    return m_memoryReads;
+    return detachedCopy(m_memoryReads);
 }
 
 int TrakonSimulator::deviceBaud() const

@@ -5,12 +5,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <mutex>
 #include <QSet>
 #include <QVector>
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 // A TRAKON GPS logger on a pseudo-terminal, for the tests of the GPS-logger import. The
 // line gives every byte the host writes straight back (echo) before the logger answers.

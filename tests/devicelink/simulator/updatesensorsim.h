@@ -4,9 +4,10 @@
 #include "ptydevice.h"
 
 #include <QByteArray>
-#include <mutex>
 #include <QPair>
 #include <QVector>
+
+#include <mutex>
 
 // A sensor in its firmware update mode on a pseudo-terminal, for the tests of the
 // firmware updater. It speaks with the protocol values of the build (the connect
