@@ -45,13 +45,32 @@ bool LogWriter::exec(const QString& statement)
     return q.exec(statement);
 }
 
-int LogWriter::findOrMakeFolder(const NewLog& log, bool* created, QString* error)
+int LogWriter::makeModel(const ModelData& model, QString* error)
+{
+    // The columns the model list writes for a new model.
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("INSERT INTO models (filename, name, rx1, rx2, description, layout) "
+                             "VALUES (?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(notNull(model.filename));
+    q.addBindValue(notNull(model.name));
+    q.addBindValue(model.rx1);
+    q.addBindValue(model.rx2);
+    q.addBindValue(notNull(model.description));
+    q.addBindValue(model.layout);
+    if (!q.exec()) {
+        *error = q.lastError().text();
+        return 0;
+    }
+    return q.lastInsertId().toInt();
+}
+
+int LogWriter::findOrMakeFolder(int modelId, const NewLog& log, bool* created, QString* error)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT id FROM folders WHERE parentId IS NULL AND modelId = ? AND name = ? "
                              "ORDER BY id LIMIT 1"));
-    q.addBindValue(log.modelId);
+    q.addBindValue(modelId);
     q.addBindValue(log.folderName);
     if (!q.exec()) {
         *error = q.lastError().text();
@@ -62,7 +81,7 @@ int LogWriter::findOrMakeFolder(const NewLog& log, bool* created, QString* error
     q.finish();
     QSqlQuery insert(m_db);
     insert.prepare(QStringLiteral("INSERT INTO folders (parentId, modelId, name) VALUES (NULL, ?, ?)"));
-    insert.addBindValue(log.modelId);
+    insert.addBindValue(modelId);
     insert.addBindValue(log.folderName);
     if (!insert.exec()) {
         *error = insert.lastError().text();
@@ -95,7 +114,8 @@ StoredLog LogWriter::write(const NewLog& log)
         result.error = m_db.lastError().text();
         return result;
     }
-    if (log.modelId <= 0) {
+    const bool newModel = log.createModel && log.modelId == 0;
+    if (log.modelId <= 0 && !newModel) {
         result.error = QStringLiteral("no model");
         return result;
     }
@@ -117,11 +137,18 @@ StoredLog LogWriter::write(const NewLog& log)
         return failed;
     };
 
-    int folderId = log.folderId;
+    int modelId = log.modelId;
+    if (newModel) {
+        QString error;
+        modelId = makeModel(log.newModel, &error);
+        if (modelId <= 0)
+            return fail(StoredLog::ModelFailed, error);
+    }
+    int folderId = newModel ? 0 : log.folderId;
     bool folderCreated = false;
     if (folderId == 0 && !log.folderName.isEmpty()) {
         QString error;
-        folderId = findOrMakeFolder(log, &folderCreated, &error);
+        folderId = findOrMakeFolder(modelId, log, &folderCreated, &error);
         if (folderId == 0)
             return fail(StoredLog::FolderFailed, error);
     } else if (folderId != 0) {
@@ -132,7 +159,7 @@ StoredLog LogWriter::write(const NewLog& log)
         q.addBindValue(folderId);
         if (!q.exec())
             return fail(StoredLog::LogFailed, q.lastError().text());
-        if (!q.next() || q.value(0).toInt() != log.modelId)
+        if (!q.next() || q.value(0).toInt() != modelId)
             return fail(StoredLog::LogFailed, QStringLiteral("no such folder of the model"));
     }
 
@@ -140,7 +167,7 @@ StoredLog LogWriter::write(const NewLog& log)
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("INSERT INTO logs (modelId, folderId, filename, comment, lengthms, dateCreated) "
                              "VALUES (?, ?, ?, ?, 0, ?)"));
-    q.addBindValue(log.modelId);
+    q.addBindValue(modelId);
     q.addBindValue(folderId == 0 ? QVariant(QVariant::Int) : QVariant(folderId));
     q.addBindValue(notNull(log.fileName));
     q.addBindValue(notNull(log.comment));
@@ -162,6 +189,8 @@ StoredLog LogWriter::write(const NewLog& log)
     if (!m_db.commit())
         return fail(StoredLog::LogFailed, m_db.lastError().text());
     result.logId = id;
+    result.modelId = modelId;
+    result.modelCreated = newModel;
     result.folderId = folderId;
     result.folderCreated = folderCreated;
     result.failure = StoredLog::NoFailure;

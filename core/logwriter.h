@@ -1,6 +1,8 @@
 #ifndef LOGWRITER_H
 #define LOGWRITER_H
 
+#include "databaserecords.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QMetaType>
@@ -12,6 +14,10 @@
 struct NewLog
 {
     int modelId = 0;
+    // With createModel (and modelId 0) the model is made with the log, from the name,
+    // file name, description, receivers and layout of newModel.
+    bool createModel = false;
+    ModelData newModel;
     // The folder the log goes into; 0 with an empty folderName for the model's top level,
     // 0 with a folderName for the model's top-level folder of that name (made when there
     // is none).
@@ -31,9 +37,12 @@ struct StoredLog
     {
         NoFailure,
         FolderFailed, // the folder named by NewLog::folderName could not be made
-        LogFailed
+        LogFailed,
+        ModelFailed   // the new model could not be made
     };
     int logId = 0;     // 0 when nothing was stored
+    int modelId = 0;   // the model the log went to
+    bool modelCreated = false;
     int folderId = 0;  // the folder the log went into (0: the top level)
     bool folderCreated = false;
     Failure failure = NoFailure;
@@ -68,7 +77,8 @@ private:
     LogWriter& operator=(const LogWriter&) = delete;
 
     bool exec(const QString& statement);
-    int findOrMakeFolder(const NewLog& log, bool* created, QString* error);
+    int findOrMakeFolder(int modelId, const NewLog& log, bool* created, QString* error);
+    int makeModel(const ModelData& model, QString* error);
 
     QString m_name;
     QSqlDatabase m_db;

@@ -24,21 +24,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-
-QSqlField sqlField(const QString& name, const QVariant& value)
-{
-    QSqlField f(name, value.type());
-    f.setValue(value);
-    return f;
-}
-
-} // namespace
 
 SyncLogsSyncPage::SyncLogsSyncPage(QWidget* parent)
     : QWizardPage(parent)
@@ -272,42 +259,6 @@ void SyncLogsSyncPage::syncLogs()
     emit completeChanged();
 }
 
-bool SyncLogsSyncPage::submitNewModel(ModelData& model)
-{
-    DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
-    ModelTableModel* models = db ? db->getModelsModel() : nullptr;
-    if (!models) {
-        qCCritical(lcTransmitter, "Database not initialized!");
-        return false;
-    }
-    QSqlRecord record;
-    record.append(sqlField(QStringLiteral("filename"), model.filename.isNull() ? QString("") : model.filename));
-    record.append(sqlField(QStringLiteral("name"), model.name.isNull() ? QString("") : model.name));
-    record.append(sqlField(QStringLiteral("rx1"), model.rx1));
-    record.append(sqlField(QStringLiteral("rx2"), model.rx2));
-    record.append(sqlField(QStringLiteral("description"), model.description.isNull() ? QString("") : model.description));
-    record.append(sqlField(QStringLiteral("layout"), model.layout));
-    if (!models->insertRecord(-1, record) || !models->submitAll())
-        return false;
-    // The table is sorted by name once the row is written: the new model is the newest
-    // row of that name.
-    while (models->canFetchMore())
-        models->fetchMore();
-    const int nameColumn = models->fieldIndex(QStringLiteral("name"));
-    int newest = 0;
-    for (int row = 0; row < models->rowCount(); ++row) {
-        const int id = models->getId(models->index(row, 0));
-        if (id > newest && models->index(row, nameColumn).data(Qt::EditRole).toString() == record.value(1).toString())
-            newest = id;
-    }
-    if (newest <= 0)
-        return false;
-    const ModelData stored = db->getModelById(newest);
-    model = stored.id == newest ? stored : model;
-    model.id = newest;
-    return true;
-}
-
 QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name, int id)
 {
     DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
@@ -329,33 +280,27 @@ QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name, int id
     return QModelIndex();
 }
 
-bool SyncLogsSyncPage::prepareLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::Target* target,
-                                  SyncWorker::ErrorType* type, QString* message)
+SyncWorker::Target SyncLogsSyncPage::targetFor(int item, const SyncWorker::LoadedLog& log)
 {
+    SyncWorker::Target target;
     Entry& entry = m_entries[item];
     if (entry.row.isValid())
         entry.modelPosition = m_logs->modelPosition(entry.row);
     else if (entry.modelPosition < 0)
         entry.modelPosition = m_logs->positionForName(log.modelName);
-    const int position = entry.modelPosition;
-    ModelData model = m_logs->modelAt(position);
-    if (model.id <= 0) {
-        if (!submitNewModel(model)) {
-            qCDebug(lcTransmitter, "Unable to create model in database");
-            *type = SyncWorker::FatalError;
-            *message = tr("There was an error during creating a model in database.");
-            return false;
-        }
-        // Every other log of that proposed model goes to the model now stored.
-        m_logs->setModelAt(position, model);
-    }
+    const ModelData model = m_logs->modelAt(entry.modelPosition);
     // The worker writes the log, and the folder when the model has none of that name yet,
-    // together: a failure leaves no row behind, so a retry stores one.
-    target->modelId = model.id;
-    target->folderName = log.dateTime.toString(QStringLiteral("yyyy/MM/dd"));
-    const QModelIndex folder = logFolder(model.id, target->folderName);
-    target->folderId = folder.isValid() ? Config::db()->getFoldersModel()->getFolderId(folder) : 0;
-    return true;
+    // and a proposed model, together: a failure leaves no row behind, so a retry stores one.
+    target.folderName = log.dateTime.toString(QStringLiteral("yyyy/MM/dd"));
+    if (model.id <= 0) {
+        target.createModel = true;
+        target.newModel = model;
+        return target;
+    }
+    target.modelId = model.id;
+    const QModelIndex folder = logFolder(model.id, target.folderName);
+    target.folderId = folder.isValid() ? Config::db()->getFoldersModel()->getFolderId(folder) : 0;
+    return target;
 }
 
 void SyncLogsSyncPage::showNoneChosen()
@@ -375,13 +320,23 @@ void SyncLogsSyncPage::onLogCreated(int item, const SyncWorker::LoadedLog& log)
 {
     if (!m_worker || m_worker->isAborted() || !m_logs || item < 0 || item >= m_entries.size())
         return;
-    SyncWorker::ErrorType type = SyncWorker::ItemError;
-    QString message;
-    SyncWorker::Target target;
-    if (prepareLog(item, log, &target, &type, &message))
-        m_worker->storeInto(item, target);
-    else
-        onSyncError(type, message);
+    m_worker->storeInto(item, targetFor(item, log));
+}
+
+void SyncLogsSyncPage::onModelCreated(DatabaseManager* db, int item, int modelId)
+{
+    if (ModelTableModel* models = db->getModelsModel())
+        models->select();
+    if (!m_logs || item < 0 || item >= m_entries.size())
+        return;
+    const int position = m_entries.at(item).modelPosition;
+    ModelData model = db->getModelById(modelId);
+    if (model.id != modelId) {
+        model = m_logs->modelAt(position);
+        model.id = modelId;
+    }
+    // Every other log of that proposed model goes to the model now stored.
+    m_logs->setModelAt(position, model);
 }
 
 void SyncLogsSyncPage::onLogStored(int item, const NewLog& log, const StoredLog& stored)
@@ -389,6 +344,8 @@ void SyncLogsSyncPage::onLogStored(int item, const NewLog& log, const StoredLog&
     if (stored.ok()) {
         // Stored even when the import was aborted meanwhile: the tree shows it.
         if (DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr) {
+            if (stored.modelCreated)
+                onModelCreated(db, item, stored.modelId);
             const QModelIndex parent =
                 stored.folderCreated ? QModelIndex() : logFolder(log.modelId, log.folderName, stored.folderId);
             db->addStoredLog(parent, log, stored);
@@ -400,6 +357,9 @@ void SyncLogsSyncPage::onLogStored(int item, const NewLog& log, const StoredLog&
         return;
     if (stored.ok()) {
         m_worker->Continue();
+    } else if (stored.failure == StoredLog::ModelFailed) {
+        qCDebug(lcTransmitter, "Unable to create model in database");
+        onSyncError(SyncWorker::FatalError, tr("There was an error during creating a model in database."));
     } else if (stored.failure == StoredLog::FolderFailed) {
         qCDebug(lcTransmitter, "Unable to create the log folder in database");
         onSyncError(SyncWorker::ItemError, tr("Unable to create the log folder in database"));

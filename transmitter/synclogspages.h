@@ -15,6 +15,7 @@
 
 class QProgressBar;
 
+class DatabaseManager;
 class TransmitterLogsView;
 
 // Lists the transmitter's logs by day; "Synchronize" imports the ticked ones into the log
@@ -79,11 +80,11 @@ private:
     SyncLogCollector collector();
     void listRows(const QModelIndex& row, const QString& path, QHash<QString, Qt::CheckState>* states);
     QVector<Entry> entriesFor(const QVector<SyncWorker::Item>& items) const;
-    // Where one loaded log goes (its model made when it is a proposed one); false with the
-    // error's type and text when it cannot go anywhere.
-    bool prepareLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::Target* target,
-                    SyncWorker::ErrorType* type, QString* message);
-    bool submitNewModel(ModelData& model);
+    // Where one loaded log goes (its model made with it when it is a proposed one).
+    SyncWorker::Target targetFor(int item, const SyncWorker::LoadedLog& log);
+    // A proposed model was stored with item's log: the list shows it, and the other logs
+    // proposed for it go to it.
+    void onModelCreated(DatabaseManager* db, int item, int modelId);
     // The model's first top-level folder of that name (and of that id, unless 0); invalid
     // when there is none.
     QModelIndex logFolder(int modelId, const QString& name, int id = 0);

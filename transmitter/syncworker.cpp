@@ -152,6 +152,8 @@ void SyncWorker::startWorker()
                     writer = std::make_unique<LogWriter>(m_databasePath);
                 NewLog newLog;
                 newLog.modelId = target.modelId;
+                newLog.createModel = target.createModel;
+                newLog.newModel = target.newModel;
                 newLog.folderId = target.folderId;
                 newLog.folderName = target.folderName;
                 newLog.fileName = log.name;
@@ -162,6 +164,8 @@ void SyncWorker::startWorker()
                 log.blob.clear();
                 const StoredLog stored = writer->write(newLog);
                 newLog.blob.clear();
+                if (stored.ok())
+                    newLog.modelId = stored.modelId;
                 bool told = false;
                 answer = ask([&] {
                     told = true;

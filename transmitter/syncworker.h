@@ -58,6 +58,8 @@ public:
         int modelId = 0;
         int folderId = 0;
         QString folderName;
+        bool createModel = false; // a proposed model, made with the log
+        ModelData newModel;
     };
 
     // databasePath: the program database the logs are written into.

@@ -611,6 +611,7 @@ void TestDatabaseRecords::logWriterStoresOnItsThread_data()
     QTest::newRow("folder by id") << "id";
     QTest::newRow("folder by name, made") << "new name";
     QTest::newRow("folder by name, existing") << "name";
+    QTest::newRow("new model, folder made") << "new model";
 }
 
 void TestDatabaseRecords::logWriterStoresOnItsThread()
@@ -631,9 +632,14 @@ void TestDatabaseRecords::logWriterStoresOnItsThread()
 
     const QByteArray text = nativeLogText(2000);
     NewLog log;
-    log.modelId = model;
+    log.modelId = where == "new model" ? 0 : model;
+    log.createModel = where == "new model";
+    log.newModel.name = QStringLiteral("Glider");
+    log.newModel.description = QStringLiteral("proposed");
+    log.newModel.rx2 = 7;
+    log.newModel.layout = "{\"docks\":[]}";
     log.folderId = where == "id" ? folder : 0;
-    log.folderName = where.contains("name") ? QStringLiteral("2024/05/01") : QString();
+    log.folderName = where.contains("name") || where == "new model" ? QStringLiteral("2024/05/01") : QString();
     log.fileName = QStringLiteral("10-00-00");
     log.comment = QStringLiteral("first flight");
     log.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
@@ -642,32 +648,44 @@ void TestDatabaseRecords::logWriterStoresOnItsThread()
     StoredLog stored;
     writeOnThread(log, &stored);
     QVERIFY2(stored.ok(), qPrintable(stored.error));
-    QCOMPARE(stored.folderCreated, where == "new name");
-    if (where == "new name")
+    const bool madeFolder = where == "new name" || where == "new model";
+    QCOMPARE(stored.folderCreated, madeFolder);
+    if (madeFolder)
         QVERIFY(stored.folderId > 0 && stored.folderId != folder);
     else
         QCOMPARE(stored.folderId, folder);
+    QCOMPARE(stored.modelCreated, where == "new model");
+    if (where == "new model") {
+        QVERIFY(stored.modelId > other);
+        QCOMPARE(sql(QStringLiteral("SELECT name || '|' || filename || '|' || description || '|' || rx1 || '|' || rx2 "
+                                    "|| '|' || CAST(layout AS TEXT) FROM models WHERE id = %1")
+                         .arg(stored.modelId)),
+                 QStringLiteral("Glider||proposed|0|7|{\"docks\":[]}"));
+        log.modelId = stored.modelId;
+    } else {
+        QCOMPARE(stored.modelId, model);
+    }
 
     // An independent reader sees the committed row and its content.
     QCOMPARE(sql(QStringLiteral("SELECT modelId || '|' || ifnull(folderId, 'top') || '|' || filename || '|' || comment "
                                 "|| '|' || lengthms || '|' || dateCreated FROM logs")),
              QStringLiteral("%1|%2|10-00-00|first flight|199901|2024-05-01T10:00:00.000")
-                 .arg(model)
+                 .arg(stored.modelId)
                  .arg(stored.folderId ? QString::number(stored.folderId) : QStringLiteral("top")));
     bool ok = false;
     QCOMPARE(sqlitecli::inflatedBlob(dbPath(), QStringLiteral("SELECT hex(data) FROM logs"), &ok), text);
     QVERIFY(ok);
-    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM folders WHERE modelId = %1").arg(model)),
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM folders WHERE modelId = %1").arg(stored.modelId)),
              where == "top" ? QStringLiteral("0") : QStringLiteral("1"));
 
     // The tree shows it as the database has it, without storing anything itself.
     const int rows = tree->rowCount();
-    const QModelIndex parent = where == "top" || where == "new name" ? QModelIndex() : tree->index(1, 0);
+    const QModelIndex parent = where == "top" || madeFolder ? QModelIndex() : tree->index(1, 0);
     const QModelIndex row = m_db->addStoredLog(parent, log, stored);
     QVERIFY(row.isValid());
     QCOMPARE(tree->getFileId(row), stored.logId);
     QCOMPARE(row.data().toString(), QStringLiteral("10-00-00"));
-    QCOMPARE(tree->rowCount(), rows + (where == "top" || where == "new name" ? 1 : 0));
+    QCOMPARE(tree->rowCount(), rows + (where == "top" || madeFolder ? 1 : 0));
     QCOMPARE(tree->getFolderId(row), stored.folderId);
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("1"));
     const QByteArray shown = m_db->getLogFileById(tree->getFileId(row));
@@ -695,6 +713,12 @@ void TestDatabaseRecords::logWriterFailureLeavesNothing_data()
                                        "SELECT RAISE(ABORT, 'no folder'); END"
                                     << false << int(StoredLog::FolderFailed);
     QTest::newRow("folder of another model") << QString() << true << int(StoredLog::LogFailed);
+    QTest::newRow("new model refused") << "CREATE TRIGGER refuse BEFORE INSERT ON models BEGIN "
+                                          "SELECT RAISE(ABORT, 'no model'); END"
+                                       << false << int(StoredLog::ModelFailed);
+    QTest::newRow("new model, content refused") << "CREATE TRIGGER refuse BEFORE UPDATE OF data ON logs BEGIN "
+                                                   "SELECT RAISE(ABORT, 'disk full'); END"
+                                                << false << int(StoredLog::LogFailed);
 }
 
 void TestDatabaseRecords::logWriterFailureLeavesNothing()
@@ -709,9 +733,12 @@ void TestDatabaseRecords::logWriterFailureLeavesNothing()
     if (!trigger.isEmpty())
         QVERIFY(sqlitecli::exec(dbPath(), trigger));
     const QString folders = sql(QStringLiteral("SELECT count(*) FROM folders"));
+    const bool newModel = QByteArray(QTest::currentDataTag()).startsWith("new model");
 
     NewLog log;
-    log.modelId = model;
+    log.modelId = newModel ? 0 : model;
+    log.createModel = newModel;
+    log.newModel.name = QStringLiteral("Glider");
     log.folderId = otherModelsFolder ? tree->getFolderId(tree->index(0, 0)) : 0;
     log.folderName = otherModelsFolder ? QString() : QStringLiteral("2024/05/01");
     log.fileName = QStringLiteral("a");
@@ -721,8 +748,9 @@ void TestDatabaseRecords::logWriterFailureLeavesNothing()
     writeOnThread(log, &stored);
     QVERIFY(!stored.ok());
     QCOMPARE(int(stored.failure), failure);
-    // The folder made for the log went with it.
+    // The folder and the model made for the log went with it.
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("0"));
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM models")), QStringLiteral("2"));
     QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM folders")), folders);
     QVERIFY(!m_db->addStoredLog(QModelIndex(), log, stored).isValid());
     QCOMPARE(tree->rowCount(), 1);

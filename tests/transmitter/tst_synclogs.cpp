@@ -82,6 +82,7 @@ private slots:
     void importsEachLogOnce();
     void importTakesTickedLogsNotStored();
     void databaseFailureThenRetry();
+    void refusedModelEndsTheImport();
     void importWaitsForTheDiskWithoutFreezing();
     void volumeRemovedMidImport();
     void closeDuringImport();
@@ -260,8 +261,11 @@ void TestSyncLogs::importsEachLogOnce()
     const QString file = dbFile();
     QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM logs"), QString("500"));
     QCOMPARE(sqlitecli::value(file, "SELECT count(DISTINCT dateCreated) FROM logs"), QString("500"));
-    // "Beta" was proposed by 250 logs and created once.
+    // "Beta" was proposed by 250 logs and created once; the model list shows it.
     QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM models"), QString("2"));
+    ModelTableModel* models = Config::db()->getModelsModel();
+    QCOMPARE(models->rowCount(), 2);
+    QCOMPARE(models->index(1, models->fieldIndex("name")).data().toString(), QString("Beta"));
     QStringList expected;
     for (int d = 1; d <= 5; ++d) {
         for (const char* model : {"Alpha", "Beta"})
@@ -365,6 +369,29 @@ void TestSyncLogs::databaseFailureThenRetry()
              qPrintable(boxes(answerer).first().text));
     QCOMPARE(sqlitecli::lines(dbFile(), "SELECT filename, count(*) FROM logs GROUP BY filename ORDER BY filename"),
              QStringList({"10-00-00|1", "10-01-00|1", "10-02-00|1"}));
+}
+
+void TestSyncLogs::refusedModelEndsTheImport()
+{
+    // The second log proposes "Beta", which the database refuses: the import ends with the
+    // note, and the log that would have gone to it is not stored either.
+    QVERIFY(writeLogs(1, 3));
+    QVERIFY(sqlitecli::exec(dbFile(), "CREATE TRIGGER refuse BEFORE INSERT ON models "
+                                      "BEGIN SELECT RAISE(ABORT, 'no model'); END;"));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard || !m_wizard->isVisible(), 30000);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(boxes(answerer).first().text, QString("There was an error during creating a model in database."));
+    QCOMPARE(sqlitecli::lines(dbFile(), "SELECT l.filename || '|' || m.name FROM logs l JOIN models m ON l.modelId = m.id"),
+             QStringList({"10-00-00|Alpha"}));
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(*) FROM models"), QString("1"));
+    QCOMPARE(Config::db()->getModelsModel()->rowCount(), 1);
 }
 
 namespace {
