@@ -3,8 +3,9 @@
 //
 //   xvfb-run -a build/benchmarks/bench_logsync [logs] [kilobytes]
 //
-// Reports the import's wall time and the event loop's worst and 99th percentile delay
-// behind a 10 ms timer. The volume and the database go to a temporary folder under TMPDIR
+// Reports the import's wall time, the event loop's worst and 99th percentile delay
+// behind a 10 ms timer, and the GUI thread's CPU time in that worst tick and at most in
+// one tick. The volume and the database go to a temporary folder under TMPDIR
 // (TMPDIR=/dev/shm takes the disk's flushes out: each stored log is one committed
 // transaction, written by the import's worker thread).
 
@@ -118,15 +119,29 @@ int main(int argc, char** argv)
     const int chosen = page->collectLogs().size();
     const double collectMs = double(collect.nsecsElapsed()) / 1e6;
 
-    // The event loop's delay behind a 10 ms timer.
+    // The event loop's delay behind a 10 ms timer, and the GUI thread's own CPU time
+    // between two ticks (a delay without it was a wait for a processor).
     QVector<double> delays;
+    double worstDelay = -1;
+    double worstDelayCpu = 0;
+    double worstCpu = 0;
     QElapsedTimer tick;
+    double tickCpu = bench::threadCpuSeconds();
     QTimer probe;
     probe.setTimerType(Qt::PreciseTimer);
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        delays.append(qMax(0.0, double(tick.nsecsElapsed()) / 1e6 - 10.0));
+        const double delay = qMax(0.0, double(tick.nsecsElapsed()) / 1e6 - 10.0);
+        const double now = bench::threadCpuSeconds();
+        const double cpu = (now - tickCpu) * 1e3;
+        delays.append(delay);
+        if (delay > worstDelay) {
+            worstDelay = delay;
+            worstDelayCpu = cpu;
+        }
+        worstCpu = qMax(worstCpu, cpu);
         tick.restart();
+        tickCpu = now;
     });
 
     QEventLoop loop;
@@ -139,6 +154,7 @@ int main(int argc, char** argv)
     const double start = bench::wallSeconds();
     const double cpuStart = bench::cpuSeconds();
     tick.start();
+    tickCpu = bench::threadCpuSeconds();
     probe.start();
     done.start();
     wizard->button(QWizard::CommitButton)->click();
@@ -159,6 +175,8 @@ int main(int argc, char** argv)
         << " s cpu, " << QString::number(logs / seconds, 'f', 1) << " logs/s\n";
     out << "event loop delay: worst " << QString::number(worst, 'f', 1) << " ms, p99 "
         << QString::number(p99, 'f', 1) << " ms (" << delays.size() << " ticks)\n";
+    out << "GUI thread CPU: in the worst delay's tick " << QString::number(worstDelayCpu, 'f', 1)
+        << " ms, most in one tick " << QString::number(worstCpu, 'f', 1) << " ms\n";
     out << "collecting " << chosen << " chosen logs: " << QString::number(collectMs, 'f', 1) << " ms\n";
     delete wizard;
     return stored == logs ? 0 : 2;
