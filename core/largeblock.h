@@ -13,9 +13,15 @@
 // elsewhere nothing).
 void adviseHugePages(void* data, size_t bytes);
 
+// Maps the whole pages of a block of 64 KiB or more in one call, before it is filled
+// (Linux 5.14 and later; elsewhere nothing). In a virtual machine a page fault can cost
+// tens of microseconds, and a block of megabytes has thousands of pages.
+void populatePages(void* data, size_t bytes);
+
 // Makes room for n elements in v, at least doubling its capacity, so that appending one
-// at a time stays linear. A large new block is advised for huge pages before the elements
-// are copied into it: growing a vector of megabytes copies it all into fresh memory.
+// at a time stays linear. A large new block is advised for huge pages and mapped before
+// the elements are copied into it: growing a vector of megabytes copies it all into fresh
+// memory.
 template <typename T>
 void reserveLarge(QVector<T>& v, int n)
 {
@@ -26,6 +32,7 @@ void reserveLarge(QVector<T>& v, int n)
     QVector<T> bigger;
     bigger.reserve(int(wanted));
     adviseHugePages(bigger.data(), size_t(bigger.capacity()) * sizeof(T));
+    populatePages(bigger.data(), size_t(bigger.capacity()) * sizeof(T));
     for (const T& e : qAsConst(v))
         bigger.append(e);
     v.swap(bigger);

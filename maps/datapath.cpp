@@ -42,6 +42,27 @@ QColor blend(const QColor& low, const QColor& high, double f)
                   blendComponent(low.blue(), high.blue(), f), 255);
 }
 
+// The 8-bit components a blend reads, taken once for a whole segment.
+struct Components
+{
+    explicit Components(const QColor& c)
+        : red(c.red())
+        , green(c.green())
+        , blue(c.blue())
+    {
+    }
+    int red;
+    int green;
+    int blue;
+};
+
+// The same colour as blend's, as the cache keeps it.
+QRgba64 blendEntry(const Components& low, const Components& high, double f)
+{
+    return QRgba64::fromRgba(quint8(blendComponent(low.red, high.red, f)), quint8(blendComponent(low.green, high.green, f)),
+                             quint8(blendComponent(low.blue, high.blue, f)), 255);
+}
+
 } // namespace
 
 void DataPath::clear()
@@ -180,14 +201,11 @@ int DataPath::findCachePosition(int timestamp) const
     return found;
 }
 
-MapsPointCombined DataPath::findPoint(int timestamp) const
+MapsCacheEntry DataPath::findPoint(int timestamp) const
 {
-    if (m_cache.isEmpty()) {
-        MapsPointCombined none;
-        none.color = QColor();
-        return none;
-    }
-    MapsPointCombined p = m_cache.at(findCachePosition(timestamp));
+    if (m_cache.isEmpty())
+        return MapsCacheEntry();
+    MapsCacheEntry p = m_cache.at(findCachePosition(timestamp));
     p.point += QPointF(m_offsetX, m_offsetY);
     return p;
 }
@@ -214,22 +232,22 @@ bool DataPath::isCacheValid() const
         return true;
     if (m_cache.isEmpty())
         return false;
-    const MapsPointCombined& c = m_cache.first();
+    const MapsPointCombined& c = m_cacheStart;
     const MapsPointCombined& p = m_points.at(m_firstValid);
     return sameDouble(c.position.latitude, p.position.latitude) && sameDouble(c.position.longitude, p.position.longitude)
            && sameDouble(c.value, p.value) && std::abs(c.point.x() - p.point.x()) <= 1e-12
            && std::abs(c.point.y() - p.point.y()) <= 1e-12 && c.timestamp == p.timestamp && c.color == p.color;
 }
 
-void DataPath::appendToCache(const MapsPointCombined& p) const
+void DataPath::appendToCache(QPointF point, QRgba64 color, int timestamp) const
 {
-    m_box.minX = qMin(m_box.minX, floorToInt(p.point.x()));
-    m_box.minY = qMin(m_box.minY, floorToInt(p.point.y()));
-    m_box.maxX = qMax(m_box.maxX, ceilToInt(p.point.x()));
-    m_box.maxY = qMax(m_box.maxY, ceilToInt(p.point.y()));
+    m_box.minX = qMin(m_box.minX, floorToInt(point.x()));
+    m_box.minY = qMin(m_box.minY, floorToInt(point.y()));
+    m_box.maxX = qMax(m_box.maxX, ceilToInt(point.x()));
+    m_box.maxY = qMax(m_box.maxY, ceilToInt(point.y()));
     if (m_cache.size() == m_cache.capacity())
         reserveLarge(m_cache, m_cache.size() + 1);
-    m_cache.append(p);
+    m_cache.append(MapsCacheEntry{point, color, timestamp});
 }
 
 void DataPath::clearCache() const
@@ -277,7 +295,8 @@ void DataPath::updateCache() const
     // faulting it in page by page costs more than computing the entries.
     reserveLarge(m_cache, int(qMin(estimate * 1.05 + 16.0, 50.0e6)));
     reserveLarge(m_kept, m_points.size());
-    appendToCache(m_points.at(m_firstValid));
+    m_cacheStart = m_points.at(m_firstValid);
+    appendToCache(m_cacheStart.point, m_cacheStart.color.rgba64(), m_cacheStart.timestamp);
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
     buildFrom(m_firstValid);
 }
@@ -316,18 +335,15 @@ void DataPath::buildFrom(int i) const
             }
             const QPointF p0 = m_points.at(previousValidPosition(i)).point;
             const QPointF p3 = m_points.at(nextValidPosition(j)).point;
+            const Components low(pi.color);
+            const Components high(pj.color);
             for (int k = 1; k <= count; ++k) {
                 const double t = k * step;
-                MapsPointCombined q;
-                q.point = getCatmull(t, p0, pi.point, pj.point, p3);
-                q.timestamp = roundToInt32(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t);
-                q.value = pi.value + (pj.value - pi.value) * t;
-                q.color = blend(pi.color, pj.color, t);
-                q.valid = false;
-                appendToCache(q);
+                appendToCache(getCatmull(t, p0, pi.point, pj.point, p3), blendEntry(low, high, t),
+                              roundToInt32(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t));
             }
         }
-        appendToCache(pj);
+        appendToCache(pj.point, pj.color.rgba64(), pj.timestamp);
         m_kept.append(Kept{j, m_cache.size(), m_box});
         i = j;
     }

@@ -214,7 +214,7 @@ void DataPathImage::generateTile(DataPathImageTile& t)
         return;
     t.image.fill(Qt::transparent);
     t.generated = true;
-    const QVector<MapsPointCombined>& cache = m_path->cache();
+    const QVector<MapsCacheEntry>& cache = m_path->cache();
     if (cache.size() < 2)
         return;
 
@@ -236,14 +236,14 @@ void DataPathImage::generateTile(DataPathImageTile& t)
         const int from = qMax(run.first, first + 1);
         const int to = qMin(run.last + 1, last);
         for (int k = from; k <= to; ++k) {
-            const MapsPointCombined& a = cache.at(k - 1);
-            const MapsPointCombined& c = cache.at(k);
+            const MapsCacheEntry& a = cache.at(k - 1);
+            const MapsCacheEntry& c = cache.at(k);
             const QPointF pa = a.point + shift;
             const QPointF pc = c.point + shift;
             if (m_style.customLineColor) {
                 QLinearGradient gradient(pa, pc);
-                gradient.setColorAt(0, a.color);
-                gradient.setColorAt(1, c.color);
+                gradient.setColorAt(0, QColor::fromRgba64(a.color));
+                gradient.setColorAt(1, QColor::fromRgba64(c.color));
                 pen.setBrush(gradient);
                 p.setPen(pen);
             }
@@ -309,7 +309,7 @@ void DataPathImage::loadTilesTimeintervals()
     // Entries from here on were made again (live points): the tiles that draw a segment
     // ending there are rendered again even where their runs stay.
     const int changed = m_path->takeCacheChanges();
-    const QVector<MapsPointCombined>& cache = m_path->cache();
+    const QVector<MapsCacheEntry>& cache = m_path->cache();
     qint64 x1, y1, x2, y2;
     m_path->boundingBox(&x1, &y1, &x2, &y2);
     const QPoint offset = m_path->offset();
@@ -319,7 +319,7 @@ void DataPathImage::loadTilesTimeintervals()
     qint64 previousX = 0;
     qint64 previousY = 0;
     for (int k = 0; k < cache.size(); ++k) {
-        const MapsPointCombined& e = cache.at(k);
+        const MapsCacheEntry& e = cache.at(k);
         const qint64 X = nearest(e.point.x() + offset.x());
         const qint64 Y = nearest(e.point.y() + offset.y());
         const qint64 column = (X - x1) >> 7;

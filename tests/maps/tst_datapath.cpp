@@ -475,7 +475,7 @@ void TestDataPath::trackCrossesTileBordersWithoutGaps()
     const QImage target = painted(image, QSize(500, 500));
     QVERIFY(image.layoutSize().width() > 128 || image.layoutSize().height() > 128);
     // Every pixel under the line between two drawn points is red.
-    const QVector<MapsPointCombined>& cache = path.cache();
+    const QVector<MapsCacheEntry>& cache = path.cache();
     QVERIFY(cache.size() >= 2);
     const QPointF shift(path.offset());
     for (int k = 1; k < cache.size(); ++k) {
@@ -572,7 +572,7 @@ void TestDataPath::zoomBackAndForthKeepsTrack()
     const QPoint pan(-9000000, -5600000);
     const QSize size(1200, 800);
     path.zoom(pan, 16);
-    const QVector<MapsPointCombined> first = path.cache();
+    const QVector<MapsCacheEntry> first = path.cache();
     const QRect box = path.boundingRect();
     DataPathImage image;
     image.setDataPath(path);
