@@ -19,9 +19,8 @@ void adviseHugePages(void* data, size_t bytes);
 void populatePages(void* data, size_t bytes);
 
 // Makes room for n elements in v, at least doubling its capacity, so that appending one
-// at a time stays linear. A large new block is advised for huge pages and mapped before
-// the elements are copied into it: growing a vector of megabytes copies it all into fresh
-// memory.
+// at a time stays linear. A large new block is advised for huge pages before the elements
+// are copied into it: growing a vector of megabytes copies it all into fresh memory.
 template <typename T>
 void reserveLarge(QVector<T>& v, int n)
 {
@@ -32,7 +31,6 @@ void reserveLarge(QVector<T>& v, int n)
     QVector<T> bigger;
     bigger.reserve(int(wanted));
     adviseHugePages(bigger.data(), size_t(bigger.capacity()) * sizeof(T));
-    populatePages(bigger.data(), size_t(bigger.capacity()) * sizeof(T));
     for (const T& e : qAsConst(v))
         bigger.append(e);
     v.swap(bigger);

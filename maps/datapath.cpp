@@ -31,9 +31,26 @@ qint64 distance(const QPointF& a, const QPointF& b)
     return qint64(d);
 }
 
+// roundToInt32 without a library call for the values a track has, well inside the range.
+int roundNear(double v)
+{
+    const double a = std::abs(v);
+    if (!(a < 1.0e9))
+        return roundToInt32(v);
+    int r = int(a);
+    r += a - r >= 0.5 ? 1 : 0;
+    return v < 0 ? -r : r;
+}
+
 int blendComponent(int low, int high, double f)
 {
-    return qBound(0, roundToInt32(low + (high - low) * f), 255);
+    return qBound(0, roundNear(low + (high - low) * f), 255);
+}
+
+// A broken value counts as 0 in the box, as floorToInt and ceilToInt take it.
+double boxValue(double v)
+{
+    return std::isnan(v) ? 0.0 : v;
 }
 
 QColor blend(const QColor& low, const QColor& high, double f)
@@ -250,6 +267,48 @@ void DataPath::appendToCache(QPointF point, QRgba64 color, int timestamp) const
     m_cache.append(MapsCacheEntry{point, color, timestamp});
 }
 
+void DataPath::appendSegment(int i, int j, int count, double step) const
+{
+    const MapsPointCombined& pi = m_points.at(i);
+    const MapsPointCombined& pj = m_points.at(j);
+    const int at = m_cache.size();
+    if (at + count + 1 > m_cache.capacity())
+        reserveLarge(m_cache, at + count + 1);
+    m_cache.resize(at + count + 1);
+    MapsCacheEntry* out = m_cache.data() + at;
+    // The box of the segment's entries, taken to whole pixels once: floor and ceil keep
+    // the order of the values.
+    double lowX = boxValue(pj.point.x());
+    double lowY = boxValue(pj.point.y());
+    double highX = lowX;
+    double highY = lowY;
+    if (count > 0) {
+        const QPointF p0 = m_points.at(previousValidPosition(i)).point;
+        const QPointF p3 = m_points.at(nextValidPosition(j)).point;
+        const Components low(pi.color);
+        const Components high(pj.color);
+        const double fromTime = pi.timestamp;
+        const double timeSpan = double(pj.timestamp) - pi.timestamp;
+        for (int k = 1; k <= count; ++k, ++out) {
+            const double t = k * step;
+            out->point = getCatmull(t, p0, pi.point, pj.point, p3);
+            out->color = blendEntry(low, high, t);
+            out->timestamp = roundNear(fromTime + timeSpan * t);
+            const double x = boxValue(out->point.x());
+            const double y = boxValue(out->point.y());
+            lowX = qMin(lowX, x);
+            lowY = qMin(lowY, y);
+            highX = qMax(highX, x);
+            highY = qMax(highY, y);
+        }
+    }
+    *out = MapsCacheEntry{pj.point, pj.color.rgba64(), pj.timestamp};
+    m_box.minX = qMin(m_box.minX, floorToInt(lowX));
+    m_box.minY = qMin(m_box.minY, floorToInt(lowY));
+    m_box.maxX = qMax(m_box.maxX, ceilToInt(highX));
+    m_box.maxY = qMax(m_box.maxY, ceilToInt(highY));
+}
+
 void DataPath::clearCache() const
 {
     m_cache.clear();
@@ -291,10 +350,18 @@ void DataPath::updateCache() const
             estimate += qMin(1000.0, double(distance(p.point, last->point)) / 3.0);
         last = &p;
     }
-    // A deeper zoom needs a larger cache than ever before: its memory is fresh, and
-    // faulting it in page by page costs more than computing the entries.
-    reserveLarge(m_cache, int(qMin(estimate * 1.05 + 16.0, 50.0e6)));
+    // A deeper zoom needs a larger cache than ever before: the old block goes first, so
+    // that its pages serve the new one, and the pages of the entries to come are mapped
+    // at once, which costs less than faulting them in one by one.
+    const int expected = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
+    if (m_cache.capacity() < expected)
+        m_cache = QVector<MapsCacheEntry>();
+    reserveLarge(m_cache, expected);
+    populatePages(m_cache.data(), size_t(expected) * sizeof(MapsCacheEntry));
+    if (m_kept.capacity() < m_points.size())
+        m_kept = QVector<Kept>();
     reserveLarge(m_kept, m_points.size());
+    populatePages(m_kept.data(), size_t(m_points.size()) * sizeof(Kept));
     m_cacheStart = m_points.at(m_firstValid);
     appendToCache(m_cacheStart.point, m_cacheStart.color.rgba64(), m_cacheStart.timestamp);
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
@@ -320,11 +387,10 @@ void DataPath::buildFrom(int i) const
         }
         if (j < 0)
             break;
-        const MapsPointCombined& pj = m_points.at(j);
+        int count = 0;
+        double step = 0.0;
         if (j > 1 && j != n - 1) {
             const qint64 s = dist / 3;
-            int count = 0;
-            double step = 0.0;
             if (s > 1000) {
                 qCDebug(lcMaps) << "Possibly invalid path";
                 count = 999;
@@ -333,17 +399,8 @@ void DataPath::buildFrom(int i) const
                 count = int(s) - 1;
                 step = 1.0 / double(s);
             }
-            const QPointF p0 = m_points.at(previousValidPosition(i)).point;
-            const QPointF p3 = m_points.at(nextValidPosition(j)).point;
-            const Components low(pi.color);
-            const Components high(pj.color);
-            for (int k = 1; k <= count; ++k) {
-                const double t = k * step;
-                appendToCache(getCatmull(t, p0, pi.point, pj.point, p3), blendEntry(low, high, t),
-                              roundToInt32(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t));
-            }
         }
-        appendToCache(pj.point, pj.color.rgba64(), pj.timestamp);
+        appendSegment(i, j, count, step);
         m_kept.append(Kept{j, m_cache.size(), m_box});
         i = j;
     }

@@ -113,6 +113,9 @@ private:
     };
 
     void appendToCache(QPointF point, QRgba64 color, int timestamp) const;
+    // Appends the count entries made between the kept points i and j (t = k * step),
+    // then j itself.
+    void appendSegment(int i, int j, int count, double step) const;
     // Continues the cache after point i, which is its last entry.
     void buildFrom(int i) const;
     // Brings the cache up to date after points were appended or dropped at the end.
