@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -163,8 +164,15 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
     };
     if (lastRow >= firstRow && lastColumn >= firstColumn) {
         if (visible > m_tiles.size()) {
-            for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it)
-                paintAt(it.key(), it.value());
+            // Row by row as below: neighbouring tiles overlap by their margins, and the
+            // order of a hash would make the drawn pixels differ from run to run.
+            QVector<int> indexes;
+            indexes.reserve(m_tiles.size());
+            for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+                indexes.append(it.key());
+            std::sort(indexes.begin(), indexes.end());
+            for (int index : qAsConst(indexes))
+                paintAt(index, m_tiles[index]);
         } else {
             for (qint64 row = firstRow; row <= lastRow; ++row)
                 for (qint64 column = firstColumn; column <= lastColumn; ++column) {
@@ -405,7 +413,8 @@ void DataPathImage::loadTilesTimeintervals()
         const int index = indexOf(X, Y);
         if (index < 0)
             continue;
-        if (index != previous && previousEntry == k - 1) {
+        // The first entry has no segment before it.
+        if (index != previous && previousEntry == k - 1 && k > 0) {
             const int timeBefore = cache.at(k - 1).timestamp;
             forTilesBetween(previousX, previousY, X, Y, [&](int passed) {
                 addRun(passed, Run{TimestampInterval{timeBefore, e.timestamp}, k, k - 1});
@@ -429,6 +438,7 @@ void DataPathImage::loadTilesTimeintervals()
         }
         previous = index;
     }
+    m_entriesWalked += cache.size() - from;
     m_walked = cache.size();
     // Tiles left without runs are dropped.
     for (int index : qAsConst(touched)) {

@@ -82,6 +82,8 @@ public:
     const DataPathImageTile* tile(int index) const;
     // Tiles rendered since construction.
     int renderCount() const { return m_renders; }
+    // Cache entries walked for the tiles' runs since construction.
+    qint64 entriesWalked() const { return m_entriesWalked; }
     QSize layoutSize() const { return m_layout; }
 
 private:
@@ -135,6 +137,7 @@ private:
     // The cache entries the runs hold.
     int m_walked = 0;
     int m_renders = 0;
+    qint64 m_entriesWalked = 0;
     static unsigned s_paintCycle;
 };
 
