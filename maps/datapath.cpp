@@ -85,6 +85,7 @@ QRgba64 blendEntry(const Components& low, const Components& high, double f)
 void DataPath::clear()
 {
     m_points.clear();
+    m_pointsGrowth.reset();
     m_firstValid = -1;
     m_offsetX = 0;
     m_offsetY = 0;
@@ -94,13 +95,16 @@ void DataPath::clear()
 
 void DataPath::reserve(int count)
 {
+    // Live points come a few at a time: their room grows steadily as they are appended.
+    if (!m_points.isEmpty())
+        return;
     reserveLarge(m_points, count);
+    m_pointsGrowth.reset();
 }
 
 void DataPath::append(const MapsPointCombined& p)
 {
-    if (m_points.size() == m_points.capacity())
-        reserveLarge(m_points, m_points.size() + 1);
+    m_pointsGrowth.beforeAppend(m_points, 1);
     m_points.append(p);
     MapsPointCombined& added = m_points.last();
     added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
@@ -262,8 +266,7 @@ void DataPath::appendToCache(QPointF point, QRgba64 color, int timestamp) const
     m_box.minY = qMin(m_box.minY, floorToInt(point.y()));
     m_box.maxX = qMax(m_box.maxX, ceilToInt(point.x()));
     m_box.maxY = qMax(m_box.maxY, ceilToInt(point.y()));
-    if (m_cache.size() == m_cache.capacity())
-        reserveLarge(m_cache, m_cache.size() + 1);
+    m_cacheGrowth.beforeAppend(m_cache, 1);
     m_cache.append(MapsCacheEntry{point, color, timestamp});
 }
 
@@ -272,8 +275,7 @@ void DataPath::appendSegment(int i, int j, int count, double step) const
     const MapsPointCombined& pi = m_points.at(i);
     const MapsPointCombined& pj = m_points.at(j);
     const int at = m_cache.size();
-    if (at + count + 1 > m_cache.capacity())
-        reserveLarge(m_cache, at + count + 1);
+    m_cacheGrowth.beforeAppend(m_cache, count + 1);
     m_cache.resize(at + count + 1);
     MapsCacheEntry* out = m_cache.data() + at;
     // The box of the segment's entries, taken to whole pixels once: floor and ceil keep
@@ -362,6 +364,8 @@ void DataPath::updateCache() const
         m_kept = QVector<Kept>();
     reserveLarge(m_kept, m_points.size());
     populatePages(m_kept.data(), size_t(m_points.size()) * sizeof(Kept));
+    m_cacheGrowth.reset();
+    m_keptGrowth.reset();
     m_cacheStart = m_points.at(m_firstValid);
     appendToCache(m_cacheStart.point, m_cacheStart.color.rgba64(), m_cacheStart.timestamp);
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
@@ -401,6 +405,7 @@ void DataPath::buildFrom(int i) const
             }
         }
         appendSegment(i, j, count, step);
+        m_keptGrowth.beforeAppend(m_kept, 1);
         m_kept.append(Kept{j, m_cache.size(), m_box});
         i = j;
     }

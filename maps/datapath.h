@@ -10,6 +10,7 @@
 
 #include <limits>
 
+#include "largeblock.h"
 #include "mapsprojection.h"
 #include "trackstyle.h"
 
@@ -39,7 +40,7 @@ Q_DECLARE_TYPEINFO(MapsCacheEntry, Q_PRIMITIVE_TYPE);
 
 // The GPS track of a map window: its points on the world-pixel grid and a densified
 // drawing cache derived from them (points within 2 px dropped, longer gaps filled with
-// Catmull-Rom points, time, value and colour interpolated). Panning changes only an
+// Catmull-Rom points, time and colour interpolated). Panning changes only an
 // offset that is added on reading. Points appended or made again at the end (live data)
 // continue the cache from the kept points before them instead of rebuilding it. The
 // style is assigned by the map window. GUI thread only.
@@ -124,12 +125,15 @@ private:
 
     const GPSMaps* m_maps = nullptr;
     QVector<MapsPointCombined> m_points;
+    SteadyGrowth<MapsPointCombined> m_pointsGrowth;
     mutable QVector<MapsCacheEntry> m_cache;
+    mutable SteadyGrowth<MapsCacheEntry> m_cacheGrowth;
     // The point the cache starts from, as it was when the cache was made.
     mutable MapsPointCombined m_cacheStart;
     mutable Box m_box;
     // The kept points of the cache, in order.
     mutable QVector<Kept> m_kept;
+    mutable SteadyGrowth<Kept> m_keptGrowth;
     // The first point index appended or dropped since the cache was last brought up to
     // date (INT_MAX: none).
     mutable int m_dirtyFrom = std::numeric_limits<int>::max();
