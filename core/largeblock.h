@@ -39,8 +39,8 @@ void reserveLarge(QVector<T>& v, int n)
 // Grows a vector that is appended to a few elements at a time (live data) without a
 // pause: copying a block of megabytes into fresh memory faults in every page at once.
 // Once the vector has grown by appends, from half full on the next block is allocated and
-// its pages are written a few per append, so that when the vector is full it moves into
-// memory that is mapped already. A vector filled to the room reserved for it at once
+// the pages its elements will be copied to are written a few per append, so that when the
+// vector is full it moves into memory that is mapped already. A vector filled to the room reserved for it at once
 // (a whole track) gets no next block.
 template <typename T>
 class SteadyGrowth
@@ -55,7 +55,7 @@ public:
             return;
         }
         if (m_next.capacity() >= needed && v.capacity() >= kSteadyFrom) {
-            touch(size_t(m_next.capacity()) * sizeof(T));
+            touch(size_t(v.size()) * sizeof(T));
             for (const T& e : qAsConst(v))
                 m_next.append(e);
             v.swap(m_next);
@@ -87,8 +87,9 @@ private:
             m_next.reserve(int(std::min<qint64>(qint64(v.capacity()) * 2, most)));
             m_touched = 0;
         }
-        // All of the next block's pages written by the time the vector is full.
-        const size_t total = size_t(m_next.capacity()) * sizeof(T);
+        // The pages the elements go to written by the time the vector is full; the rest
+        // of the block is faulted in as it fills, a page now and then.
+        const size_t total = size_t(v.capacity()) * sizeof(T);
         const size_t appendsLeft = size_t(std::max(v.capacity() - v.size(), 1));
         touch(m_touched + (total - std::min(total, m_touched) + appendsLeft - 1) / appendsLeft);
     }
