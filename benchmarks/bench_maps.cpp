@@ -142,8 +142,13 @@ int main(int argc, char* argv[])
     TelemetrySensor* s = data.getPackage()->getSensor(kSensor);
     std::vector<double> perSample;
     std::vector<double> perSampleCpu;
+    // Per sample, the wall time of its parts: the log's samples, the track, the paint.
+    std::vector<double> logPart;
+    std::vector<double> trackPart;
     perSample.reserve(size_t(live));
     perSampleCpu.reserve(size_t(live));
+    logPart.reserve(size_t(live));
+    trackPart.reserve(size_t(live));
     QImage shot(window.size(), QImage::Format_ARGB32_Premultiplied);
     // The window is on screen before live samples come: its first paint (fonts, paint
     // engine) is not a sample's.
@@ -155,8 +160,12 @@ int main(int argc, char* argv[])
         const double startCpu = bench::threadCpuSeconds();
         s->getVar(1)->addItem(gpsItem(f.latitude, false, long(i) * 100), true);
         s->getVar(2)->addItem(gpsItem(f.longitude, true, long(i) * 100), true);
+        const double added = bench::wallSeconds();
         manager.valueAdded(data.getConstData());
+        const double tracked = bench::wallSeconds();
         window.render(&shot);
+        logPart.push_back((added - start) * 1000.0);
+        trackPart.push_back((tracked - added) * 1000.0);
         perSample.push_back((bench::wallSeconds() - start) * 1000.0);
         perSampleCpu.push_back((bench::threadCpuSeconds() - startCpu) * 1000.0);
     }
@@ -174,9 +183,12 @@ int main(int argc, char* argv[])
     // processor; the CPU time of that sample and the worst CPU time tell them apart.
     if (!perSample.empty()) {
         const size_t at = size_t(std::max_element(perSample.begin(), perSample.end()) - perSample.begin());
-        out << QStringLiteral("worst sample %1: wall %2 ms, CPU %3 ms; worst CPU per sample %4 ms\n")
+        out << QStringLiteral("worst sample %1: wall %2 ms (log samples %3 ms, track %4 ms, paint %5 ms), CPU %6 ms; worst CPU per sample %7 ms\n")
                    .arg(at + 2)
                    .arg(perSample[at], 0, 'f', 1)
+                   .arg(logPart[at], 0, 'f', 1)
+                   .arg(trackPart[at], 0, 'f', 1)
+                   .arg(perSample[at] - logPart[at] - trackPart[at], 0, 'f', 1)
                    .arg(perSampleCpu[at], 0, 'f', 1)
                    .arg(worst(perSampleCpu), 0, 'f', 1);
     }

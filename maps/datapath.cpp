@@ -31,9 +31,26 @@ qint64 distance(const QPointF& a, const QPointF& b)
     return qint64(d);
 }
 
+// roundToInt32 without a library call for the values a track has, well inside the range.
+int roundNear(double v)
+{
+    const double a = std::abs(v);
+    if (!(a < 1.0e9))
+        return roundToInt32(v);
+    int r = int(a);
+    r += a - r >= 0.5 ? 1 : 0;
+    return v < 0 ? -r : r;
+}
+
 int blendComponent(int low, int high, double f)
 {
-    return qBound(0, roundToInt32(low + (high - low) * f), 255);
+    return qBound(0, roundNear(low + (high - low) * f), 255);
+}
+
+// A broken value counts as 0 in the box, as floorToInt and ceilToInt take it.
+double boxValue(double v)
+{
+    return std::isnan(v) ? 0.0 : v;
 }
 
 QColor blend(const QColor& low, const QColor& high, double f)
@@ -42,11 +59,33 @@ QColor blend(const QColor& low, const QColor& high, double f)
                   blendComponent(low.blue(), high.blue(), f), 255);
 }
 
+// The 8-bit components a blend reads, taken once for a whole segment.
+struct Components
+{
+    explicit Components(const QColor& c)
+        : red(c.red())
+        , green(c.green())
+        , blue(c.blue())
+    {
+    }
+    int red;
+    int green;
+    int blue;
+};
+
+// The same colour as blend's, as the cache keeps it.
+QRgba64 blendEntry(const Components& low, const Components& high, double f)
+{
+    return QRgba64::fromRgba(quint8(blendComponent(low.red, high.red, f)), quint8(blendComponent(low.green, high.green, f)),
+                             quint8(blendComponent(low.blue, high.blue, f)), 255);
+}
+
 } // namespace
 
 void DataPath::clear()
 {
     m_points.clear();
+    m_pointsGrowth.reset();
     m_firstValid = -1;
     m_offsetX = 0;
     m_offsetY = 0;
@@ -56,13 +95,16 @@ void DataPath::clear()
 
 void DataPath::reserve(int count)
 {
+    // Live points come a few at a time: their room grows steadily as they are appended.
+    if (!m_points.isEmpty())
+        return;
     reserveLarge(m_points, count);
+    m_pointsGrowth.reset();
 }
 
 void DataPath::append(const MapsPointCombined& p)
 {
-    if (m_points.size() == m_points.capacity())
-        reserveLarge(m_points, m_points.size() + 1);
+    m_pointsGrowth.beforeAppend(m_points, 1);
     m_points.append(p);
     MapsPointCombined& added = m_points.last();
     added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
@@ -180,14 +222,11 @@ int DataPath::findCachePosition(int timestamp) const
     return found;
 }
 
-MapsPointCombined DataPath::findPoint(int timestamp) const
+MapsCacheEntry DataPath::findPoint(int timestamp) const
 {
-    if (m_cache.isEmpty()) {
-        MapsPointCombined none;
-        none.color = QColor();
-        return none;
-    }
-    MapsPointCombined p = m_cache.at(findCachePosition(timestamp));
+    if (m_cache.isEmpty())
+        return MapsCacheEntry();
+    MapsCacheEntry p = m_cache.at(findCachePosition(timestamp));
     p.point += QPointF(m_offsetX, m_offsetY);
     return p;
 }
@@ -214,22 +253,62 @@ bool DataPath::isCacheValid() const
         return true;
     if (m_cache.isEmpty())
         return false;
-    const MapsPointCombined& c = m_cache.first();
+    const MapsPointCombined& c = m_cacheStart;
     const MapsPointCombined& p = m_points.at(m_firstValid);
     return sameDouble(c.position.latitude, p.position.latitude) && sameDouble(c.position.longitude, p.position.longitude)
            && sameDouble(c.value, p.value) && std::abs(c.point.x() - p.point.x()) <= 1e-12
            && std::abs(c.point.y() - p.point.y()) <= 1e-12 && c.timestamp == p.timestamp && c.color == p.color;
 }
 
-void DataPath::appendToCache(const MapsPointCombined& p) const
+void DataPath::appendToCache(QPointF point, QRgba64 color, int timestamp) const
 {
-    m_box.minX = qMin(m_box.minX, floorToInt(p.point.x()));
-    m_box.minY = qMin(m_box.minY, floorToInt(p.point.y()));
-    m_box.maxX = qMax(m_box.maxX, ceilToInt(p.point.x()));
-    m_box.maxY = qMax(m_box.maxY, ceilToInt(p.point.y()));
-    if (m_cache.size() == m_cache.capacity())
-        reserveLarge(m_cache, m_cache.size() + 1);
-    m_cache.append(p);
+    m_box.minX = qMin(m_box.minX, floorToInt(point.x()));
+    m_box.minY = qMin(m_box.minY, floorToInt(point.y()));
+    m_box.maxX = qMax(m_box.maxX, ceilToInt(point.x()));
+    m_box.maxY = qMax(m_box.maxY, ceilToInt(point.y()));
+    m_cacheGrowth.beforeAppend(m_cache, 1);
+    m_cache.append(MapsCacheEntry{point, color, timestamp});
+}
+
+void DataPath::appendSegment(int i, int j, int count, double step) const
+{
+    const MapsPointCombined& pi = m_points.at(i);
+    const MapsPointCombined& pj = m_points.at(j);
+    const int at = m_cache.size();
+    m_cacheGrowth.beforeAppend(m_cache, count + 1);
+    m_cache.resize(at + count + 1);
+    MapsCacheEntry* out = m_cache.data() + at;
+    // The box of the segment's entries, taken to whole pixels once: floor and ceil keep
+    // the order of the values.
+    double lowX = boxValue(pj.point.x());
+    double lowY = boxValue(pj.point.y());
+    double highX = lowX;
+    double highY = lowY;
+    if (count > 0) {
+        const QPointF p0 = m_points.at(previousValidPosition(i)).point;
+        const QPointF p3 = m_points.at(nextValidPosition(j)).point;
+        const Components low(pi.color);
+        const Components high(pj.color);
+        const double fromTime = pi.timestamp;
+        const double timeSpan = double(pj.timestamp) - pi.timestamp;
+        for (int k = 1; k <= count; ++k, ++out) {
+            const double t = k * step;
+            out->point = getCatmull(t, p0, pi.point, pj.point, p3);
+            out->color = blendEntry(low, high, t);
+            out->timestamp = roundNear(fromTime + timeSpan * t);
+            const double x = boxValue(out->point.x());
+            const double y = boxValue(out->point.y());
+            lowX = qMin(lowX, x);
+            lowY = qMin(lowY, y);
+            highX = qMax(highX, x);
+            highY = qMax(highY, y);
+        }
+    }
+    *out = MapsCacheEntry{pj.point, pj.color.rgba64(), pj.timestamp};
+    m_box.minX = qMin(m_box.minX, floorToInt(lowX));
+    m_box.minY = qMin(m_box.minY, floorToInt(lowY));
+    m_box.maxX = qMax(m_box.maxX, ceilToInt(highX));
+    m_box.maxY = qMax(m_box.maxY, ceilToInt(highY));
 }
 
 void DataPath::clearCache() const
@@ -273,11 +352,22 @@ void DataPath::updateCache() const
             estimate += qMin(1000.0, double(distance(p.point, last->point)) / 3.0);
         last = &p;
     }
-    // A deeper zoom needs a larger cache than ever before: its memory is fresh, and
-    // faulting it in page by page costs more than computing the entries.
-    reserveLarge(m_cache, int(qMin(estimate * 1.05 + 16.0, 50.0e6)));
+    // A deeper zoom needs a larger cache than ever before: the old block goes first, so
+    // that its pages serve the new one, and the pages of the entries to come are mapped
+    // at once, which costs less than faulting them in one by one.
+    const int expected = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
+    if (m_cache.capacity() < expected)
+        m_cache = QVector<MapsCacheEntry>();
+    reserveLarge(m_cache, expected);
+    populatePages(m_cache.data(), size_t(expected) * sizeof(MapsCacheEntry));
+    if (m_kept.capacity() < m_points.size())
+        m_kept = QVector<Kept>();
     reserveLarge(m_kept, m_points.size());
-    appendToCache(m_points.at(m_firstValid));
+    populatePages(m_kept.data(), size_t(m_points.size()) * sizeof(Kept));
+    m_cacheGrowth.reset();
+    m_keptGrowth.reset();
+    m_cacheStart = m_points.at(m_firstValid);
+    appendToCache(m_cacheStart.point, m_cacheStart.color.rgba64(), m_cacheStart.timestamp);
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
     buildFrom(m_firstValid);
 }
@@ -301,11 +391,10 @@ void DataPath::buildFrom(int i) const
         }
         if (j < 0)
             break;
-        const MapsPointCombined& pj = m_points.at(j);
+        int count = 0;
+        double step = 0.0;
         if (j > 1 && j != n - 1) {
             const qint64 s = dist / 3;
-            int count = 0;
-            double step = 0.0;
             if (s > 1000) {
                 qCDebug(lcMaps) << "Possibly invalid path";
                 count = 999;
@@ -314,20 +403,9 @@ void DataPath::buildFrom(int i) const
                 count = int(s) - 1;
                 step = 1.0 / double(s);
             }
-            const QPointF p0 = m_points.at(previousValidPosition(i)).point;
-            const QPointF p3 = m_points.at(nextValidPosition(j)).point;
-            for (int k = 1; k <= count; ++k) {
-                const double t = k * step;
-                MapsPointCombined q;
-                q.point = getCatmull(t, p0, pi.point, pj.point, p3);
-                q.timestamp = roundToInt32(pi.timestamp + (double(pj.timestamp) - pi.timestamp) * t);
-                q.value = pi.value + (pj.value - pi.value) * t;
-                q.color = blend(pi.color, pj.color, t);
-                q.valid = false;
-                appendToCache(q);
-            }
         }
-        appendToCache(pj);
+        appendSegment(i, j, count, step);
+        m_keptGrowth.beforeAppend(m_kept, 1);
         m_kept.append(Kept{j, m_cache.size(), m_box});
         i = j;
     }

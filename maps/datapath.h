@@ -5,10 +5,12 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRect>
+#include <QRgba64>
 #include <QVector>
 
 #include <limits>
 
+#include "largeblock.h"
 #include "mapsprojection.h"
 #include "trackstyle.h"
 
@@ -26,9 +28,19 @@ struct MapsPointCombined
 };
 Q_DECLARE_TYPEINFO(MapsPointCombined, Q_MOVABLE_TYPE);
 
+// One entry of the drawing cache: only what drawing and finding a time read. A deep
+// zoom makes hundreds of thousands of them, and half the size is half the fresh memory.
+struct MapsCacheEntry
+{
+    QPointF point;  // as MapsPointCombined::point
+    QRgba64 color;  // the full precision a gradient stop takes
+    int timestamp = 0;
+};
+Q_DECLARE_TYPEINFO(MapsCacheEntry, Q_PRIMITIVE_TYPE);
+
 // The GPS track of a map window: its points on the world-pixel grid and a densified
 // drawing cache derived from them (points within 2 px dropped, longer gaps filled with
-// Catmull-Rom points, time, value and colour interpolated). Panning changes only an
+// Catmull-Rom points, time and colour interpolated). Panning changes only an
 // offset that is added on reading. Points appended or made again at the end (live data)
 // continue the cache from the kept points before them instead of rebuilding it. The
 // style is assigned by the map window. GUI thread only.
@@ -64,7 +76,8 @@ public:
     int nextValidPosition(int i) const;
     static QPointF getCatmull(double t, QPointF p0, QPointF p1, QPointF p2, QPointF p3);
     int findCachePosition(int timestamp) const;
-    MapsPointCombined findPoint(int timestamp) const;
+    // The cache entry at that time with the offset added; (0, 0) for an empty cache.
+    MapsCacheEntry findPoint(int timestamp) const;
     // Colour on the three-stop scale; NaN takes the minimum colour.
     QColor getColor(double value) const;
 
@@ -73,7 +86,7 @@ public:
     void updateCache() const;
 
     const QVector<MapsPointCombined>& points() const { return m_points; }
-    const QVector<MapsPointCombined>& cache() const { return m_cache; }
+    const QVector<MapsCacheEntry>& cache() const { return m_cache; }
     int firstValidIndex() const { return m_firstValid; }
     QPoint offset() const { return QPoint(m_offsetX, m_offsetY); }
     void addOffset(int dx, int dy)
@@ -100,7 +113,10 @@ private:
         Box box;
     };
 
-    void appendToCache(const MapsPointCombined& p) const;
+    void appendToCache(QPointF point, QRgba64 color, int timestamp) const;
+    // Appends the count entries made between the kept points i and j (t = k * step),
+    // then j itself.
+    void appendSegment(int i, int j, int count, double step) const;
     // Continues the cache after point i, which is its last entry.
     void buildFrom(int i) const;
     // Brings the cache up to date after points were appended or dropped at the end.
@@ -109,10 +125,15 @@ private:
 
     const GPSMaps* m_maps = nullptr;
     QVector<MapsPointCombined> m_points;
-    mutable QVector<MapsPointCombined> m_cache;
+    SteadyGrowth<MapsPointCombined> m_pointsGrowth;
+    mutable QVector<MapsCacheEntry> m_cache;
+    mutable SteadyGrowth<MapsCacheEntry> m_cacheGrowth;
+    // The point the cache starts from, as it was when the cache was made.
+    mutable MapsPointCombined m_cacheStart;
     mutable Box m_box;
     // The kept points of the cache, in order.
     mutable QVector<Kept> m_kept;
+    mutable SteadyGrowth<Kept> m_keptGrowth;
     // The first point index appended or dropped since the cache was last brought up to
     // date (INT_MAX: none).
     mutable int m_dirtyFrom = std::numeric_limits<int>::max();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -17,7 +18,9 @@ constexpr int kMargin = 1;
 constexpr int kAllFrom = -1073741824;
 constexpr int kAllTo = 1073741823;
 
-int nearest(double v)
+// The pixel a cache entry falls on, on the path's own grid (the pan offset left out, so
+// that runs made before and after a pan agree).
+int pixel(double v)
 {
     if (!(std::abs(v) < 2.0e9))
         return std::isnan(v) ? 0 : (v < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max());
@@ -60,6 +63,8 @@ void DataPathImage::clearTiles()
     m_columns = 0;
     m_rows = 0;
     m_intervalsLoaded = false;
+    m_runCells.clear();
+    m_walked = 0;
 }
 
 void DataPathImage::clear()
@@ -159,8 +164,15 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
     };
     if (lastRow >= firstRow && lastColumn >= firstColumn) {
         if (visible > m_tiles.size()) {
-            for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it)
-                paintAt(it.key(), it.value());
+            // Row by row as below: neighbouring tiles overlap by their margins, and the
+            // order of a hash would make the drawn pixels differ from run to run.
+            QVector<int> indexes;
+            indexes.reserve(m_tiles.size());
+            for (auto it = m_tiles.cbegin(); it != m_tiles.cend(); ++it)
+                indexes.append(it.key());
+            std::sort(indexes.begin(), indexes.end());
+            for (int index : qAsConst(indexes))
+                paintAt(index, m_tiles[index]);
         } else {
             for (qint64 row = firstRow; row <= lastRow; ++row)
                 for (qint64 column = firstColumn; column <= lastColumn; ++column) {
@@ -191,8 +203,6 @@ void DataPathImage::moveTiles(qint64 columns, qint64 rows, qint64 shiftColumns, 
     m_tiles.swap(moved);
     m_columns = int(columns);
     m_rows = int(rows);
-    // The runs are kept by tile index: computed again for the new one.
-    m_intervalsLoaded = false;
 }
 
 void DataPathImage::paintTile(DataPathImageTile& t, QPainter& painter, unsigned cycle)
@@ -214,7 +224,7 @@ void DataPathImage::generateTile(DataPathImageTile& t)
         return;
     t.image.fill(Qt::transparent);
     t.generated = true;
-    const QVector<MapsPointCombined>& cache = m_path->cache();
+    const QVector<MapsCacheEntry>& cache = m_path->cache();
     if (cache.size() < 2)
         return;
 
@@ -236,14 +246,14 @@ void DataPathImage::generateTile(DataPathImageTile& t)
         const int from = qMax(run.first, first + 1);
         const int to = qMin(run.last + 1, last);
         for (int k = from; k <= to; ++k) {
-            const MapsPointCombined& a = cache.at(k - 1);
-            const MapsPointCombined& c = cache.at(k);
+            const MapsCacheEntry& a = cache.at(k - 1);
+            const MapsCacheEntry& c = cache.at(k);
             const QPointF pa = a.point + shift;
             const QPointF pc = c.point + shift;
             if (m_style.customLineColor) {
                 QLinearGradient gradient(pa, pc);
-                gradient.setColorAt(0, a.color);
-                gradient.setColorAt(1, c.color);
+                gradient.setColorAt(0, QColor::fromRgba64(a.color));
+                gradient.setColorAt(1, QColor::fromRgba64(c.color));
                 pen.setBrush(gradient);
                 p.setPen(pen);
             }
@@ -301,71 +311,141 @@ bool DataPathImage::tileNeedsUpdate(int index, TimestampInterval a, TimestampInt
     return false;
 }
 
+int DataPathImage::cellIndex(RunCell cell) const
+{
+    const qint64 c = cell.column - ((m_cornerX - m_anchorX) >> 7);
+    const qint64 r = cell.row - ((m_cornerY - m_anchorY) >> 7);
+    return c < 0 || c >= m_columns || r < 0 || r >= m_rows ? -1 : int(r * m_columns + c);
+}
+
+DataPathImage::DataPathImageTile* DataPathImage::cellTile(RunCell cell)
+{
+    auto it = m_tiles.find(cellIndex(cell));
+    return it == m_tiles.end() ? nullptr : &it.value();
+}
+
+void DataPathImage::undoRuns(int from, const QVector<MapsCacheEntry>& cache, QVector<int>* touched)
+{
+    // Runs were made in the order of their first entry.
+    while (!m_runCells.isEmpty()) {
+        const RunCell cell = m_runCells.last();
+        DataPathImageTile* t = cellTile(cell);
+        // A tile dropped from the layout held only entries that were made again.
+        if (t && !t->runs.isEmpty()) {
+            if (t->runs.last().first < from)
+                break;
+            t->runs.removeLast();
+            t->generated = false;
+            touched->append(cellIndex(cell));
+        }
+        m_runCells.removeLast();
+    }
+    // The run of the last entry kept ends there again; the segment from it is drawn anew.
+    if (m_runCells.isEmpty() || from <= 0)
+        return;
+    DataPathImageTile* t = cellTile(m_runCells.last());
+    if (!t || t->runs.isEmpty())
+        return;
+    Run& run = t->runs.last();
+    if (run.first <= run.last && run.last >= from - 1) {
+        run.last = from - 1;
+        run.time.to = cache.at(from - 1).timestamp;
+    }
+    t->generated = false;
+}
+
 void DataPathImage::loadTilesTimeintervals()
 {
     if (!m_path || m_columns <= 0)
         return;
     m_path->update(false);
-    // Entries from here on were made again (live points): the tiles that draw a segment
-    // ending there are rendered again even where their runs stay.
+    // Entries from here on were made again (live points): their runs are taken back and
+    // the tiles that draw a segment ending there are rendered again.
     const int changed = m_path->takeCacheChanges();
-    const QVector<MapsPointCombined>& cache = m_path->cache();
-    qint64 x1, y1, x2, y2;
-    m_path->boundingBox(&x1, &y1, &x2, &y2);
-    const QPoint offset = m_path->offset();
-    QHash<int, QVector<Run>> runs;
+    const QVector<MapsCacheEntry>& cache = m_path->cache();
+    int from = qMin(qMin(changed, m_walked), cache.size());
+    QVector<int> touched;
+    if (from <= 0 || m_runCells.isEmpty()) {
+        from = 0;
+        for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it) {
+            it.value().runs.clear();
+            it.value().generated = false;
+            touched.append(it.key());
+        }
+        m_runCells.clear();
+        m_anchorX = m_cornerX;
+        m_anchorY = m_cornerY;
+    } else {
+        undoRuns(from, cache, &touched);
+    }
+    const qint64 shiftColumns = (m_cornerX - m_anchorX) >> 7;
+    const qint64 shiftRows = (m_cornerY - m_anchorY) >> 7;
+    // Pixels on the path's own grid, from the layout's corner.
+    auto pixelX = [&](const MapsCacheEntry& e) { return qint64(pixel(e.point.x())) - m_cornerX; };
+    auto pixelY = [&](const MapsCacheEntry& e) { return qint64(pixel(e.point.y())) - m_cornerY; };
+    auto indexOf = [&](qint64 x, qint64 y) {
+        const qint64 column = x >> 7;
+        const qint64 row = y >> 7;
+        return column < 0 || column >= m_columns || row < 0 || row >= m_rows ? -1 : int(row * m_columns + column);
+    };
+    auto addRun = [&](int index, const Run& run) {
+        DataPathImageTile& t = m_tiles[index];
+        t.runs.append(run);
+        t.generated = false;
+        m_runCells.append(RunCell{int(index % m_columns + shiftColumns), int(index / m_columns + shiftRows)});
+    };
     int previous = -1;
     int previousEntry = -1;
     qint64 previousX = 0;
     qint64 previousY = 0;
-    for (int k = 0; k < cache.size(); ++k) {
-        const MapsPointCombined& e = cache.at(k);
-        const qint64 X = nearest(e.point.x() + offset.x());
-        const qint64 Y = nearest(e.point.y() + offset.y());
-        const qint64 column = (X - x1) >> 7;
-        const qint64 row = (Y - y1) >> 7;
-        if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
+    if (from > 0) {
+        previousEntry = from - 1;
+        previousX = pixelX(cache.at(from - 1));
+        previousY = pixelY(cache.at(from - 1));
+        previous = indexOf(previousX, previousY);
+        if (previous < 0)
+            previousEntry = -1;
+    }
+    for (int k = from; k < cache.size(); ++k) {
+        const MapsCacheEntry& e = cache.at(k);
+        const qint64 X = pixelX(e);
+        const qint64 Y = pixelY(e);
+        const int index = indexOf(X, Y);
+        if (index < 0)
             continue;
-        const int index = int(row * m_columns + column);
-        if (index != previous && previousEntry == k - 1) {
+        // The first entry has no segment before it.
+        if (index != previous && previousEntry == k - 1 && k > 0) {
             const int timeBefore = cache.at(k - 1).timestamp;
-            forTilesBetween(previousX - x1, previousY - y1, X - x1, Y - y1, [&](int passed) {
-                runs[passed].append(Run{TimestampInterval{timeBefore, e.timestamp}, k, k - 1});
+            forTilesBetween(previousX, previousY, X, Y, [&](int passed) {
+                addRun(passed, Run{TimestampInterval{timeBefore, e.timestamp}, k, k - 1});
             });
         }
         previousEntry = k;
         previousX = X;
         previousY = Y;
-        QVector<Run>& own = runs[index];
-        if (index == previous && !own.isEmpty()) {
-            own.last().time.to = e.timestamp;
-            own.last().last = k;
+        auto own = m_tiles.find(index);
+        if (index == previous && own != m_tiles.end() && !own.value().runs.isEmpty()) {
+            own.value().runs.last().time.to = e.timestamp;
+            own.value().runs.last().last = k;
+            own.value().generated = false;
         } else {
             if (previous >= 0) {
-                QVector<Run>& before = runs[previous];
-                if (!before.isEmpty())
-                    before.last().time.to = e.timestamp;
+                auto before = m_tiles.find(previous);
+                if (before != m_tiles.end() && !before.value().runs.isEmpty())
+                    before.value().runs.last().time.to = e.timestamp;
             }
-            runs[index].append(Run{TimestampInterval{e.timestamp, e.timestamp}, k, k});
+            addRun(index, Run{TimestampInterval{e.timestamp, e.timestamp}, k, k});
         }
         previous = index;
     }
-    // Tiles whose runs stay keep their rendering.
-    for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        if (!runs.contains(it.key())) {
+    m_entriesWalked += cache.size() - from;
+    m_walked = cache.size();
+    // Tiles left without runs are dropped.
+    for (int index : qAsConst(touched)) {
+        auto it = m_tiles.find(index);
+        if (it != m_tiles.end() && it.value().runs.isEmpty()) {
             dropImage(it.value().image);
-            it = m_tiles.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = runs.begin(); it != runs.end(); ++it) {
-        DataPathImageTile& t = m_tiles[it.key()];
-        if (t.runs != it.value()) {
-            t.runs = it.value();
-            t.generated = false;
-        } else if (!t.runs.isEmpty() && t.runs.last().last >= changed - 1) {
-            t.generated = false;
+            m_tiles.erase(it);
         }
     }
 }

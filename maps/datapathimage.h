@@ -13,6 +13,7 @@
 
 class DataPath;
 class QPainter;
+struct MapsCacheEntry;
 
 struct TimestampInterval
 {
@@ -29,7 +30,9 @@ struct TimestampInterval
 // memory for the empty part of its rectangle; a rectangle that would need more than
 // kMaxTiles tiles is not drawn at all. When the rectangle grows (live data) and its grid
 // stays where it was, the tiles move to their new indexes with their renderings; the
-// images of dropped tiles are reused by the next tiles rendered.
+// images of dropped tiles are reused by the next tiles rendered. The runs follow the
+// cache: entries appended continue them, entries made again take back the runs from
+// there first, so a live sample costs its own entries, not the whole track.
 class DataPathImage
 {
 public:
@@ -79,6 +82,8 @@ public:
     const DataPathImageTile* tile(int index) const;
     // Tiles rendered since construction.
     int renderCount() const { return m_renders; }
+    // Cache entries walked for the tiles' runs since construction.
+    qint64 entriesWalked() const { return m_entriesWalked; }
     QSize layoutSize() const { return m_layout; }
 
 private:
@@ -91,6 +96,14 @@ private:
     // from the layout's corner) crosses between their own tiles.
     void forTilesBetween(qint64 x0, qint64 y0, qint64 x1, qint64 y1, const std::function<void(int)>& take) const;
     void copySettings();
+    struct RunCell;
+    // The tile index of a cell of the grid the runs were started on (-1 outside the
+    // layout), and its tile (null where none is).
+    int cellIndex(RunCell cell) const;
+    DataPathImageTile* cellTile(RunCell cell);
+    // Takes back the runs of the cache entries from `from` on; the tiles that lost runs
+    // are added to touched.
+    void undoRuns(int from, const QVector<MapsCacheEntry>& cache, QVector<int>* touched);
 
     const DataPath* m_path = nullptr;
     QHash<int, DataPathImageTile> m_tiles;
@@ -110,7 +123,21 @@ private:
     int m_lastTo;
     TrackStyle m_style; // the path's style when the tiles were drawn
     bool m_intervalsLoaded = false;
+    // Where each run went, in the order the runs were made: a cell of the grid whose
+    // corner was (m_anchorX, m_anchorY) when the runs were started (the grid moves only
+    // by whole tiles while they are kept).
+    struct RunCell
+    {
+        int column;
+        int row;
+    };
+    QVector<RunCell> m_runCells;
+    qint64 m_anchorX = 0;
+    qint64 m_anchorY = 0;
+    // The cache entries the runs hold.
+    int m_walked = 0;
     int m_renders = 0;
+    qint64 m_entriesWalked = 0;
     static unsigned s_paintCycle;
 };
 

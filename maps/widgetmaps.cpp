@@ -386,14 +386,14 @@ QString WidgetMaps::serviceNotice() const
         .arg(m_maps->getSupportedProviders().value(m_maps->providerIndex()));
 }
 
-QPoint WidgetMaps::widgetPoint(const MapsPointCombined& p) const
+QPoint WidgetMaps::widgetPoint(const MapsCacheEntry& p) const
 {
     return QPoint(nearestInt(p.point.x() + m_path.offset().x()), nearestInt(p.point.y() + m_path.offset().y()));
 }
 
 QPoint WidgetMaps::markerPosition() const
 {
-    const MapsPointCombined p = m_path.findPoint(int(qMin<long>(m_cursorTime, std::numeric_limits<int>::max())));
+    const MapsCacheEntry p = m_path.findPoint(int(qMin<long>(m_cursorTime, std::numeric_limits<int>::max())));
     const int S = MapsProjection::mapSize(m_zoom);
     const int H = height();
     const int yOff = H - 1 >= S ? (H - S) / 2 : 0;
@@ -428,7 +428,7 @@ void WidgetMaps::paintEvent(QPaintEvent*)
     paintMaps(painter, yOff);
 
     m_path.addOffset(0, yOff);
-    const MapsPointCombined marker = m_path.findPoint(int(qMin<long>(m_cursorTime, std::numeric_limits<int>::max())));
+    const MapsCacheEntry marker = m_path.findPoint(int(qMin<long>(m_cursorTime, std::numeric_limits<int>::max())));
     QPointF markerPoint = marker.point;
     qint64 sum = 0;
     const qint64 end = qint64(S) / 2 + W;
@@ -494,7 +494,7 @@ void WidgetMaps::centreOnTrack()
         return;
     m_path.update(false);
     if (!m_path.cache().isEmpty())
-        setCenter(m_path.cache().first().position);
+        setCenter(m_path.points().at(m_path.firstValidIndex()).position);
 }
 
 void WidgetMaps::logFileLoaded()
@@ -560,7 +560,7 @@ void WidgetMaps::externalTimestampMoved(long timestamp, bool override)
     const int t = int(qMin<long>(m_cursorTime, std::numeric_limits<int>::max()));
     if (override) {
         m_path.update(false);
-        const QVector<MapsPointCombined>& cache = m_path.cache();
+        const QVector<MapsCacheEntry>& cache = m_path.cache();
         int a = -1;
         if (cache.size() >= 2) {
             int i = qMin(m_path.findCachePosition(t), cache.size() - 2);

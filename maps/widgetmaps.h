@@ -123,7 +123,7 @@ private:
     void connectionFailed();
     void makeActive();
     // Widget position of a drawing cache entry.
-    QPoint widgetPoint(const MapsPointCombined& p) const;
+    QPoint widgetPoint(const MapsCacheEntry& p) const;
     void centreOnTrack();
     void pruneOffscreen();
 

@@ -38,6 +38,36 @@ QVector<QPointF> line(QPointF a, QPointF b)
     return points;
 }
 
+// A wandering flight around (50, 14) with a few invalid fixes, coloured by time.
+void addFlight(DataPath& path, int points)
+{
+    path.maxValue = points;
+    path.midValue = points / 3;
+    for (int i = 0; i < points; ++i) {
+        const double t = i / 60.0;
+        MapsPointCombined p;
+        p.position = GPSPoint{50.0 + 0.004 * std::sin(t) + 0.0004 * std::sin(t * 13.0), 14.0 + 0.006 * std::cos(t * 0.7)};
+        p.timestamp = i * 100;
+        p.value = i;
+        p.valid = i % 97 != 5;
+        path.append(p);
+    }
+}
+
+// Where two tiles' runs differ (empty: nowhere).
+QString runsDifference(const DataPathImage& a, const DataPathImage& b, int cells)
+{
+    if (a.tileCount() != b.tileCount())
+        return QStringLiteral("%1 tiles, fresh %2").arg(a.tileCount()).arg(b.tileCount());
+    for (int i = 0; i < cells; ++i) {
+        const DataPathImage::DataPathImageTile* p = a.tile(i);
+        const DataPathImage::DataPathImageTile* q = b.tile(i);
+        if (!p != !q || (p && p->runs != q->runs))
+            return QStringLiteral("tile %1: %2 runs, fresh %3").arg(i).arg(p ? p->runs.size() : -1).arg(q ? q->runs.size() : -1);
+    }
+    return QString();
+}
+
 // The path's tiles painted over a white image of that size.
 QImage painted(DataPathImage& image, QSize size)
 {
@@ -90,6 +120,13 @@ private slots:
     void growingTrackDrawsAsFresh_data();
     void growingTrackDrawsAsFresh();
     void zoomBackAndForthKeepsTrack();
+    void zoomedTrackDrawsAsFresh_data();
+    void zoomedTrackDrawsAsFresh();
+    void liveRunsMatchFresh_data();
+    void liveRunsMatchFresh();
+    void liveSampleWalksOnlyItsEntries();
+    void tileOrderIsFixed();
+    void firstEntryHasNoSegmentBefore();
 };
 
 void TestDataPath::projection_data()
@@ -475,7 +512,7 @@ void TestDataPath::trackCrossesTileBordersWithoutGaps()
     const QImage target = painted(image, QSize(500, 500));
     QVERIFY(image.layoutSize().width() > 128 || image.layoutSize().height() > 128);
     // Every pixel under the line between two drawn points is red.
-    const QVector<MapsPointCombined>& cache = path.cache();
+    const QVector<MapsCacheEntry>& cache = path.cache();
     QVERIFY(cache.size() >= 2);
     const QPointF shift(path.offset());
     for (int k = 1; k < cache.size(); ++k) {
@@ -572,7 +609,7 @@ void TestDataPath::zoomBackAndForthKeepsTrack()
     const QPoint pan(-9000000, -5600000);
     const QSize size(1200, 800);
     path.zoom(pan, 16);
-    const QVector<MapsPointCombined> first = path.cache();
+    const QVector<MapsCacheEntry> first = path.cache();
     const QRect box = path.boundingRect();
     DataPathImage image;
     image.setDataPath(path);
@@ -591,6 +628,200 @@ void TestDataPath::zoomBackAndForthKeepsTrack()
     }
     QCOMPARE(path.boundingRect(), box);
     QVERIFY(painted(image, size) == drawn);
+}
+
+void TestDataPath::zoomedTrackDrawsAsFresh_data()
+{
+    // One track taken through zoom levels: each drawn as a track made at that zoom at once
+    // (the cache keeps its memory from the levels before).
+    QTest::addColumn<QVector<int>>("zooms");
+    QTest::addColumn<bool>("colour");
+    QTest::addColumn<bool>("restricted");
+    QTest::newRow("deeper step by step") << QVector<int>{12, 13, 14, 15, 16, 17, 18} << false << false;
+    QTest::newRow("deeper, coloured") << QVector<int>{14, 16, 18} << true << false;
+    QTest::newRow("out and in again") << QVector<int>{18, 12, 17, 13, 18} << true << false;
+    QTest::newRow("route restricted") << QVector<int>{17, 15, 18} << true << true;
+}
+
+void TestDataPath::zoomedTrackDrawsAsFresh()
+{
+    QFETCH(QVector<int>, zooms);
+    QFETCH(bool, colour);
+    QFETCH(bool, restricted);
+    GPSMaps maps(GPSMaps::Provider0);
+    const QSize size(1000, 700);
+    DataPath path;
+    path.setMapClient(&maps);
+    path.customLineColor = colour;
+    path.restrictRoute = restricted;
+    addFlight(path, 1500);
+    DataPathImage image;
+    image.setDataPath(path);
+    image.restrictPath(40000, 110000);
+    for (int zoom : zooms) {
+        const QPoint pan = QPoint(500, 350) - MapsProjection::gpsToPoint(GPSPoint{50.0, 14.0}, zoom);
+        path.zoom(pan, zoom);
+        image.clearTiles();
+        const QImage drawn = painted(image, size);
+
+        DataPath fresh;
+        fresh.setMapClient(&maps);
+        fresh.customLineColor = colour;
+        fresh.restrictRoute = restricted;
+        addFlight(fresh, 1500);
+        fresh.zoom(pan, zoom);
+        DataPathImage freshImage;
+        freshImage.setDataPath(fresh);
+        freshImage.restrictPath(40000, 110000);
+        const QString where = QStringLiteral("zoom %1").arg(zoom);
+        QVERIFY2(path.cache().size() == fresh.cache().size(), qPrintable(where));
+        for (int i = 0; i < fresh.cache().size(); ++i) {
+            const MapsCacheEntry& a = path.cache()[i];
+            const MapsCacheEntry& b = fresh.cache()[i];
+            QVERIFY2(a.point == b.point && a.timestamp == b.timestamp && a.color == b.color,
+                     qPrintable(where + QStringLiteral(", entry %1").arg(i)));
+        }
+        QCOMPARE(path.boundingRect(), fresh.boundingRect());
+        QVERIFY2(drawn == painted(freshImage, size), qPrintable(where));
+        QImage blank(size, QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        QVERIFY2(drawn != blank, qPrintable(where));
+    }
+}
+
+void TestDataPath::liveRunsMatchFresh_data()
+{
+    // A live track as steps of its points, the last `open` points of each step made again
+    // a little moved (their samples came late); the window panned by `pan` after each.
+    QTest::addColumn<QPointF>("step");
+    QTest::addColumn<int>("open");
+    QTest::addColumn<QPoint>("pan");
+    QTest::newRow("east, settled") << QPointF(11, 2) << 0 << QPoint(0, 0);
+    QTest::newRow("east, end made again") << QPointF(11, 2) << 4 << QPoint(0, 0);
+    QTest::newRow("south-east, long steps, made again") << QPointF(70, 45) << 3 << QPoint(0, 0);
+    QTest::newRow("west by whole tiles") << QPointF(-128, 0) << 2 << QPoint(0, 0);
+    QTest::newRow("north-west, panned") << QPointF(-9, -7) << 3 << QPoint(-17, 23);
+    QTest::newRow("east, panned") << QPointF(13, -1) << 5 << QPoint(31, -5);
+}
+
+void TestDataPath::liveRunsMatchFresh()
+{
+    QFETCH(QPointF, step);
+    QFETCH(int, open);
+    QFETCH(QPoint, pan);
+    const QSize size(900, 700);
+    auto point = [&](int i, bool moved) {
+        return at(400 + step.x() * i + 30.0 * std::sin(i / 3.0) + (moved ? 6.0 : 0.0),
+                  350 + step.y() * i + 25.0 * std::cos(i / 4.0) + (moved ? -5.0 : 0.0), i * 100, i % 23 != 7, i);
+    };
+    DataPath live;
+    live.customLineColor = true;
+    live.maxValue = 60;
+    live.midValue = 30;
+    live.restrictRoute = true;
+    DataPathImage image;
+    image.setDataPath(live);
+    int settled = 0;
+    for (int n = 3; n <= 60; n += 2) {
+        live.truncate(settled);
+        for (int i = settled; i < n; ++i)
+            live.append(point(i, i >= n - open));
+        settled = qMax(settled, n - open);
+        live.update(false);
+        image.pathChanged();
+        image.restrictPath(n * 40, n * 100);
+        const QImage drawn = painted(image, size);
+
+        DataPath whole;
+        whole.customLineColor = true;
+        whole.maxValue = 60;
+        whole.midValue = 30;
+        whole.restrictRoute = true;
+        whole.addOffset(live.offset().x(), live.offset().y());
+        for (const MapsPointCombined& p : live.points())
+            whole.append(p);
+        DataPathImage fresh;
+        fresh.setDataPath(whole);
+        fresh.restrictPath(n * 40, n * 100);
+        const QImage expected = painted(fresh, size);
+        const QSize layout = image.layoutSize();
+        const int cells = ((layout.width() >> 7) + 1) * ((layout.height() >> 7) + 1);
+        const QString runs = runsDifference(image, fresh, cells);
+        QVERIFY2(runs.isEmpty(), qPrintable(QStringLiteral("after %1 points: %2").arg(n).arg(runs)));
+        QVERIFY2(drawn == expected, qPrintable(QStringLiteral("after %1 points").arg(n)));
+        live.addOffset(pan.x(), pan.y());
+    }
+}
+
+void TestDataPath::liveSampleWalksOnlyItsEntries()
+{
+    // A long track, then one point at a time: the tiles' runs take in the new entries
+    // and the few made again, not the whole cache.
+    DataPath path;
+    for (int i = 0; i < 3000; ++i)
+        path.append(at(10.0 + 5.0 * (i % 400), 10.0 + 6.0 * (i / 400) + 3.0 * std::sin(i / 5.0), i * 100));
+    DataPathImage image;
+    image.setDataPath(path);
+    painted(image, QSize(800, 600));
+    for (int i = 3000; i < 3020; ++i) {
+        const qint64 before = image.entriesWalked();
+        const int entries = path.cache().size();
+        path.append(at(10.0 + 5.0 * (i % 400), 10.0 + 6.0 * (i / 400) + 3.0 * std::sin(i / 5.0), i * 100));
+        path.update(false);
+        image.pathChanged();
+        painted(image, QSize(800, 600));
+        const qint64 walked = image.entriesWalked() - before;
+        QVERIFY2(walked > 0 && walked <= path.cache().size() - entries + 8, qPrintable(QString::number(walked)));
+    }
+}
+
+void TestDataPath::tileOrderIsFixed()
+{
+    // A track with fewer tiles than the window has cells, in a colour that blends where
+    // neighbouring tiles overlap: drawn the same whatever order a hash keeps its tiles in.
+    DataPath path;
+    path.customLineColor = true;
+    path.maxValue = 200;
+    path.midValue = 100;
+    for (int i = 0; i <= 200; ++i)
+        path.append(at(20.0 + 3.0 * i + 40.0 * std::sin(i / 9.0), 30.0 + 2.0 * i + 50.0 * std::cos(i / 7.0), i * 100, true, i));
+    QImage first;
+    for (int seed = 0; seed < 6; ++seed) {
+        qSetGlobalQHashSeed(seed);
+        DataPathImage image;
+        image.setDataPath(path);
+        const QImage drawn = painted(image, QSize(1200, 900));
+        if (seed == 0)
+            first = drawn;
+        QVERIFY2(drawn == first, qPrintable(QStringLiteral("seed %1").arg(seed)));
+    }
+    qSetGlobalQHashSeed(-1);
+}
+
+void TestDataPath::firstEntryHasNoSegmentBefore()
+{
+    // The track starts at the far corner of its rectangle, west along the bottom, then
+    // north along the left side: the tiles inside it hold nothing, and no run reaches
+    // before the first entry.
+    DataPath path;
+    int time = 0;
+    for (int x = 900; x >= 500; x -= 4)
+        path.append(at(x, 900, time++ * 100));
+    for (int y = 896; y >= 500; y -= 4)
+        path.append(at(500, y, time++ * 100));
+    DataPathImage image;
+    image.setDataPath(path);
+    painted(image, QSize(1000, 1000));
+    QCOMPARE(image.layoutSize(), QSize(401, 401));
+    // 4 x 4 cells; the track passes the bottom row and the left column.
+    for (int index : {5, 6, 10})
+        QVERIFY2(!image.tile(index), qPrintable(QString::number(index)));
+    for (int index = 0; index < 16; ++index) {
+        if (const DataPathImage::DataPathImageTile* t = image.tile(index)) {
+            for (const DataPathImage::Run& run : t->runs)
+                QVERIFY2(run.first <= run.last || run.first > 0, qPrintable(QString::number(index)));
+        }
+    }
 }
 
 QTEST_MAIN(TestDataPath)

@@ -99,8 +99,8 @@ QString trackDifference(const WidgetMaps& live, const WidgetMaps& loaded)
     const QPointF toWorldA = QPointF(a.offset() - live.pan());
     const QPointF toWorldB = QPointF(b.offset() - loaded.pan());
     for (int i = 0; i < a.cache().size(); ++i) {
-        const MapsPointCombined& p = a.cache()[i];
-        const MapsPointCombined& q = b.cache()[i];
+        const MapsCacheEntry& p = a.cache()[i];
+        const MapsCacheEntry& q = b.cache()[i];
         if ((p.point + toWorldA - (q.point + toWorldB)).manhattanLength() > 1e-6 || p.timestamp != q.timestamp
             || p.color != q.color)
             return QStringLiteral("cache entry %1 differs").arg(i);
@@ -474,7 +474,7 @@ void TestWidgetMaps::liveSamplesAreAppended()
     QCOMPARE(window->path().points().size(), 300);
     QCOMPARE(window->cursorTime(), fixes.last().time);
     // The appended track is the one a rebuild makes.
-    const QVector<MapsPointCombined> live = window->path().cache();
+    const QVector<MapsCacheEntry> live = window->path().cache();
     const QPointF liveOffset(window->path().offset());
     window->updatePath();
     const QPointF offset(window->path().offset());
