@@ -73,7 +73,7 @@ void AbstractDownloader::startDownload()
     QIODevice* device = getDevice();
     if (device->isOpen())
         device->close();
-    if (!device->open(QIODevice::ReadWrite | QIODevice::Truncate) || !device->seek(0)) {
+    if (!openDevice() || !device->seek(0)) {
         fail(getDeviceOpenFailedMsg());
         emit finished();
         return;
@@ -102,6 +102,11 @@ void AbstractDownloader::connectReply()
     connect(m_reply, &QNetworkReply::downloadProgress, this, &AbstractDownloader::onProgress);
     connect(m_reply, &QNetworkReply::sslErrors, this, &AbstractDownloader::onSslErrors);
     connect(m_reply, &QNetworkReply::finished, this, &AbstractDownloader::onNetworkReplyFinished);
+}
+
+bool AbstractDownloader::openDevice()
+{
+    return getDevice()->open(QIODevice::ReadWrite | QIODevice::Truncate);
 }
 
 void AbstractDownloader::abort()
@@ -175,8 +180,9 @@ void AbstractDownloader::onProgress(qint64 received, qint64 total)
 void AbstractDownloader::onStalled()
 {
     m_stallTimer.stop();
+    // Said as it is: nobody cancelled anything.
     if (m_reply && !m_reply->isFinished())
-        m_reply->abort();
+        failLocally(tr("The server stopped answering."));
 }
 
 void AbstractDownloader::onSslErrors(const QList<QSslError>& errors)

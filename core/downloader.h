@@ -75,6 +75,9 @@ protected:
 
     // Runs as an attempt starts, before the device is opened.
     virtual void attemptStarting() {}
+    // Opens the output device for an attempt (closed by then); by default for reading and
+    // writing, truncated.
+    virtual bool openDevice();
 
     // Sets the last error message and emits error().
     void fail(const QString& message);
@@ -140,7 +143,8 @@ private:
 // body arrived and was flushed (and, when set, its SHA-1 matched), moves it over the
 // target in one step. A failed, stalled, cut or mismatching transfer deletes the
 // temporary file and leaves the target as it was; readers of the target never see a
-// partly written file.
+// partly written file. The temporary file is created new for each attempt: a stale one
+// is removed, a symbolic link under its name fails the attempt and is left alone.
 class SaveFileDownloader : public AbstractDownloader
 {
     Q_OBJECT
@@ -165,11 +169,14 @@ protected:
     void networkError() override;
     bool networkReplyFinishedSuccess() override;
     void attemptStarting() override { m_hashMismatch = false; }
+    bool openDevice() override;
 
 private:
     void removeTemporary();
 
     QFile* m_file;
+    // The temporary file is this downloader's own (only then is it ever removed).
+    bool m_created = false;
     QString m_targetPath;
     QString m_expectedSha1;
     bool m_hashMismatch = false;

@@ -1,6 +1,7 @@
 #include "filereplacer.h"
 
 #include "corelog.h"
+#include "utils.h"
 
 #include <QFileInfo>
 
@@ -37,8 +38,12 @@ bool FileReplacer::open()
     m_direct = target.exists() && !target.isFile();
     if (m_direct)
         m_temp.setFileName(m_path);
-    if (!m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+    // The staging file is made new: a link planted under its name is never written through.
+    const bool opened = m_direct ? m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                                 : StagingFile::openNew(&m_temp, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!opened)
         return fail(m_temp.errorString());
+    m_created = !m_direct;
     // The replacement keeps the old file's permissions.
     if (!m_direct && QFile::exists(m_path))
         m_temp.setPermissions(QFile::permissions(m_path));
@@ -99,13 +104,20 @@ bool FileReplacer::commit()
     }
     QIODevice::close();
     if (m_failed) {
-        if (!m_direct)
-            QFile::remove(temporaryFileName());
+        removeStaging();
         m_finished = true;
         return false;
     }
     m_finished = true;
     return true;
+}
+
+// Only a staging file this replacer made is removed, never what it found under the name.
+void FileReplacer::removeStaging()
+{
+    if (m_created)
+        QFile::remove(temporaryFileName());
+    m_created = false;
 }
 
 void FileReplacer::cancel()
@@ -116,8 +128,7 @@ void FileReplacer::cancel()
     }
     if (m_temp.isOpen())
         m_temp.close();
-    if (!m_direct)
-        QFile::remove(temporaryFileName());
+    removeStaging();
     QIODevice::close();
     m_finished = true;
 }

@@ -50,12 +50,14 @@ protected:
 
 private:
     bool fail(const QString& reason);
+    void removeStaging();
 
     QString m_path;
     QFile m_temp;
     bool m_failed = false;
     bool m_finished = false;
     bool m_direct = false; // writing straight into a device or pipe
+    bool m_created = false; // the staging file is ours to remove
 };
 
 #endif // FILEREPLACER_H

@@ -40,12 +40,20 @@ QString SaveFileDownloader::getDeviceOpenFailedMsg() const
     return tr("Unable to open output file: %1. Download failed.").arg(m_file->fileName());
 }
 
+bool SaveFileDownloader::openDevice()
+{
+    // Truncating would follow a link planted under the temporary name.
+    m_created = StagingFile::openNew(m_file, QIODevice::ReadWrite);
+    return m_created;
+}
+
 void SaveFileDownloader::removeTemporary()
 {
     if (m_file->isOpen())
         m_file->close();
-    if (m_file->exists())
-        m_file->remove();
+    if (m_created)
+        QFile::remove(m_file->fileName());
+    m_created = false;
 }
 
 void SaveFileDownloader::networkError()
@@ -88,5 +96,6 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
         fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
         return false;
     }
+    m_created = false;
     return true;
 }

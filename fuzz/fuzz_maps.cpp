@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "config.h"
 #include "gpsmaps.h"
 #include "jsonfuzz.h"
 #include "telemetrydata.h"
@@ -61,6 +62,11 @@ struct Workspace : windowfuzz::TelemetryWorkspace
         package.getData()->append(logger);
         package.setMaxTimestamp(300 * 200);
         show(package);
+        // Without the theme's style sheet: the style sheet style keeps a little memory for
+        // every widget made under it, which libFuzzer takes for a leak and answers with a
+        // scan of the whole heap after each input. The map window draws itself.
+        Config::getInstance();
+        app->setStyleSheet(QString());
     }
 };
 
@@ -87,10 +93,13 @@ void checkRanges(const WidgetMaps& window)
         abort();
 }
 
+// The whole window paints itself; only its top-left part is rasterised, so that a layout's
+// window of 16384 pixels a side costs no image of a gigabyte.
 void paint(WidgetMaps* window)
 {
-    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
-    window->render(&image);
+    const QRect part(QPoint(0, 0), window->size().boundedTo(QSize(480, 320)));
+    QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image, QPoint(), QRegion(part));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -49,6 +50,7 @@ void DataPath::clear()
     m_offsetX = 0;
     m_offsetY = 0;
     clearCache();
+    m_dirtyFrom = std::numeric_limits<int>::max();
 }
 
 void DataPath::append(const MapsPointCombined& p)
@@ -58,20 +60,37 @@ void DataPath::append(const MapsPointCombined& p)
     added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
     if (m_firstValid < 0 && p.valid)
         m_firstValid = m_points.size() - 1;
-    m_appended = true;
+    m_dirtyFrom = qMin(m_dirtyFrom, m_points.size() - 1);
+}
+
+void DataPath::truncate(int count)
+{
+    count = qMax(count, 0);
+    if (count >= m_points.size())
+        return;
+    m_points.resize(count);
+    if (m_firstValid >= count)
+        m_firstValid = -1;
+    m_dirtyFrom = qMin(m_dirtyFrom, count);
 }
 
 void DataPath::update(bool force) const
 {
-    if (!force && m_appended && !m_cache.isEmpty() && m_resume.index >= 0 && isCacheValid()) {
-        m_cache.resize(m_resume.cacheSize);
-        m_box = m_resume.box;
-        m_appended = false;
-        buildFrom(m_resume.index);
+    const bool dirty = m_dirtyFrom != std::numeric_limits<int>::max();
+    if (!force && !dirty && isCacheValid())
         return;
-    }
-    if (force || m_appended || !isCacheValid())
+    // The first valid point unchanged: the cache is continued.
+    if (!force && m_firstValid >= 0 && m_firstValid < m_dirtyFrom && !m_kept.isEmpty() && isCacheValid())
+        continueCache();
+    else
         updateCache();
+}
+
+int DataPath::takeCacheChanges() const
+{
+    const int changed = m_cacheChangedFrom;
+    m_cacheChangedFrom = std::numeric_limits<int>::max();
+    return changed;
 }
 
 void DataPath::zoom(QPoint offset, int zoom)
@@ -207,13 +226,30 @@ void DataPath::clearCache() const
 {
     m_cache.clear();
     m_box = Box();
-    m_resume = Resume();
+    m_kept.clear();
+    m_cacheChangedFrom = 0;
+}
+
+void DataPath::continueCache() const
+{
+    // The segment that ends at the last kept point before the change depends on the
+    // points after that one: the cache goes on from the kept point before it.
+    const auto changed = std::lower_bound(m_kept.cbegin(), m_kept.cend(), m_dirtyFrom,
+                                          [](const Kept& k, int index) { return k.index < index; });
+    const int from = qMax(int(changed - m_kept.cbegin()) - 2, 0);
+    const Kept resume = m_kept.at(from);
+    m_kept.resize(from + 1);
+    m_cache.resize(resume.cacheSize);
+    m_box = resume.box;
+    m_dirtyFrom = std::numeric_limits<int>::max();
+    m_cacheChangedFrom = qMin(m_cacheChangedFrom, resume.cacheSize);
+    buildFrom(resume.index);
 }
 
 void DataPath::updateCache() const
 {
     clearCache();
-    m_appended = false;
+    m_dirtyFrom = std::numeric_limits<int>::max();
     if (m_points.size() < 2 || m_firstValid < 0)
         return;
     // One allocation of about the final size: growing a cache of a million entries step
@@ -230,15 +266,16 @@ void DataPath::updateCache() const
     const int wanted = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
     if (wanted > m_cache.capacity())
         m_cache.reserve(wanted);
+    if (m_points.size() > m_kept.capacity())
+        m_kept.reserve(m_points.size());
     appendToCache(m_points.at(m_firstValid));
+    m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
     buildFrom(m_firstValid);
 }
 
 void DataPath::buildFrom(int i) const
 {
     const int n = m_points.size();
-    Resume previous;
-    Resume current{i, m_cache.size(), m_box};
     for (;;) {
         const MapsPointCombined& pi = m_points.at(i);
         int j = -1;
@@ -282,9 +319,7 @@ void DataPath::buildFrom(int i) const
             }
         }
         appendToCache(pj);
-        previous = current;
-        current = Resume{j, m_cache.size(), m_box};
+        m_kept.append(Kept{j, m_cache.size(), m_box});
         i = j;
     }
-    m_resume = previous.index >= 0 ? previous : current;
 }

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QVector>
 
+#include <limits>
+
 #include "mapsprojection.h"
 #include "trackstyle.h"
 
@@ -27,9 +29,9 @@ Q_DECLARE_TYPEINFO(MapsPointCombined, Q_MOVABLE_TYPE);
 // The GPS track of a map window: its points on the world-pixel grid and a densified
 // drawing cache derived from them (points within 2 px dropped, longer gaps filled with
 // Catmull-Rom points, time, value and colour interpolated). Panning changes only an
-// offset that is added on reading. Appending points (live data) extends the cache from
-// its last two kept points instead of rebuilding it. The style is assigned by the map
-// window. GUI thread only.
+// offset that is added on reading. Points appended or made again at the end (live data)
+// continue the cache from the kept points before them instead of rebuilding it. The
+// style is assigned by the map window. GUI thread only.
 class DataPath : public TrackStyle
 {
 public:
@@ -40,8 +42,14 @@ public:
     void clear();
     // Adds p, coloured by its value; the first valid point becomes the first valid index.
     void append(const MapsPointCombined& p);
-    // Brings the cache up to date: rebuilt when stale or forced, extended after appends.
+    // Drops the points from index count on (live points made again are appended next).
+    void truncate(int count);
+    // Brings the cache up to date: rebuilt when stale or forced, continued after points
+    // were appended or dropped at the end.
     void update(bool force) const;
+    // The first cache index whose entry changed since the last call (the whole cache
+    // after a rebuild; INT_MAX when none): the tiles keep what was drawn before it.
+    int takeCacheChanges() const;
     // Re-projects every point at that zoom with the offset; the offset becomes (0, 0).
     void zoom(QPoint offset, int zoom);
     void updateColors();
@@ -81,9 +89,9 @@ private:
         int maxX = -1073741824;
         int maxY = -1073741824;
     };
-    // Where the cache can be continued after appends: the kept point whose segment to
-    // the last kept point may change, the cache size and box just after it was added.
-    struct Resume
+    // A kept point: its index, the cache size and box just after it was added; where
+    // the cache can be continued from.
+    struct Kept
     {
         int index = -1;
         int cacheSize = 0;
@@ -93,15 +101,20 @@ private:
     void appendToCache(const MapsPointCombined& p) const;
     // Continues the cache after point i, which is its last entry.
     void buildFrom(int i) const;
+    // Brings the cache up to date after points were appended or dropped at the end.
+    void continueCache() const;
     static bool sameDouble(double a, double b);
 
     const GPSMaps* m_maps = nullptr;
     QVector<MapsPointCombined> m_points;
     mutable QVector<MapsPointCombined> m_cache;
     mutable Box m_box;
-    mutable Resume m_resume;
-    // Points appended since the cache was last brought up to date.
-    mutable bool m_appended = false;
+    // The kept points of the cache, in order.
+    mutable QVector<Kept> m_kept;
+    // The first point index appended or dropped since the cache was last brought up to
+    // date (INT_MAX: none).
+    mutable int m_dirtyFrom = std::numeric_limits<int>::max();
+    mutable int m_cacheChangedFrom = 0;
     int m_firstValid = -1;
     int m_offsetX = 0;
     int m_offsetY = 0;

@@ -205,6 +205,43 @@ void DataPathImage::generateTile(DataPathImageTile& t)
     }
 }
 
+void DataPathImage::forTilesBetween(qint64 x0, qint64 y0, qint64 x1, qint64 y1, const std::function<void(int)>& take) const
+{
+    const qint64 c0 = x0 >> 7;
+    const qint64 r0 = y0 >> 7;
+    const qint64 c1 = x1 >> 7;
+    const qint64 r1 = y1 >> 7;
+    const qint64 steps = std::abs(c1 - c0) + std::abs(r1 - r0);
+    if (steps < 2)
+        return;
+    // The cells the line from the first to the second point crosses, one border at a
+    // time (the border nearer along the line first); never past the last cell.
+    const double du = double(x1 - x0) / kTileSize;
+    const double dv = double(y1 - y0) / kTileSize;
+    const double u0 = double(x0) / kTileSize;
+    const double v0 = double(y0) / kTileSize;
+    const int sc = c1 > c0 ? 1 : (c1 < c0 ? -1 : 0);
+    const int sr = r1 > r0 ? 1 : (r1 < r0 ? -1 : 0);
+    const double inf = std::numeric_limits<double>::infinity();
+    double nextU = sc > 0 ? (double(c0 + 1) - u0) / du : (sc < 0 ? (u0 - double(c0)) / -du : inf);
+    double nextV = sr > 0 ? (double(r0 + 1) - v0) / dv : (sr < 0 ? (v0 - double(r0)) / -dv : inf);
+    const double stepU = sc != 0 ? 1.0 / std::abs(du) : inf;
+    const double stepV = sr != 0 ? 1.0 / std::abs(dv) : inf;
+    qint64 c = c0;
+    qint64 r = r0;
+    for (qint64 n = 1; n < steps; ++n) {
+        if (r == r1 || (c != c1 && nextU < nextV)) {
+            c += sc;
+            nextU += stepU;
+        } else {
+            r += sr;
+            nextV += stepV;
+        }
+        if (c >= 0 && c < m_columns && r >= 0 && r < m_rows)
+            take(int(r * m_columns + c));
+    }
+}
+
 bool DataPathImage::tileNeedsUpdate(int index, TimestampInterval a, TimestampInterval b) const
 {
     const DataPathImageTile* t = tile(index);
@@ -222,12 +259,18 @@ void DataPathImage::loadTilesTimeintervals()
     if (!m_path || m_columns <= 0)
         return;
     m_path->update(false);
+    // Entries from here on were made again (live points): the tiles that draw a segment
+    // ending there are rendered again even where their runs stay.
+    const int changed = m_path->takeCacheChanges();
     const QVector<MapsPointCombined>& cache = m_path->cache();
     qint64 x1, y1, x2, y2;
     m_path->boundingBox(&x1, &y1, &x2, &y2);
     const QPoint offset = m_path->offset();
     QHash<int, QVector<Run>> runs;
     int previous = -1;
+    int previousEntry = -1;
+    qint64 previousX = 0;
+    qint64 previousY = 0;
     for (int k = 0; k < cache.size(); ++k) {
         const MapsPointCombined& e = cache.at(k);
         const qint64 X = nearest(e.point.x() + offset.x());
@@ -237,6 +280,15 @@ void DataPathImage::loadTilesTimeintervals()
         if (column < 0 || column >= m_columns || row < 0 || row >= m_rows)
             continue;
         const int index = int(row * m_columns + column);
+        if (index != previous && previousEntry == k - 1) {
+            const int timeBefore = cache.at(k - 1).timestamp;
+            forTilesBetween(previousX - x1, previousY - y1, X - x1, Y - y1, [&](int passed) {
+                runs[passed].append(Run{TimestampInterval{timeBefore, e.timestamp}, k, k - 1});
+            });
+        }
+        previousEntry = k;
+        previousX = X;
+        previousY = Y;
         QVector<Run>& own = runs[index];
         if (index == previous && !own.isEmpty()) {
             own.last().time.to = e.timestamp;
@@ -262,6 +314,8 @@ void DataPathImage::loadTilesTimeintervals()
         DataPathImageTile& t = m_tiles[it.key()];
         if (t.runs != it.value()) {
             t.runs = it.value();
+            t.generated = false;
+        } else if (!t.runs.isEmpty() && t.runs.last().last >= changed - 1) {
             t.generated = false;
         }
     }

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QVector>
 
+#include <functional>
+
 #include "trackstyle.h"
 
 class DataPath;
@@ -19,12 +21,13 @@ struct TimestampInterval
 };
 
 // Draws a DataPath through 128 px tiles laid over its bounding rectangle. Each tile
-// keeps the runs of the track (times and drawing cache indexes) that pass through it and
-// its own 130 x 130 rendering; a paint only renders tiles that are visible and whose
-// content changed (a new time window re-renders only the tiles whose runs touch the
-// time that entered or left it). Tiles exist only where the track passes (made on first
-// use), so a long thin track costs no memory for the empty part of its rectangle; a
-// rectangle that would need more than kMaxTiles tiles is not drawn at all.
+// keeps the runs of the track (times and drawing cache indexes) that pass through it,
+// also of a segment that only crosses it, and its own 130 x 130 rendering; a paint only
+// renders tiles that are visible and whose content changed (a new time window
+// re-renders only the tiles whose runs touch the time that entered or left it). Tiles
+// exist only where the track passes (made on first use), so a long thin track costs no
+// memory for the empty part of its rectangle; a rectangle that would need more than
+// kMaxTiles tiles is not drawn at all.
 class DataPathImage
 {
 public:
@@ -34,7 +37,9 @@ public:
     struct Run
     {
         TimestampInterval time;
-        int first = 0; // drawing cache indexes of the run's first and last entry
+        // Drawing cache indexes of the run's first and last entry; a segment that only
+        // crosses the tile has a run of its own with first = last + 1 (its end).
+        int first = 0;
         int last = 0;
         bool operator==(const Run& o) const
         {
@@ -58,7 +63,7 @@ public:
     void restrictPath(int from, int to);
     void clearTiles();
     // The path got new points (live data): the runs are computed again at the next paint,
-    // and only tiles whose runs changed are rendered again.
+    // and only tiles whose runs or drawn cache entries changed are rendered again.
     void pathChanged() { m_intervalsLoaded = false; }
     void clear();
     void paintPath(QPainter& painter, QSize size);
@@ -76,6 +81,9 @@ public:
 
 private:
     bool settingsMatch() const;
+    // Calls take with the index of each tile that the segment between two points (pixels
+    // from the layout's corner) crosses between their own tiles.
+    void forTilesBetween(qint64 x0, qint64 y0, qint64 x1, qint64 y1, const std::function<void(int)>& take) const;
     void copySettings();
 
     const DataPath* m_path = nullptr;

@@ -5,6 +5,8 @@
 
 #include <QTextStream>
 
+#include <cmath>
+
 const char* const KmlWriter::kNamespace = "http://www.opengis.net/kml/2.2";
 
 void KmlWriter::setFlightPoints(const TelemetryVar* latitude, const TelemetryVar* longitude, const TelemetryVar* altitude)
@@ -27,6 +29,11 @@ bool KmlWriter::save(const QString& path)
     m_error.clear();
     if (!m_latitude || !m_longitude || !m_altitude) {
         m_error = QStringLiteral("parameter missing");
+        return false;
+    }
+    // Without latitude samples no position is known.
+    if (m_latitude->isEmpty()) {
+        m_error = QStringLiteral("latitude without samples");
         return false;
     }
     FileReplacer file(path);
@@ -98,18 +105,29 @@ void KmlWriter::streamCoordinates(QTextStream& out) const
            " </Placemark>\n";
 }
 
+double KmlWriter::latitudeAt(int index) const
+{
+    const long t = m_longitude->getConstItems()->at(index).getTimestamp();
+    return m_latitude->getDoubleAt(double(t) / 1000.0, TelemetryVar::Linear);
+}
+
 void KmlWriter::streamPosition(QTextStream& out, int index) const
 {
     const TelemetryItem& sample = m_longitude->getConstItems()->at(index);
-    const long t = sample.getTimestamp();
-    out << QString::number(sample.getRawDouble(), 'f', 7) << ','
-        << QString::number(m_latitude->getDoubleAt(double(t) / 1000.0, TelemetryVar::Linear), 'f', 7) << ','
-        << altitudeAt(t);
+    out << QString::number(sample.getRawDouble(), 'f', 7) << ',' << QString::number(latitudeAt(index), 'f', 7) << ','
+        << altitudeAt(sample.getTimestamp());
 }
 
-void KmlWriter::streamPoint(QTextStream& out, int index, const char* name, const char* icon) const
+void KmlWriter::streamPoint(QTextStream& out, int index, int step, const char* name, const char* icon) const
 {
-    index = qBound(0, index, m_longitude->count() - 1);
+    // Before the first latitude sample the position is unknown: the placemark goes to the
+    // nearest sample towards the other end whose position is known, or is left out.
+    const int count = m_longitude->count();
+    index = qBound(0, index, count - 1);
+    while (index >= 0 && index < count && std::isnan(latitudeAt(index)))
+        index += step;
+    if (index < 0 || index >= count)
+        return;
     out << "  <Placemark>\n"
            "    <name>" << name << "</name>\n"
            "    <Style>\n"
@@ -131,7 +149,7 @@ void KmlWriter::streamPoint(QTextStream& out, int index, const char* name, const
 void KmlWriter::streamStart(QTextStream& out) const
 {
     if (m_longitude->count() > 0)
-        streamPoint(out, m_departure, "Start", "go.png");
+        streamPoint(out, m_departure, 1, "Start", "go.png");
 }
 
 void KmlWriter::streamLanding(QTextStream& out)
@@ -140,5 +158,5 @@ void KmlWriter::streamLanding(QTextStream& out)
         return;
     if (m_finish >= m_longitude->count())
         m_finish = m_longitude->count() - 1;
-    streamPoint(out, m_finish, "Landing", "red-square.png");
+    streamPoint(out, m_finish, -1, "Landing", "red-square.png");
 }

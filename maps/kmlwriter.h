@@ -10,7 +10,8 @@ class TelemetryVar;
 // dimensions and two point placemarks, "Start" and "Landing". The file is replaced in
 // one step; a failed write keeps an existing file. The sample indexes are checked here:
 // they are clamped to the longitude's samples, and without samples only the (empty)
-// track is written.
+// track is written. Positions whose latitude is unknown are never written; a latitude
+// without samples writes no file.
 class KmlWriter
 {
 public:
@@ -35,9 +36,13 @@ public:
     static const char* const kNamespace;
 
 private:
-    void streamPoint(QTextStream& out, int index, const char* name, const char* icon) const;
+    // The placemark of the sample at index, or of the next one in direction step whose
+    // position is known.
+    void streamPoint(QTextStream& out, int index, int step, const char* name, const char* icon) const;
     // "lon,lat,alt" of the longitude sample at index.
     void streamPosition(QTextStream& out, int index) const;
+    // NaN where the latitude's samples do not give it (before the first one).
+    double latitudeAt(int index) const;
     double altitudeAt(long time) const;
 
     int m_departure = 0;

@@ -463,50 +463,11 @@ void WidgetMaps::copySettingsToPath()
     static_cast<TrackStyle&>(m_path) = m_properties;
 }
 
-MapsPointCombined WidgetMaps::makePoint(const TelemetryItem& lonSample, const TelemetryVar* latitude,
-                                        const TelemetryVar* value, const TelemetryVar* validity, int* latHint,
-                                        int* valueHint) const
-{
-    MapsPointCombined p;
-    const long time = lonSample.getTimestamp();
-    const double seconds = double(time) / 1000.0;
-    p.position.longitude = lonSample.getRawDouble();
-    p.position.latitude = latitude->getRawDoubleAt(seconds, TelemetryVar::Linear, latHint);
-    if (std::isnan(p.position.latitude)) {
-        // The hint lay past the time (samples out of order): ask without it.
-        p.position.latitude = latitude->getRawDoubleAt(seconds, TelemetryVar::Linear);
-    }
-    p.timestamp = int(qBound<long>(std::numeric_limits<int>::min(), time, std::numeric_limits<int>::max()));
-    p.value = value ? value->getDoubleAt(seconds, TelemetryVar::Linear, valueHint) : 0.0;
-    if (validity) {
-        const int index = validity->getIndexByTimestamp(time + 100);
-        p.valid = index >= 0 && validity->getConstItems()->at(index).getRawInt() == 1;
-    } else {
-        p.valid = p.position.longitude != 0.0 && p.position.latitude != 0.0;
-    }
-    if (std::isnan(p.position.latitude) || std::isnan(p.position.longitude))
-        p.valid = false;
-    // Stored relative to the path's offset, as panning left the stored points.
-    p.point = QPointF(MapsProjection::getCoords(p.position, QPoint(m_posX, m_posY) - m_path.offset(), m_zoom));
-    return p;
-}
-
 void WidgetMaps::updatePath()
 {
-    m_path.clear();
     m_pathImage.clearTiles();
-    const TelemetryDataPackage* pkg = package();
-    const TelemetryVar* latitude = pkg ? pkg->getConstParamById(m_properties.latitude) : nullptr;
-    const TelemetryVar* longitude = pkg ? pkg->getConstParamById(m_properties.longitude) : nullptr;
-    if (latitude && longitude) {
-        const TelemetryVar* value = pkg->getConstParamById(m_properties.value);
-        const TelemetryVar* validity = pkg->getConstParamById(m_properties.validity);
-        int latHint = 0;
-        int valueHint = 0;
-        for (const TelemetryItem& sample : *longitude->getConstItems())
-            m_path.append(makePoint(sample, latitude, value, validity, &latHint, &valueHint));
-        m_path.update(false);
-    }
+    m_track.rebuild(m_path, package(), m_properties, pan(), m_zoom);
+    m_path.update(false);
     update();
 }
 
@@ -644,25 +605,18 @@ void WidgetMaps::dataUpdated(const QVector<TelemetrySensor>*)
     const TelemetryVar* longitude = pkg ? pkg->getConstParamById(m_properties.longitude) : nullptr;
     if (!latitude || !longitude)
         return;
-    const int counted = qMin(latitude->count(), longitude->count());
-    const int have = m_path.points().size();
-    if (have >= counted)
-        return;
     const long last = qMax(latitude->getMaxTime(), longitude->getMaxTime());
-    if (have > longitude->count() || have == 0) {
-        updatePath();
-    } else {
-        // New samples only: the points made so far stay, the cache is continued.
-        const TelemetryVar* value = pkg->getConstParamById(m_properties.value);
-        const TelemetryVar* validity = pkg->getConstParamById(m_properties.validity);
-        const QVector<TelemetryItem>& samples = *longitude->getConstItems();
-        int latHint = qMax(0, latitude->count() - 2);
-        int valueHint = value ? qMax(0, value->count() - 2) : 0;
-        for (int i = have; i < samples.size(); ++i)
-            m_path.append(makePoint(samples.at(i), latitude, value, validity, &latHint, &valueHint));
-        m_path.update(false);
+    switch (m_track.extend(m_path, pkg, m_properties, pan(), m_zoom)) {
+    case TrackBuilder::Unchanged:
+        return;
+    case TrackBuilder::Extended:
         m_pathImage.pathChanged();
+        break;
+    case TrackBuilder::Rebuilt:
+        m_pathImage.clearTiles();
+        break;
     }
+    m_path.update(false);
     externalTimestampMoved(last, true);
 }
 

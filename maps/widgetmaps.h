@@ -12,6 +12,7 @@
 #include "mapproperties.h"
 #include "mapsprojection.h"
 #include "telemetrysensor.h"
+#include "trackbuilder.h"
 
 class GPSMaps;
 class QActionGroup;
@@ -36,7 +37,7 @@ struct MapPicture
 //
 // Images are requested lazily for visible cells, one at a time; a failed cell stays
 // empty and loading goes on with the next one. Panning only moves offsets; the track is
-// projected again on zoom changes only, and live samples are appended to it.
+// projected again on zoom changes only, and live samples extend it (TrackBuilder).
 class WidgetMaps : public KadrelWidget<QWidget>
 {
     Q_OBJECT
@@ -123,10 +124,6 @@ private:
     void makeActive();
     // Widget position of a drawing cache entry.
     QPoint widgetPoint(const MapsPointCombined& p) const;
-    // One track point of a longitude sample (the parameters resolved by the caller).
-    MapsPointCombined makePoint(const TelemetryItem& lonSample, const TelemetryVar* latitude,
-                                const TelemetryVar* value, const TelemetryVar* validity, int* latHint,
-                                int* valueHint) const;
     void centreOnTrack();
     void pruneOffscreen();
 
@@ -134,6 +131,7 @@ private:
     GPSMaps* m_maps = nullptr;
     DataPath m_path;
     DataPathImage m_pathImage;
+    TrackBuilder m_track;
     MapProperties m_properties;
     QVector<MapPicture> m_pictures;
     QVector<QPoint> m_queue;

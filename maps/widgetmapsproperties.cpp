@@ -107,8 +107,6 @@ void WidgetMapsProperties::setupUI()
         m_valueBoxes[i]->setAlignment(Qt::AlignRight);
         m_valueBoxes[i]->installEventFilter(this);
         stops->addWidget(m_valueBoxes[i], 1, 2 * i + 2);
-        m_colorDialogs[i] = new QColorDialog(this);
-        m_colorDialogs[i]->setOption(QColorDialog::DontUseNativeDialog);
     }
     lineLayout->addLayout(stops);
     layout->addWidget(line);
@@ -146,11 +144,6 @@ void WidgetMapsProperties::connectSignals()
         updateColorButtons(m_properties);
         emitUpdate();
     });
-    connect(m_colorDialogs[0], &QColorDialog::currentColorChanged, this, &WidgetMapsProperties::setMinColor);
-    connect(m_colorDialogs[1], &QColorDialog::currentColorChanged, this, &WidgetMapsProperties::setMidColor);
-    connect(m_colorDialogs[2], &QColorDialog::currentColorChanged, this, &WidgetMapsProperties::setMaxColor);
-    for (QColorDialog* dialog : m_colorDialogs)
-        connect(dialog, &QColorDialog::rejected, this, &WidgetMapsProperties::rejectColor);
     connect(m_colorButtons[0], &QPushButton::clicked, this, &WidgetMapsProperties::openMinColorDialog);
     connect(m_colorButtons[1], &QPushButton::clicked, this, &WidgetMapsProperties::openMidColorDialog);
     connect(m_colorButtons[2], &QPushButton::clicked, this, &WidgetMapsProperties::openMaxColorDialog);
@@ -190,8 +183,10 @@ void WidgetMapsProperties::setProperties(const MapProperties& properties)
     m_seconds->setValue(qBound(0, properties.restrictedTime / 1000, 999));
     m_lineColor->setEnabled(m_value->currentIndex() > 0);
     m_lineColor->setChecked(properties.customLineColor);
-    for (int i = 0; i < 3; ++i)
-        m_colorDialogs[i]->setCurrentColor(stopColor(i));
+    for (int i = 0; i < 3; ++i) {
+        if (m_colorDialogs[i])
+            m_colorDialogs[i]->setCurrentColor(stopColor(i));
+    }
     if (valueParameter()) {
         for (int i = 0; i < 3; ++i)
             m_valueBoxes[i]->setValue(stopValue(i));
@@ -338,6 +333,14 @@ int& WidgetMapsProperties::stopValue(int stop)
 void WidgetMapsProperties::openColorDialog(int stop)
 {
     m_remembered[stop] = stopColor(stop);
+    // Made on first use (a colour dialog is costly to build), then kept.
+    if (!m_colorDialogs[stop]) {
+        auto* dialog = new QColorDialog(stopColor(stop), this);
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        connect(dialog, &QColorDialog::currentColorChanged, this, [this, stop](const QColor& c) { setStopColor(stop, c); });
+        connect(dialog, &QColorDialog::rejected, this, &WidgetMapsProperties::rejectColor);
+        m_colorDialogs[stop] = dialog;
+    }
     m_colorDialogs[stop]->setCurrentColor(stopColor(stop));
     m_colorDialogs[stop]->show();
 }

@@ -40,6 +40,7 @@ public:
     QCheckBox* lineColorCheck() const { return m_lineColor; }
     QPushButton* colorButton(int stop) const { return m_colorButtons[stop]; }
     QSpinBox* valueBox(int stop) const { return m_valueBoxes[stop]; }
+    // Null until that colour is first chosen.
     QColorDialog* colorDialog(int stop) const { return m_colorDialogs[stop]; }
 
 signals:
@@ -54,9 +55,6 @@ private slots:
     void openMinColorDialog() { openColorDialog(0); }
     void openMidColorDialog() { openColorDialog(1); }
     void openMaxColorDialog() { openColorDialog(2); }
-    void setMinColor(QColor c) { setStopColor(0, c); }
-    void setMidColor(QColor c) { setStopColor(1, c); }
-    void setMaxColor(QColor c) { setStopColor(2, c); }
     void setMinColorValue();
     void setMidColorValue();
     void setMaxColorValue();

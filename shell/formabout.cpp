@@ -38,7 +38,13 @@ QString FormAbout::aboutText()
               "</table>"
               "<p>Compiled with Qt %2, %3<br>%4</p>")
         .arg(QLatin1String(Config::kProgramVersion), QLatin1String(QT_VERSION_STR), compilerText(),
-             QLatin1String(__DATE__));
+             buildDate());
+}
+
+// Kept in this one file: a build that crosses midnight stamps other files with another day.
+QString FormAbout::buildDate()
+{
+    return QStringLiteral(__DATE__);
 }
 
 FormAbout::FormAbout(QWidget* parent)

@@ -17,6 +17,8 @@ public:
 
     // The text shown (rich text).
     static QString aboutText();
+    // The date the program was compiled, as the compiler gives it ("Dec 15 2026").
+    static QString buildDate();
 
 private:
     QLabel* m_logo = nullptr;

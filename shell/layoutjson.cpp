@@ -37,7 +37,7 @@ QVector<TelemetrySimplePair> LayoutJson::readPairList(Vector<JsonKeyValue*>* mem
     Vector<JsonValue*>* list = Json::findArray(key, members);
     if (!list)
         return pairs;
-    for (int i = 0; i < list->count(); ++i) {
+    for (int i = 0; i < list->count() && pairs.size() < kMaxPairs; ++i) {
         Vector<JsonValue*>* element = Json::findArray(i, list);
         if (!element)
             break;

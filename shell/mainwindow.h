@@ -209,6 +209,8 @@ private:
 
     // External program beside the executable; a box names the file when it cannot start.
     void startProgram(const QString& name);
+    // A page of the folder "Help" beside the executable, in the desktop's browser; a box
+    // names the page when it cannot be shown.
     void openHelpPage(const QString& page, const char* failure);
 
     // Reads a log on the job's own thread while the window goes on (mainwindowlayout.cpp).

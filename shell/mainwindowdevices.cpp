@@ -209,8 +209,8 @@ void MainWindow::exportGPS()
                               tr("<b>Unable to export KML file:</b><ul><li>Sensor doesn't exist</li></ul>"));
         return;
     }
-    // A track needs a first and a last point.
-    if (longitude->count() == 0) {
+    // A track needs a first and a last point, and latitudes for them.
+    if (longitude->count() == 0 || latitude->count() == 0) {
         QMessageBox::critical(this, tr("Sensor Error"),
                               tr("<b>Unable to export KML file:</b><ul><li>Sensor has no samples</li></ul>"));
         return;
@@ -218,5 +218,5 @@ void MainWindow::exportGPS()
     // From the first longitude sample to the last.
     if (!trackExport.writeTrack(path, latitude, longitude, altitude, 0, longitude->count()))
         QMessageBox::critical(this, tr("KML Export Error"),
-                              tr("<b>Unable to export KML file:</b><ul><li>%1</li></ul>").arg(path));
+                              tr("<b>Unable to export KML file:</b><ul><li>%1</li></ul>").arg(path.toHtmlEscaped()));
 }

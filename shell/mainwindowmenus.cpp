@@ -128,9 +128,19 @@ void MainWindow::on_actionReset_windows_triggered()
 
 void MainWindow::openHelpPage(const QString& page, const char* failure)
 {
-    const QUrl url = QUrl::fromLocalFile(programFolder() + QStringLiteral("/Help/") + page);
-    if (!QDesktopServices::openUrl(url))
-        qCDebug(lcShell).noquote() << QLatin1String(failure) + url.toString();
+    const QString path = programFolder() + QStringLiteral("/Help/") + page;
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (QDesktopServices::openUrl(url))
+        return;
+    // Without a word the menu entry would seem dead: say which page, and whether it is
+    // missing or the desktop has nothing to show it with.
+    const bool found = QFileInfo(path).isFile();
+    qCDebug(lcShell).noquote() << (found ? QStringLiteral("No program could show the help page: ") : QLatin1String(failure))
+                                          + url.toString();
+    const QString detail = found ? tr("The desktop has no program set up to show the help page %1.").arg(path)
+                                 : tr("The help page %1 was not found.").arg(path);
+    QMessageBox::warning(this, tr("Error"),
+                         tr("<b>Unable to open the help page:</b><ul><li>%1</li></ul>").arg(detail.toHtmlEscaped()));
 }
 
 void MainWindow::on_actionHelp_contents_triggered()

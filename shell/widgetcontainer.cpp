@@ -17,6 +17,7 @@
 #include <QStyleOption>
 #include <QVBoxLayout>
 
+#include "elidedlabel.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
 #include "widgetmanager.h"
@@ -107,9 +108,10 @@ void WidgetContainer::buildLayout()
 
     m_splitter = new ZeviWidgetSplitter(this);
     m_splitter->setChildrenCollapsible(false);
-    m_label = new QLabel(this);
-    // The header names the window kind, which may come from a file: a long name is cut
-    // off rather than making the container wider than the screen.
+    m_label = new ElidedLabel(this);
+    // The header names the window kind, which may come from a file or a translation: a
+    // long name is shortened with "…" rather than making the container wider than the
+    // screen.
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_mainLayout = new QVBoxLayout(this);
@@ -147,7 +149,7 @@ bool WidgetContainer::isHeaderVisible() const
 
 QString WidgetContainer::label() const
 {
-    return m_label->text();
+    return m_label->fullText();
 }
 
 bool WidgetContainer::hasChildContainer() const
@@ -194,7 +196,7 @@ IZeviLeafWidget* WidgetContainer::createWidget(const QString& kind)
         Manager->addWidget(window->asQWidget());
         Manager->setActive(window->asQWidget());
     }
-    m_label->setText(creator->getLabel());
+    m_label->setFullText(creator->getLabel());
     refreshHeader();
     return window;
 }
@@ -205,7 +207,7 @@ void WidgetContainer::placeUnknownWindow(const QString& kind, Vector<JsonKeyValu
     auto* window = new UnknownWindow(kind, this);
     window->load(entry);
     m_splitter->addWidget(kind, window);
-    m_label->setText(window->label());
+    m_label->setFullText(window->label());
     refreshHeader();
 }
 
@@ -215,7 +217,7 @@ void WidgetContainer::addWidget(const QString& kind, Qt::Orientation orientation
         setHeaderVisible(false);
         m_splitter->setOrientation(orientation);
         auto* wrapper = new WidgetContainer(m_splitter->widgetName(0), m_splitter->widget(0), this);
-        wrapper->m_label->setText(m_label->text());
+        wrapper->m_label->setFullText(m_label->fullText());
         m_splitter->addWidget(kContainerName, wrapper);
     }
     auto* child = new WidgetContainer(this);
@@ -331,7 +333,7 @@ void WidgetContainer::detachChildContainer(WidgetContainer* child)
         // stays, and gets its header back.
         qCDebug(lcShell, "Unable to remove window");
         if (IWidgetCreator* creator = WidgetFactory::getCreator(m_splitter->widgetName(0)))
-            m_label->setText(creator->getLabel());
+            m_label->setFullText(creator->getLabel());
         refreshHeader();
         return;
     }
@@ -353,7 +355,7 @@ void WidgetContainer::detachChildContainer(WidgetContainer* child)
     if (children.size() > 1)
         m_splitter->setSizes(sizes);
     if (!hasChildContainer())
-        m_label->setText(sibling->m_label->text());
+        m_label->setFullText(sibling->m_label->fullText());
     refreshHeader();
     sibling->deleteLater();
 }

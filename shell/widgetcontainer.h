@@ -8,8 +8,8 @@
 
 #include "kadrelwidget.h"
 
+class ElidedLabel;
 class QHBoxLayout;
-class QLabel;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -133,7 +133,7 @@ private:
     WidgetContainer* m_parentContainer = nullptr;
     ZeviWidgetSplitter* m_splitter = nullptr;
     QPushButton* m_button = nullptr;
-    QLabel* m_label = nullptr;
+    ElidedLabel* m_label = nullptr;
     QHBoxLayout* m_headerLayout = nullptr;
     QVBoxLayout* m_mainLayout = nullptr;
 };

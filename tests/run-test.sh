@@ -37,4 +37,13 @@ if [ ! -s "$displayfile" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$displayfile")"
+if [ -n "${KADREL_TSAN_REPORTS:-}" ]; then
+  # Thread sanitizer builds: the reports go to files, and only those with a frame in the
+  # program's own code count (tsan-filter.py says why).
+  export TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$XDG_DATA_HOME/tsan:exitcode=0"
+  "$@"
+  status=$?
+  python3 "$(dirname "$0")/tsan-filter.py" "$(dirname "$0")/.." "$XDG_DATA_HOME"/tsan.* || status=1
+  exit "$status"
+fi
 "$@"

@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Stažená data nelze zapsat: %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Server přestal odpovídat.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>
@@ -400,6 +404,11 @@
         <source>Exporting to Excel file...</source>
         <translation>Exportuje se do souboru Excel...</translation>
     </message>
+    <message>
+        <source>H:mm:ss.zzz</source>
+        <extracomment>How the data table and its exports write the time of a row: H hours, mm minutes, ss seconds, zzz milliseconds (the letters of QTime::toString; text in single quotes stays as it is).</extracomment>
+        <translation>H:mm:ss.zzz</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseManager</name>
@@ -480,7 +489,7 @@
     <name>Dial</name>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Sem přetáhněte parametr čidla</translation>
+        <translation>Sem pusťte čidlo</translation>
     </message>
 </context>
 <context>
@@ -1683,6 +1692,18 @@
         <source>Not part of this build of the program</source>
         <translation>Není součástí tohoto sestavení programu</translation>
     </message>
+    <message>
+        <source>The desktop has no program set up to show the help page %1.</source>
+        <translation>V systému není nastaven žádný program, který by zobrazil stránku nápovědy %1.</translation>
+    </message>
+    <message>
+        <source>The help page %1 was not found.</source>
+        <translation>Stránka nápovědy %1 nebyla nalezena.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to open the help page:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Stránku nápovědy nelze otevřít:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2539,14 +2560,14 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     </message>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Sem přetáhněte parametr čidla</translation>
+        <translation>Sem pusťte čidlo</translation>
     </message>
 </context>
 <context>
     <name>WidgetContainer</name>
     <message>
         <source>Menu</source>
-        <translation>Nabídka</translation>
+        <translation>Menu</translation>
     </message>
     <message>
         <source>Set window type</source>
@@ -2773,7 +2794,7 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     <name>WidgetFactory</name>
     <message>
         <source>Model selection</source>
-        <translation>Výběr modelu</translation>
+        <translation>Modely</translation>
     </message>
     <message>
         <source>Chart</source>
@@ -2789,7 +2810,7 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     </message>
     <message>
         <source>Device Explorer</source>
-        <translation>Průzkumník zařízení</translation>
+        <translation>Zařízení</translation>
     </message>
     <message>
         <source>ZEVI RSS reader</source>
@@ -2797,7 +2818,7 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     </message>
     <message>
         <source>Actual values</source>
-        <translation>Aktuální hodnoty</translation>
+        <translation>Hodnoty</translation>
     </message>
     <message>
         <source>Data table</source>
@@ -2805,7 +2826,7 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     </message>
     <message>
         <source>Dial</source>
-        <translation>Ručkový ukazatel</translation>
+        <translation>Ukazatel</translation>
     </message>
     <message>
         <source>Artificial horizon</source>

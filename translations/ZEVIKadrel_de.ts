@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Die heruntergeladenen Daten können nicht geschrieben werden: %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Der Server antwortet nicht mehr.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>
@@ -400,6 +404,11 @@
         <source>Exporting to Excel file...</source>
         <translation>Wird in eine Excel-Datei exportiert...</translation>
     </message>
+    <message>
+        <source>H:mm:ss.zzz</source>
+        <extracomment>How the data table and its exports write the time of a row: H hours, mm minutes, ss seconds, zzz milliseconds (the letters of QTime::toString; text in single quotes stays as it is).</extracomment>
+        <translation>H:mm:ss.zzz</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseManager</name>
@@ -480,7 +489,7 @@
     <name>Dial</name>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Sensorparameter hierher ziehen</translation>
+        <translation>Sensor hier ablegen</translation>
     </message>
 </context>
 <context>
@@ -1680,6 +1689,18 @@
         <source>Not part of this build of the program</source>
         <translation>Nicht Teil dieser Ausgabe des Programms</translation>
     </message>
+    <message>
+        <source>The desktop has no program set up to show the help page %1.</source>
+        <translation>Auf dem Desktop ist kein Programm eingerichtet, das die Hilfeseite %1 anzeigen kann.</translation>
+    </message>
+    <message>
+        <source>The help page %1 was not found.</source>
+        <translation>Die Hilfeseite %1 wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to open the help page:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Die Hilfeseite kann nicht geöffnet werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2536,7 +2557,7 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     </message>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Sensorparameter hierher ziehen</translation>
+        <translation>Sensor hier ablegen</translation>
     </message>
 </context>
 <context>
@@ -2770,7 +2791,7 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     <name>WidgetFactory</name>
     <message>
         <source>Model selection</source>
-        <translation>Modellauswahl</translation>
+        <translation>Modellwahl</translation>
     </message>
     <message>
         <source>Chart</source>
@@ -2786,7 +2807,7 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     </message>
     <message>
         <source>Device Explorer</source>
-        <translation>Geräte-Explorer</translation>
+        <translation>Geräte</translation>
     </message>
     <message>
         <source>ZEVI RSS reader</source>
@@ -2794,7 +2815,7 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     </message>
     <message>
         <source>Actual values</source>
-        <translation>Aktuelle Werte</translation>
+        <translation>Istwerte</translation>
     </message>
     <message>
         <source>Data table</source>
@@ -2802,7 +2823,7 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     </message>
     <message>
         <source>Dial</source>
-        <translation>Zeigerinstrument</translation>
+        <translation>Instrument</translation>
     </message>
     <message>
         <source>Artificial horizon</source>

@@ -11,6 +11,10 @@
         <source>Unable to write the downloaded data: %1</source>
         <translation>Impossible d&apos;écrire les données téléchargées : %1</translation>
     </message>
+    <message>
+        <source>The server stopped answering.</source>
+        <translation>Le serveur ne répond plus.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>
@@ -400,6 +404,11 @@
         <source>Exporting to Excel file...</source>
         <translation>Exportation vers un fichier Excel...</translation>
     </message>
+    <message>
+        <source>H:mm:ss.zzz</source>
+        <extracomment>How the data table and its exports write the time of a row: H hours, mm minutes, ss seconds, zzz milliseconds (the letters of QTime::toString; text in single quotes stays as it is).</extracomment>
+        <translation>H:mm:ss.zzz</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseManager</name>
@@ -480,7 +489,7 @@
     <name>Dial</name>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Faites glisser un paramètre de capteur ici</translation>
+        <translation>Glissez un capteur</translation>
     </message>
 </context>
 <context>
@@ -1680,6 +1689,18 @@
         <source>Not part of this build of the program</source>
         <translation>Ne fait pas partie de cette version du programme</translation>
     </message>
+    <message>
+        <source>The desktop has no program set up to show the help page %1.</source>
+        <translation>Aucun programme n&apos;est configuré sur le bureau pour afficher la page d&apos;aide %1.</translation>
+    </message>
+    <message>
+        <source>The help page %1 was not found.</source>
+        <translation>La page d&apos;aide %1 est introuvable.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Unable to open the help page:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
+        <translation>&lt;b&gt;Impossible d&apos;ouvrir la page d&apos;aide :&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>
@@ -2536,7 +2557,7 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     </message>
     <message>
         <source>Drag sensor param here</source>
-        <translation>Faites glisser un paramètre de capteur ici</translation>
+        <translation>Glissez un capteur</translation>
     </message>
 </context>
 <context>
@@ -2770,7 +2791,7 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     <name>WidgetFactory</name>
     <message>
         <source>Model selection</source>
-        <translation>Sélection du modèle</translation>
+        <translation>Modèles</translation>
     </message>
     <message>
         <source>Chart</source>
@@ -2786,7 +2807,7 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     </message>
     <message>
         <source>Device Explorer</source>
-        <translation>Explorateur d&apos;appareils</translation>
+        <translation>Appareils</translation>
     </message>
     <message>
         <source>ZEVI RSS reader</source>
@@ -2794,7 +2815,7 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     </message>
     <message>
         <source>Actual values</source>
-        <translation>Valeurs actuelles</translation>
+        <translation>Valeurs</translation>
     </message>
     <message>
         <source>Data table</source>

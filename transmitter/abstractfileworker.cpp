@@ -25,6 +25,11 @@ AbstractFileWorker::AbstractFileWorker()
 
 AbstractFileWorker::~AbstractFileWorker()
 {
+    stopJob();
+}
+
+void AbstractFileWorker::stopJob()
+{
     if (m_thread.isRunning())
         Abort();
     waitForFinished();

@@ -73,6 +73,11 @@ protected:
     // The job; runs on the worker thread.
     virtual void startWorker() = 0;
 
+    // Aborts a running job and waits for its thread to end. Every derived worker calls it
+    // first in its own destructor: the job reads the derived worker's members, which are
+    // gone by the time the base's destructor runs.
+    void stopJob();
+
     // Emits a request or item error through `emitRequest` and waits for the page's answer.
     // Returns AnswerAbort at once once the abort flag is set.
     Answer ask(const std::function<void()>& emitRequest);

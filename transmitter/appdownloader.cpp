@@ -183,19 +183,58 @@ void AppDownloader::onFileDownloaderFinished()
 
 void AppDownloader::commit()
 {
+    // Each old file goes aside before the new one takes its name; when one step fails, what
+    // was moved is put back, so the app stays all old or becomes all new.
+    QVector<QPair<QString, QString>> moved; // target, its old file's name aside (empty: none)
+    QString failed;
     for (const auto& pair : qAsConst(m_staged)) {
-        const QFileInfo target(pair.second);
-        if (target.isDir())
-            QDir().rmdir(pair.second);
-        // rename() replaces the old file in one step: readers see the old or the new one.
-        if (std::rename(QFile::encodeName(pair.first).constData(), QFile::encodeName(pair.second).constData()) != 0) {
-            fail(tr("Unable to write file %1.").arg(pair.second));
+        const QString& target = pair.second;
+        const QFileInfo info(target);
+        // Only an empty folder in the way is removed.
+        if (info.isDir() && !info.isSymLink() && !QDir().rmdir(target)) {
+            failed = target;
             break;
         }
+        QString aside;
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
+            aside = target + QLatin1String(kOldSuffix);
+            if (!renameFile(target, aside)) {
+                failed = target;
+                break;
+            }
+        }
+        if (!renameFile(pair.first, target)) {
+            if (!aside.isEmpty() && !renameFile(aside, target))
+                qWarning().noquote() << "Could not put back" << target;
+            failed = target;
+            break;
+        }
+        moved.append(qMakePair(target, aside));
     }
-    if (!m_success)
-        removeCreated();
-    m_staged.clear();
+    if (failed.isEmpty()) {
+        for (const auto& pair : qAsConst(moved)) {
+            if (!pair.second.isEmpty())
+                QFile::remove(pair.second);
+        }
+        m_staged.clear();
+        return;
+    }
+    for (int i = moved.size() - 1; i >= 0; --i) {
+        const QString& target = moved[i].first;
+        const QString& aside = moved[i].second;
+        if (aside.isEmpty())
+            QFile::remove(target);
+        else if (!renameFile(aside, target))
+            qWarning().noquote() << "Could not put back" << target;
+    }
+    fail(tr("Unable to write file %1.").arg(failed));
+    removeCreated();
+}
+
+bool AppDownloader::renameFile(const QString& from, const QString& to)
+{
+    // rename() replaces the file at `to` in one step, a link there included.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 void AppDownloader::cancel()

@@ -15,7 +15,8 @@ class SaveFileDownloader;
 // catalogue's digest and size are skipped; the others are downloaded one at a time, each
 // checked against its digest and size by the downloader (up to three attempts), into a
 // staging file beside its target. Only when every file arrived whole are the staging files
-// moved over their targets, so a failed or cancelled install or update leaves the installed
+// moved over their targets, all of them or, when one cannot be, none (the old files moved
+// aside meanwhile go back), so a failed or cancelled install or update leaves the installed
 // app as it was; what this job created (staging files, new folders) is removed again. The
 // first file that fails stops the job.
 class AppDownloader : public QObject
@@ -24,6 +25,8 @@ class AppDownloader : public QObject
 
 public:
     static constexpr const char* kStagingSuffix = ".zknew";
+    // An installed file's name while the new one takes its place.
+    static constexpr const char* kOldSuffix = ".zkold";
 
     struct FileToDownload
     {
@@ -62,6 +65,7 @@ private:
     void fail(const QString& text);
     void startNext();
     void commit();
+    static bool renameFile(const QString& from, const QString& to);
     void dropQueue();
     void removeCreated();
     void countFile();

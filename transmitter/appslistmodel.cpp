@@ -305,7 +305,7 @@ bool AppsSortFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex
     if (m_filterCompatible) {
         const QVector<int> ids = index.data(AppsListModel::HardwareIdsRole).value<QVector<int>>();
         const QVersionNumber minimum = index.data(AppsListModel::MinFirmwareRole).value<QVersionNumber>();
-        if (!ids.contains(m_transmitter) || (!minimum.isNull() && m_firmware < minimum))
+        if (!LuaApp::fitsTransmitter(ids, minimum, m_transmitter, m_firmware))
             return false;
     }
     if (m_filterInstalled && !index.data(AppsListModel::InstalledRole).toBool())

@@ -51,7 +51,8 @@ public:
     QProgressDialog* progressDialog() const { return m_progress; }
 
 signals:
-    void statusChanged(QString message, int timeout);
+    // A status text for `timeout` ms (0: until the next one); also statusChanged(QString).
+    void statusChanged(QString message, int timeout = 0);
     void error();
 
 public slots:

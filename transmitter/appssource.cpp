@@ -48,9 +48,13 @@ bool LuaApp::isInstalled(const QString& root) const
 
 bool LuaApp::fitsTransmitter(int hardwareId, const QVersionNumber& firmware) const
 {
-    if (!hardwareIds.contains(hardwareId))
-        return false;
-    return minFirmware.isNull() || firmware >= minFirmware;
+    return fitsTransmitter(hardwareIds, minFirmware, hardwareId, firmware);
+}
+
+bool LuaApp::fitsTransmitter(const QVector<int>& hardwareIds, const QVersionNumber& minFirmware, int hardwareId,
+                             const QVersionNumber& firmware)
+{
+    return hardwareIds.contains(hardwareId) && (minFirmware.isNull() || firmware >= minFirmware);
 }
 
 QVector<File> LuaApp::getAllFilesPrivate(const Folder& folder)

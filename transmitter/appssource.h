@@ -28,8 +28,11 @@ public:
     // The main file exists on the volume mounted at `root`.
     bool isInstalled(const QString& root) const;
     // The app runs on that transmitter: its hardware id is listed and the firmware is not
-    // older than the app's minimum.
+    // older than the app's minimum (equal fits).
     bool fitsTransmitter(int hardwareId, const QVersionNumber& firmware) const;
+    // The same for an app's hardware ids and minimum firmware (null: none).
+    static bool fitsTransmitter(const QVector<int>& hardwareIds, const QVersionNumber& minFirmware, int hardwareId,
+                                const QVersionNumber& firmware);
     // Every file below the folder, depth first in name order.
     static QVector<File> getAllFilesPrivate(const Folder& folder);
 

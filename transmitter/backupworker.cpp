@@ -33,10 +33,7 @@ BackupWorker::BackupWorker(const QString& rootPath, const QStringList& paths, co
 
 BackupWorker::~BackupWorker()
 {
-    // The job reads members of this class: it has to end before they go.
-    if (getThread()->isRunning())
-        Abort();
-    waitForFinished();
+    stopJob();
 }
 
 QString BackupWorker::createNumberedFile(const QString& path)

@@ -3,6 +3,7 @@
 #include "json.h"
 #include "json_fs.h"
 #include "transmitterlog.h"
+#include "utils.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -13,7 +14,10 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -30,10 +34,7 @@ RestoreWorker::RestoreWorker(const QString& rootPath, const BackupSource& source
 
 RestoreWorker::~RestoreWorker()
 {
-    // The job reads members of this class: it has to end before they go.
-    if (getThread()->isRunning())
-        Abort();
-    waitForFinished();
+    stopJob();
 }
 
 void RestoreWorker::setBackupData(const QByteArray& data)
@@ -83,13 +84,6 @@ void RestoreWorker::writeRestoreStatus(QByteArray* out, bool successful)
     json.closeFile();
 }
 
-bool RestoreWorker::insideRoot(const QString& path) const
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return !m_canonicalRoot.isEmpty() && !canonical.isEmpty()
-           && (canonical == m_canonicalRoot || canonical.startsWith(m_canonicalRoot + QLatin1Char('/')));
-}
-
 // Creates the folders of `path` below the volume root one by one. A symbolic link or a file
 // on the way fails it, so nothing is ever created outside the volume.
 static bool makeFolders(const QString& root, const QString& relative)
@@ -112,9 +106,19 @@ static bool makeFolders(const QString& root, const QString& relative)
     return true;
 }
 
-bool RestoreWorker::restoreFolder(const QString& target)
+bool RestoreWorker::makeParentFolders(const QString& relative) const
 {
-    const QString full = m_rootPath + QLatin1Char('/') + target;
+    const int slash = relative.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 || makeFolders(m_rootPath, relative.left(slash));
+}
+
+bool RestoreWorker::restoreFolder(const QString& relative)
+{
+    // The folders above first: through a link on the way, the name below would be an
+    // outside file, which must not be removed.
+    if (!makeParentFolders(relative))
+        return false;
+    const QString full = m_rootPath + QLatin1Char('/') + relative;
     const QFileInfo info(full);
     if (info.isSymLink() || (info.exists() && !info.isDir())) {
         QFile::remove(full);
@@ -122,7 +126,7 @@ bool RestoreWorker::restoreFolder(const QString& target)
         if (again.exists() || again.isSymLink())
             return false;
     }
-    return makeFolders(m_rootPath, target) && insideRoot(full);
+    return makeFolders(m_rootPath, relative);
 }
 
 bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
@@ -149,22 +153,17 @@ bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
 
 bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
 {
-    const int slash = relative.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0 && !makeFolders(m_rootPath, relative.left(slash)))
+    if (!makeParentFolders(relative))
         return false;
     const QString target = m_rootPath + QLatin1Char('/') + relative;
-    if (!insideRoot(QFileInfo(target).absolutePath()))
-        return false;
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir() && !targetInfo.isSymLink())
         return false;
 
     const QString newPath = target + QLatin1String(kNewSuffix);
     const QString oldPath = target + QLatin1String(kOldSuffix);
-    QFile::remove(newPath);
     QFile out(newPath);
-    // Created new: an old link under that name is never followed.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!StagingFile::openNew(&out, QIODevice::WriteOnly))
         return false;
     const bool copied = readFromZip(zip, &out);
     const bool flushed = copied && out.flush();
@@ -195,16 +194,37 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     return true;
 }
 
-bool RestoreWorker::writeStatus(QFile* file, bool successful)
+QString RestoreWorker::statusPath() const
 {
+    return m_rootPath + QLatin1Char('/') + QLatin1String(kStatusFile);
+}
+
+bool RestoreWorker::writeStatus(bool successful)
+{
+    // A freshly formatted volume has no "Config" yet.
+    const QString path = statusPath();
+    if (!makeParentFolders(QLatin1String(kStatusFile)) || QFileInfo(path).isSymLink())
+        return false;
     QByteArray content;
     writeRestoreStatus(&content, successful);
-    return file->resize(0) && file->seek(0) && file->write(content) == content.size() && file->flush();
+    // Written whole beside it and renamed over it: the file always holds one complete
+    // status, whenever the job is stopped.
+    QFile staging(path + QLatin1String(kNewSuffix));
+    if (!StagingFile::openNew(&staging, QIODevice::WriteOnly))
+        return false;
+    const bool written =
+        staging.write(content) == content.size() && staging.flush() && ::fsync(staging.handle()) == 0;
+    staging.close();
+    if (!written || staging.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(staging.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(staging.fileName());
+        return false;
+    }
+    return true;
 }
 
 void RestoreWorker::startWorker()
 {
-    m_canonicalRoot = QFileInfo(m_rootPath).canonicalFilePath();
     m_skipped.clear();
 
     QBuffer buffer;
@@ -237,17 +257,10 @@ void RestoreWorker::startWorker()
     }
 
     const bool full = m_source.firmwareOnly == 0;
-    QFile status(m_rootPath + QLatin1Char('/') + QLatin1String(kStatusFile));
-    if (!isAborted() && full) {
-        // A freshly formatted volume has no "Config" yet.
-        const bool opened = makeFolders(m_rootPath, QStringLiteral("Config"))
-                            && status.open(QIODevice::ReadWrite | QIODevice::Truncate);
-        if (!opened || !writeStatus(&status, false)) {
-            zip.close();
-            emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.")
-                                       .arg(status.fileName()));
-            return;
-        }
+    if (!isAborted() && full && !writeStatus(false)) {
+        zip.close();
+        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        return;
     }
 
     const QStringList names = zip.getFileNameList();
@@ -291,15 +304,10 @@ void RestoreWorker::startWorker()
         if (failed.at(i))
             m_skipped << names.at(i);
     }
-    if (full) {
-        // "Successful" only when every entry is on the volume.
-        const bool written = m_skipped.isEmpty() ? writeStatus(&status, true) : true;
-        status.close();
-        if (!written || status.error() != QFileDevice::NoError) {
-            emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.")
-                                       .arg(status.fileName()));
-            return;
-        }
+    // "Successful" only when every entry is on the volume.
+    if (full && m_skipped.isEmpty() && !writeStatus(true)) {
+        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        return;
     }
     if (!m_skipped.isEmpty())
         emit restoreIncomplete(m_skipped);

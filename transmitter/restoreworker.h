@@ -25,7 +25,8 @@ Q_DECLARE_METATYPE(BackupSource)
 // to "<target>.jsnew" first and is swapped in (through "<target>.jsold") only after its
 // checksum and its flush were checked. Entry names that would lead out of the volume are
 // refused. While a full restore runs "Config/Backup.jsn" says so; it reads successful only
-// when every entry was restored.
+// when every entry was restored. It is replaced whole each time (written beside it and
+// renamed), never written through a symbolic link.
 class RestoreWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -72,15 +73,18 @@ protected:
     void startWorker() override;
 
 private:
-    bool restoreEntry(QuaZip& zip, const QString& name);
-    bool restoreFolder(const QString& target);
-    bool restoreFile(QuaZip& zip, const QString& target);
-    bool insideRoot(const QString& path) const;
-    bool writeStatus(QFile* file, bool successful);
+    // Creates the folders above `relative` one by one; false when one of them is a
+    // symbolic link or a file, so that nothing is ever written or removed outside the
+    // volume.
+    bool makeParentFolders(const QString& relative) const;
+    bool restoreFolder(const QString& relative);
+    bool restoreFile(QuaZip& zip, const QString& relative);
+    QString statusPath() const;
+    // Replaces the status file; false when it cannot be written or is a symbolic link.
+    bool writeStatus(bool successful);
 
     const QString m_rootPath;
     const BackupSource m_source;
-    QString m_canonicalRoot;
     QByteArray m_data;
     QByteArray m_buffer;
     QStringList m_skipped;

@@ -4,6 +4,9 @@
 #include "database.h"
 #include "modelfoldertree.h"
 #include "modeltablemodel.h"
+#include "queuedcall.h"
+#include "serialportwrapper.h"
+#include "serialworkerhooks.h"
 #include "transmitterlog.h"
 #include "transmitterlogsmodel.h"
 #include "transmitterlogsview.h"
@@ -270,6 +273,9 @@ void SyncLogsSyncPage::syncLogs()
     connect(m_worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
     connect(m_worker, &AbstractFileWorker::finished, this, &SyncLogsSyncPage::onSyncSuccessful);
     connect(m_worker, &SyncWorker::logCreated, this, &SyncLogsSyncPage::onLogCreated);
+    // How much of the current log is read shows in the main window's percentage.
+    connect(m_worker, &SyncWorker::currentLogProgress, this,
+            [](int percent) { queueCall(serialWorker(), &SerialPortWrapper::setPercentageLoaded, percent); });
     m_worker->start();
     emit completeChanged();
 }
@@ -448,6 +454,7 @@ void SyncLogsSyncPage::onSyncComplete()
     }
     m_view->setEnabled(m_volume);
     setCancelAborts(false);
+    queueCall(serialWorker(), &SerialPortWrapper::setPercentageLoaded, 100);
     m_progress->hide();
     emit completeChanged();
 }

@@ -17,8 +17,13 @@ SyncWorker::SyncWorker(const QVector<Item>& items)
     qRegisterMetaType<SyncWorker::LoadedLog>("SyncWorker::LoadedLog");
 }
 
+SyncWorker::~SyncWorker()
+{
+    stopJob();
+}
+
 bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
-                         const std::function<bool()>& aborted)
+                         const std::function<bool()>& aborted, const std::function<void(int)>& progress)
 {
     QFile file(item.path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -34,6 +39,8 @@ bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
         if (chunk.isEmpty())
             break;
         bytes.append(chunk);
+        if (progress && size > 0)
+            progress(int(qMin<qint64>(bytes.size(), size) * 100 / size));
         if (aborted && aborted())
             return false;
     }
@@ -85,7 +92,9 @@ void SyncWorker::startWorker()
         LoadedLog log;
         QString message;
         Answer answer;
-        if (loadLog(item, &log, &message, [this] { return isAborted(); })) {
+        if (loadLog(
+                item, &log, &message, [this] { return isAborted(); },
+                [this](int percent) { emit currentLogProgress(percent); })) {
             answer = ask([&] { emit logCreated(i, log); });
         } else {
             if (isAborted())

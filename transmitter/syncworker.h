@@ -44,13 +44,16 @@ public:
     };
 
     explicit SyncWorker(const QVector<Item>& items);
+    ~SyncWorker() override;
 
     int itemCount() const { return m_items.size(); }
 
     // Loads one log file; false with the reason in *message when it cannot be read or is
-    // no log. Runs on any thread.
+    // no log. `progress` hears the percentage of the file read after each chunk. Runs on
+    // any thread.
     static bool loadLog(const Item& item, LoadedLog* log, QString* message,
-                        const std::function<bool()>& aborted = {});
+                        const std::function<bool()>& aborted = {},
+                        const std::function<void(int)>& progress = {});
 
 signals:
     void error(SyncWorker::ErrorType error, QString message);

@@ -3,6 +3,7 @@
 #include "config.h"
 #include "database.h"
 #include "datetime.h"
+#include "kadrelresources.h"
 #include "transmitterlog.h"
 
 #include <QDir>
@@ -45,6 +46,8 @@ TransmitterLogsModel::TransmitterLogsModel(QObject* parent)
     std::stable_sort(m_models.begin(), m_models.end(), [](const ModelData& a, const ModelData& b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
+    initKadrelResources();
+    m_logIcon = QIcon(QStringLiteral(":/Icons/Program/Resources/chart16x16.png"));
     QFile layout(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
     if (layout.open(QIODevice::ReadOnly))
         m_defaultLayout = layout.readAll();
@@ -201,6 +204,8 @@ QVariant TransmitterLogsModel::data(const QModelIndex& index, int role) const
         const QDate day = dayOf(name);
         return day.isValid() ? day.toString(DateTime::shortDateFormat(QLocale())) : name;
     }
+    if (column == DateColumn && role == Qt::DecorationRole && log)
+        return m_logIcon;
     if (column == ModelColumn) {
         // The guess reads the log's first line once; later calls take the remembered choice.
         auto* self = const_cast<TransmitterLogsModel*>(this);

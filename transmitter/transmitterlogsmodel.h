@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIcon>
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
 #include <QVector>
@@ -83,6 +84,7 @@ private:
     // Log rows that are stored or empty: no check box.
     QHash<QPersistentModelIndex, bool> m_locked;
     QByteArray m_defaultLayout;
+    QIcon m_logIcon;
 };
 
 // Shows the log tree only: the page sets a name filter on column 0; the root path and the

@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,19 @@ QPointer<AppsSource>& sharedAppSource()
 {
     static QPointer<AppsSource> source;
     return source;
+}
+
+// The files of the last downloaded catalogue by update id, read once per download.
+struct FileIndex
+{
+    QByteArray source;
+    QHash<int, QVector<File>> files;
+};
+
+FileIndex& fileIndex()
+{
+    static FileIndex index;
+    return index;
 }
 
 QJsonArray catalogueArray(const QByteArray& data, const char* key, bool* ok)
@@ -147,7 +163,15 @@ QVector<Update> UpdatesSource::findUpdatesForHw(int hardwareId)
 
 QVector<File> UpdatesSource::findFilesForUpdate(int updateId)
 {
-    return parseFiles(data(), updateId);
+    // A large catalogue takes long to read: once per download, not once per opening of an
+    // update's page. A new download is a new buffer.
+    FileIndex& index = fileIndex();
+    const QByteArray& bytes = data();
+    if (index.source.constData() != bytes.constData() || index.source.size() != bytes.size()) {
+        index.files = parseAllFiles(bytes);
+        index.source = bytes;
+    }
+    return index.files.value(updateId);
 }
 
 QVector<Update> UpdatesSource::parseUpdates(const QByteArray& bytes, int hardwareId, const QVector<LuaApp>& apps)
@@ -190,7 +214,12 @@ QVector<Update> UpdatesSource::parseUpdates(const QByteArray& bytes, int hardwar
 
 QVector<File> UpdatesSource::parseFiles(const QByteArray& bytes, int updateId)
 {
-    QVector<File> files;
+    return parseAllFiles(bytes).value(updateId);
+}
+
+QHash<int, QVector<File>> UpdatesSource::parseAllFiles(const QByteArray& bytes)
+{
+    QHash<int, QVector<File>> files;
     bool ok = false;
     const QJsonArray entries = catalogueArray(bytes, "files", &ok);
     if (!ok)
@@ -200,14 +229,18 @@ QVector<File> UpdatesSource::parseFiles(const QByteArray& bytes, int updateId)
             continue;
         const QJsonObject object = element.toObject();
         QVector<int> ids;
-        if (!CatalogueJson::readIds(object.value(QLatin1String("idUpdate")), &ids) || !ids.contains(updateId))
+        if (!CatalogueJson::readIds(object.value(QLatin1String("idUpdate")), &ids) || ids.isEmpty())
             continue;
         File file;
         if (!JsonFileParser::parseFile(object, &file)) {
             qDebug() << "Invalid json update file data.";
             continue;
         }
-        files.append(file);
+        // An entry naming an update twice is one file of it.
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (int id : qAsConst(ids))
+            files[id].append(file);
     }
     return files;
 }

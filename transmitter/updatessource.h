@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -82,11 +83,14 @@ public:
     void reloadData();
 
     static QVector<Update> findUpdatesForHw(int hardwareId);
+    // The files of one update; the catalogue's files are read once per download.
     static QVector<File> findFilesForUpdate(int updateId);
 
     // Readers over given bytes, behind the two queries.
     static QVector<Update> parseUpdates(const QByteArray& data, int hardwareId, const QVector<LuaApp>& apps);
     static QVector<File> parseFiles(const QByteArray& data, int updateId);
+    // Every valid file entry under each update id it names, in catalogue order.
+    static QHash<int, QVector<File>> parseAllFiles(const QByteArray& data);
 
 signals:
     void dataReady();

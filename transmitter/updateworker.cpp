@@ -30,6 +30,11 @@ UpdateWorker::UpdateWorker(const QString& root, const QVector<File>& files) : m_
     Q_UNUSED(kErrorTypeId);
 }
 
+UpdateWorker::~UpdateWorker()
+{
+    stopJob();
+}
+
 void UpdateWorker::startWorker()
 {
     emit progressChanged(0);

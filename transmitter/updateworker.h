@@ -31,6 +31,7 @@ public:
     static constexpr const char* kStagingSuffix = ".zknew";
 
     UpdateWorker(const QString& root, const QVector<File>& files);
+    ~UpdateWorker() override;
 
     // Time without data after which one transfer is given up.
     void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }

@@ -15,12 +15,6 @@ namespace {
 
 const int kFlushBytes = 256 * 1024;
 
-void appendTwoDigits(QByteArray* out, qint64 n)
-{
-    out->append(char('0' + n / 10));
-    out->append(char('0' + n % 10));
-}
-
 void appendFixed2(QByteArray* out, double v)
 {
     // Locale-free and exact, as QString::number(v, 'f', 2) writes it.
@@ -45,21 +39,6 @@ bool flush(QIODevice* out, QByteArray* buffer, QString* error)
 }
 
 } // namespace
-
-void DataTableExport::appendTime(QByteArray* out, qint64 ms)
-{
-    if (ms < 0)
-        return;
-    out->append(QByteArray::number(ms / 3600000));
-    out->append(':');
-    appendTwoDigits(out, ms / 60000 % 60);
-    out->append(':');
-    appendTwoDigits(out, ms / 1000 % 60);
-    out->append('.');
-    const qint64 fraction = ms % 1000;
-    out->append(char('0' + fraction / 100));
-    appendTwoDigits(out, fraction % 100);
-}
 
 QByteArray DataTableExport::csvField(const QString& text)
 {
@@ -87,6 +66,9 @@ bool DataTableExport::writeCsv(const DataTableModel::Snapshot& table, QIODevice*
     buffer.append('\n');
 
     const int columns = table.columns.size();
+    // Digits never need quotes: the pattern's own text decides for every row.
+    const QString someTime = table.timeFormat.text(0);
+    const bool quoteTimes = csvField(someTime) != someTime.toUtf8();
     for (int row = 0; row < table.rowCount; ++row) {
         if (progress) {
             if (progress->cancelled.load(std::memory_order_relaxed))
@@ -94,7 +76,10 @@ bool DataTableExport::writeCsv(const DataTableModel::Snapshot& table, QIODevice*
             if (row % progressStep == 0)
                 progress->rows.store(row, std::memory_order_relaxed);
         }
-        appendTime(&buffer, table.rowTime(row));
+        if (quoteTimes)
+            buffer.append(csvField(table.timeFormat.text(table.rowTime(row))));
+        else
+            table.timeFormat.append(&buffer, table.rowTime(row));
         for (int c = 0; c < columns; ++c) {
             buffer.append(';');
             const QVector<double>& values = table.columns.at(c);

@@ -28,14 +28,12 @@ public:
     };
     static constexpr int progressStep = 1000;
 
-    // "H:mm:ss.zzz"; hours go on counting past a day.
-    static void appendTime(QByteArray* out, qint64 ms);
     // A CSV field: quoted, with inner quotes doubled, when it holds ';', a quote or a
     // line break; else the text as it is.
     static QByteArray csvField(const QString& text);
 
-    // UTF-8, ';' separated, one line per row ending in a line feed; values with two
-    // decimals, an empty field for no value.
+    // UTF-8, ';' separated, one line per row ending in a line feed; the row's time in the
+    // table's time format, values with two decimals, an empty field for no value.
     static bool writeCsv(const DataTableModel::Snapshot& table, QIODevice* out, Progress* progress,
                          QString* error);
     static bool writeCsv(const DataTableModel::Snapshot& table, const QString& path, Progress* progress,

@@ -34,7 +34,7 @@ double DataTableModel::Snapshot::value(int row, int column) const
 }
 
 DataTableModel::DataTableModel(QObject* parent)
-    : QAbstractTableModel(parent)
+    : QAbstractTableModel(parent), m_timeFormat(timePattern())
 {
 }
 
@@ -48,13 +48,17 @@ int DataTableModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_titles.size();
 }
 
+QString DataTableModel::timePattern()
+{
+    //: How the data table and its exports write the time of a row: H hours, mm minutes,
+    //: ss seconds, zzz milliseconds (the letters of QTime::toString; text in single quotes
+    //: stays as it is).
+    return tr("H:mm:ss.zzz");
+}
+
 QString DataTableModel::timeText(qint64 ms)
 {
-    if (ms < 0)
-        return QString();
-    QByteArray text;
-    DataTableExport::appendTime(&text, ms);
-    return QString::fromLatin1(text);
+    return DurationFormat(timePattern()).text(ms);
 }
 
 QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -65,7 +69,7 @@ QVariant DataTableModel::headerData(int section, Qt::Orientation orientation, in
         return section >= 0 && section < m_titles.size() ? QVariant(m_titles.at(section)) : QVariant();
     if (section < 0 || section >= m_rowCount)
         return QVariant();
-    return timeText(qint64(section + 1) * m_period);
+    return m_timeFormat.text(qint64(section + 1) * m_period);
 }
 
 QVariant DataTableModel::data(const QModelIndex& index, int role) const
@@ -225,6 +229,7 @@ DataTableModel::Snapshot DataTableModel::snapshot() const
     copy.rowCount = m_rowCount;
     copy.period = m_period;
     copy.timeTitle = tr("Time");
+    copy.timeFormat = m_timeFormat;
     return copy;
 }
 

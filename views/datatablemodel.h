@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "durationformat.h"
+
 class QWidget;
 class TelemetryVar;
 
@@ -29,7 +31,8 @@ public:
     // with the model until it changes them, so taking it costs nothing.
     struct Snapshot
     {
-        QString timeTitle; // the first column's title
+        QString timeTitle;         // the first column's title
+        DurationFormat timeFormat; // how the first column writes a row's time
         QStringList titles;
         QVector<QVector<double>> columns;
         int rowCount = 0;
@@ -62,7 +65,10 @@ public:
     bool isRowLimitReached() const { return m_limitReached; }
     Snapshot snapshot() const;
 
-    // "H:mm:ss.zzz", the hours going on counting past a day; empty for a negative time.
+    // The translatable pattern of a row's time, "H:mm:ss.zzz" in English (DurationFormat:
+    // the hours go on counting past a day).
+    static QString timePattern();
+    // A row's time in that pattern; empty for a negative time.
     static QString timeText(qint64 ms);
 
     // The exports write through a worker thread while the window shows progress with
@@ -81,6 +87,7 @@ private:
     bool addItemsPrivate(const TelemetryVar* var, int column, int method, int startRow);
     int method() const;
 
+    DurationFormat m_timeFormat;
     QStringList m_titles;
     QVector<QVector<double>> m_columns;
     int m_rowCount = 0;

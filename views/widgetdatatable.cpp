@@ -23,6 +23,7 @@
 #include "config.h"
 #include "datatablemodel.h"
 #include "layoutjson.h"
+#include "sensorlookup.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
 #include "widgetmanager.h"
@@ -171,14 +172,10 @@ void WidgetDataTable::sensorsUpdated(const QVector<TelemetrySensor>* sensorsAvai
     m_model->clear();
     if (!sensorsAvailable)
         return;
+    const SensorLookup lookup(sensorsAvailable);
     for (const TelemetrySimplePair& pair : qAsConst(m_chosen)) {
-        for (const TelemetrySensor& sensor : *sensorsAvailable) {
-            if (sensor.getId() != pair.sensorId)
-                continue;
-            if (const TelemetryVar* var = sensor.getConstVar(pair.param))
-                addTelemetryVar(var, false);
-            break;
-        }
+        if (const TelemetryVar* var = lookup.find(pair))
+            addTelemetryVar(var, false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStyle>
 #include <QSurfaceFormat>
 #include <QToolTip>
@@ -24,6 +25,7 @@
 #include "imath.h"
 #include "layoutjson.h"
 #include "sensordata.h"
+#include "sensorlookup.h"
 #include "sensormimedata.h"
 #include "telemetrydata.h"
 #include "telemetryvar.h"
@@ -44,6 +46,12 @@ const int kRecentColors = 8;
 QByteArray exactText(double value)
 {
     return QByteArray::number(value, 'g', 17);
+}
+
+// Whether the integer form of a range limit (hundredths) reads back as the same value.
+bool fitsHundredths(double value)
+{
+    return double(roundToInt32(value * 100.0)) / 100.0 == value;
 }
 
 bool readExact(const String* text, double* value)
@@ -186,7 +194,7 @@ ErrorCode WidgetGraph::save(Json* writer, bool isExport)
 
     writer->openObjectVar("Sensors");
     writer->openArray();
-    for (const TelemetryProperties& p : m_properties) {
+    for (const TelemetryProperties& p : m_properties.items()) {
         writer->openArray();
         writer->addInt(int32_t(p.sensorId));
         writer->addInt(p.param);
@@ -200,10 +208,12 @@ ErrorCode WidgetGraph::save(Json* writer, bool isExport)
         writer->addInt(p.fill ? 1 : 0);
         writer->addInt(p.alpha);
         writer->addInt(roundToInt32(p.lineWidth * 10.0));
-        // The range once more, exactly: readers that know only the first 12 values
-        // ignore these.
-        writer->addString(exactText(p.minimum).constData());
-        writer->addString(exactText(p.maximum).constData());
+        // A range that hundredths cannot hold (a zoomed-out or very fine one) follows once
+        // more, exactly; readers that know only the first 12 values ignore these.
+        if (!fitsHundredths(p.minimum) || !fitsHundredths(p.maximum)) {
+            writer->addString(exactText(p.minimum).constData());
+            writer->addString(exactText(p.maximum).constData());
+        }
         writer->closeArray();
     }
     writer->closeArray();
@@ -229,14 +239,14 @@ ErrorCode WidgetGraph::load(Vector<JsonKeyValue*>* members)
     m_lastTickTime = nowMs();
 
     if (Vector<JsonValue*>* sensors = Json::findArray("Sensors", members)) {
-        for (int i = 0; i < sensors->count(); ++i) {
+        for (int i = 0; i < sensors->count() && m_properties.size() < LayoutJson::kMaxPairs; ++i) {
             Vector<JsonValue*>* element = Json::findArray(i, sensors);
             const int32_t* id = Json::findInt(0, element);
             const int32_t* param = Json::findInt(1, element);
             if (!id || !param)
                 continue;
             TelemetryProperties p(quint32(*id), *param);
-            if (findProperties(p.key()))
+            if (m_properties.contains(p.key()))
                 continue; // one record per curve
             if (const int32_t* v = Json::findInt(2, element))
                 p.autoRange = *v != 0;
@@ -270,24 +280,6 @@ ErrorCode WidgetGraph::load(Vector<JsonKeyValue*>* members)
 
 // ---------------------------------------------------------------------------------------
 // Curves
-
-TelemetryProperties* WidgetGraph::findProperties(const TelemetrySimplePair& key)
-{
-    for (TelemetryProperties& p : m_properties) {
-        if (p.key() == key)
-            return &p;
-    }
-    return nullptr;
-}
-
-const TelemetryProperties* WidgetGraph::findProperties(const TelemetrySimplePair& key) const
-{
-    for (const TelemetryProperties& p : m_properties) {
-        if (p.key() == key)
-            return &p;
-    }
-    return nullptr;
-}
 
 QColor WidgetGraph::randomColor() const
 {
@@ -333,10 +325,7 @@ void WidgetGraph::addCurve(const TelemetryVar* var)
 {
     TelemetryProperties p(var->getSensorID(), var->getParam());
     const TelemetrySimplePair key = p.key();
-    for (int i = m_properties.size() - 1; i >= 0; --i) {
-        if (m_properties.at(i).key() == key)
-            m_properties.removeAt(i);
-    }
+    m_properties.remove(key);
     for (int i = m_sensors.size() - 1; i >= 0; --i) {
         const TelemetryVar* shown = m_sensors.at(i);
         if (shown == var || (shown->getSensorID() == key.sensorId && shown->getParam() == key.param))
@@ -379,19 +368,13 @@ void WidgetGraph::sensorsUpdated(const QVector<TelemetrySensor>* sensors)
     if (!sensors || sensors->isEmpty())
         m_timeFrom = 0;
     m_sensors.clear();
-    if (sensors) {
-        for (TelemetryProperties& p : m_properties) {
-            for (const TelemetrySensor& sensor : *sensors) {
-                if (sensor.getId() != p.sensorId)
-                    continue;
-                if (const TelemetryVar* var = sensor.getConstVar(p.param)) {
-                    p.unit = var->getUnit();
-                    m_sensors.append(var);
-                }
-                break;
-            }
+    const SensorLookup lookup(sensors);
+    m_properties.forEach([this, &lookup](TelemetryProperties& p) {
+        if (const TelemetryVar* var = lookup.find(p.key())) {
+            p.unit = var->getUnit();
+            m_sensors.append(var);
         }
-    }
+    });
     m_carriedSummaries.clear();
     syncSummaries(&m_carriedSummaries);
     markDirty();
@@ -399,11 +382,12 @@ void WidgetGraph::sensorsUpdated(const QVector<TelemetrySensor>* sensors)
 
 void WidgetGraph::syncSummaries(QVector<TelemetrySimplePair>* carried)
 {
+    QSet<TelemetrySimplePair> drawn;
+    drawn.reserve(m_sensors.size());
+    for (const TelemetryVar* var : qAsConst(m_sensors))
+        drawn.insert(TelemetrySimplePair{var->getSensorID(), var->getParam()});
     for (auto it = m_curveIndex.begin(); it != m_curveIndex.end();) {
-        bool drawn = false;
-        for (const TelemetryVar* var : qAsConst(m_sensors))
-            drawn = drawn || (var->getSensorID() == it.key().sensorId && var->getParam() == it.key().param);
-        if (drawn)
+        if (drawn.contains(it.key()))
             ++it;
         else
             it = m_curveIndex.erase(it);
@@ -445,10 +429,7 @@ void WidgetGraph::removeSensorAt(int index)
     } else if (index >= 0 && index < m_sensors.size()) {
         const TelemetryVar* var = m_sensors.at(index);
         const TelemetrySimplePair key{var->getSensorID(), var->getParam()};
-        for (int i = m_properties.size() - 1; i >= 0; --i) {
-            if (m_properties.at(i).key() == key)
-                m_properties.removeAt(i);
-        }
+        m_properties.remove(key);
         m_sensors.removeAt(index);
         m_curveIndex.remove(key);
     }
@@ -506,10 +487,10 @@ bool WidgetGraph::isBackgroundColor(const QColor& color) const
 
 void WidgetGraph::recolorHiddenCurves()
 {
-    for (int i = 0; i < m_properties.size(); ++i) {
-        if (isBackgroundColor(m_properties.at(i).color))
-            m_properties[i].color = randomColor();
-    }
+    m_properties.forEach([this](TelemetryProperties& p) {
+        if (isBackgroundColor(p.color))
+            p.color = randomColor();
+    });
 }
 
 void WidgetGraph::sensorProperties()

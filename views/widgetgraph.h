@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "graphcurveindex.h"
+#include "graphcurvelist.h"
 #include "graphpainter.h"
 #include "kadrelwidget.h"
 #include "telemetryproperties.h"
@@ -66,7 +67,7 @@ public:
     QImage renderPixmap(int width, int height);
 
     // State, for the window's dialogs and for tests.
-    const QVector<TelemetryProperties>& curves() const { return m_properties; }
+    const QVector<TelemetryProperties>& curves() const { return m_properties.items(); }
     const QVector<const TelemetryVar*>& resolvedSensors() const { return m_sensors; }
     double timeWindow() const { return m_timeWindow; }
     qint64 timeFrom() const { return m_timeFrom; }
@@ -161,8 +162,8 @@ private:
     bool isBackgroundColor(const QColor& color) const;
     // Gives every curve coloured like the background a colour of the table.
     void recolorHiddenCurves();
-    TelemetryProperties* findProperties(const TelemetrySimplePair& key);
-    const TelemetryProperties* findProperties(const TelemetrySimplePair& key) const;
+    TelemetryProperties* findProperties(const TelemetrySimplePair& key) { return m_properties.find(key); }
+    const TelemetryProperties* findProperties(const TelemetrySimplePair& key) const { return m_properties.find(key); }
     void checkStickToEnd();
     // Brings the summary of every drawn curve up to date with its samples and drops those
     // of curves no longer drawn; keys whose summaries were carried on (not started over)
@@ -187,7 +188,7 @@ private:
     // Index into the package's messages of the one whose mark lies under pos, -1 none.
     int messageAt(const QPoint& pos, QRect* markRect) const;
 
-    QVector<TelemetryProperties> m_properties;
+    GraphCurveList m_properties;
     QVector<const TelemetryVar*> m_sensors;
     double m_timeWindow = 30000.0;
     qint64 m_timeFrom = 0;

@@ -5,11 +5,13 @@
 #include <QEvent>
 #include <QMenu>
 #include <QQmlContext>
+#include <QSet>
 #include <QStyle>
 
 #include "latestvaluesmenu.h"
 #include "layoutjson.h"
 #include "quickviewhost.h"
+#include "sensorlookup.h"
 #include "telemetrydata.h"
 #include "widgetmanager.h"
 #include "widgetvaluesmodel.h"
@@ -79,10 +81,15 @@ ErrorCode WidgetValuesQuick::load(Vector<JsonKeyValue*>* members)
         m_latest = *latest != 0;
         m_model->setDisplayLatest(m_latest);
     }
+    QSet<TelemetrySimplePair> chosen(m_chosen.cbegin(), m_chosen.cend());
     for (const TelemetrySimplePair& pair : LayoutJson::readPairList(members, "Sensors")) {
         // One card per parameter: a repeated entry would show twice and move oddly.
-        if (!m_chosen.contains(pair))
+        if (m_chosen.size() >= LayoutJson::kMaxPairs)
+            break;
+        if (!chosen.contains(pair)) {
+            chosen.insert(pair);
             m_chosen.append(pair);
+        }
     }
     sensorsUpdated(currentSensors());
     return ERR_OK;
@@ -91,16 +98,10 @@ ErrorCode WidgetValuesQuick::load(Vector<JsonKeyValue*>* members)
 void WidgetValuesQuick::sensorsUpdated(const QVector<TelemetrySensor>* sensorsAvailable)
 {
     QVector<const TelemetryVar*> rows;
-    if (sensorsAvailable) {
-        for (const TelemetrySimplePair& pair : qAsConst(m_chosen)) {
-            for (const TelemetrySensor& sensor : *sensorsAvailable) {
-                if (sensor.getId() != pair.sensorId)
-                    continue;
-                if (const TelemetryVar* var = sensor.getConstVar(pair.param))
-                    rows.append(var);
-                break;
-            }
-        }
+    const SensorLookup lookup(sensorsAvailable);
+    for (const TelemetrySimplePair& pair : qAsConst(m_chosen)) {
+        if (const TelemetryVar* var = lookup.find(pair))
+            rows.append(var);
     }
     m_model->setSensors(rows);
     m_timer->start();

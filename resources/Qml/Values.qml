@@ -199,6 +199,7 @@ Rectangle {
         visible: opacity > 0
 
         Text {
+            objectName: "hintText"
             anchors.fill: parent
             anchors.margins: 2
             horizontalAlignment: Text.AlignHCenter
@@ -207,6 +208,8 @@ Rectangle {
             font.pointSize: 24
             fontSizeMode: Text.Fit
             minimumPointSize: 10
+            // Still too long at the smallest size: cut at the end with an ellipsis.
+            elide: Text.ElideRight
             text: qsTr("Drag sensor param here")
         }
 

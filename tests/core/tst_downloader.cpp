@@ -178,8 +178,63 @@ private slots:
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kFailure);
         QCOMPARE(d.replyError(), QNetworkReply::OperationCanceledError);
+        // Nobody cancelled anything: the message says what happened.
+        QCOMPARE(outcome.message, QStringLiteral("The server stopped answering."));
+        QCOMPARE(d.lastError(), outcome.message);
         QVERIFY(clock.elapsed() < 3000);
         QCOMPARE(readFile(target()), m_old);
+    }
+
+    // Something already under the temporary name: a stale file of an interrupted run is
+    // replaced; a link is never written through, nor removed.
+    void temporaryNameTaken_data()
+    {
+        QTest::addColumn<QString>("kind"); // "stale", "link", "dangling link"
+        QTest::addColumn<bool>("digestMatches");
+        QTest::newRow("stale file") << "stale" << true;
+        QTest::newRow("link to a file") << "link" << true;
+        QTest::newRow("link to a file, digest mismatch") << "link" << false;
+        QTest::newRow("dangling link") << "dangling link" << true;
+    }
+
+    void temporaryNameTaken()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, digestMatches);
+        const QString outside = m_dir.filePath(QStringLiteral("outside.txt"));
+        QFile::remove(outside);
+        QFile::remove(temporary());
+        if (kind == "stale") {
+            QVERIFY(writeFile(temporary(), "left by an interrupted run"));
+        } else {
+            if (kind == "link")
+                QVERIFY(writeFile(outside, "outside, not to be touched"));
+            QVERIFY(QFile::link(outside, temporary()));
+        }
+        const QByteArray data = body(3000);
+        m_server.setBody("/f", data);
+        SaveFileDownloader d(m_server.url("/f"), target());
+        d.setExpectedSha1(digestMatches ? sha1(data) : QString(40, QLatin1Char('0')));
+        const Outcome outcome = run(&d);
+        if (kind == "stale") {
+            QCOMPARE(outcome.events, kSuccess);
+            QCOMPARE(readFile(target()), data);
+            QVERIFY(!QFile::exists(temporary()));
+            return;
+        }
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(outcome.message,
+                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(temporary()));
+        QCOMPARE(m_server.requestCount("/f"), 0);
+        QCOMPARE(readFile(target()), m_old);
+        QVERIFY(!QFileInfo(target()).isSymLink());
+        if (kind == "link")
+            QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
+        else
+            QVERIFY(!QFileInfo::exists(outside));
+        // The link is not this downloader's to remove.
+        QVERIFY(QFileInfo(temporary()).isSymLink());
+        QVERIFY(QFile::remove(temporary()));
     }
 
     // Data that keeps coming restarts the stall time-out: the whole transfer may take

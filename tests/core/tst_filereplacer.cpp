@@ -26,6 +26,8 @@ private slots:
     void cancelAndDropKeepOldFile();
     void missingFolderFailsAtOpen();
     void linkAndPermissionsKept();
+    void stagingNameNeverFollowed_data();
+    void stagingNameNeverFollowed();
     void devicesWrittenNeverReplaced();
     void jsonSaveFullDisk();
 
@@ -165,6 +167,37 @@ void TestFileReplacer::linkAndPermissionsKept()
     QCOMPARE(readFile(path(QStringLiteral("real.jsn"))), QByteArray("new"));
     QCOMPARE(QFile::permissions(path(QStringLiteral("real.jsn"))), permissions);
     QVERIFY(!(permissions & QFile::ReadOther));
+}
+
+// What lies under the staging name: a stale file from a killed run is replaced, a link
+// planted there is refused and neither it nor the file behind it is touched.
+void TestFileReplacer::stagingNameNeverFollowed_data()
+{
+    QTest::addColumn<bool>("link");
+    QTest::newRow("stale file") << false;
+    QTest::newRow("link out") << true;
+}
+
+void TestFileReplacer::stagingNameNeverFollowed()
+{
+    QFETCH(bool, link);
+    QVERIFY(writeFile(path(), kOld));
+    const QString staging = path() + FileReplacer::kSuffix;
+    const QString outside = path(QStringLiteral("outside.txt"));
+    QVERIFY(writeFile(outside, "not yours\n"));
+    if (link)
+        QVERIFY(QFile::link(outside, staging));
+    else
+        QVERIFY(writeFile(staging, "half a file from a killed run"));
+    FileReplacer out(path());
+    QCOMPARE(out.open(), !link);
+    out.write("new");
+    QCOMPARE(out.commit(), !link);
+    QCOMPARE(readFile(path()), link ? kOld : QByteArray("new"));
+    QCOMPARE(readFile(outside), QByteArray("not yours\n"));
+    QCOMPARE(QFileInfo(staging).isSymLink(), link);
+    if (!link)
+        QVERIFY(!QFileInfo::exists(staging));
 }
 
 // A device is written straight, never renamed over; a folder is refused.

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace FakeVolumes {
 
 inline bool writeFile(const QString& path, const QByteArray& content)
@@ -65,10 +67,15 @@ public:
         QByteArray text = "sysfs /sys sysfs rw,nosuid 0 0\n/dev/sda1 / ext4 rw,relatime 0 0\n";
         for (const auto& mount : mounts)
             text += mount.first + ' ' + mount.second + " vfat rw,nosuid,nodev 0 0\n";
+        // Replaced in one step: a poll between removing the old table and renaming the new
+        // one in would find nothing mounted and report every volume removed.
         const QString path = m_dir.filePath(QStringLiteral("proc/mounts"));
-        writeFile(path + QStringLiteral(".new"), text);
-        QFile::remove(path);
-        QFile::rename(path + QStringLiteral(".new"), path);
+        const bool written = writeFile(path + QStringLiteral(".new"), text)
+                             && std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                                            QFile::encodeName(path).constData())
+                                    == 0;
+        if (!written)
+            qFatal("FakeSystem: cannot write %s", qPrintable(path));
     }
 
 private:

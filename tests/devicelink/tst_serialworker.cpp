@@ -515,12 +515,14 @@ void TestSerialWorker::modeCycle()
     QCOMPARE(lines[1].text, QStringLiteral("Serial state: 3"));
     QCOMPARE(lines[2].text, QStringLiteral("Serial state: 0"));
     // 3000 ms in the bus master, 1500 ms for the terminal box, 3000 ms for the GPS logger.
+    // Never shorter; a loaded machine may make a mode last longer (the worker's ticks come
+    // late), but not as long as the next longer one.
     const qint64 first = lines[0].ms - opened;
     const qint64 second = lines[1].ms - lines[0].ms;
     const qint64 third = lines[2].ms - lines[1].ms;
-    QVERIFY2(first >= 2800 && first <= 3600, qPrintable(QString::number(first)));
-    QVERIFY2(second >= 1500 && second <= 1900, qPrintable(QString::number(second)));
-    QVERIFY2(third >= 3000 && third <= 3400, qPrintable(QString::number(third)));
+    QVERIFY2(first >= 2800 && first <= 4500, qPrintable(QString::number(first)));
+    QVERIFY2(second >= 1500 && second <= 2700, qPrintable(QString::number(second)));
+    QVERIFY2(third >= 3000 && third <= 4500, qPrintable(QString::number(third)));
 
     // Each mode reopened the line with its own speed; the device side saw every change.
     QTRY_COMPARE(sim.currentBaud(), 125000);

@@ -6,6 +6,7 @@
 
 #include "devicestruct.h"
 #include "fakesystem.h"
+#include "queuedsignalspy.h"
 #include "serialportwrapper.h"
 #include "transmitterchecker.h"
 
@@ -13,19 +14,52 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 using namespace FakeVolumes;
 
 namespace {
 
 constexpr int kInterval = 20;
+// Room for a loaded machine: a poll every 20 ms may still be seconds late.
+constexpr int kTimeout = 10000;
 
-Device deviceAt(const QSignalSpy& spy, int index)
+// A running watcher of the fake root and what it reported, received queued in the test's
+// thread. The watcher ends first, so nothing is emitted into a spy that has gone.
+struct WatcherRun
+{
+    explicit WatcherRun(const FakeSystem& fake)
+        : watcher(makeWatcher(fake)),
+          connected(watcher.get(), &TransmitterWatcher::transmitterConnected),
+          removed(watcher.get(), &TransmitterWatcher::transmitterRemoved)
+    {
+        watcher->start();
+    }
+    ~WatcherRun() { watcher.reset(); }
+
+    static TransmitterWatcher* makeWatcher(const FakeSystem& fake)
+    {
+        TransmitterWatcher::setSystemRoot(fake.root());
+        return new TransmitterWatcher(kInterval);
+    }
+
+    std::unique_ptr<TransmitterWatcher> watcher;
+    QueuedSignalSpy connected;
+    QueuedSignalSpy removed;
+};
+
+Device deviceAt(const QueuedSignalSpy& spy, int index)
 {
     return spy.at(index).at(0).value<Device>();
 }
 
+uint32_t removedAt(const QueuedSignalSpy& spy, int index)
+{
+    return spy.at(index).at(0).value<uint32_t>();
+}
+
 // Reports of a device id in a spy of transmitterConnected.
-int reportsOf(const QSignalSpy& spy, uint32_t id)
+int reportsOf(const QueuedSignalSpy& spy, uint32_t id)
 {
     int count = 0;
     for (int i = 0; i < spy.count(); ++i)
@@ -236,11 +270,9 @@ void TestTransmitterWatcher::readTransmitterLimits()
 void TestTransmitterWatcher::appearsAndGoes()
 {
     FakeSystem fake;
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
-    watcher.start();
+    WatcherRun run(fake);
+    QueuedSignalSpy& connected = run.connected;
+    QueuedSignalSpy& removed = run.removed;
 
     // Nothing plugged in.
     QTest::qWait(5 * kInterval);
@@ -254,7 +286,7 @@ void TestTransmitterWatcher::appearsAndGoes()
     escaped.replace(" ", "\\040");
     fake.addDisk(QStringLiteral("sdb"));
     fake.setMounts({{"/dev/sdb1", escaped}});
-    QVERIFY(connected.wait(2000));
+    QVERIFY(connected.waitForCount(1, kTimeout));
     Device dev = deviceAt(connected, 0);
     QCOMPARE(dev.id, 98u);
     QCOMPARE(dev.path, mountPoint);
@@ -264,25 +296,25 @@ void TestTransmitterWatcher::appearsAndGoes()
     QCOMPARE(dev.devType, Transmitter);
 
     // Reported again at every poll while it stays.
-    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, kTimeout);
     QCOMPARE(removed.count(), 0);
 
-    // Unmounted: removed once, then no longer reported.
+    // Unmounted: removed once, then no longer reported. The spy hears in the order the
+    // watcher emitted, so every report before the removal is in by now.
     fake.setMounts({});
-    QVERIFY(removed.wait(2000));
-    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
-    QTest::qWait(5 * kInterval);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
+    QCOMPARE(removedAt(removed, 0), 98u);
     const int afterRemoval = connected.count();
-    QTest::qWait(5 * kInterval);
+    QTest::qWait(10 * kInterval);
     QCOMPARE(connected.count(), afterRemoval);
     QCOMPARE(removed.count(), 1);
 
     // Mounted again, then the disk itself goes away.
     fake.setMounts({{"/dev/sdb1", escaped}});
-    QTRY_VERIFY_WITH_TIMEOUT(connected.count() > afterRemoval, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() > afterRemoval, kTimeout);
     fake.removeDisk(QStringLiteral("sdb"));
-    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, 2000);
-    QCOMPARE(removed.at(1).at(0).value<uint32_t>(), 98u);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 2, kTimeout);
+    QCOMPARE(removedAt(removed, 1), 98u);
 }
 
 void TestTransmitterWatcher::diskFilter_data()
@@ -339,11 +371,9 @@ void TestTransmitterWatcher::diskFilter()
     fake.setMounts({{"/dev/" + disk.toLatin1() + "1", QFile::encodeName(tested)},
                     {"/dev/sdc1", QFile::encodeName(control)}});
 
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, 2000);
+    WatcherRun run(fake);
+    const QueuedSignalSpy& connected = run.connected;
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, kTimeout);
 
     bool seen = false;
     for (int i = 0; i < connected.count(); ++i) {
@@ -365,12 +395,10 @@ void TestTransmitterWatcher::twoTransmitters()
     const QString second = fake.addVolume(QStringLiteral("media/second"), config("2.0", 12));
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(first)}, {"/dev/sdc", QFile::encodeName(second)}});
 
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
-    watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1 && reportsOf(connected, 99) >= 1, 2000);
+    WatcherRun run(fake);
+    const QueuedSignalSpy& connected = run.connected;
+    const QueuedSignalSpy& removed = run.removed;
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1 && reportsOf(connected, 99) >= 1, kTimeout);
     for (int i = 0; i < connected.count(); ++i) {
         const Device dev = deviceAt(connected, i);
         QCOMPARE(dev.path, dev.id == 98 ? first : second);
@@ -381,10 +409,10 @@ void TestTransmitterWatcher::twoTransmitters()
     // sdc unplugged: only its removal, and sdb is still reported.
     fake.removeDisk(QStringLiteral("sdc"));
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(first)}});
-    QVERIFY(removed.wait(2000));
-    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 99u);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
+    QCOMPARE(removedAt(removed, 0), 99u);
     const int firstReports = reportsOf(connected, 98);
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) > firstReports + 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) > firstReports + 1, kTimeout);
     QCOMPARE(removed.count(), 1);
 }
 
@@ -397,19 +425,20 @@ void TestTransmitterWatcher::volumeWithoutConfiguration()
     const QString control = fake.addVolume(QStringLiteral("media/control"), config("1.0", 673));
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(bare)}, {"/dev/sdc1", QFile::encodeName(control)}});
 
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
-    watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, 2000);
+    WatcherRun run(fake);
+    const QueuedSignalSpy& connected = run.connected;
+    const QueuedSignalSpy& removed = run.removed;
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 2, kTimeout);
     QCOMPARE(reportsOf(connected, 98), 0);
 
     // Still counts as mounted: its unmounting is reported.
     fake.setMounts({{"/dev/sdc1", QFile::encodeName(control)}});
-    QVERIFY(removed.wait(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
+    QCOMPARE(removedAt(removed, 0), 98u);
+    // And only that one: the control volume is reported on.
+    const int controlReports = reportsOf(connected, 99);
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) > controlReports + 1, kTimeout);
     QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
 }
 
 void TestTransmitterWatcher::otherDiskAtSameMountPoint()
@@ -419,24 +448,20 @@ void TestTransmitterWatcher::otherDiskAtSameMountPoint()
     const QString volume = fake.addVolume(QStringLiteral("media/CORVO"), config("1.0", 673));
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
 
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
-    watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1, 2000);
+    WatcherRun run(fake);
+    const QueuedSignalSpy& connected = run.connected;
+    const QueuedSignalSpy& removed = run.removed;
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1, kTimeout);
 
     // Replugged between two polls, it came back as sdc at the same place.
     fake.addDisk(QStringLiteral("sdc"));
     fake.setMounts({{"/dev/sdc1", QFile::encodeName(volume)}});
     fake.removeDisk(QStringLiteral("sdb"));
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, 2000);
-    QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.at(0).at(0).value<uint32_t>(), 98u);
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, kTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
+    QCOMPARE(removedAt(removed, 0), 98u);
 }
 
-// The serial worker's registry lists a transmitter volume as a device of its own kind
-// while it is mounted.
 // The hash of a report names the mount: kept while the volume stays, new when it is
 // mounted again or another disk takes its place.
 void TestTransmitterWatcher::mountSerial()
@@ -446,31 +471,29 @@ void TestTransmitterWatcher::mountSerial()
     fake.addDisk(QStringLiteral("sdb"));
     fake.addDisk(QStringLiteral("sdc"));
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
-    TransmitterWatcher::setSystemRoot(fake.root());
-    TransmitterWatcher watcher(kInterval);
-    QSignalSpy connected(&watcher, &TransmitterWatcher::transmitterConnected);
-    QSignalSpy removed(&watcher, &TransmitterWatcher::transmitterRemoved);
-    watcher.start();
+    WatcherRun run(fake);
+    QueuedSignalSpy& connected = run.connected;
+    const QueuedSignalSpy& removed = run.removed;
 
-    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 3, kTimeout);
     const uint32_t first = deviceAt(connected, 0).hash;
     QVERIFY(first != 0);
     for (int i = 0; i < connected.count(); ++i)
         QCOMPARE(deviceAt(connected, i).hash, first);
 
-    // Unmounted and mounted again.
+    // Unmounted and mounted again. Reports heard after the removal belong to the new mount.
     fake.setMounts({});
-    QVERIFY(removed.wait(2000));
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
     connected.clear();
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
-    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 2, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= 2, kTimeout);
     const uint32_t second = deviceAt(connected, 0).hash;
     QVERIFY(second != 0 && second != first);
     QCOMPARE(deviceAt(connected, 1).hash, second);
 
     // Another disk at the same mount point.
     fake.setMounts({{"/dev/sdc1", QFile::encodeName(volume)}});
-    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, kTimeout);
     for (int i = 0; i < connected.count(); ++i) {
         const Device dev = deviceAt(connected, i);
         if (dev.id == 99)
@@ -478,6 +501,8 @@ void TestTransmitterWatcher::mountSerial()
     }
 }
 
+// The serial worker's registry lists a transmitter volume as a device of its own kind
+// while it is mounted.
 void TestTransmitterWatcher::serialWorkerRegistry()
 {
     FakeSystem fake;
@@ -492,7 +517,7 @@ void TestTransmitterWatcher::serialWorkerRegistry()
     };
 
     fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
-    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 1, kTimeout);
     const Device dev = *lastList().at(0);
     QCOMPARE(dev.id, 98u);
     QCOMPARE(dev.devType, Transmitter);
@@ -504,7 +529,7 @@ void TestTransmitterWatcher::serialWorkerRegistry()
     QCOMPARE(int(dev.versionHW), 673);
 
     fake.setMounts({});
-    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastList().count() == 0, kTimeout);
 }
 
 QTEST_GUILESS_MAIN(TestTransmitterWatcher)

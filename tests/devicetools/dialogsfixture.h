@@ -19,6 +19,7 @@
 #include "mainwindowfixture.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "shellregistry.h"
 
 namespace DialogsFixture {
@@ -39,6 +40,20 @@ inline int workerState(SerialPortWrapper* worker)
     QMetaObject::invokeMethod(worker, [worker, &state] { state = worker->serialState(); },
                               Qt::BlockingQueuedConnection);
     return state;
+}
+
+// Gives the worker the port (empty: none) and waits until the relay has passed the port's
+// opening or closing on in this thread. A dialog made before that would hear it late and
+// start its session over: the device list it shows would be cleared under the test.
+inline bool setPortAndWait(const QString& name, int timeoutMs = 20000)
+{
+    SerialWorkerRelay* relay = SerialWorkerRelay::of(serialWorker());
+    if (!relay)
+        return false;
+    QSignalSpy heard(relay, &SerialWorkerRelay::portOpenedStatus);
+    Config::setSerialPort(name);
+    return QTest::qWaitFor([&] { return !heard.isEmpty() && heard.last().first().toBool() == !name.isEmpty(); },
+                           timeoutMs);
 }
 
 inline QPushButton* button(QWidget* dialog, const QString& text)

@@ -88,7 +88,7 @@ void TestDialogQXTaska::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     m_window = new MainWindow;
     QVERIFY(m_window->isInitialised());
-    Config::setSerialPort(m_sim.portName());
+    QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
 }
 
 void TestDialogQXTaska::cleanupTestCase()

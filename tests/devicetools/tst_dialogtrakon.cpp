@@ -115,7 +115,7 @@ void TestDialogTrakon::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     m_window = new MainWindow;
     QVERIFY(m_window->isInitialised());
-    Config::setSerialPort(m_sim.portName());
+    QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
 }
 
 void TestDialogTrakon::cleanupTestCase()

@@ -125,8 +125,8 @@ void TestDialogUpdater::cleanupTestCase()
 void TestDialogUpdater::cleanup()
 {
     if (m_sim) {
-        Config::setSerialPort(QString());
-        QTRY_VERIFY(!serialWorker()->parameters()->isOpen());
+        QVERIFY(DialogsFixture::setPortAndWait(QString()));
+        QVERIFY(!serialWorker()->parameters()->isOpen());
         m_sim.reset();
     }
     QVERIFY(!QApplication::overrideCursor());
@@ -141,9 +141,7 @@ UpdateSensorSimulator& TestDialogUpdater::plugSensor(int silentAfterPackets)
         qWarning() << "no simulated sensor:" << sim.errorString();
     sim.setEcho(true); // the adapter's single-wire line
     sim.setExpectedImage(image());
-    Config::setSerialPort(sim.portName());
-    if (!QTest::qWaitFor([&] { return serialWorker()->currentPortName() == sim.portName()
-                                      && serialWorker()->parameters()->isOpen(); }, 5000))
+    if (!DialogsFixture::setPortAndWait(sim.portName()) || serialWorker()->currentPortName() != sim.portName())
         qWarning("the worker did not take the port");
     return sim;
 }

@@ -267,7 +267,8 @@ void TestTavoBusConfig::refusedCommandIsRetriedThenGivenUp()
 
 void TestTavoBusConfig::confirmationOfAnotherCommandLeavesItPending()
 {
-    WidgetTavoBusConfig* config = openConfig();
+    // Guarded: a device error closes the window, and the test must say so, not crash.
+    QPointer<WidgetTavoBusConfig> config = openConfig();
     QVERIFY(config);
     QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
     // The device hears the command but does not answer it.
@@ -279,10 +280,12 @@ void TestTavoBusConfig::confirmationOfAnotherCommandLeavesItPending()
     QTRY_VERIFY_WITH_TIMEOUT(!m_bus->sim.commands().isEmpty(), 5000);
     emit serialWorker()->TavoBusCommandConfirmed(600);
     QTest::qWait(100);
+    QVERIFY2(config, qPrintable(boxTitles().join(", ")));
     QVERIFY(config->commandPending());
     QCOMPARE(config->pageStack(), QVector<int>{1});
     emit serialWorker()->TavoBusCommandConfirmed(601);
-    QTRY_VERIFY(!config->commandPending());
+    QTRY_VERIFY(!config || !config->commandPending());
+    QVERIFY2(config, qPrintable(boxTitles().join(", ")));
     QCOMPARE(config->pageStack(), (QVector<int>{1, 2}));
 }
 

@@ -28,6 +28,26 @@ MapsPointCombined at(double x, double y, int time, bool valid = true, double val
     return p;
 }
 
+// Points every 4 px (or less) on the line from a to b, both ends included.
+QVector<QPointF> line(QPointF a, QPointF b)
+{
+    const int steps = int(std::ceil(std::hypot(b.x() - a.x(), b.y() - a.y()) / 4.0));
+    QVector<QPointF> points;
+    for (int i = 0; i <= steps; ++i)
+        points.append(a + (b - a) * (double(i) / steps));
+    return points;
+}
+
+// The path's tiles painted over a white image of that size.
+QImage painted(DataPathImage& image, QSize size)
+{
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    image.paintPath(painter, size);
+    return target;
+}
+
 int logLines(const QStringList& lines, const QString& text)
 {
     return int(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(text); }));
@@ -64,6 +84,9 @@ private slots:
     void tileLayout();
     void movedWindowRendersOnlyTouchedTiles();
     void tilesDrawTheTrack();
+    void remadeEndIsDrawnAgain();
+    void trackCrossesTileBordersWithoutGaps_data();
+    void trackCrossesTileBordersWithoutGaps();
 };
 
 void TestDataPath::projection_data()
@@ -198,14 +221,20 @@ void TestDataPath::findCachePosition()
 
 void TestDataPath::liveAppendsMatchRebuild_data()
 {
+    // The last `open` points of each batch are first appended wrong (moved, all valid),
+    // then dropped and appended as they are, as live points whose samples came late.
     QTest::addColumn<int>("batch");
-    QTest::newRow("one by one") << 1;
-    QTest::newRow("batches of 7") << 7;
+    QTest::addColumn<int>("open");
+    QTest::newRow("one by one") << 1 << 0;
+    QTest::newRow("batches of 7") << 7 << 0;
+    QTest::newRow("one by one, 3 made again") << 1 << 3;
+    QTest::newRow("batches of 7, 20 made again") << 7 << 20;
 }
 
 void TestDataPath::liveAppendsMatchRebuild()
 {
     QFETCH(int, batch);
+    QFETCH(int, open);
     // A wandering track with still phases, invalid fixes and a jump.
     QVector<MapsPointCombined> track;
     for (int i = 0; i < 400; ++i) {
@@ -217,10 +246,22 @@ void TestDataPath::liveAppendsMatchRebuild()
     live.maxValue = 400;
     DataPath whole;
     whole.maxValue = 400;
+    int final = 0;
     for (int i = 0; i < track.size(); ++i) {
-        live.append(track[i]);
-        if ((i + 1) % batch == 0 || i + 1 == track.size())
-            live.update(false);
+        if ((i + 1) % batch != 0 && i + 1 != track.size())
+            continue;
+        const int settled = i + 1 == track.size() ? track.size() : qMax(final, i + 1 - open);
+        live.truncate(final);
+        for (int k = final; k <= i; ++k) {
+            MapsPointCombined p = track[k];
+            if (k >= settled) {
+                p.point += QPointF(5, 7);
+                p.valid = true;
+            }
+            live.append(p);
+        }
+        final = settled;
+        live.update(false);
     }
     for (const MapsPointCombined& p : track)
         whole.append(p);
@@ -373,6 +414,78 @@ void TestDataPath::tilesDrawTheTrack()
     }
     const QColor end(target.pixel(410, 150));
     QVERIFY2(end.blue() > 150 && end.red() < 100, qPrintable(end.name()));
+}
+
+void TestDataPath::remadeEndIsDrawnAgain()
+{
+    // A track inside one tile; its end is made again a pixel lower, which leaves the
+    // tiles' runs as they were.
+    DataPath path;
+    path.append(at(0, 0, 0));
+    path.append(at(3, 120, 100));
+    for (int i = 2; i < 40; ++i)
+        path.append(at(3.0 * i, 60.0, i * 100));
+    DataPathImage image;
+    image.setDataPath(path);
+    painted(image, QSize(200, 200));
+    const int tiles = image.tileCount();
+    path.truncate(35);
+    for (int i = 35; i < 40; ++i)
+        path.append(at(3.0 * i, 61.0, i * 100));
+    path.update(false);
+    image.pathChanged();
+    const QImage drawn = painted(image, QSize(200, 200));
+    DataPathImage fresh;
+    fresh.setDataPath(path);
+    QCOMPARE(image.tileCount(), tiles);
+    QVERIFY(drawn == painted(fresh, QSize(200, 200)));
+}
+
+void TestDataPath::trackCrossesTileBordersWithoutGaps_data()
+{
+    // Tracks given by their points; the tiles start at a track's top-left corner, so their
+    // borders lie 128 px apart from there.
+    QTest::addColumn<QVector<QPointF>>("points");
+    QTest::newRow("east over column borders") << line({10, 40}, {400, 40});
+    QTest::newRow("west over column borders") << line({400, 40}, {10, 40});
+    QTest::newRow("south over row borders") << line({40, 10}, {40, 400});
+    QTest::newRow("through tile corners") << line({10, 10}, {400, 400});
+    QTest::newRow("just beside tile corners") << line({10, 10}, {400, 392});
+    QTest::newRow("steep, back north") << line({300, 400}, {260, 10});
+    // Two points: the segment is drawn as it is and crosses a whole tile.
+    QTest::newRow("one long segment") << QVector<QPointF>{{10, 40}, {400, 60}};
+    // The first and the last segment are drawn as they are.
+    QTest::newRow("long first and last segments")
+        << QVector<QPointF>{{10, 40}, {300, 44}} + line({304, 48}, {330, 60}) + QVector<QPointF>{{340, 400}};
+}
+
+void TestDataPath::trackCrossesTileBordersWithoutGaps()
+{
+    QFETCH(QVector<QPointF>, points);
+    DataPath path;
+    for (int i = 0; i < points.size(); ++i)
+        path.append(at(points[i].x(), points[i].y(), i * 100));
+    // Drawn shifted, so that the tile borders do not fall on the image's pixel grid.
+    path.addOffset(33, 21);
+    DataPathImage image;
+    image.setDataPath(path);
+    const QImage target = painted(image, QSize(500, 500));
+    QVERIFY(image.layoutSize().width() > 128 || image.layoutSize().height() > 128);
+    // Every pixel under the line between two drawn points is red.
+    const QVector<MapsPointCombined>& cache = path.cache();
+    QVERIFY(cache.size() >= 2);
+    const QPointF shift(path.offset());
+    for (int k = 1; k < cache.size(); ++k) {
+        const QPointF p = cache[k - 1].point + shift;
+        const QPointF q = cache[k].point + shift;
+        const int parts = int(std::ceil((q - p).manhattanLength() * 4));
+        for (int i = 0; i <= parts; ++i) {
+            const QPointF c = p + (q - p) * (double(i) / parts);
+            const QColor pixel(target.pixel(int(std::floor(c.x())), int(std::floor(c.y()))));
+            QVERIFY2(pixel.red() > 200 && pixel.green() < 128,
+                     qPrintable(QStringLiteral("gap at %1,%2: %3").arg(c.x()).arg(c.y()).arg(pixel.name())));
+        }
+    }
 }
 
 QTEST_MAIN(TestDataPath)

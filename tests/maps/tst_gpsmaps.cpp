@@ -35,7 +35,8 @@ private slots:
     void failedAnswersEndOnceAndAreNotCached_data();
     void failedAnswersEndOnceAndAreNotCached();
     void damagedCacheFileIsFetchedAgain();
-    void providerSwitchMidRequestDropsTheAnswer();
+    void answerOnlyForWhatWasAsked_data();
+    void answerOnlyForWhatWasAsked();
     void withoutKeyNothingIsSent();
     void keyIsNeverLogged();
     void clearImageCache();
@@ -183,24 +184,72 @@ void TestGPSMaps::damagedCacheFileIsFetchedAgain()
     QCOMPARE(damaged.readAll(), png(Qt::darkCyan));
 }
 
-void TestGPSMaps::providerSwitchMidRequestDropsTheAnswer()
+void TestGPSMaps::answerOnlyForWhatWasAsked_data()
 {
+    // What holds when the answer to cell (0, 0) at zoom 5 of provider 0, type 0 arrives:
+    // another type or provider chosen meanwhile, or the same cell asked at another zoom.
+    QTest::addColumn<int>("provider");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("type switched") << 0 << 1 << 5;
+    QTest::newRow("provider switched") << 1 << 0 << 5;
+    QTest::newRow("asked at another zoom") << 0 << 0 << 6;
+}
+
+void TestGPSMaps::answerOnlyForWhatWasAsked()
+{
+    QFETCH(int, provider);
+    QFETCH(int, type);
+    QFETCH(int, zoom);
+    const QByteArray old = png(Qt::red);
+    const QByteArray fresh = png(Qt::blue);
     TestHttpServer::Response slow;
-    slow.body = png(Qt::darkCyan);
+    slow.body = old;
     slow.contentType = "image/png";
-    slow.delayMs = 300;
+    slow.delayMs = 400;
     m_server.setResponse(kStaticPath, slow);
     GPSMaps maps(GPSMaps::Provider0);
+    const QString asked = maps.cacheFileName(0, 0, 5);
     QSignalSpy loaded(&maps, &GPSMaps::imageLoaded);
     QSignalSpy failed(&maps, &GPSMaps::connectionError);
     maps.loadMapImage(512, 512, GPSPoint{50, 14}, 5, 0, 0);
     QTRY_COMPARE(m_server.requestsInFlight(), 1);
-    maps.setFormat(1, 0);
-    QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(loaded.count(), 0);
-    QVERIFY(maps.imageBytes().isEmpty());
-    // Cached under neither name.
-    QCOMPARE(cachedFiles(), 0);
+    maps.setFormat(provider, type);
+    const bool askedAgain = zoom != 5;
+    if (askedAgain) {
+        m_server.setBody(kStaticPath, fresh, "image/png");
+        maps.loadMapImage(512, 512, GPSPoint{50, 14}, zoom, 0, 0);
+    }
+    QTRY_COMPARE(loaded.count() + failed.count(), 1);
+    QTRY_COMPARE(m_server.requestsInFlight(), 0);
+    QCOMPARE(loaded.count(), askedAgain ? 1 : 0);
+    QCOMPARE(maps.imageBytes(), askedAgain ? fresh : QByteArray());
+    // The old answer is cached under no name; the new one only under its own.
+    QVERIFY(!QFile::exists(asked));
+    QCOMPARE(cachedFiles(), askedAgain ? 1 : 0);
+    if (askedAgain) {
+        QFile cached(maps.cacheFileName(0, 0, zoom));
+        QVERIFY(cached.open(QIODevice::ReadOnly));
+        QCOMPARE(cached.readAll(), fresh);
+    }
+
+    // The cache answers the same way: an image stored for the old provider, type and zoom
+    // does not answer for the new ones.
+    QVERIFY(clearCacheFolder());
+    QVERIFY(QDir().mkpath(GPSMaps::cacheFolder()));
+    QFile stale(asked);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    QCOMPARE(stale.write(old), qint64(old.size()));
+    stale.close();
+    const QString served = QUrl(maps.getMapUrl(512, 512, GPSPoint{51, 15}, zoom)).path();
+    m_server.setBody(served, fresh, "image/png");
+    m_server.clearLog();
+    loaded.clear();
+    QVERIFY(!maps.loadMapImage(512, 512, GPSPoint{51, 15}, zoom, 0, 0));
+    QTRY_COMPARE(loaded.count(), 1);
+    m_server.removeResponse(served);
+    QCOMPARE(maps.imageBytes(), fresh);
+    QCOMPARE(m_server.requestLog().size(), 1);
 }
 
 void TestGPSMaps::withoutKeyNothingIsSent()

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 #include "../shell/mainwindowfixture.h"
 #include "../shell/modalanswerer.h"
 #include "../views/viewsfixture.h"
@@ -32,8 +34,10 @@ bool writeAll(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-TelemetryVar numeric(int param, const QString& name, const QString& unit, int decimals,
-                     const QVector<QPair<long, int>>& samples)
+// Samples as (time in ms, raw value).
+using Samples = QVector<QPair<long, int>>;
+
+TelemetryVar numeric(int param, const QString& name, const QString& unit, int decimals, const Samples& samples)
 {
     TelemetryVar var(param, name, unit);
     for (const auto& s : samples)
@@ -49,6 +53,48 @@ struct Track
     TelemetryVar altitude = numeric(3, "Altitude", "m", 1, {{0, 3505}, {1000, 12345670}, {2500, 3600}});
 };
 
+// The placemarks of a KML file as an independent XML reader sees them: one line per
+// placemark, its name, "|" and its coordinate triples separated by blanks; "error" and
+// the reason when the file does not parse.
+QStringList placemarks(const QString& path)
+{
+    const char* script = R"(
+import sys, xml.etree.ElementTree as ET
+ns = {'k': 'http://www.opengis.net/kml/2.2'}
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except Exception as e:
+    print('error', e)
+    sys.exit(0)
+for m in root.iter('{http://www.opengis.net/kml/2.2}Placemark'):
+    c = m.find('.//k:coordinates', ns)
+    print(m.find('k:name', ns).text + '|' + ' '.join((c.text or '').split()))
+)";
+    QProcess python;
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(script), path});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0)
+        return {QStringLiteral("error python")};
+    return QString::fromUtf8(python.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Empty when every coordinate triple of every placemark is three finite numbers.
+QString unknownCoordinates(const QStringList& marks)
+{
+    for (const QString& mark : marks) {
+        for (const QString& triple : mark.section('|', 1).split(' ', Qt::SkipEmptyParts)) {
+            const QStringList parts = triple.split(',');
+            bool finite = parts.size() == 3;
+            for (const QString& part : parts) {
+                bool ok = false;
+                finite = finite && std::isfinite(part.toDouble(&ok)) && ok;
+            }
+            if (!finite)
+                return mark;
+        }
+    }
+    return marks.isEmpty() || marks.first().startsWith("error") ? QStringLiteral("unreadable") : QString();
+}
+
 } // namespace
 
 class TestKmlExport : public QObject
@@ -62,6 +108,8 @@ private slots:
     void indexesAreChecked_data();
     void indexesAreChecked();
     void failedWriteKeepsOldFile();
+    void onlyKnownPositionsAreWritten_data();
+    void onlyKnownPositionsAreWritten();
     void dialogProposals();
     void exportThroughMainWindow_data();
     void exportThroughMainWindow();
@@ -180,6 +228,42 @@ void TestKmlExport::failedWriteKeepsOldFile()
     QVERIFY(!writer.errorString().isEmpty());
 }
 
+void TestKmlExport::onlyKnownPositionsAreWritten_data()
+{
+    // Latitude samples against the track's longitudes at 0, 1000, 2000 (zero) and 3000 ms.
+    QTest::addColumn<Samples>("latitudes");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("no latitude samples") << Samples{} << false << QStringList();
+    QTest::newRow("latitude from the second fix on")
+        << Samples{{1000, 497654421}, {3000, 497654621}} << true
+        << QStringList({"GPS tracklog|8.1234667,49.7654421,1.23457e+06 8.1234867,49.7654621,0",
+                        "Start|8.1234667,49.7654421,1.23457e+06", "Landing|8.1234867,49.7654621,0"});
+    QTest::newRow("latitude after the last fix")
+        << Samples{{5000, 497654421}} << true << QStringList({"GPS tracklog|"});
+}
+
+void TestKmlExport::onlyKnownPositionsAreWritten()
+{
+    QFETCH(Samples, latitudes);
+    QFETCH(bool, written);
+    QFETCH(QStringList, expected);
+    Track track;
+    const TelemetryVar latitude = numeric(1, "Latitude", "", 7, latitudes);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("track.kml");
+    KmlWriter writer;
+    writer.setFinish(track.longitude.count());
+    writer.setFlightPoints(&latitude, &track.longitude, &track.altitude);
+    QCOMPARE(writer.save(path), written);
+    QCOMPARE(QFile::exists(path), written);
+    if (!written)
+        return;
+    const QStringList marks = placemarks(path);
+    QCOMPARE(unknownCoordinates(marks), QString());
+    QCOMPARE(marks, expected);
+}
+
 void TestKmlExport::dialogProposals()
 {
     ViewsFixture::Bus bus;
@@ -230,13 +314,21 @@ void TestKmlExport::dialogProposals()
 void TestKmlExport::exportThroughMainWindow_data()
 {
     QTest::addColumn<bool>("diskFull");
-    QTest::newRow("written") << false;
-    QTest::newRow("write fails") << true;
+    QTest::addColumn<int>("latitudes");
+    QTest::addColumn<QString>("folderName");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("written") << false << 3 << "flights" << "";
+    QTest::newRow("write fails") << true << 3 << "flights" << "KML Export Error";
+    QTest::newRow("latitude without samples") << false << 0 << "flights" << "Sensor Error";
+    QTest::newRow("write fails in a folder named like markup") << true << 3 << "<u>a&amp;b<u>" << "KML Export Error";
 }
 
 void TestKmlExport::exportThroughMainWindow()
 {
     QFETCH(bool, diskFull);
+    QFETCH(int, latitudes);
+    QFETCH(QString, folderName);
+    QFETCH(QString, failure);
     ModalAnswerer answerer;
     MainWindow window;
     QVERIFY(window.isInitialised());
@@ -245,7 +337,8 @@ void TestKmlExport::exportThroughMainWindow()
     TelemetryVar lat(1, "Latitude", "");
     TelemetryVar lon(2, "Longitude", "");
     for (int i = 0; i < 3; ++i) {
-        lat.addItem(TelemetryItem(TelemetryItem::TypeGPS, 0, 0x00320000 + i * 10, i * 1000), true);
+        if (i < latitudes)
+            lat.addItem(TelemetryItem(TelemetryItem::TypeGPS, 0, 0x00320000 + i * 10, i * 1000), true);
         lon.addItem(TelemetryItem(TelemetryItem::TypeGPS, TelemetryItem::LongitudeFlag, 0x000E0000 + i * 10, i * 1000), true);
     }
     sensor.addVariable(lat, false);
@@ -255,9 +348,21 @@ void TestKmlExport::exportThroughMainWindow()
     log.getData()->append(sensor);
     log.setMaxTimestamp(2000);
     window.telemetry()->setDataPackage(log);
+    if (latitudes == 0) {
+        // Chosen by hand: the dialog proposes a GPS latitude only from its samples.
+        answerer.setHandler([](QWidget* modal, const ModalRecord&) {
+            auto* dialog = qobject_cast<DialogKMLExport*>(modal);
+            if (!dialog)
+                return false;
+            dialog->combo(DialogKMLExport::KindLatitude)->setCurrentIndex(0);
+            dialog->accept();
+            return true;
+        });
+    }
 
-    QTemporaryDir folder;
-    const QString path = folder.filePath("flight.kml");
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir(folderName));
+    const QString path = QDir(base.filePath(folderName)).filePath("flight.kml");
     answerer.setNextFile(path);
     {
         std::unique_ptr<FileSizeLimit> limit(diskFull ? new FileSizeLimit(200) : nullptr);
@@ -265,16 +370,24 @@ void TestKmlExport::exportThroughMainWindow()
     }
     QStringList titles = answerer.titles();
     QCOMPARE(titles.first(), QStringLiteral("KML Export Properties"));
-    if (diskFull) {
-        QCOMPARE(titles.last(), QStringLiteral("KML Export Error"));
-        QVERIFY(answerer.records.last().text.contains(path));
+    if (!failure.isEmpty()) {
+        QCOMPARE(titles.last(), failure);
         QVERIFY(!QFile::exists(path));
         QVERIFY(!QFile::exists(path + ".zksave"));
+        // The box shows rich text: the path in it is escaped, not markup.
+        const QString text = answerer.records.last().text;
+        if (failure == QLatin1String("KML Export Error")) {
+            QVERIFY2(text.contains(path.toHtmlEscaped()), qPrintable(text));
+            QVERIFY2(path == path.toHtmlEscaped() || !text.contains(path), qPrintable(text));
+        }
     } else {
         QVERIFY(!titles.contains("KML Export Error"));
         const QByteArray text = readAll(path);
         QVERIFY(text.startsWith("<?xml"));
-        QVERIFY(text.contains("<name>Landing</name>"));
+        const QStringList marks = placemarks(path);
+        QCOMPARE(unknownCoordinates(marks), QString());
+        QCOMPARE(marks.size(), 3);
+        QCOMPARE(marks.last().section('|', 0, 0), QStringLiteral("Landing"));
     }
 }
 

@@ -63,6 +63,51 @@ bool isMapColour(QColor c)
     return c == QColor(Qt::darkCyan);
 }
 
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Where two windows' tracks differ (empty: nowhere). Points are compared as made; the
+// drawing cache on the world pixel grid (what is drawn, wherever each window is panned).
+QString trackDifference(const WidgetMaps& live, const WidgetMaps& loaded)
+{
+    const DataPath& a = live.path();
+    const DataPath& b = loaded.path();
+    if (a.points().size() != b.points().size())
+        return QStringLiteral("%1 points, loaded %2").arg(a.points().size()).arg(b.points().size());
+    for (int i = 0; i < a.points().size(); ++i) {
+        const MapsPointCombined& p = a.points()[i];
+        const MapsPointCombined& q = b.points()[i];
+        if (!same(p.position.latitude, q.position.latitude) || !same(p.position.longitude, q.position.longitude)
+            || p.valid != q.valid || p.timestamp != q.timestamp || !same(p.value, q.value) || p.color != q.color)
+            return QStringLiteral("point %1: %2,%3 valid %4 value %5, loaded %6,%7 valid %8 value %9")
+                .arg(i)
+                .arg(p.position.latitude, 0, 'f', 7)
+                .arg(p.position.longitude, 0, 'f', 7)
+                .arg(p.valid)
+                .arg(p.value)
+                .arg(q.position.latitude, 0, 'f', 7)
+                .arg(q.position.longitude, 0, 'f', 7)
+                .arg(q.valid)
+                .arg(q.value);
+    }
+    a.update(false);
+    b.update(false);
+    if (a.cache().size() != b.cache().size())
+        return QStringLiteral("cache %1 entries, loaded %2").arg(a.cache().size()).arg(b.cache().size());
+    const QPointF toWorldA = QPointF(a.offset() - live.pan());
+    const QPointF toWorldB = QPointF(b.offset() - loaded.pan());
+    for (int i = 0; i < a.cache().size(); ++i) {
+        const MapsPointCombined& p = a.cache()[i];
+        const MapsPointCombined& q = b.cache()[i];
+        if ((p.point + toWorldA - (q.point + toWorldB)).manhattanLength() > 1e-6 || p.timestamp != q.timestamp
+            || p.color != q.color)
+            return QStringLiteral("cache entry %1 differs").arg(i);
+    }
+    return QString();
+}
+
 bool allLoaded(const WidgetMaps& w)
 {
     if (w.isLoading() || !w.queue().isEmpty() || w.pictures().isEmpty())
@@ -97,6 +142,8 @@ private slots:
     void layoutValuesAreClamped();
     void playbackKeepsMarkerInView();
     void liveSamplesAreAppended();
+    void liveTrackEqualsLoaded_data();
+    void liveTrackEqualsLoaded();
     void gpsLoggerDropTakesItsParameters();
 
 private:
@@ -216,7 +263,9 @@ void TestWidgetMaps::providerSwitchMidRequest()
     TestHttpServer::Response slow;
     slow.body = png(Qt::darkCyan);
     slow.contentType = "image/png";
-    slow.delayMs = 400;
+    // The switch follows at once: the answer must not come before it, on a loaded machine
+    // either. The window waits for the old answer and drops it.
+    slow.delayMs = 3000;
     m_server.setResponse(kStaticPath, slow);
     WidgetMaps* window = makeWindow();
     drop(window, kGpsId, 1);
@@ -435,6 +484,101 @@ void TestWidgetMaps::liveSamplesAreAppended()
         QVERIFY2(d.manhattanLength() < 1e-6, qPrintable(QString::number(i)));
     }
     QVERIFY(window->markerPosition() != QPoint());
+}
+
+void TestWidgetMaps::liveTrackEqualsLoaded_data()
+{
+    // A log arriving frame by frame, one sample of each parameter per frame; a parameter
+    // `lag` frames late gets in frame f its sample f - lag. The logger's validity may come
+    // four times per fix (so falling behind). The track is chosen when `start` frames have
+    // arrived.
+    QTest::addColumn<bool>("logger");
+    QTest::addColumn<int>("latitudeLag");
+    QTest::addColumn<int>("validityLag");
+    QTest::addColumn<int>("valueLag");
+    QTest::addColumn<int>("validityPerFix");
+    QTest::addColumn<int>("start");
+    QTest::newRow("logger, chosen at one fix") << true << 0 << 0 << 0 << 1 << 1;
+    QTest::newRow("logger, chosen in flight") << true << 0 << 0 << 0 << 1 << 30;
+    QTest::newRow("logger, latitude, validity and value late") << true << 2 << 1 << 3 << 1 << 1;
+    QTest::newRow("logger, validity four times per fix") << true << 0 << 0 << 0 << 4 << 1;
+    QTest::newRow("latitude a frame late") << false << 1 << 0 << 0 << 1 << 10;
+    QTest::newRow("latitude three frames late") << false << 3 << 0 << 0 << 1 << 10;
+}
+
+void TestWidgetMaps::liveTrackEqualsLoaded()
+{
+    QFETCH(bool, logger);
+    QFETCH(int, latitudeLag);
+    QFETCH(int, validityLag);
+    QFETCH(int, valueLag);
+    QFETCH(int, validityPerFix);
+    QFETCH(int, start);
+    QVERIFY(setServices(QString())); // the track alone, no images
+    const quint32 id = logger ? 0x0003A801u : kGpsId;
+    const int latParam = logger ? 2 : 1;
+    const int lonParam = logger ? 3 : 2;
+    const QVector<Fix> fixes = flight(60);
+    const int n = fixes.size();
+    // The logger's fix is lost for a while at the start and once in flight; with several
+    // validity samples per fix, only the one 100 ms after the fix says 1.
+    auto validity = [&](int j) {
+        const int i = j / validityPerFix;
+        const bool decides = validityPerFix == 1 || j % validityPerFix == validityPerFix / 2;
+        return TelemetryItem(1, 0, (i < 4 || i == 31 || !decides) ? 0 : 1, fixes[i].time + j % validityPerFix * 200 / validityPerFix);
+    };
+    struct Stream
+    {
+        int param;
+        int lag;
+        int count;
+        std::function<TelemetryItem(int)> sample;
+    };
+    QVector<Stream> streams{
+        {latParam, latitudeLag, n, [&](int i) { return gpsItem(fixes[i].latitude, false, fixes[i].time); }},
+        {lonParam, 0, n, [&](int i) { return gpsItem(fixes[i].longitude, true, fixes[i].time); }},
+    };
+    if (logger) {
+        streams.append({4, validityLag, n * validityPerFix, validity});
+        streams.append({9, valueLag, n, [&](int i) { return TelemetryItem(1, 1, fixes[i].altitude * 10, fixes[i].time); }});
+    }
+    TelemetrySensor sensor(id, QStringLiteral("GPS"));
+    for (const Stream& stream : streams) {
+        TelemetryVar var(stream.param, QStringLiteral("P%1").arg(stream.param), QString());
+        for (int f = 0; f < start; ++f)
+            if (f - stream.lag >= 0 && f - stream.lag < stream.count)
+                var.addItem(stream.sample(f - stream.lag), true);
+        sensor.addVariable(var, false);
+    }
+    m_bus->setSensors({sensor});
+
+    WidgetMaps* live = makeWindow();
+    drop(live, id, quint8(lonParam));
+    WidgetMaps* loaded = makeWindow();
+    drop(loaded, id, quint8(lonParam));
+    QCOMPARE(live->properties(), loaded->properties());
+    QCOMPARE(live->properties().validity, logger ? (TelemetrySimplePair{id, 4}) : (TelemetrySimplePair{0, 0}));
+
+    TelemetrySensor* s = m_bus->data.getPackage()->getSensor(id);
+    int frames = 0;
+    for (const Stream& stream : streams)
+        frames = qMax(frames, stream.count + stream.lag);
+    for (int f = start; f < frames; ++f) {
+        for (const Stream& stream : streams) {
+            const int i = f - stream.lag;
+            if (i >= 0 && i < stream.count)
+                s->getVar(stream.param)->addItem(stream.sample(i), true);
+        }
+        m_bus->manager.valueAdded(m_bus->data.getConstData());
+        loaded->updatePath();
+        const QString difference = trackDifference(*live, *loaded);
+        QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(f).arg(difference)));
+    }
+    QCOMPARE(live->path().points().size(), fixes.size());
+    int valid = 0;
+    for (const MapsPointCombined& p : live->path().points())
+        valid += p.valid ? 1 : 0;
+    QVERIFY2(valid >= fixes.size() - 6, qPrintable(QString::number(valid)));
 }
 
 void TestWidgetMaps::gpsLoggerDropTakesItsParameters()

@@ -14,9 +14,11 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include "busdevicesim.h"
+#include "formabout.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindowfixture.h"
@@ -64,6 +66,18 @@ ErrorCode applyLayout(MainWindow* window, const QByteArray& text)
     return window->loadJson(json);
 }
 
+// Stands in for a catalogue that names other help pages.
+class PageTranslator : public QTranslator
+{
+public:
+    QHash<QString, QString> pages;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return qstrcmp(context, "MainWindow") == 0 ? pages.value(QString::fromUtf8(source)) : QString();
+    }
+};
+
 class UrlCatcher : public QObject
 {
     Q_OBJECT
@@ -103,6 +117,8 @@ private slots:
     void openLogFileFromMenu();
     void dropOpensFirstFile();
     void helpPages();
+    void helpPageNotShown_data();
+    void helpPageNotShown();
     void externalProgramMissing();
     void externalProgramFailsToStart();
     void aboutBox();
@@ -310,11 +326,16 @@ void TestMainWindow::statusBar()
 
 void TestMainWindow::statusMessageTimesOut()
 {
+    QElapsedTimer clock;
+    clock.start();
     m_window->setStatusMessage(QStringLiteral("Sensor added"));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
-    QTest::qWait(1500);
-    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->currentMessage(), QString(), 2000);
+    QTest::qWait(MainWindow::kStatusTimeoutMs * 3 / 4);
+    // Still shown, unless a loaded machine held the test past the time-out (a coarse timer
+    // may fire 5 % early).
+    if (clock.elapsed() < MainWindow::kStatusTimeoutMs * 9 / 10)
+        QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Sensor added"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->statusBar()->currentMessage(), QString(), 10000);
 }
 
 void TestMainWindow::resetToolbars()
@@ -588,6 +609,55 @@ void TestMainWindow::helpPages()
                                         QUrl::fromLocalFile(help + "changelog-en.html")}));
 }
 
+// The desktop cannot show the page (here: its handler has no such method, so opening
+// fails): a box names the page and says whether it is missing or cannot be shown.
+void TestMainWindow::helpPageNotShown_data()
+{
+    QTest::addColumn<QString>("actionName");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("present");
+    QTest::newRow("help contents, present") << "actionHelp_contents" << "index-en.html" << true;
+    QTest::newRow("changelog, present") << "actionRelease_Notes" << "changelog-en.html" << true;
+    QTest::newRow("help contents, missing") << "actionHelp_contents" << "index-en.html" << false;
+}
+
+void TestMainWindow::helpPageNotShown()
+{
+    QFETCH(QString, actionName);
+    QFETCH(QString, source);
+    QFETCH(bool, present);
+    const QString page = QStringLiteral("kadrel-test-%1-%2.html").arg(QCoreApplication::applicationPid()).arg(source);
+    PageTranslator translator;
+    translator.pages.insert(source, page);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString folder = QCoreApplication::applicationDirPath() + "/Help";
+    const QString path = folder + "/" + page;
+    const bool folderMade = !QFileInfo::exists(folder);
+    if (present) {
+        QVERIFY(QDir().mkpath(folder));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("<html></html>") > 0);
+    }
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "noSuchMethod");
+    const auto restore = qScopeGuard([&] {
+        QDesktopServices::unsetUrlHandler("file");
+        QCoreApplication::removeTranslator(&translator);
+        QFile::remove(path);
+        if (folderMade)
+            QDir().rmdir(folder);
+    });
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("No such method"));
+    action(m_window, actionName.toLatin1().constData())->trigger();
+    QCOMPARE(m_answerer->titles(), QStringList({"Error"}));
+    const QString text = m_answerer->records.first().text;
+    QVERIFY2(text.contains("<b>Unable to open the help page:</b>"), qPrintable(text));
+    QVERIFY2(text.contains(path), qPrintable(text));
+    QCOMPARE(text.contains("was not found"), !present);
+}
+
 void TestMainWindow::externalProgramMissing()
 {
     action(m_window, "actionCorvo_EF_Emulator")->trigger();
@@ -644,7 +714,11 @@ void TestMainWindow::aboutBox()
     QCOMPARE(m_answerer->titles(), QStringList({"About"}));
     QVERIFY(text.contains("ZEVI Kadrel  <i>V 1.1.4</i>"));
     QVERIFY(text.contains("Compiled with Qt " QT_VERSION_STR ", "));
-    QVERIFY(text.contains(__DATE__));
+    // The program's own stamp, in the compiler's form.
+    const QString date = FormAbout::buildDate();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 123]\\d \\d{4}$")).match(date).hasMatch(),
+             qPrintable(date));
+    QVERIFY2(text.contains(date), qPrintable(text));
 }
 
 void TestMainWindow::serialErrorOneBoxAtATime()

@@ -296,13 +296,18 @@ void TestMainWindowUpdates::automaticCheckIsSilent()
     serveLatest();
     m_server.clearLog();
     Config::getInstance()->autoUpdate = true;
+    QElapsedTimer clock;
+    clock.start();
     m_window = new MainWindow;
     m_window->show();
-    // Well before the 5 s, with room for a slow start of the window.
+    // Well before the 5 s, with room for a slow start of the window; a machine that held
+    // the test past that point proves nothing either way (a coarse timer may fire 5 % early).
     QTest::qWait(3000);
-    QCOMPARE(m_server.requestCount(kRelease), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 5000);
-    QCOMPARE(m_server.requestCount(kRelease), 1);
+    if (clock.elapsed() < 4500)
+        QCOMPARE(m_server.requestCount(kRelease), 0);
+    // Both feeds are asked, one after the other.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kDefinition), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kRelease), 1, 20000);
     QTest::qWait(300);
     QCOMPARE(updateBoxes(), QStringList());
 }

@@ -119,12 +119,12 @@ void TestSerialComboBox::choosingNone()
     QSignalSpy opened(&worker, &SerialPortWrapper::portOpenedStatus);
 
     choose(box, 0);
-    QTest::qWait(50);
     if (portSet) {
-        QCOMPARE(opened.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
         QCOMPARE(opened.first().first().toBool(), false);
         QCOMPARE(worker.parameters()->portName(), QString());
     } else {
+        QTest::qWait(50);
         QCOMPARE(opened.count(), 0);
     }
     QVERIFY(!worker.parameters()->isOpen());

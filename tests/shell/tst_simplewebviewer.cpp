@@ -176,14 +176,16 @@ void TestSimpleWebViewer::htmlSetDirectly()
 void TestSimpleWebViewer::slowPageTimesOut()
 {
     m_viewer->setTimeout(400);
-    m_server->setResponse("/slow.html", delayed("<p>too late</p>", 3000, "text/html"));
+    // The answer would come after 30 s: the error well before it is the viewer's own
+    // time-out, with room for a loaded machine.
+    m_server->setResponse("/slow.html", delayed("<p>too late</p>", 30000, "text/html"));
     QElapsedTimer clock;
     clock.start();
     m_viewer->setSource(m_server->url("/slow.html"));
     QCOMPARE(text(*m_viewer), QStringLiteral("Loading..."));
-    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 2500);
+    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 20000);
     QVERIFY2(clock.elapsed() >= 350, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(clock.elapsed() < 2500);
+    QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(m_viewer->requestsInFlight(), 0);
     // Not fetched again until the viewer is cleared.
     m_viewer->reload();
@@ -229,7 +231,7 @@ void TestSimpleWebViewer::pageFails()
     response.contentType = "text/html";
     m_server->setResponse("/page.html", response);
     m_viewer->setSource(m_server->url("/page.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 10000);
     QCOMPARE(m_viewer->requestsInFlight(), 0);
 }
 

@@ -162,6 +162,7 @@ private slots:
 
     void createWidget();
     void createUnknownWidget();
+    void headerTitleFollowsItsWidth();
     void windowHearsBus();
     void split_data();
     void split();
@@ -260,6 +261,33 @@ void TestWidgetContainer::createUnknownWidget()
 }
 
 // A window placed by the workspace is connected to the bus before it is used.
+// A title too long for the header ends in "…" (the whole of it as tool tip) and comes back
+// whole when there is room again.
+void TestWidgetContainer::headerTitleFollowsItsWidth()
+{
+    m_root->createWidget("Alpha");
+    m_root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_root));
+    auto* label = m_root->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(label);
+    const QString whole = QStringLiteral("Alpha window");
+    QTRY_COMPARE(label->text(), whole);
+
+    // Room for about half the title.
+    m_root->resize(m_root->minimumSizeHint().width() + label->fontMetrics().horizontalAdvance(QStringLiteral("Alpha ")),
+                   700);
+    const QChar ellipsis(0x2026);
+    QTRY_VERIFY2(label->text().endsWith(ellipsis), qPrintable(label->text()));
+    QVERIFY(whole.startsWith(label->text().chopped(1)));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), whole);
+    QCOMPARE(m_root->label(), whole);
+
+    m_root->resize(1000, 700);
+    QTRY_COMPARE(label->text(), whole);
+    QVERIFY(label->toolTip().isEmpty());
+}
+
 void TestWidgetContainer::windowHearsBus()
 {
     auto* window = qobject_cast<TestWindow*>(m_root->createWidget("Alpha")->asQWidget());

@@ -184,6 +184,11 @@ void TestNativeLog::writerLines_data()
                       "-00000006;0000300000;2;1;0;1\n-00000001;0000300000;1;1;0;5\n"
                       "000000001;0000300000;1;1;0;6\n000000041;0000300000;1;1;0;7\n"
                       "-00000001;0000300000;15;16;0;before;2;0\n");
+    QTest::newRow("parameter numbers 1 to 255 only")
+        << 6
+        << QByteArray("# \n# \n000000000;0000500000;0;S; \n000000000;0000500000;1;First;t\n"
+                      "000000000;0000500000;255;Last;u\n"
+                      "000000001;0000500000;1;1;0;2;255;1;0;3\n");
 }
 
 void TestNativeLog::writerLines()
@@ -228,6 +233,14 @@ void TestNativeLog::writerLines()
         break;
     case 5:
         package = cutPackage();
+        break;
+    case 6:
+        package.getData()->append(makeSensor(
+            5, QStringLiteral("S"),
+            {makeVar(0, QStringLiteral("Zero"), QStringLiteral("w"), {TelemetryItem(1, 0, 1, 0)}),
+             makeVar(1, QStringLiteral("First"), QStringLiteral("t"), {TelemetryItem(1, 0, 2, 0)}),
+             makeVar(255, QStringLiteral("Last"), QStringLiteral("u"), {TelemetryItem(1, 0, 3, 0)}),
+             makeVar(256, QStringLiteral("Over"), QStringLiteral("v"), {TelemetryItem(1, 0, 4, 0)})}));
         break;
     }
     const QByteArray written = package.exportData();

@@ -14,7 +14,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QTabWidget>
 
 #include "config.h"
@@ -25,6 +28,7 @@
 #include "startup.h"
 #include "telemetryviews.h"
 #include "transmitterservices.h"
+#include "widgetcontainer.h"
 
 namespace {
 
@@ -90,6 +94,50 @@ QDialog* settingsDialog()
             return qobject_cast<QDialog*>(w);
     }
     return nullptr;
+}
+
+// Whether a one-line text shows whole in its width, or cut at its end with "…"; never cut
+// off mid-word without a sign. Says what it found in *why otherwise.
+bool readable(const QString& shown, const QString& full, qreal shownWidth, qreal width, QString* why)
+{
+    const QChar ellipsis(0x2026);
+    const bool whole = shown == full;
+    const bool elided = shown.endsWith(ellipsis) && full.startsWith(shown.chopped(1)) && shown.size() > 1;
+    if ((whole || elided) && shownWidth <= width + 0.5)
+        return true;
+    *why = QStringLiteral("\"%1\" shows as \"%2\", %3 px in %4 px").arg(full, shown).arg(shownWidth).arg(width);
+    return false;
+}
+
+// The header titles of the workspace's panes that do not show readably.
+QStringList unreadableTitles(QWidget* window)
+{
+    QStringList faults;
+    for (WidgetContainer* container : window->findChildren<WidgetContainer*>()) {
+        if (!container->isHeaderVisible() || container->label().isEmpty())
+            continue;
+        for (QLabel* label : container->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const int width = label->contentsRect().width() - 2 * label->margin();
+            QString why;
+            if (!readable(label->text(), container->label(), label->fontMetrics().horizontalAdvance(label->text()),
+                          width, &why))
+                faults << why;
+        }
+    }
+    return faults;
+}
+
+// The "drag a sensor here" hints of the empty values and dial windows; each its text item.
+QList<QQuickItem*> hints(QWidget* window)
+{
+    QList<QQuickItem*> found;
+    for (QQuickWidget* view : window->findChildren<QQuickWidget*>()) {
+        if (QQuickItem* root = view->rootObject()) {
+            if (auto* hint = root->findChild<QQuickItem*>(QStringLiteral("hintText")))
+                found << hint;
+        }
+    }
+    return found;
 }
 
 const char* const kRun = "KADREL_LANGUAGE_RUN";            // the language the child should see
@@ -245,6 +293,24 @@ void TestLanguages::run()
     QCOMPARE(box.title, want.error);
     QVERIFY2(box.text.contains(want.cannotStart), qPrintable(box.text));
     QVERIFY2(box.text.contains(QCoreApplication::applicationDirPath() + "/corvo-sim"), qPrintable(box.text));
+
+    // The default layout at the window's first size: the panes' titles and the hints of the
+    // values and dial windows show whole, or end in "…"; none is cut off mid-word.
+    QVERIFY(window->loadDefaultLayout());
+    QTRY_COMPARE_WITH_TIMEOUT(hints(window).size(), 2, 30000);
+    // The layouts of the new panes settle.
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QStringList titles = unreadableTitles(window);
+    QVERIFY2(titles.isEmpty(), qPrintable(titles.join(QStringLiteral("; "))));
+    for (QQuickItem* hint : hints(window)) {
+        // An elided Text keeps its whole text and draws it cut with "…" within its width.
+        const QString text = hint->property("text").toString();
+        QString why;
+        QVERIFY2(readable(text, text, hint->property("contentWidth").toReal(), hint->width(), &why), qPrintable(why));
+    }
 
     window->close();
 }

@@ -75,7 +75,8 @@ inline QStringList leftovers(const QString& root)
     for (const QFileInfo& info : entries) {
         if (info.isDir())
             found += leftovers(info.absoluteFilePath());
-        else if (info.fileName().endsWith(".zkdownload") || info.fileName().endsWith(".zknew"))
+        else if (info.fileName().endsWith(".zkdownload") || info.fileName().endsWith(".zknew")
+                 || info.fileName().endsWith(".zkold"))
             found.append(info.absoluteFilePath());
     }
     return found;

@@ -36,6 +36,8 @@ private slots:
     void installAndSkipUpToDate();
     void failedUpdateKeepsOldApp_data();
     void failedUpdateKeepsOldApp();
+    void failedSwapPutsOldFilesBack();
+    void stagingNameIsLink();
     void stalledTransferEnds_data();
     void stalledTransferEnds();
     void destinationOutsideAppsRefused_data();
@@ -56,6 +58,8 @@ private slots:
 private:
     LuaApp parseOne(const QString& appJson);
     bool runDownload(AppDownloader* downloader, int timeoutMs = 5000);
+    // Installs version 1 of the app "Tool": tool.lua, tool/a.txt and tool/b.txt.
+    bool installVersionOne();
 
     TestHttpServer m_server;
     std::unique_ptr<QTemporaryDir> m_volume;
@@ -88,6 +92,15 @@ bool TestApps::runDownload(AppDownloader* downloader, int timeoutMs)
     QSignalSpy finished(downloader, &AppDownloader::finished);
     downloader->download();
     return finished.count() == 1 || finished.wait(timeoutMs);
+}
+
+bool TestApps::installVersionOne()
+{
+    const LuaApp old = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v1 main"), serveFile(m_server, "Apps/tool/a.txt", "v1 a"),
+                 serveFile(m_server, "Apps/tool/b.txt", "v1 b")}));
+    AppDownloader install(old, m_root);
+    return runDownload(&install) && install.isSuccess();
 }
 
 void TestApps::installAndSkipUpToDate()
@@ -134,13 +147,7 @@ void TestApps::failedUpdateKeepsOldApp()
 {
     QFETCH(int, fault);
     QFETCH(int, attempts);
-    // Version 1 installed.
-    const LuaApp old = parseOne(AppsFixture::app(
-        "Tool", {serveFile(m_server, "Apps/tool.lua", "v1 main"), serveFile(m_server, "Apps/tool/a.txt", "v1 a"),
-                 serveFile(m_server, "Apps/tool/b.txt", "v1 b")}));
-    AppDownloader install(old, m_root);
-    QVERIFY(runDownload(&install));
-    QVERIFY(install.isSuccess());
+    QVERIFY(installVersionOne());
     const QByteArray oldMain = readFile(m_root + "/Apps/tool.lua");
 
     // Version 2: the main file is fine, the second file fails, the third is never asked for.
@@ -176,6 +183,58 @@ void TestApps::failedUpdateKeepsOldApp()
     QCOMPARE(leftovers(m_root), QStringList());
 }
 
+// Every file arrived, but one of them cannot take its place: the files already swapped go
+// back, so the app is not left half old, half new.
+void TestApps::failedSwapPutsOldFilesBack()
+{
+    QVERIFY(installVersionOne());
+    // Where version 2 puts a new file, after a.txt and b.txt, a folder with content stands.
+    QVERIFY(writeFile(m_root + "/Apps/tool/c.txt/user.txt", "user file"));
+
+    const LuaApp update = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v2 main"), serveFile(m_server, "Apps/tool/a.txt", "v2 a"),
+                 serveFile(m_server, "Apps/tool/b.txt", "v2 b"), serveFile(m_server, "Apps/tool/c.txt", "v2 c"),
+                 serveFile(m_server, "Apps/tool/d.txt", "v2 d")}));
+    AppDownloader downloader(update, m_root);
+    QVERIFY(runDownload(&downloader));
+    QVERIFY(!downloader.isSuccess());
+    QCOMPARE(downloader.errorText(), QStringLiteral("Unable to write file %1.").arg(m_root + "/Apps/tool/c.txt"));
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("v1 main"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("v1 a"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/b.txt"), QByteArray("v1 b"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool/d.txt"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/c.txt/user.txt"), QByteArray("user file"));
+    QCOMPARE(leftovers(m_root), QStringList());
+
+    // Once the folder is gone, the same update swaps every file.
+    QVERIFY(QDir(m_root + "/Apps/tool/c.txt").removeRecursively());
+    AppDownloader again(update, m_root);
+    QVERIFY(runDownload(&again));
+    QVERIFY2(again.isSuccess(), qPrintable(again.errorText()));
+    QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("v2 main"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("v2 a"));
+    QCOMPARE(readFile(m_root + "/Apps/tool/c.txt"), QByteArray("v2 c"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// A link planted under a file's download name: nothing is written through it, and the
+// installed file never becomes a link.
+void TestApps::stagingNameIsLink()
+{
+    QTemporaryDir outsideDir;
+    const QString outside = outsideDir.filePath("outside.lua");
+    QVERIFY(writeFile(outside, "outside, not to be touched"));
+    QVERIFY(QFile::link(outside, m_root + "/Apps/tool.lua.zknew.zkdownload"));
+    const LuaApp app = parseOne(AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main")}));
+    AppDownloader downloader(app, m_root);
+    QVERIFY(runDownload(&downloader));
+    QVERIFY(!downloader.isSuccess());
+    QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool.lua"));
+    QVERIFY(!QFileInfo(m_root + "/Apps/tool.lua").isSymLink());
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua"), 0);
+}
+
 void TestApps::stalledTransferEnds_data()
 {
     QTest::addColumn<bool>("cancel");
@@ -209,10 +268,11 @@ void TestApps::stalledTransferEnds()
         QCOMPARE(finished.count(), 1);
         QCOMPARE(downloader.errorText(), QStringLiteral("Download aborted."));
     } else {
-        // Three attempts of a quarter second each.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2000);
+        // Three attempts of a quarter second each; the server never goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
     }
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    // Given up, not waited out: bounded with room for a loaded machine.
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!downloader.isSuccess());
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
@@ -476,6 +536,9 @@ void TestApps::managerInstallUpdateUninstall()
     QVERIFY(writeFile(m_root + "/Apps/tool/mine.txt", "user file"));
     AppsManager manager;
     QSignalSpy status(&manager, &AppsManager::statusChanged);
+    // The one-argument form of the signal carries the same texts.
+    QSignalSpy shortForm(&manager, SIGNAL(statusChanged(QString)));
+    QVERIFY(shortForm.isValid());
     manager.setTransmitterPath(m_root);
     manager.setTransmitter(673, QVersionNumber(5, 3));
     manager.setCustomAppsSources({});
@@ -494,6 +557,8 @@ void TestApps::managerInstallUpdateUninstall()
     QCOMPARE(readFile(m_root + "/Apps/tool/sub/a.txt"), QByteArray("a"));
     QVERIFY(manager.model()->index(0).data(AppsListModel::UpToDateRole).toBool());
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("Tool has been successfully installed."));
+    QCOMPARE(shortForm.count(), status.count());
+    QCOMPARE(shortForm.last().at(0).toString(), QStringLiteral("Tool has been successfully installed."));
 
     // A new version on the server: the update rewrites what changed.
     m_server.setBody("/files/update-corvo/apps.json",

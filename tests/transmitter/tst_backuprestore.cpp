@@ -85,11 +85,14 @@ bool unzipTest(const QString& zipPath)
 }
 
 // Runs a worker to its end, answering item errors with `answer` ("abort", "retry",
-// "ignore"); records the errors.
+// "ignore"); records the errors, the processed files and the progress. The job emits on
+// its own thread: everything is received queued in the test's thread.
 template <typename Worker>
 struct Run
 {
     QList<QPair<int, QString>> errors;
+    QStringList processed;
+    QList<int> progress;
     bool finished = false;
     // Chooses the answer to each item error when set.
     std::function<QString()> answerFor;
@@ -111,10 +114,11 @@ struct Run
                 worker.Continue();
         });
         QObject::connect(&worker, &AbstractFileWorker::finished, &context, [&] { finished = true; });
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QObject::connect(&worker, &AbstractFileWorker::processedFile, &context,
+                         [&](const QString& file) { processed << file; });
+        QObject::connect(&worker, &AbstractFileWorker::progressChanged, &context, [&](int value) { progress << value; });
         worker.start();
-        // The thread may end before the wait begins.
-        if (done.isEmpty() && !done.wait(60000))
+        if (!QTest::qWaitFor([&] { return worker.getThread()->isFinished(); }, 60000))
             return false;
         worker.waitForFinished();
         QCoreApplication::processEvents();
@@ -183,6 +187,11 @@ private slots:
     void damagedEntryKeepsOldFile();
     void firmwareOnlyLeavesStatus();
     void statusEntryNeverRestored();
+    void statusFileNeverThroughLink_data();
+    void statusFileNeverThroughLink();
+    void statusFileStaysWholeWhenWriteFails();
+    void linkedParentNeverFollowed_data();
+    void linkedParentNeverFollowed();
     void folderEntryReplacesFile();
 
     void manyBackupsListedAndDeleted();
@@ -210,14 +219,12 @@ void TestBackupRestore::backupToFile()
     info.hwid = 673;
     info.filePath = target;
     BackupWorker worker(m_volume, paths, m_dir.filePath("unused.zip"), info);
-    QSignalSpy processed(&worker, &AbstractFileWorker::processedFile);
-    QSignalSpy progress(&worker, &AbstractFileWorker::progressChanged);
     Run<BackupWorker> run;
     QVERIFY(run.exec(worker));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
     QVERIFY(run.finished);
-    QCOMPARE(progress.last().at(0).toInt(), 100);
-    QCOMPARE(processed.count(), paths.size());
+    QCOMPARE(run.progress.last(), 100);
+    QCOMPARE(run.processed.size(), paths.size());
 
     const QStringList names = entryNames(m_volume, paths);
     QCOMPARE(pythonCheck(target, m_volume), names.join('\n'));
@@ -371,7 +378,10 @@ void TestBackupRestore::restoreReproducesTree()
     const QString fresh = m_dir.filePath("fresh");
     QVERIFY(QDir().mkpath(fresh));
     RestoreWorker restore(fresh, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
@@ -477,7 +487,10 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
                               {"Linked/evil6.txt", "x"},
                               {"Model/good.jsn", "good"}}));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QVERIFY(run.finished);
@@ -489,7 +502,7 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"outside", "volume"}));
     QVERIFY(!QFile::exists("/tmp/evil3.txt"));
     QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first().first().toStringList().size(), 6);
+    QCOMPARE(incomplete.first().size(), 6);
     // Not every entry is on the volume: the status stays unsuccessful.
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
@@ -533,7 +546,10 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     const QString volume = m_dir.filePath("damaged");
     QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
     RestoreWorker restore(volume, fileSource(archive));
-    QSignalSpy incomplete(&restore, &RestoreWorker::restoreIncomplete);
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QCOMPARE(run.errors.size(), 1);
@@ -543,7 +559,7 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     QVERIFY(!QFile::exists(volume + "/Model/a.jsn.jsold"));
     QCOMPARE(readFile(volume + "/Model/b.jsn"), QByteArray("b"));
     QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first().first().toStringList(), QStringList({"Model/a.jsn"}));
+    QCOMPARE(incomplete.first(), QStringList({"Model/a.jsn"}));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
 
@@ -573,6 +589,107 @@ void TestBackupRestore::statusEntryNeverRestored()
     QVERIFY(run.finished);
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
     QVERIFY(!QFile::exists(volume + "/CONFIG"));
+}
+
+void TestBackupRestore::statusFileNeverThroughLink_data()
+{
+    QTest::addColumn<QString>("link"); // the name on the volume that is a link out of it
+    QTest::addColumn<bool>("toFolder");
+    QTest::newRow("status file") << "Config/Backup.jsn" << false;
+    QTest::newRow("status file's staging name") << "Config/Backup.jsn.jsnew" << false;
+    QTest::newRow("configuration folder") << "Config" << true;
+}
+
+void TestBackupRestore::statusFileNeverThroughLink()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    const QString base = m_dir.filePath("statuslink/" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString volume = base + "/volume";
+    const QString outside = base + "/outside";
+    QVERIFY(QDir().mkpath(volume + "/Config"));
+    if (toFolder) {
+        QVERIFY(QDir(volume).rmdir("Config"));
+        QVERIFY(FakeVolume::writeFile(outside + "/Backup.jsn", "outside, not to be touched"));
+    } else {
+        QVERIFY(FakeVolume::writeFile(outside, "outside, not to be touched"));
+    }
+    QVERIFY(QFile::link(outside, volume + "/" + link));
+    const QString archive = m_dir.filePath("statuslink.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)}, {"Model/a.jsn", "a"}}));
+
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    QVERIFY(run.exec(restore));
+    QVERIFY(!run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
+    QCOMPARE(run.errors.first().second,
+             QStringLiteral("Unable to create \"%1\" file. Can't proceed to restoration.").arg(volume + "/Config/Backup.jsn"));
+    QCOMPARE(readFile(toFolder ? outside + "/Backup.jsn" : outside), QByteArray("outside, not to be touched"));
+    QVERIFY(QFileInfo(volume + "/" + link).isSymLink());
+    // Nothing restored before the status was written.
+    QVERIFY(!QFileInfo::exists(volume + "/Model"));
+}
+
+void TestBackupRestore::statusFileStaysWholeWhenWriteFails()
+{
+    // A restore stopped at any point leaves a whole status file: here the write of the
+    // status fails (a full volume), and the earlier status is still there.
+    const QString volume = m_dir.filePath("statusfull");
+    QVERIFY(FakeVolume::writeFile(volume + "/Config/Backup.jsn", statusText(true)));
+    const QString archive = m_dir.filePath("statusfull.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)}}));
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    {
+        FileSizeLimit limit(4);
+        QVERIFY(limit.isActive());
+        QVERIFY(run.exec(restore));
+    }
+    QVERIFY(!run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
+    QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
+    QCOMPARE(QDir(volume + "/Config").entryList(QDir::Files), QStringList({"Backup.jsn"}));
+}
+
+void TestBackupRestore::linkedParentNeverFollowed_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("linkAt");  // the volume's folder that links out of it
+    QTest::newRow("file below a linked folder") << "Linked/evil.txt" << "Linked";
+    QTest::newRow("folder below a linked folder") << "Linked/victim/" << "Linked";
+    QTest::newRow("file deeper below") << "Linked/deeper/evil.txt" << "Linked";
+    QTest::newRow("linked folder inside a folder") << "Model/Inner/victim/" << "Model/Inner";
+    QTest::newRow("file in a linked folder inside a folder") << "Model/Inner/victim" << "Model/Inner";
+}
+
+void TestBackupRestore::linkedParentNeverFollowed()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, linkAt);
+    const QString base = m_dir.filePath("linkedparent/" + QString(QTest::currentDataTag()).replace(' ', '_'));
+    const QString volume = base + "/volume";
+    const QString outside = base + "/outside";
+    // Outside the volume: a file named like the entry's last part, which must survive.
+    QVERIFY(FakeVolume::writeFile(outside + "/victim", "outside, not to be touched"));
+    QVERIFY(QDir().mkpath(QFileInfo(volume + "/" + linkAt).absolutePath()));
+    QVERIFY(QFile::link(outside, volume + "/" + linkAt));
+    const QString archive = m_dir.filePath("linkedparent.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)},
+                              {entry, entry.endsWith('/') ? QByteArray() : QByteArray("evil")},
+                              {"Model/good.jsn", "good"}}));
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    QVERIFY(run.exec(restore, "ignore"));
+    QVERIFY(run.finished);
+    QCOMPARE(run.errors.size(), 1);
+    QCOMPARE(run.errors.first().second, "Unable to recover:\n" + entry);
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"victim"}));
+    QCOMPARE(readFile(outside + "/victim"), QByteArray("outside, not to be touched"));
+    QCOMPARE(readFile(volume + "/Model/good.jsn"), QByteArray("good"));
+    QVERIFY(QFileInfo(volume + "/" + linkAt).isSymLink());
 }
 
 void TestBackupRestore::folderEntryReplacesFile()

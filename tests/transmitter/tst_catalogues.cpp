@@ -70,6 +70,7 @@ private slots:
     void updatesForHw();
     void updateFields();
     void filesForUpdate();
+    void filesReadOncePerDownload();
 
     void apps_data();
     void apps();
@@ -303,6 +304,9 @@ void TestCatalogues::filesForUpdate()
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].destination, QStringLiteral("update/CORVOA.BIN"));
     QCOMPARE(files[0].flags, int(File::ForceRewrite));
+    // Every read of the files names the invalid entries, whichever update is asked for.
+    for (int i = 0; i < 4; ++i)
+        QTest::ignoreMessage(QtDebugMsg, "Invalid json update file data.");
     QCOMPARE(UpdatesSource::parseFiles(updateJson(), 5).size(), 1);
     QCOMPARE(UpdatesSource::parseFiles(updateJson(), 2)[0].description, QStringLiteral("E"));
 
@@ -316,6 +320,53 @@ void TestCatalogues::filesForUpdate()
     Update copy = update;
     QCOMPARE(copy.getRootFolder().getSize(), 5);
     UpdatesSource::data().clear();
+}
+
+namespace {
+
+int s_invalidEntryMessages = 0;
+QtMessageHandler s_previousHandler = nullptr;
+
+void countInvalidEntries(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("Invalid json update file data."))
+        ++s_invalidEntryMessages;
+    else
+        s_previousHandler(type, context, message);
+}
+
+} // namespace
+
+// The catalogue's files are read once per download (each read names the two invalid
+// entries), not again for every update page that opens.
+void TestCatalogues::filesReadOncePerDownload()
+{
+    s_invalidEntryMessages = 0;
+    s_previousHandler = qInstallMessageHandler(countInvalidEntries);
+    UpdatesSource::data() = updateJson();
+    for (int i = 0; i < 3; ++i) {
+        // A new copy each time, as the overview page gets one for every selection.
+        Update update;
+        update.id = 1;
+        QCOMPARE(update.getRootFolder().getSize(), 5);
+    }
+    Update second;
+    second.id = 2;
+    QCOMPARE(second.getRootFolder().getSize(), 1);
+    const int afterFirst = s_invalidEntryMessages;
+    // A new download is read again.
+    UpdatesSource::data() = updateJson();
+    Update again;
+    again.id = 1;
+    QCOMPARE(again.getRootFolder().getSize(), 5);
+    const int afterSecond = s_invalidEntryMessages;
+    UpdatesSource::data().clear();
+    Update none;
+    none.id = 1;
+    QCOMPARE(none.getRootFolder().getSize(), 0);
+    qInstallMessageHandler(s_previousHandler);
+    QCOMPARE(afterFirst, 2);
+    QCOMPARE(afterSecond, 4);
 }
 
 void TestCatalogues::apps_data()

@@ -9,6 +9,8 @@
 #include "database.h"
 #include "fakevolume.h"
 #include "modeltablemodel.h"
+#include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "shellregistry.h"
 #include "synclogspages.h"
 #include "transmitterlogsmodel.h"
@@ -19,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QIcon>
+#include <QImage>
 #include <QProgressBar>
 #include <QtTest>
 
@@ -78,6 +82,10 @@ private slots:
     void databaseFailureThenRetry();
     void volumeRemovedMidImport();
     void closeDuringImport();
+    void linksOutOfVolumeNotWalked();
+    void logRowsIcon();
+    void perLogProgress();
+    void workerDeletedWhileRunning();
 
 private:
     SyncLogsSyncPage* openSyncPage();
@@ -93,6 +101,8 @@ private:
 
 void TestSyncLogs::initTestCase()
 {
+    // The main window's percentage is the serial worker's; it runs here without a port.
+    installSerialWorker();
     QDir().mkpath(Config::configLocation());
     QVERIFY(Config::initializeDb());
     registerTransmitterServices(ShellRegistry::instance());
@@ -364,6 +374,95 @@ void TestSyncLogs::closeDuringImport()
     const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
     QVERIFY(stored >= 1 && stored < 300);
     QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
+}
+
+void TestSyncLogs::linksOutOfVolumeNotWalked()
+{
+    QVERIFY(writeLogs(1, 1));
+    // Logs outside the volume, reached through a linked day folder and a linked log file.
+    QTemporaryDir outside;
+    QVERIFY(FakeVolume::writeFile(outside.filePath("20260305/10-00-00.log"), nativeLog("Alpha", 1)));
+    QVERIFY(FakeVolume::writeFile(outside.filePath("10-05-00.log"), nativeLog("Alpha", 2)));
+    QVERIFY(QFile::link(outside.filePath("20260305"), m_volume->volume() + "/Log/20260305"));
+    QVERIFY(QFile::link(outside.filePath("10-05-00.log"), m_volume->volume() + "/Log/20260301/10-05-00.log"));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    const QVector<SyncLogsSyncPage::Entry> entries = page->collectLogs();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().path, logPath(m_volume->volume(), QDate(2026, 3, 1), 0));
+}
+
+void TestSyncLogs::logRowsIcon()
+{
+    QVERIFY(writeLogs(1, 1));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    TransmitterLogsModel* model = page->logsModel();
+    const QModelIndex day = model->index(m_volume->volume() + "/Log/20260301");
+    QVERIFY(day.isValid());
+    model->fetchMore(day);
+    QTRY_COMPARE(model->rowCount(day), 1);
+    const QModelIndex log = model->index(logPath(m_volume->volume(), QDate(2026, 3, 1), 0));
+    const QImage expected = QIcon(":/Icons/Program/Resources/chart16x16.png").pixmap(16, 16).toImage();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(model->data(log, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage(), expected);
+    // A folder keeps the file system's icon.
+    QVERIFY(model->data(day, Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage() != expected);
+}
+
+void TestSyncLogs::perLogProgress()
+{
+    // One log of about 200 kB: read in several chunks.
+    QByteArray text = nativeLog("Alpha", 1);
+    for (int t = 21; text.size() < 200000; ++t)
+        text += QByteArray::number(t * 100).rightJustified(9, '0') + ";4200000001;1;1;0;" + QByteArray::number(t % 300)
+                + "\n";
+    QVERIFY(FakeVolume::writeFile(logPath(m_volume->volume(), QDate(2026, 3, 1), 0), text));
+    SerialWorkerRelay* relay = SerialWorkerRelay::of(serialWorker());
+    QVERIFY(relay);
+    QList<int> percentages;
+    QObject context;
+    connect(relay, &SerialWorkerRelay::percentageChanged, &context, [&](int value) { percentages << value; });
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 30000);
+    QTRY_VERIFY(!percentages.isEmpty() && percentages.last() == 100);
+    // Chunks of 32 kB: the reading shows in steps on the way.
+    int between = 0;
+    for (int value : qAsConst(percentages))
+        between += value > 0 && value < 100 ? 1 : 0;
+    QVERIFY2(between >= 4, qPrintable(QString::number(between)));
+    for (int i = 1; i < percentages.size(); ++i)
+        QVERIFY(percentages.at(i) >= percentages.at(i - 1) || percentages.at(i) == 0);
+}
+
+// Deleting a worker that runs stops its job before the worker's own members go.
+void TestSyncLogs::workerDeletedWhileRunning()
+{
+    QVERIFY(writeLogs(1, 20));
+    QVector<SyncWorker::Item> items;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = logPath(m_volume->volume(), QDate(2026, 3, 1), i);
+        items.append({path, TransmitterLogsModel::logDateTime(path)});
+    }
+    for (int answered = 0; answered < 3; ++answered) {
+        auto* worker = new SyncWorker(items);
+        int created = 0;
+        QObject context;
+        connect(worker, &SyncWorker::logCreated, &context, [&, worker](int) {
+            if (++created <= answered)
+                worker->Continue();
+        });
+        worker->start();
+        QTRY_COMPARE(created, answered + 1);
+        delete worker;
+        QCoreApplication::processEvents();
+    }
 }
 
 QTEST_MAIN(TestSyncLogs)

@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "queuedsignalspy.h"
+
 #include <quazip.h>
 
 
@@ -116,19 +118,13 @@ void TestTransmitterWizard::init()
     m_volume = new FakeVolume::MountedVolume(673);
     QVERIFY(m_volume->isValid());
     TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
+    // The watcher reports from its own thread: heard queued in this one. The spy is made
+    // after the watcher but holds no slot object, so it may end first.
     TransmitterWatcher watcher(20);
-    // Queued into this thread: the watcher reports from its own.
-    bool reported = false;
-    QObject context;
-    connect(
-        &watcher, &TransmitterWatcher::transmitterConnected, &context,
-        [&](const Device& device) {
-            m_device = device;
-            reported = true;
-        },
-        Qt::QueuedConnection);
+    QueuedSignalSpy reports(&watcher, &TransmitterWatcher::transmitterConnected);
     watcher.start();
-    QTRY_VERIFY_WITH_TIMEOUT(reported, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!reports.isEmpty(), 20000);
+    m_device = reports.first().first().value<Device>();
     QCOMPARE(m_device.path, m_volume->volume());
     QCOMPARE(QString::fromLatin1(m_device.name), QString("ZEVI Corvo-A"));
 }
@@ -333,9 +329,9 @@ void TestTransmitterWizard::restoreFromDatabaseTab()
         info.location = 2;
         info.filePath = archive;
         BackupWorker worker(source, {source + "/Model", source + "/Model/model2.jsn"}, QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QVERIFY(done.waitForCount(1, 60000));
     }
     DatabaseManager* db = Config::db();
     for (const BackupData& backup : db->getBackups())
@@ -382,9 +378,9 @@ void TestTransmitterWizard::restoreAsksForOtherModel()
         BackupWorker worker(source, {source + "/Config", source + "/Config/Config.jsn", source + "/Model",
                                      source + "/Model/model1.jsn"},
                             QString(), info);
-        QSignalSpy done(worker.getThread(), &QThread::finished);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
         worker.start();
-        QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+        QVERIFY(done.waitForCount(1, 60000));
     }
     QVERIFY(writeFile(m_volume->volume() + "/Model/model1.jsn", "older"));
 
@@ -550,41 +546,39 @@ void TestTransmitterWizard::checkPropagation()
     CheckableFileSystemModel model;
     const QString root = m_volume->volume();
     model.setRootPath(root);
-    const QModelIndex folder = model.index(root + "/Model");
-    model.fetchMore(folder);
-    QTRY_COMPARE(model.rowCount(folder), 4);
-    const QModelIndex sub = model.index(root + "/Model/Sub folder");
-    model.fetchMore(sub);
-    QTRY_COMPARE(model.rowCount(sub), 1);
+    // Looked up anew at each use: the model sorts its rows when it has read them, so an
+    // index kept from before may name another row by then.
+    const auto at = [&](const QString& relative) { return model.index(root + "/" + relative); };
+    model.fetchMore(at("Model"));
+    QTRY_COMPARE(model.rowCount(at("Model")), 4);
+    model.fetchMore(at("Model/Sub folder"));
+    QTRY_COMPARE(model.rowCount(at("Model/Sub folder")), 1);
 
-    QVERIFY(model.setData(folder, Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(model.setData(at("Model"), Qt::Checked, Qt::CheckStateRole));
     const auto state = [&](const QString& relative) {
-        return model.data(model.index(root + "/" + relative), Qt::CheckStateRole).toInt();
+        return model.data(at(relative), Qt::CheckStateRole).toInt();
     };
     QCOMPARE(state("Model/model2.jsn"), int(Qt::Checked));
     QCOMPARE(state("Model/Sub folder/deep.jsn"), int(Qt::Checked));
     // Unchecking one file: its folders become partly checked.
-    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Unchecked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder/deep.jsn"), Qt::Unchecked, Qt::CheckStateRole);
     QCOMPARE(state("Model/Sub folder"), int(Qt::Unchecked));
     QCOMPARE(state("Model"), int(Qt::PartiallyChecked));
     // Checking it again makes them checked again.
-    model.setData(model.index(root + "/Model/Sub folder/deep.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder/deep.jsn"), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(state("Model"), int(Qt::Checked));
 
     // A row without the checkable flag has no box and is passed over.
-    const QModelIndex locked = model.index(root + "/Model/model1.jsn");
-    model.setFlags(locked, Qt::ItemIsEnabled);
-    QVERIFY(!model.data(locked, Qt::CheckStateRole).isValid());
-    model.setData(folder, Qt::Unchecked, Qt::CheckStateRole);
-    model.setData(model.index(root + "/Model/model2.jsn"), Qt::Checked, Qt::CheckStateRole);
-    model.setData(model.index(root + "/Model/model3.jsn"), Qt::Checked, Qt::CheckStateRole);
-    model.setData(sub, Qt::Checked, Qt::CheckStateRole);
+    model.setFlags(at("Model/model1.jsn"), Qt::ItemIsEnabled);
+    QVERIFY(!model.data(at("Model/model1.jsn"), Qt::CheckStateRole).isValid());
+    model.setData(at("Model"), Qt::Unchecked, Qt::CheckStateRole);
+    model.setData(at("Model/model2.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/model3.jsn"), Qt::Checked, Qt::CheckStateRole);
+    model.setData(at("Model/Sub folder"), Qt::Checked, Qt::CheckStateRole);
     QCOMPARE(state("Model"), int(Qt::Checked));
     // Other columns grey out with a row that is not enabled.
-    model.setFlags(model.index(root + "/Model/model2.jsn"), Qt::ItemIsUserCheckable);
-    QVERIFY(!model.flags(model.index(root + "/Model/model2.jsn").sibling(
-                             model.index(root + "/Model/model2.jsn").row(), 1))
-                 .testFlag(Qt::ItemIsEnabled));
+    model.setFlags(at("Model/model2.jsn"), Qt::ItemIsUserCheckable);
+    QVERIFY(!model.flags(at("Model/model2.jsn").sibling(at("Model/model2.jsn").row(), 1)).testFlag(Qt::ItemIsEnabled));
 }
 
 void TestTransmitterWizard::newRowsFollowCheckedFolder()
@@ -592,22 +586,21 @@ void TestTransmitterWizard::newRowsFollowCheckedFolder()
     CheckableFileSystemModel model;
     const QString root = m_volume->volume();
     model.setRootPath(root);
-    model.fetchMore(model.index(root));
-    QTRY_COMPARE(model.rowCount(model.index(root)), 9);
-    const QModelIndex audio = model.index(root + "/Audio");
-    model.setFlags(audio, model.flags(audio) & ~Qt::ItemIsEnabled);
-    model.setData(audio, Qt::Checked, Qt::CheckStateRole);
+    // Looked up anew at each use, as in checkPropagation.
+    const auto at = [&](const QString& relative) { return model.index(root + relative); };
+    model.fetchMore(at(QString()));
+    QTRY_COMPARE(model.rowCount(at(QString())), 9);
+    model.setFlags(at("/Audio"), model.flags(at("/Audio")) & ~Qt::ItemIsEnabled);
+    model.setData(at("/Audio"), Qt::Checked, Qt::CheckStateRole);
     // Loaded only now: the rows arrive checked and locked like their folder.
-    model.fetchMore(audio);
-    QTRY_COMPARE(model.rowCount(audio), 1);
-    const QModelIndex en = model.index(root + "/Audio/en");
-    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    model.fetchMore(en);
-    QTRY_COMPARE(model.rowCount(en), 2);
-    const QModelIndex beep = model.index(root + "/Audio/en/beep.wav");
-    QCOMPARE(model.data(en, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QCOMPARE(model.data(beep, Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QVERIFY(!model.flags(beep).testFlag(Qt::ItemIsEnabled));
+    model.fetchMore(at("/Audio"));
+    QTRY_COMPARE(model.rowCount(at("/Audio")), 1);
+    QCOMPARE(model.data(at("/Audio/en"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    model.fetchMore(at("/Audio/en"));
+    QTRY_COMPARE(model.rowCount(at("/Audio/en")), 2);
+    QCOMPARE(model.data(at("/Audio/en"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QCOMPARE(model.data(at("/Audio/en/beep.wav"), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QVERIFY(!model.flags(at("/Audio/en/beep.wav")).testFlag(Qt::ItemIsEnabled));
 }
 
 void TestTransmitterWizard::rootRemovedOnce()

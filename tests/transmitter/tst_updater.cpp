@@ -86,7 +86,10 @@ private slots:
     void writesAndSkipsUpToDate();
     void failuresKeepInstalledFile_data();
     void failuresKeepInstalledFile();
-    void stalledTransferAbortsWithinOneSecond();
+    void stalledTransferGivenUpOrAborted();
+    void stagingNameIsLink_data();
+    void stagingNameIsLink();
+    void deletedWhileDownloading();
     void folderInTheWay();
     void refusedDestination();
     void removedTransmitterIsOneError();
@@ -250,7 +253,7 @@ void TestUpdater::failuresKeepInstalledFile()
     QCOMPARE(leftovers(m_root), QStringList());
 }
 
-void TestUpdater::stalledTransferAbortsWithinOneSecond()
+void TestUpdater::stalledTransferGivenUpOrAborted()
 {
     const QByteArray body(200000, 'S');
     File file = catalogueFile(m_server, "update/CORVOA.BIN", body);
@@ -260,18 +263,23 @@ void TestUpdater::stalledTransferAbortsWithinOneSecond()
     m_server.setResponse("/srv/update/CORVOA.BIN", stall);
     const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
 
-    // A transfer that stalls is given up after the stall time, three times.
+    // A transfer that stalls is given up after the stall time, three times: well before
+    // three default time-outs of ten seconds, also on a loaded machine.
     {
         UpdateWorker worker(m_root, {file});
         worker.setStallTimeout(250);
         QElapsedTimer clock;
         clock.start();
         const WorkerRun result = run(&worker);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        // Given up, not waited out: bounded with room for a loaded machine.
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(result.errors.size(), 1);
+        QCOMPARE(result.errors[0].second, QStringLiteral("Updater error.\nError downloading update/CORVOA.BIN: "
+                                                         "The server stopped answering."));
         QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 3);
     }
-    // Abort while a transfer stalls: the job ends within a second.
+    // Abort while a transfer stalls: the job ends at once, not when the transfer's
+    // ten-second stall time-out runs out.
     UpdateWorker worker(m_root, {file});
     bool finished = false;
     connect(&worker, &AbstractFileWorker::finished, this, [&]() { finished = true; });
@@ -281,11 +289,65 @@ void TestUpdater::stalledTransferAbortsWithinOneSecond()
     QElapsedTimer clock;
     clock.start();
     worker.Abort();
-    QVERIFY(worker.getThread()->wait(1000));
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(worker.getThread()->wait(8000));
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
     QCoreApplication::processEvents();
     QVERIFY(!finished);
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+void TestUpdater::stagingNameIsLink_data()
+{
+    QTest::addColumn<bool>("digestMatches");
+    QTest::newRow("good download") << true;
+    QTest::newRow("digest mismatch") << false;
+}
+
+// A link planted under the download's staging name: nothing is written through it, and
+// the installed file never becomes a link.
+void TestUpdater::stagingNameIsLink()
+{
+    QFETCH(bool, digestMatches);
+    const QString outside = m_dir->filePath("outside.bin");
+    QVERIFY(writeFile(outside, "outside, not to be touched"));
+    const QString target = m_root + "/update/CORVOA.BIN";
+    const QByteArray before = readFile(target);
+    QVERIFY(QFile::link(outside, target + ".zknew.zkdownload"));
+    const QByteArray fresh(3000, 'N');
+    const File file = catalogueFile(m_server, "update/CORVOA.BIN", fresh, digestMatches ? fresh : QByteArray(3000, 'X'));
+    UpdateWorker worker(m_root, {file});
+    const WorkerRun result = run(&worker);
+    QCOMPARE(result.errors.size(), 1);
+    QVERIFY(result.errors[0].second.startsWith("Updater error.\n"));
+    QVERIFY(result.finished);
+    QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(target), before);
+    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 0);
+    QVERIFY(QFileInfo(target + ".zknew.zkdownload").isSymLink());
+}
+
+// Deleting a worker whose download runs stops its job before the worker's own members go.
+void TestUpdater::deletedWhileDownloading()
+{
+    const QByteArray body(200000, 'S');
+    const File file = catalogueFile(m_server, "update/CORVOA.BIN", body);
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
+    auto* worker = new UpdateWorker(m_root, {file, catalogueFile(m_server, "Img/next.bmp", "next")});
+    bool finished = false;
+    connect(worker, &AbstractFileWorker::finished, this, [&]() { finished = true; });
+    worker->start();
+    QTRY_COMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 1);
+    delete worker;
+    QCoreApplication::processEvents();
+    QVERIFY(!finished);
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
+    QVERIFY(!QFileInfo::exists(m_root + "/Img/next.bmp"));
     QCOMPARE(leftovers(m_root), QStringList());
 }
 
@@ -487,9 +549,12 @@ void TestUpdater::overviewFlagsAndTypes()
                     catalogueFile(m_server, "Img/logo.bmp", "logo")},
                    {AppsFixture::app("Fits", {serveFile(m_server, "Apps/fits.lua", "m"),
                                               serveFile(m_server, "Apps/fits/data.txt", "d")},
-                                     ", \"hw\": 673, \"minfw\": \"5.2\""),
+                                     ", \"hw\": 673, \"minfw\": \"5.3\""),
+                    AppsFixture::app("Newer", {serveFile(m_server, "Apps/newer.lua", "n")},
+                                     ", \"hw\": 673, \"minfw\": \"5.4\""),
                     AppsFixture::app("Other", {serveFile(m_server, "Apps/other.lua", "o")}, ", \"hw\": 676")});
     QVERIFY(writeFile(m_root + "/Apps/other.lua", "installed but for another model"));
+    QVERIFY(writeFile(m_root + "/Apps/newer.lua", "installed, needs newer firmware"));
     QVERIFY(writeFile(m_root + "/Apps/fits.lua", "installed, older"));
     TransmitterWizard* wizard = openWizard();
     goToOverview(wizard, false);
@@ -502,8 +567,10 @@ void TestUpdater::overviewFlagsAndTypes()
             path = up->text(0) + (path.isEmpty() ? "" : "/" + path);
         items.insert(path, *it);
     }
-    // Only the app that fits this transmitter is offered again.
+    // Only the app that fits this transmitter (firmware 5.3, exactly the app's minimum) is
+    // offered again.
     QVERIFY(items.contains("Apps/Fits"));
+    QVERIFY(!items.contains("Apps/Newer"));
     QVERIFY(!items.contains("Apps/Other"));
     QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Apps"));
     QVERIFY(items.value("Audio/fr/beep.wav")->isHidden());

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <cmath>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "../support/filesizelimit.h"
 #include "datatableexport.h"
 #include "datatablemodel.h"
+#include "durationformat.h"
 #include "sensormimedata.h"
 #include "viewsfixture.h"
 #include "widgetdatatable.h"
@@ -134,6 +136,45 @@ QJsonObject readWorkbook(const QString& path, QString* failure)
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// The fields of the first line of a CSV text as Python's csv module reads them.
+QStringList csvHeaderRead(const QByteArray& text, QString* failure)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import csv, io, json, sys\n"
+                                 "rows = csv.reader(io.StringIO(sys.stdin.buffer.read().decode('utf-8'), newline=''),"
+                                 " delimiter=';')\n"
+                                 "print(json.dumps(next(rows)))\n")});
+    python.write(text);
+    python.closeWriteChannel();
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        *failure = QString::fromUtf8(python.readAllStandardError());
+        return QStringList();
+    }
+    QStringList fields;
+    for (const QJsonValue& field : QJsonDocument::fromJson(python.readAllStandardOutput()).array())
+        fields << field.toString();
+    return fields;
+}
+
+// Stands in for a catalogue that gives the data table's time pattern another form.
+class TimePatternTranslator : public QTranslator
+{
+public:
+    explicit TimePatternTranslator(const QString& pattern) : m_pattern(pattern) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        if (qstrcmp(context, "DataTableModel") == 0 && qstrcmp(source, "H:mm:ss.zzz") == 0)
+            return m_pattern;
+        return QString();
+    }
+
+private:
+    QString m_pattern;
+};
+
 bool zipTestPasses(const QString& path)
 {
     QProcess unzip;
@@ -199,6 +240,10 @@ private slots:
     void lookupMethods();
     void timeTexts_data();
     void timeTexts();
+    void timePatterns_data();
+    void timePatterns();
+    void translatedTimeFormat_data();
+    void translatedTimeFormat();
     void smoothDisablesValidKeepingItsState();
 
     void followsALoadedLog();
@@ -214,6 +259,8 @@ private slots:
 
     void csvMatchesTheGoldenText();
     void csvEmptyTable();
+    void csvQuotesWhatNeedsIt_data();
+    void csvQuotesWhatNeedsIt();
     void workbookReadsBack();
     void workbookWriterKeepsTextsAsTexts();
     void exportButtonsWriteTheChosenFile_data();
@@ -337,6 +384,57 @@ void TestDataTable::timeTexts()
     QFETCH(qint64, ms);
     QFETCH(QString, text);
     QCOMPARE(DataTableModel::timeText(ms), text);
+}
+
+void TestDataTable::timePatterns_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    const qint64 time = 3723456; // 1 h 2 min 3.456 s
+    QTest::newRow("leading zeros") << "HH:mm:ss,zzz" << time << "01:02:03,456";
+    QTest::newRow("without zeros") << "h:m:s.z" << qint64(3661005) << "1:1:1.5";
+    QTest::newRow("quoted text") << "H'h' m'min' s's'" << time << "1h 2min 3s";
+    QTest::newRow("quotes in text") << "'It''s' H''" << time << "It's 1'";
+    QTest::newRow("letters that are no field") << "Hx" << time << "1x";
+    QTest::newRow("past a day") << "HH:mm" << qint64(90000000) << "25:00";
+    QTest::newRow("negative") << "H:mm" << qint64(-1) << "";
+}
+
+void TestDataTable::timePatterns()
+{
+    QFETCH(QString, pattern);
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(DurationFormat(pattern).text(ms), text);
+}
+
+// The row time's pattern comes from the catalogue: in the table and in the CSV file (a
+// pattern with the separator in it is quoted there).
+void TestDataTable::translatedTimeFormat_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("own form") << "H'h' mm'm' ss,zzz" << "0h 00m 00,100" << QByteArray("0h 00m 00,100");
+    QTest::newRow("with the separator") << "H;mm" << "0;00" << QByteArray("\"0;00\"");
+}
+
+void TestDataTable::translatedTimeFormat()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, field);
+    TimePatternTranslator translator(pattern);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto remove = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    FilledModel filled(3, 1);
+    QCOMPARE(filled.model.headerData(0, Qt::Vertical).toString(), shown);
+    const QString path = m_dir.filePath("translated.csv");
+    QVERIFY2(filled.model.exportCSV(path), qPrintable(filled.model.errorString()));
+    const QList<QByteArray> lines = readFile(path).split('\n');
+    QVERIFY(lines.size() > 1);
+    QVERIFY2(lines.at(1).startsWith(field + ';'), lines.at(1).constData());
 }
 
 void TestDataTable::smoothDisablesValidKeepingItsState()
@@ -637,6 +735,36 @@ void TestDataTable::csvEmptyTable()
     const QJsonArray rows = read.value("rows").toArray();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.at(0).toArray().at(0).toObject().value("v").toString(), QStringLiteral("Time"));
+}
+
+// A title is quoted for each character that would break the line apart: the separator,
+// the quote, either line break. Read back, the header holds the titles as they are.
+void TestDataTable::csvQuotesWhatNeedsIt_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("plain") << "Altitude [m]" << QByteArray("Altitude [m]");
+    QTest::newRow("separator") << "a;b" << QByteArray("\"a;b\"");
+    QTest::newRow("quote") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+    QTest::newRow("line feed") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+}
+
+void TestDataTable::csvQuotesWhatNeedsIt()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, field);
+    DataTableModel::Snapshot table;
+    table.timeTitle = QStringLiteral("Time");
+    table.titles = QStringList{title, QStringLiteral("x")};
+    QBuffer out;
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QString error;
+    QVERIFY2(DataTableExport::writeCsv(table, &out, nullptr, &error), qPrintable(error));
+    QCOMPARE(out.data(), QByteArray("Time;" + field + ";x\n"));
+    QString failure;
+    QCOMPARE(csvHeaderRead(out.data(), &failure), (QStringList{"Time", title, "x"}));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 
 void TestDataTable::workbookReadsBack()

@@ -58,16 +58,23 @@ QTreeWidgetItem* rowOf(const QTreeWidget* tree, const QString& name)
     return nullptr;
 }
 
-bool lists(const QSignalSpy& spy, int from, uint32_t id, bool present)
+// The index of the first device list from `from` on that holds (or lacks) the device; -1
+// when there is none.
+int listing(const QSignalSpy& spy, int from, uint32_t id, bool present)
 {
     for (int i = from; i < spy.count(); ++i) {
         bool found = false;
         for (const Device& d : spy.at(i).at(0).value<Vector<Device>>())
             found = found || d.id == id;
         if (found == present)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool lists(const QSignalSpy& spy, int from, uint32_t id, bool present)
+{
+    return listing(spy, from, id, present) >= 0;
 }
 
 // Activations of transmitters among the manager's requests.
@@ -247,7 +254,7 @@ void TestDeviceTreeDevices::transmitterOpenedOncePerMount()
     const QList<QPair<QByteArray, QByteArray>> mounted{{"/dev/sdb1", QFile::encodeName(m_volume)}};
 
     m_fake->setMounts(mounted);
-    QTRY_COMPARE_WITH_TIMEOUT(transmitterRequests(requests), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(transmitterRequests(requests), 1, 10000);
     QVERIFY(rowOf(m_tree, radio));
     QCOMPARE(rowOf(m_tree, radio)->text(1), QStringLiteral("Version 4.05"));
     const Device opened = requests.at(0).at(0).value<Device>();
@@ -260,26 +267,28 @@ void TestDeviceTreeDevices::transmitterOpenedOncePerMount()
     const int before = devices.count();
     QVERIFY(triggerMenuEntry(m_tree, QPoint(5, m_tree->viewport()->height() - 3),
                              QStringLiteral("Refresh sensors")));
-    QTRY_VERIFY_WITH_TIMEOUT(lists(devices, before, opened.id, false), 5000);
-    const int emptied = devices.count();
-    QTRY_VERIFY_WITH_TIMEOUT(lists(devices, emptied, opened.id, true) && rowOf(m_tree, radio), 5000);
+    // The list that comes back may arrive in the same turn as the emptied one: look for it
+    // after the emptied list, not after what has arrived so far.
+    int emptied = -1;
+    QTRY_VERIFY_WITH_TIMEOUT((emptied = listing(devices, before, opened.id, false)) >= 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(lists(devices, emptied + 1, opened.id, true) && rowOf(m_tree, radio), 10000);
     QCoreApplication::processEvents();
     QCOMPARE(transmitterRequests(requests), 1);
 
     // Unmounted and mounted again: a new mount, opened again.
     m_fake->setMounts({});
-    QTRY_VERIFY_WITH_TIMEOUT(!rowOf(m_tree, radio), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rowOf(m_tree, radio), 10000);
     m_fake->setMounts(mounted);
-    QTRY_COMPARE_WITH_TIMEOUT(transmitterRequests(requests), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(transmitterRequests(requests), 2, 10000);
     QCOMPARE(g_opened.size(), 2);
 
     // With the setting off, a new mount is only listed.
     closeWizards();
     Config::getInstance()->autoOpenTx = false;
     m_fake->setMounts({});
-    QTRY_VERIFY_WITH_TIMEOUT(!rowOf(m_tree, radio), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!rowOf(m_tree, radio), 10000);
     m_fake->setMounts(mounted);
-    QTRY_VERIFY_WITH_TIMEOUT(rowOf(m_tree, radio), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(m_tree, radio), 10000);
     QCoreApplication::processEvents();
     QCOMPARE(transmitterRequests(requests), 2);
 

@@ -14,6 +14,7 @@
 
 #include "database.h"
 #include "graphfixture.h"
+#include "layoutjson.h"
 
 using namespace GraphFixture;
 
@@ -79,6 +80,10 @@ private slots:
     void entryWithoutColourOnTheBlackTheme();
     void zoomedOutRangeSurvivesTheLayout();
     void oldLayoutRangesLoad();
+    void rangeFormInTheLayout_data();
+    void rangeFormInTheLayout();
+    void longCurveListLoadsInLinearTime();
+    void curveListIsCapped();
     void hostileLayoutsStillPaint_data();
     void hostileLayoutsStillPaint();
 };
@@ -717,7 +722,7 @@ void TestWidgetGraph::layoutKeys()
     QCOMPARE(entry.value("TimeWindow").toInt(), 3600); // at most an hour is written
     QCOMPARE(entry.value("TimeFrom").toInt(), 7);
     const QJsonArray curve = entry.value("Sensors").toArray().at(0).toArray();
-    QCOMPARE(curve.size(), 14);
+    QCOMPARE(curve.size(), 12);
     QCOMPARE(curve.at(0).toInt(), int(kVario));
     QCOMPARE(curve.at(1).toInt(), 3);
     QCOMPARE(curve.at(2).toInt(), 0);
@@ -727,8 +732,6 @@ void TestWidgetGraph::layoutKeys()
     QCOMPARE(curve.at(8).toInt(), 0);
     QCOMPARE(curve.at(10).toInt(), 128);
     QCOMPARE(curve.at(11).toInt(), 23);
-    QCOMPARE(curve.at(12).toString().toDouble(), 0.0);
-    QCOMPARE(curve.at(13).toString().toDouble(), 100.0);
 
     // An exported layout keeps only the look.
     const QJsonObject exported = qtJson(saveEntry(&g.graph, "Graph", true));
@@ -824,6 +827,89 @@ void TestWidgetGraph::oldLayoutRangesLoad()
     QCOMPARE(g.graph.curves().at(0).minimum, -21474836.48);
     QCOMPARE(g.graph.curves().at(0).maximum, 21474836.47);
     QCOMPARE(g.graph.curves().at(0).color, QColor(Qt::black));
+}
+
+// A curve is 12 integers, its range in hundredths; only a range that hundredths cannot
+// hold follows as two exact texts, which readers of the 12 integers pass over.
+void TestWidgetGraph::rangeFormInTheLayout_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("whole numbers") << 0.0 << 100.0 << false;
+    QTest::newRow("hundredths") << -12.34 << 56.78 << false;
+    QTest::newRow("finer than hundredths") << 0.001 << 0.005 << true;
+    QTest::newRow("beyond the integers") << -5.0 << 1.0e9 << true;
+}
+
+void TestWidgetGraph::rangeFormInTheLayout()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(bool, exact);
+    GraphOnLog g(false);
+    g.add(kVario, 3);
+    TelemetryProperties p = g.graph.curves().at(0);
+    p.autoRange = false;
+    p.minimum = minimum;
+    p.maximum = maximum;
+    g.graph.updateProperties(p);
+
+    const QByteArray text = saveEntry(&g.graph, "Graph");
+    const QJsonArray curve = qtJson(text).value("Sensors").toArray().at(0).toArray();
+    QCOMPARE(curve.size(), exact ? 14 : 12);
+    // What a reader of the 12 integers takes: whole numbers, the range in hundredths.
+    for (int i = 0; i < 12; ++i) {
+        QVERIFY2(curve.at(i).isDouble() && curve.at(i).toDouble() == std::trunc(curve.at(i).toDouble()),
+                 qPrintable(QString::number(i)));
+    }
+    QCOMPARE(curve.at(5).toDouble(), std::round(qBound(-2147483648.0, minimum * 100, 2147483647.0)));
+    QCOMPARE(curve.at(6).toDouble(), std::round(qBound(-2147483648.0, maximum * 100, 2147483647.0)));
+
+    WidgetGraph copy;
+    g.bus.attach(&copy);
+    Entry entry(text);
+    QVERIFY(entry.members());
+    copy.load(entry.members());
+    QCOMPARE(copy.curves().at(0).minimum, minimum);
+    QCOMPARE(copy.curves().at(0).maximum, maximum);
+}
+
+// A list of n different curves costs about as much to load as one curve listed n times:
+// each entry is read and looked up once. Searched for in lists (the other entries, the
+// log's sensors), they cost some 20 to 150 times as much. The log has 10 n sensors, none of
+// them listed (a layout from another log) and the same for both lists, so that only the
+// work on the lists differs; CPU time, the least of several runs, so that a busy machine
+// does not change the ratio.
+void TestWidgetGraph::longCurveListLoadsInLinearTime()
+{
+    const int n = LayoutJson::kMaxPairs;
+    Bus bus;
+    bus.setSensors(manySensors(10 * n, n + 1));
+    WidgetGraph graph;
+    bus.attach(&graph);
+    // Complete curves with a colour of their own, as the graph writes them.
+    const QByteArray tail = ",1,0,0,0,1000,-16776961,0,0,128,20";
+    Entry entries[2] = {Entry(sensorListEntry("Graph", n, tail, true)), Entry(sensorListEntry("Graph", n, tail))};
+    QVERIFY(entries[0].members() && entries[1].members());
+    const double ratio = costRatio([](int) {}, [&](int k) { graph.load(entries[k].members()); });
+    QCOMPARE(graph.curves().size(), n);
+    QVERIFY2(ratio < 5, qPrintable(QStringLiteral("%1 different curves cost %2 x one curve %1 times").arg(n).arg(ratio)));
+}
+
+void TestWidgetGraph::curveListIsCapped()
+{
+    const int listed = LayoutJson::kMaxPairs + 10;
+    Bus bus;
+    bus.setSensors(manySensors(listed));
+    WidgetGraph graph;
+    bus.attach(&graph);
+    Entry entry(sensorListEntry("Graph", listed));
+    QVERIFY(entry.members());
+    graph.load(entry.members());
+    QCOMPARE(graph.curves().size(), LayoutJson::kMaxPairs);
+    QCOMPARE(graph.curves().last().sensorId, quint32(LayoutJson::kMaxPairs));
+    QCOMPARE(graph.resolvedSensors().size(), LayoutJson::kMaxPairs);
 }
 
 void TestWidgetGraph::hostileLayoutsStillPaint_data()

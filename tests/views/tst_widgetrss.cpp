@@ -3,6 +3,9 @@
 // beyond theirs, and links that may or may not reach the desktop.
 
 #include <QtTest>
+#include <QtEndian>
+
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -25,6 +28,25 @@ QByteArray png(int width, int height)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small PNG whose header claims width x height pixels (its checksum mended): a reader that
+// trusted the header would allocate the whole picture. Made from a real picture of that
+// size, it would take a minute and over a gigabyte to encode.
+QByteArray pngClaiming(int width, int height)
+{
+    QByteArray bytes = png(1, 1);
+    const auto put = [&bytes](int at, quint32 value) {
+        char field[4];
+        qToBigEndian(value, field);
+        bytes.replace(at, 4, field, 4);
+    };
+    // After the 8-byte signature: the IHDR chunk's length (4), type (4), width, height, then
+    // 5 more bytes of data and the checksum over type and data.
+    put(16, quint32(width));
+    put(20, quint32(height));
+    put(29, quint32(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData() + 12), 4 + 13)));
     return bytes;
 }
 
@@ -78,6 +100,9 @@ private slots:
     void oversizedPictureRefused();
     void failingPictureStopsTheRest();
     void onlyWebLinksOpen();
+    void nonWebAddressesRefused_data();
+    void nonWebAddressesRefused();
+    void feedOnlyFromTheWeb();
 
 private:
     TestHttpServer m_server;
@@ -304,7 +329,7 @@ void TestWidgetRSS::hugePictureRefused()
                          + rssItem("Two", "l", "&lt;img src=\"/small.png\"&gt;y")),
                      "application/rss+xml");
     // A small file that claims a picture of 20000 x 20000 pixels.
-    m_server.setBody(QStringLiteral("/huge.png"), png(20000, 20000), "image/png");
+    m_server.setBody(QStringLiteral("/huge.png"), pngClaiming(20000, 20000), "image/png");
     m_server.setBody(QStringLiteral("/small.png"), png(10, 10), "image/png");
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("RSS picture refused"));
@@ -385,6 +410,69 @@ void TestWidgetRSS::onlyWebLinksOpen()
     for (const char* scheme : {"http", "https", "file"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
     QCOMPARE(recorder.opened, QList<QUrl>{QUrl(QStringLiteral("https://x.invalid/n"))});
+}
+
+// Each guard on its own: the parser keeps a link or picture only when it is a web address,
+// and the window opens nothing else, whatever the page holds.
+void TestWidgetRSS::nonWebAddressesRefused_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("web");
+    QTest::newRow("https") << "https://x.invalid/n" << true;
+    QTest::newRow("capitals") << "HTTP://x.invalid/n" << true;
+    QTest::newRow("relative") << "/pics/a.png" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("ftp") << "ftp://x.invalid/a.png" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("data") << "data:image/png;base64,iVBORw0KGgo=" << false;
+    QTest::newRow("mailto") << "mailto:a@x.invalid" << false;
+}
+
+void TestWidgetRSS::nonWebAddressesRefused()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, web);
+    const QUrl base(QStringLiteral("http://x.invalid/en/rss/"));
+    RssItem item;
+    item.title = QStringLiteral("T");
+    item.link = address;
+    item.picture = address;
+    QCOMPARE(RssFeedParser::webUrl(address, base).isEmpty(), !web);
+    QCOMPARE(RssFeedParser::pictureUrl(item, base).isEmpty(), !web);
+    QCOMPARE(RssFeedParser::pageHtml({item}, base).contains(QLatin1String("<img")), web);
+
+    const QUrl target = base.resolved(QUrl(address));
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(target.scheme(), &recorder, "open");
+    const auto unset = qScopeGuard([&target] { QDesktopServices::unsetUrlHandler(target.scheme()); });
+    WidgetRSS reader;
+    reader.itemActivated(target);
+    QCOMPARE(recorder.opened, web ? QList<QUrl>{target} : QList<QUrl>());
+}
+
+// A feed address that is no web address is not fetched, though the network access could
+// read it.
+void TestWidgetRSS::feedOnlyFromTheWeb()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile feed(dir.filePath(QStringLiteral("feed.xml")));
+    QVERIFY(feed.open(QIODevice::WriteOnly));
+    QVERIFY(feed.write(rss(rssItem("Local", "https://x.invalid/", "x"))) > 0);
+    feed.close();
+    const QString server = Config::getInstance()->updateServer;
+    const auto restore = qScopeGuard([server] { Config::getInstance()->updateServer = server; });
+    // The feed's own path follows the server's address: here as a fragment, which the
+    // file is read without.
+    Config::getInstance()->updateServer = QUrl::fromLocalFile(feed.fileName()).toString() + QLatin1Char('#');
+    QCOMPARE(WidgetRSS::feedUrl().scheme(), QStringLiteral("file"));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("error retrieving RSS feed: not a web address"));
+    WidgetRSS reader;
+    reader.fetch();
+    QVERIFY(!reader.isBusy());
+    QVERIFY(!reader.isFeedDone());
+    QCOMPARE(reader.itemCount(), 0);
 }
 
 QTEST_MAIN(TestWidgetRSS)

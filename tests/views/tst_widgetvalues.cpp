@@ -8,6 +8,9 @@
 #include <QMenu>
 #include <QQuickItem>
 
+#include <memory>
+
+#include "layoutjson.h"
 #include "quickfixture.h"
 #include "sensormimedata.h"
 #include "viewsfixture.h"
@@ -115,6 +118,8 @@ private slots:
     void dragACardInTheView();
     void layoutEntry();
     void duplicateEntriesLoadOnce();
+    void longSensorListLoadsInLinearTime();
+    void sensorListIsCapped();
     void menuRemovesCards();
     void viewShowsValuesAndHint();
 };
@@ -360,6 +365,48 @@ void TestWidgetValues::duplicateEntriesLoadOnce()
     Window w(cursorLog(), "\"Sensors\":[[" + v + ",1],[" + v + ",2],[" + v + ",1],[" + v + ",2]]");
     QCOMPARE(w.values.chosen().size(), 2);
     QCOMPARE(labels(w.values.model()), (QStringList{"Altitude", "Climb"}));
+}
+
+// A list of n different parameters costs about as much to load as one parameter listed n times:
+// each entry is read and looked up once. Searched for in lists (the other entries, the
+// log's sensors), they cost some 20 to 150 times as much. The log has 10 n sensors, none of
+// them listed (a layout from another log) and the same for both lists, so that only the
+// work on the lists differs; CPU time, the least of several runs, so that a busy machine
+// does not change the ratio.
+void TestWidgetValues::longSensorListLoadsInLinearTime()
+{
+    const int n = LayoutJson::kMaxPairs;
+    Bus bus;
+    bus.setSensors(manySensors(10 * n, n + 1));
+    Entry entries[2] = {Entry(sensorListEntry("Values", n, QByteArray(), true)), Entry(sensorListEntry("Values", n))};
+    QVERIFY(entries[0].members() && entries[1].members());
+    // A window loads its entry once: each run loads into a new one.
+    std::unique_ptr<WidgetValuesQuick> window;
+    const double ratio = costRatio(
+        [&](int) {
+            window.reset(new WidgetValuesQuick);
+            window->connectManager(&bus.manager);
+            // Without the view: what is measured is the window's work, not the cards'.
+            window->setSource(QUrl());
+        },
+        [&](int k) { window->load(entries[k].members()); });
+    QCOMPARE(window->chosen().size(), n);
+    QVERIFY2(ratio < 5,
+             qPrintable(QStringLiteral("%1 different parameters cost %2 x one parameter %1 times").arg(n).arg(ratio)));
+}
+
+void TestWidgetValues::sensorListIsCapped()
+{
+    const int listed = LayoutJson::kMaxPairs + 10;
+    Bus bus;
+    bus.setSensors(manySensors(listed));
+    WidgetValuesQuick values;
+    Entry entry(sensorListEntry("Values", listed));
+    QVERIFY(entry.members());
+    bus.attach(&values, entry.members());
+    QCOMPARE(values.chosen().size(), LayoutJson::kMaxPairs);
+    QCOMPARE(values.chosen().last().sensorId, quint32(LayoutJson::kMaxPairs));
+    QCOMPARE(values.model()->rowCount(), LayoutJson::kMaxPairs);
 }
 
 void TestWidgetValues::menuRemovesCards()

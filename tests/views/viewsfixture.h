@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QVector>
 
+#include <ctime>
+#include <limits>
+
 #include "config.h"
 #include "json.h"
 #include "json_fs.h"
@@ -133,6 +136,58 @@ struct Entry
     }
     Vector<JsonKeyValue*>* members() { return json.getRoot()->getObject(); }
 };
+
+// n sensors with the ids firstId, firstId + 1, ..., each with the parameter 1 ("Value"
+// [m], two samples).
+inline QVector<TelemetrySensor> manySensors(int n, int firstId = 1)
+{
+    QVector<TelemetrySensor> sensors;
+    sensors.reserve(n);
+    for (int id = firstId; id < firstId + n; ++id)
+        sensors.append(makeSensor(uint(id), QStringLiteral("S%1").arg(id),
+                                  {makeVar(1, QStringLiteral("Value"), QStringLiteral("m"), {{0, id}, {1000, id}})}));
+    return sensors;
+}
+
+// A layout entry {"Type": kind, "Sensors": [...]} of n elements naming parameter 1 of the
+// sensors 1 to n, or of sensor 1 n times over (repeated); each element the pair followed by
+// `tail` (for the graph's further values).
+inline QByteArray sensorListEntry(const char* kind, int n, const QByteArray& tail = QByteArray(),
+                                  bool repeated = false)
+{
+    QByteArray text = QByteArray("{\"Type\": \"") + kind + "\", \"Sensors\": [";
+    for (int i = 1; i <= n; ++i)
+        text += (i > 1 ? ",[" : "[") + QByteArray::number(repeated ? 1 : i) + ",1" + tail + "]";
+    return text + "]}";
+}
+
+// CPU time the calling thread has used so far, in ns. Unlike the wall clock it does not
+// grow while other programs have the processor, so that a comparison of two costs holds
+// on a loaded machine.
+inline qint64 threadCpuNs()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// How much more job 1 costs than job 0: the least CPU time of several runs of each
+// (interleaved, so that a slow spell hits both), as a ratio. prepare(k) builds what job k
+// needs, outside the measurement; run(k) is measured.
+template <typename Prepare, typename Run>
+double costRatio(Prepare prepare, Run run, int runs = 7)
+{
+    qint64 least[2] = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()};
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            prepare(k);
+            const qint64 start = threadCpuNs();
+            run(k);
+            least[k] = qMin(least[k], threadCpuNs() - start);
+        }
+    }
+    return double(least[1]) / double(qMax<qint64>(least[0], 1));
+}
 
 } // namespace ViewsFixture
 
