@@ -19,11 +19,6 @@ constexpr qint64 kHeaders = 64;
 // The room is a twentieth larger than expected, so that an estimate a little short
 // does not copy all the samples into twice the room.
 constexpr int kMarginDivisor = 20;
-#ifdef Q_OS_LINUX
-// MADV_COLLAPSE (Linux 6.1): older kernels refuse it, and the pages are mapped one by
-// one instead.
-constexpr int kCollapse = 25;
-#endif
 
 } // namespace
 
@@ -88,16 +83,7 @@ QVector<Piece> unwritten(QVector<TelemetryItem>* items, int expected, qint64 pie
 
 void map(const Piece& piece)
 {
-    char* p = piece.begin;
-#ifdef Q_OS_LINUX
-    // A huge page whose first pages were written already (the header, the samples
-    // held) is put together at once; one more write would map it in 4 KiB pages.
-    const quintptr hugeStart = quintptr(p) & ~(kHugePage - 1);
-    if (hugeStart != quintptr(p) && hugeStart + kHugePage <= quintptr(piece.end)
-        && madvise(reinterpret_cast<void*>(hugeStart), kHugePage, kCollapse) == 0)
-        p = reinterpret_cast<char*>(hugeStart + kHugePage);
-#endif
-    for (; p < piece.end; p += kPage)
+    for (char* p = piece.begin; p < piece.end; p += kPage)
         *reinterpret_cast<volatile char*>(p) = 0;
 }
 
