@@ -9,10 +9,13 @@
 // their range every few samples (the worst case for drawing). With a display (or under
 // xvfb-run) it also times frames of the OpenGL widget itself.
 //
-//   build/benchmarks/bench_graph [samples per curve] [frames]
+//   build/benchmarks/bench_graph [samples per curve] [frames] [--smooth | --noisy] [--loads N]
 //
 // Without arguments it runs 1 million and 1000 samples per curve; with a sample count,
-// only that one, so that two runs can be timed against each other.
+// only that one, so that two runs can be timed against each other. --smooth or --noisy
+// keeps one kind of data. --loads N hands a freshly made log over N times and reports
+// the median of the hand-overs and of the first frames after them (one is a noisy
+// figure on a busy machine).
 
 #include "telemetrydata.h"
 #include "widgetgraph.h"
@@ -175,8 +178,22 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int large = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    const int frames = argc > 2 ? QByteArray(argv[2]).toInt() : 20;
+    QVector<QByteArray> positional;
+    QVector<bool> kinds{false, true};
+    int loads = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--smooth")
+            kinds = {false};
+        else if (arg == "--noisy")
+            kinds = {true};
+        else if (arg == "--loads" && i + 1 < argc)
+            loads = qMax(1, QByteArray(argv[++i]).toInt());
+        else
+            positional.append(arg);
+    }
+    const int large = positional.size() > 0 ? positional.at(0).toInt() : 1000000;
+    const int frames = positional.size() > 1 ? qMax(1, positional.at(1).toInt()) : 20;
     const bool openGL = QGuiApplication::platformName() != QLatin1String("offscreen");
     QTextStream out(stdout);
     out << "Graph painting, " << kCurves << " curves, " << kWidth << " x " << kHeight << " px, "
@@ -194,18 +211,25 @@ int main(int argc, char* argv[])
     }
 
     QVector<int> sizes{large};
-    if (argc <= 1)
+    if (positional.isEmpty())
         sizes.append(1000);
-    for (bool noisy : {false, true})
+    for (bool noisy : kinds)
     for (int samples : sizes) {
         Scene scene(samples, noisy);
-        const double loadMs = scene.load();
+        QVector<double> loadTimes;
+        QVector<double> firstFrames;
+        for (int i = 0; i < loads; ++i) {
+            loadTimes.append(scene.load());
+            scene.graph.setTimeSpan(0, double(scene.length));
+            firstFrames.append(scene.paint(1));
+        }
         out << "\n" << kCurves << " curves x " << samples << " samples, " << (noisy ? "noisy" : "smooth") << " ("
             << scene.length / 1000 << " s of log)\n";
-        out << "  log handed to the graph:  " << QString::number(loadMs, 'f', 2) << " ms (builds the summaries)\n";
-
-        scene.graph.setTimeSpan(0, double(scene.length));
-        out << "  first frame, whole log:   " << QString::number(scene.paint(1), 'f', 2) << " ms\n";
+        const QString ofLoads = loads > 1 ? QStringLiteral(", median of %1 loads").arg(loads) : QString();
+        out << "  log handed to the graph:  " << QString::number(Scene::median(loadTimes), 'f', 2)
+            << " ms (builds the summaries" << ofLoads << ")\n";
+        out << "  first frame, whole log:   " << QString::number(Scene::median(firstFrames), 'f', 2) << " ms"
+            << (loads > 1 ? QStringLiteral(" (median of %1 loads)").arg(loads) : QString()) << "\n";
         out << "  whole log in view:        " << QString::number(scene.paint(frames), 'f', 2) << " ms/frame\n";
         scene.graph.setTimeSpan(scene.length / 2, 60000);
         out << "  one minute in view:       " << QString::number(scene.paint(frames), 'f', 2) << " ms/frame\n";

@@ -6,7 +6,7 @@
 // Reports the import's wall time and the event loop's worst and 99th percentile delay
 // behind a 10 ms timer. The volume and the database go to a temporary folder under TMPDIR
 // (TMPDIR=/dev/shm takes the disk's flushes out: each stored log is one committed
-// transaction on the GUI thread).
+// transaction, written by the import's worker thread).
 
 #include "benchclock.h"
 #include "config.h"

@@ -141,17 +141,24 @@ int main(int argc, char* argv[])
 
     TelemetrySensor* s = data.getPackage()->getSensor(kSensor);
     std::vector<double> perSample;
+    std::vector<double> perSampleCpu;
     perSample.reserve(size_t(live));
+    perSampleCpu.reserve(size_t(live));
     QImage shot(window.size(), QImage::Format_ARGB32_Premultiplied);
+    // The window is on screen before live samples come: its first paint (fonts, paint
+    // engine) is not a sample's.
+    window.render(&shot);
     const double cpuStart = bench::cpuSeconds();
     for (int i = 2; i < live; ++i) {
         const GPSPoint f = fix(i);
         const double start = bench::wallSeconds();
+        const double startCpu = bench::threadCpuSeconds();
         s->getVar(1)->addItem(gpsItem(f.latitude, false, long(i) * 100), true);
         s->getVar(2)->addItem(gpsItem(f.longitude, true, long(i) * 100), true);
         manager.valueAdded(data.getConstData());
         window.render(&shot);
         perSample.push_back((bench::wallSeconds() - start) * 1000.0);
+        perSampleCpu.push_back((bench::threadCpuSeconds() - startCpu) * 1000.0);
     }
     const double cpu = bench::cpuSeconds() - cpuStart;
     std::vector<double> lastPart(perSample.end() - std::min<size_t>(perSample.size(), 1000), perSample.end());
@@ -163,5 +170,15 @@ int main(int argc, char* argv[])
                .arg(worst(perSample), 0, 'f', 1)
                .arg(cpu, 0, 'f', 1)
                .arg(window.path().points().size());
+    // On a busy machine the worst wall time is often time the process waited for a
+    // processor; the CPU time of that sample and the worst CPU time tell them apart.
+    if (!perSample.empty()) {
+        const size_t at = size_t(std::max_element(perSample.begin(), perSample.end()) - perSample.begin());
+        out << QStringLiteral("worst sample %1: wall %2 ms, CPU %3 ms; worst CPU per sample %4 ms\n")
+                   .arg(at + 2)
+                   .arg(perSample[at], 0, 'f', 1)
+                   .arg(perSampleCpu[at], 0, 'f', 1)
+                   .arg(worst(perSampleCpu), 0, 'f', 1);
+    }
     return 0;
 }

@@ -178,3 +178,24 @@ int DatabaseManager::storeNewLogBlob(const QModelIndex& parent, int modelId, con
     }
     return 0;
 }
+
+QModelIndex DatabaseManager::addStoredLog(const QModelIndex& parent, const NewLog& log, const StoredLog& stored)
+{
+    // The folder made is a top-level one; parent must be the row the log went into.
+    if (!m_foldersModel || !stored.ok()
+        || m_foldersModel->getFolderId(parent) != (stored.folderCreated ? 0 : stored.folderId))
+        return QModelIndex();
+    if (stored.folderCreated) {
+        const QModelIndex folder = m_foldersModel->addStoredRow(
+            new ModelFolderTree(stored.folderId, true, log.modelId, log.folderName, QString(), QDateTime()), parent);
+        // A new folder's rows come from the database, which has the log already.
+        for (int row = 0; folder.isValid() && row < m_foldersModel->rowCount(folder); ++row) {
+            const QModelIndex child = m_foldersModel->index(row, 0, folder);
+            if (!m_foldersModel->isFolder(child) && m_foldersModel->getFileId(child) == stored.logId)
+                return child;
+        }
+        return QModelIndex();
+    }
+    return m_foldersModel->addStoredRow(
+        new ModelFolderTree(stored.logId, false, log.modelId, log.fileName, log.comment, log.dateCreated), parent);
+}

@@ -96,3 +96,12 @@ void ModelTableModel::setCurrentID(quint32 id)
     currentId = id;
     emit layoutChanged();
 }
+
+bool ModelTableModel::select()
+{
+    if (!QSqlTableModel::select())
+        return false;
+    while (canFetchMore())
+        fetchMore();
+    return true;
+}

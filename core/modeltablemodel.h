@@ -29,6 +29,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+    // Reads every row at once: a page left unread keeps the database's read lock, and a
+    // log stored meanwhile on another connection could not commit.
+    bool select() override;
 
     // The "id" of the index's row; 0 for an invalid index.
     int getId(const QModelIndex& index) const;

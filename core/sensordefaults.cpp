@@ -3,12 +3,12 @@
 #include "corelog.h"
 
 #include <QDebug>
-#include <QReadLocker>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
-#include <QWriteLocker>
+
+#include <mutex>
 
 void registerSensorDataMetaTypes()
 {
@@ -96,7 +96,7 @@ bool SensorDefaults::onOwnerThread() const
 
 bool SensorDefaults::isLoaded() const
 {
-    QReadLocker lock(&m_lock);
+    std::shared_lock<std::shared_mutex> lock(m_lock);
     return m_loaded;
 }
 
@@ -128,7 +128,7 @@ bool SensorDefaults::load()
         rows.insert(key(d.id, d.param), d);
     }
 
-    QWriteLocker lock(&m_lock);
+    std::lock_guard<std::shared_mutex> lock(m_lock);
     // Additions made on other threads since the flush above stay and are written later.
     QVector<quint64> stillPending;
     for (const quint64 k : qAsConst(m_pending)) {
@@ -146,7 +146,7 @@ bool SensorDefaults::load()
 
 bool SensorDefaults::lookup(quint32 id, quint8 param, SensorData& out) const
 {
-    QReadLocker lock(&m_lock);
+    std::shared_lock<std::shared_mutex> lock(m_lock);
     const auto it = m_rows.constFind(key(id, param));
     if (it == m_rows.constEnd())
         return false;
@@ -167,7 +167,7 @@ bool SensorDefaults::add(const SensorData& data)
     const bool waits = !owner || m_batchDepth > 0;
     bool queueFlush = false;
     {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         if (!m_loaded)
             return false;
         if (m_rows.contains(k))
@@ -188,7 +188,7 @@ bool SensorDefaults::add(const SensorData& data)
 
     int affected = 0;
     if (!insertRow(row, &affected)) {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         m_rows.remove(k);
         return false;
     }
@@ -196,7 +196,7 @@ bool SensorDefaults::add(const SensorData& data)
         // The file already held this row: keep memory equal to it.
         SensorData stored;
         if (readRow(row.id, row.param, stored)) {
-            QWriteLocker lock(&m_lock);
+            std::lock_guard<std::shared_mutex> lock(m_lock);
             m_rows.insert(k, stored);
         }
     }
@@ -231,7 +231,7 @@ bool SensorDefaults::update(const SensorData& data)
 
     const quint64 k = key(data.id, data.param);
     {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         const auto it = m_rows.find(k);
         if (it != m_rows.end()) {
             it->unitConversion = data.unitConversion;
@@ -244,7 +244,7 @@ bool SensorDefaults::update(const SensorData& data)
     }
     SensorData stored;
     if (readRow(data.id, data.param, stored)) {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         m_rows.insert(k, stored);
     }
     return true;
@@ -255,7 +255,7 @@ void SensorDefaults::clear()
     if (!onOwnerThread())
         return;
     {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         m_rows.clear();
         m_pending.clear();
     }
@@ -270,7 +270,7 @@ bool SensorDefaults::flush()
         return false;
     QVector<SensorData> rows;
     {
-        QWriteLocker lock(&m_lock);
+        std::lock_guard<std::shared_mutex> lock(m_lock);
         m_flushQueued = false;
         for (const quint64 k : qAsConst(m_pending)) {
             const auto it = m_rows.constFind(k);
@@ -292,7 +292,7 @@ bool SensorDefaults::flush()
         for (const SensorData& row : qAsConst(rows)) {
             SensorData stored;
             const bool inFile = readRow(row.id, row.param, stored);
-            QWriteLocker lock(&m_lock);
+            std::lock_guard<std::shared_mutex> lock(m_lock);
             if (inFile)
                 m_rows.insert(key(row.id, row.param), stored);
             else
@@ -305,7 +305,7 @@ bool SensorDefaults::flush()
     for (const SensorData& row : qAsConst(alreadyStored)) {
         SensorData stored;
         if (readRow(row.id, row.param, stored)) {
-            QWriteLocker lock(&m_lock);
+            std::lock_guard<std::shared_mutex> lock(m_lock);
             m_rows.insert(key(row.id, row.param), stored);
         }
     }

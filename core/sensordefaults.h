@@ -4,12 +4,13 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QReadWriteLock>
 #include <QSqlError>
 #include <QString>
 #include <QVector>
 
 #include "sensordata.h"
+
+#include <shared_mutex>
 
 // The sensor display defaults of the table "sensors", mirrored in memory.
 //
@@ -87,7 +88,8 @@ private:
     void noteError(const QSqlError& error);
 
     const QString m_connectionName;
-    mutable QReadWriteLock m_lock;
+    // A standard lock rather than Qt's, so that the thread sanitizer sees it.
+    mutable std::shared_mutex m_lock;
     // Guarded by m_lock.
     QHash<quint64, SensorData> m_rows;
     QVector<quint64> m_pending;

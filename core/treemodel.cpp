@@ -380,6 +380,23 @@ bool TreeModel::insertRow(int row, TreeItemData* payload, const QModelIndex& par
     return true;
 }
 
+QModelIndex TreeModel::addStoredRow(TreeItemData* payload, const QModelIndex& parent)
+{
+    bool ok = false;
+    const QModelIndex mapped = toThisModel(parent, &ok);
+    TreeItem* node = ok ? nodeOf(mapped) : nullptr;
+    if (!node || !node->isLoaded() || !node->itemData()->isFolder()) {
+        delete payload;
+        return QModelIndex();
+    }
+    const int row = node->childCount();
+    beginInsertRows(mapped, row, row);
+    TreeItem* child = node->insertChildren(row, payload);
+    endInsertRows();
+    childCountChanged(node);
+    return indexOfNode(child);
+}
+
 void TreeModel::forgetRows(const QModelIndex& parent,
                            const std::function<bool(const TreeItemData*)>& match)
 {

@@ -66,6 +66,11 @@ public:
     // destroys it when it is refused. parent may also be an index of a proxy model
     // over this one.
     bool insertRow(int row, TreeItemData* payload, const QModelIndex& parent = QModelIndex());
+    // Shows payload, a row the database already has, as the last child of parent,
+    // without any database statement. Nothing is added (and payload is destroyed) when
+    // parent's rows are not loaded yet, as they come from the database when they are, or
+    // when parent is no folder. Returns the new row.
+    QModelIndex addStoredRow(TreeItemData* payload, const QModelIndex& parent = QModelIndex());
     // Takes the loaded children of parent that match out of the tree, without any
     // database statement (for rows the database no longer has).
     void forgetRows(const QModelIndex& parent,

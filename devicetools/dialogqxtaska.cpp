@@ -6,8 +6,10 @@
 #include "qxtrecordsmodel.h"
 #include "queuedcall.h"
 #include "selectabletableview.h"
+#include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerrelay.h"
+#include "workerroundtrip.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -30,12 +32,16 @@ DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
         connect(relay, &SerialWorkerRelay::QXTaskaSoundFilesLoaded, this, &DialogQXTaska::handleSoundsLoaded);
         connect(relay, &SerialWorkerRelay::QXTaskaLogItemsLoaded, this,
                 [this](int status, const QVector<TelemetryDataPackage>&) { QXTaskaLogItemsLoaded(status); });
+        connect(relay, &SerialWorkerRelay::portOpenedStatus, this, &DialogQXTaska::portOpenChanged);
+        connect(relay, &SerialWorkerRelay::error, this, &DialogQXTaska::portFailed);
     }
+    m_portErrors.claim(worker);
     m_close = new QPushButton(tr("Close"), this);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 
     queueCall(worker, &SerialPortWrapper::QXTaskaReadFATRequest);
-    m_busy.setBusy(true);
+    // Without a port nothing answers before the port is opened again (the card is read then).
+    m_busy.setBusy(worker && worker->parameters()->isOpen());
 
     DeviceDialogFrame frame(this);
     frame.addPageIcon(QStringLiteral("chart96x96.png"), tr("Recordings"));
@@ -95,10 +101,15 @@ void DialogQXTaska::handleRecordsLoaded(const SoundFATVector& records)
 {
     m_model->setRecords(records);
     m_view->resizeColumnsToContents();
-    const bool any = !records.isEmpty();
-    m_load->setEnabled(any);
-    m_view->setEnabled(any);
+    setControlsEnabled(!records.isEmpty());
     m_busy.setBusy(false);
+}
+
+void DialogQXTaska::setControlsEnabled(bool enabled)
+{
+    const bool portOpen = m_worker && m_worker->parameters()->isOpen();
+    m_load->setEnabled(enabled && portOpen);
+    m_view->setEnabled(enabled && portOpen);
 }
 
 void DialogQXTaska::handleSoundsLoaded(const SoundFATVector& sounds)
@@ -128,8 +139,7 @@ void DialogQXTaska::loadRecordPressed(bool doubleClickedItem)
 {
     Q_UNUSED(doubleClickedItem)
     const QVector<int> rows = DeviceDialogFrame::selectedRows(m_view);
-    m_load->setEnabled(false);
-    m_view->setEnabled(false);
+    setControlsEnabled(false);
     m_busy.setBusy(true);
     m_loading = true;
     queueCall(m_worker.data(), &SerialPortWrapper::QXTaskaReadLogItems, rows);
@@ -142,15 +152,68 @@ void DialogQXTaska::QXTaskaLogItemsLoaded(int status)
         return;
     m_loading = false;
     m_busy.setBusy(false);
-    m_load->setEnabled(true);
-    m_view->setEnabled(true);
+    setControlsEnabled(m_model->rowCount() > 0);
     if (status != 0) {
-        // Heap and watched: the dialog may be closed while the box is open.
-        DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("QUIBEX taska Error"), tr("Error loading data record"),
-                                       QMessageBox::Ok, this);
+        // A port failure that ended the load is reported after it: hear the worker out first.
+        m_loadFailed = true;
+        if (m_worker)
+            afterWorkerQueue(m_worker.data(), this, [this] { reportLoadFailure(); });
+        else
+            reportLoadFailure();
         return;
     }
     accept();
+}
+
+void DialogQXTaska::reportLoadFailure()
+{
+    m_loadFailed = false;
+    if (m_released)
+        return;
+    QString text = tr("Error loading data record");
+    if (!m_portError.isEmpty())
+        text += QStringLiteral("<br><br>") + m_portError;
+    m_portError.clear();
+    warn(text);
+}
+
+void DialogQXTaska::portFailed()
+{
+    if (m_released || m_boxOpen)
+        return;
+    const QString text = m_worker ? m_worker->parameters()->errorString() : QString();
+    // A load the failure ended says so in its own box.
+    if (m_loading || m_loadFailed) {
+        m_portError = text;
+        return;
+    }
+    warn(text);
+}
+
+void DialogQXTaska::portOpenChanged(bool open)
+{
+    // A running load reports its own end; the controls follow then.
+    if (m_released || m_loading)
+        return;
+    if (!open) {
+        setControlsEnabled(false);
+        return;
+    }
+    // The card may be another one now: its lists are read anew.
+    m_busy.setBusy(true);
+    queueCall(m_worker.data(), &SerialPortWrapper::QXTaskaReadFATRequest);
+}
+
+void DialogQXTaska::warn(const QString& text)
+{
+    if (m_boxOpen)
+        return;
+    m_boxOpen = true;
+    QPointer<DialogQXTaska> self(this);
+    // Heap and watched: the dialog may be closed while the box is open.
+    DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("QUIBEX taska Error"), text, QMessageBox::Ok, this);
+    if (self)
+        m_boxOpen = false;
 }
 
 void DialogQXTaska::done(int result)
@@ -178,4 +241,5 @@ void DialogQXTaska::release()
     queueCall(worker, &SerialPortWrapper::setQXTMode, false);
     queueCall(worker, &SerialPortWrapper::setPercentageLoaded, 100);
     m_busy.setBusy(false);
+    m_portErrors.release();
 }

@@ -4,6 +4,7 @@
 #include "dialogbusycursor.h"
 #include "sdcfat.h"
 #include "sensordata.h"
+#include "serialworkerrelay.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -20,9 +21,11 @@ class SerialPortWrapper;
 // While it is open the serial worker is held in the terminal-box mode. The loaded logs go
 // from the worker to the main window directly; the dialog only learns the result.
 //
-// However it closes (Close, Escape, done(), success, the window's close button, deletion)
-// it gives back the mode and its busy cursor once, and stops a card read that is still
-// running. Deletes itself when closed.
+// A failure of the serial port gets one box, the dialog's, in place of the main window's;
+// while no port is open nothing can be loaded, and a port opened again has its card read
+// anew. However it closes (Close, Escape, done(), success, the window's close button,
+// deletion) it gives back the mode and its busy cursor once, and stops a card read that is
+// still running. Deletes itself when closed.
 class DialogQXTaska : public QDialog
 {
     Q_OBJECT
@@ -42,6 +45,8 @@ private slots:
     void handleRecordsLoaded(const SoundFATVector& records);
     void handleSoundsLoaded(const SoundFATVector& sounds);
     void QXTaskaLogItemsLoaded(int status);
+    void portOpenChanged(bool open);
+    void portFailed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +56,12 @@ private:
     QWidget* buildSoundsPage();
     // Gives back the mode and the cursor, and stops a running read; once.
     void release();
+    void setControlsEnabled(bool enabled);
+    // The failed load's box, once the worker has been heard out: a port failure behind the
+    // failed load is told in the same box.
+    void reportLoadFailure();
+    // A warning box; none while another of this dialog's is open.
+    void warn(const QString& text);
 
     QPointer<SerialPortWrapper> m_worker;
     QXTRecordsModel* m_model = nullptr;
@@ -60,7 +71,12 @@ private:
     QPushButton* m_close = nullptr;
     DialogBusyCursor m_busy;
     bool m_loading = false;
+    bool m_loadFailed = false; // its box is still to come
+    bool m_boxOpen = false;
     bool m_released = false;
+    // The port's error text while it is still to be told.
+    QString m_portError;
+    SerialWorkerRelay::PortErrorClaim m_portErrors;
 };
 
 #endif // DIALOGQXTASKA_H

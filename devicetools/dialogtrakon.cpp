@@ -3,6 +3,7 @@
 #include "devicedialogframe.h"
 #include "queuedcall.h"
 #include "selectabletableview.h"
+#include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerrelay.h"
 #include "trakonrecordsmodel.h"
@@ -30,6 +31,7 @@ DialogTRAKON::DialogTRAKON(SerialPortWrapper* worker, QWidget* parent)
         connect(relay, &SerialWorkerRelay::percentageChanged, this, &DialogTRAKON::onPercentageChanged);
     }
     connectError();
+    m_portErrors.claim(worker);
     m_close = new QPushButton(tr("Close"), this);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     m_busy.setBusy(true);
@@ -236,6 +238,9 @@ void DialogTRAKON::processError(const QString& message)
     setControlsEnabled(false);
     m_noRecords->hide();
     m_status->hide();
+    // The port failed meanwhile (the box stood in for the main window's): open it again.
+    if (m_worker && !m_worker->parameters()->isOpen())
+        queueCall(m_worker.data(), &SerialPortWrapper::setSerialPort, m_worker->parameters()->portName());
     queueCall(m_worker.data(), &SerialPortWrapper::setTRAKONMode, true);
     queueCall(m_worker.data(), &SerialPortWrapper::TRAKONReadHeaders);
     m_model->setRecords(TRAKONRecords());
@@ -269,4 +274,5 @@ void DialogTRAKON::release()
     queueCall(worker, &SerialPortWrapper::setPercentageLoaded, 100);
     resetCounters();
     m_busy.setBusy(false);
+    m_portErrors.release();
 }

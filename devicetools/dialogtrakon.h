@@ -2,6 +2,7 @@
 #define DIALOGTRAKON_H
 
 #include "dialogbusycursor.h"
+#include "serialworkerrelay.h"
 #include "telemetrydatapackage.h"
 #include "trakonpacket.h"
 
@@ -23,8 +24,10 @@ class TRAKONRecordsModel;
 // error. The tracks go from the worker to the main window directly.
 //
 // A cancelled download keeps the tracks finished before it (the worker delivers them as
-// logs; the dialog says how many). However it closes, the dialog ends the session, hides
-// the progress and gives back its busy cursor, once. Deletes itself when closed.
+// logs; the dialog says how many). A port that fails under the session is a session error
+// ("USB adapter not found"), the one box of that failure; Retry then opens the port again.
+// However it closes, the dialog ends the session, hides the progress and gives back its
+// busy cursor, once. Deletes itself when closed.
 class DialogTRAKON : public QDialog
 {
     Q_OBJECT
@@ -70,6 +73,7 @@ private:
     QPushButton* m_close = nullptr;
     DialogBusyCursor m_busy;
     QMetaObject::Connection m_errorConnection;
+    SerialWorkerRelay::PortErrorClaim m_portErrors;
 
     // Progress of a download: tracks asked for (0: none running) and finished.
     int m_requested = 0;

@@ -1,5 +1,7 @@
 #include "qxtrecordsmodel.h"
 
+#include "qxtmanager.h"
+
 QXTRecordsModel::QXTRecordsModel(QObject* parent)
     : RecordsTableModel(parent)
 {
@@ -38,5 +40,5 @@ QDateTime QXTRecordsModel::decodeDateTime(uint32_t value)
 
 QString QXTRecordsModel::nameText(const SoundFatItem_t& item)
 {
-    return QString::fromLatin1(item.name, int(sizeof item.name));
+    return QXTManager::itemName(item);
 }

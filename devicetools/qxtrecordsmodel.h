@@ -6,8 +6,8 @@
 
 #include <QDateTime>
 
-// The recordings on the terminal box's card: date, profile (the 12-character name field
-// as stored), size in bytes, and the check column.
+// The recordings on the terminal box's card: date, profile (the name field), size in
+// bytes, and the check column.
 class QXTRecordsModel : public RecordsTableModel
 {
     Q_OBJECT
@@ -20,7 +20,7 @@ public:
 
     // A FAT date-time word (date in the high half); a month or day of 0 counts as 1.
     static QDateTime decodeDateTime(uint32_t value);
-    // The name field, all 12 characters as Latin-1.
+    // The name field as Latin-1, up to its zero padding (the name a loaded log gets).
     static QString nameText(const SoundFatItem_t& item);
 
 protected:

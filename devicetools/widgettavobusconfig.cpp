@@ -71,6 +71,7 @@ bool WidgetTavoBusConfig::open(const QUrl& source)
         connect(relay, &SerialWorkerRelay::TavoBusCommandConfirmed, this,
                 &WidgetTavoBusConfig::TavoBusCommandConfirmed);
     }
+    m_portErrors.claim(m_worker);
 
     m_view->setSource(source);
     if (m_view->status() == QQuickWidget::Ready) {
@@ -220,6 +221,7 @@ void WidgetTavoBusConfig::release()
 {
     m_visibilityTimer.stop();
     m_retryTimer.stop();
+    m_portErrors.release();
     if (m_settings.deviceId == 0)
         return;
     resetDefinitions();

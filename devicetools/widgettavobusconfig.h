@@ -3,6 +3,7 @@
 
 #include "device.h"
 #include "devicesettings.h"
+#include "serialworkerrelay.h"
 #include "shellregistry.h"
 
 #include <QPointer>
@@ -117,6 +118,8 @@ private:
     RetryCall m_retry;
     QQuickWidget* m_view = nullptr;
     QPointer<QObject> m_root;
+    // A port failure closes this window with its own box, the one box of the failure.
+    SerialWorkerRelay::PortErrorClaim m_portErrors;
 };
 
 #endif // WIDGETTAVOBUSCONFIG_H

@@ -66,6 +66,7 @@ bool WidgetTavoBusParams::open()
         connect(relay, &SerialWorkerRelay::TavoBusError, this, &WidgetTavoBusParams::TavoBusError);
         connect(relay, &SerialWorkerRelay::percentageChanged, this, &WidgetTavoBusParams::serialPercentage);
     }
+    m_portErrors.claim(m_worker);
 
     if (m_settings.loadDeviceSettings(&m_device) != 0) {
         m_settings.reset();
@@ -108,6 +109,7 @@ ShellRegistry::BusWindow WidgetTavoBusParams::create(const Device& device, Seria
 
 void WidgetTavoBusParams::release()
 {
+    m_portErrors.release();
     if (m_settings.deviceId == 0)
         return;
     m_settings.reset();

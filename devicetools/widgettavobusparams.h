@@ -3,6 +3,7 @@
 
 #include "device.h"
 #include "devicesettings.h"
+#include "serialworkerrelay.h"
 #include "shellregistry.h"
 
 #include <QPointer>
@@ -63,6 +64,8 @@ private:
     QPushButton* m_import = nullptr;
     QPushButton* m_export = nullptr;
     bool m_closing = false;
+    // A port failure closes this window with its own box, the one box of the failure.
+    SerialWorkerRelay::PortErrorClaim m_portErrors;
 };
 
 #endif // WIDGETTAVOBUSPARAMS_H

@@ -1,6 +1,7 @@
 #include "datapath.h"
 
 #include "imath.h"
+#include "largeblock.h"
 #include "mapslog.h"
 
 #include <QtMath>
@@ -53,8 +54,15 @@ void DataPath::clear()
     m_dirtyFrom = std::numeric_limits<int>::max();
 }
 
+void DataPath::reserve(int count)
+{
+    reserveLarge(m_points, count);
+}
+
 void DataPath::append(const MapsPointCombined& p)
 {
+    if (m_points.size() == m_points.capacity())
+        reserveLarge(m_points, m_points.size() + 1);
     m_points.append(p);
     MapsPointCombined& added = m_points.last();
     added.color = getColor(std::isnan(p.value) ? p.value : double(roundToInt32(p.value)));
@@ -219,6 +227,8 @@ void DataPath::appendToCache(const MapsPointCombined& p) const
     m_box.minY = qMin(m_box.minY, floorToInt(p.point.y()));
     m_box.maxX = qMax(m_box.maxX, ceilToInt(p.point.x()));
     m_box.maxY = qMax(m_box.maxY, ceilToInt(p.point.y()));
+    if (m_cache.size() == m_cache.capacity())
+        reserveLarge(m_cache, m_cache.size() + 1);
     m_cache.append(p);
 }
 
@@ -263,11 +273,10 @@ void DataPath::updateCache() const
             estimate += qMin(1000.0, double(distance(p.point, last->point)) / 3.0);
         last = &p;
     }
-    const int wanted = int(qMin(estimate * 1.05 + 16.0, 50.0e6));
-    if (wanted > m_cache.capacity())
-        m_cache.reserve(wanted);
-    if (m_points.size() > m_kept.capacity())
-        m_kept.reserve(m_points.size());
+    // A deeper zoom needs a larger cache than ever before: its memory is fresh, and
+    // faulting it in page by page costs more than computing the entries.
+    reserveLarge(m_cache, int(qMin(estimate * 1.05 + 16.0, 50.0e6)));
+    reserveLarge(m_kept, m_points.size());
     appendToCache(m_points.at(m_firstValid));
     m_kept.append(Kept{m_firstValid, m_cache.size(), m_box});
     buildFrom(m_firstValid);

@@ -40,6 +40,8 @@ public:
     void setMapClient(const GPSMaps* maps) { m_maps = maps; }
 
     void clear();
+    // Room for that many points (a whole track made at once).
+    void reserve(int count);
     // Adds p, coloured by its value; the first valid point becomes the first valid index.
     void append(const MapsPointCombined& p);
     // Drops the points from index count on (live points made again are appended next).

@@ -44,8 +44,17 @@ void DataPathImage::restrictPath(int from, int to)
     m_to = to;
 }
 
+void DataPathImage::dropImage(QImage& image)
+{
+    if (!image.isNull() && m_spareImages.size() < m_spareLimit)
+        m_spareImages.append(std::move(image));
+    image = QImage();
+}
+
 void DataPathImage::clearTiles()
 {
+    for (DataPathImageTile& t : m_tiles)
+        dropImage(t.image);
     m_tiles.clear();
     m_layout = QSize(-1, -1);
     m_columns = 0;
@@ -89,16 +98,33 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
         return;
     const qint64 w = x2 - x1 + 1;
     const qint64 h = y2 - y1 + 1;
+    const qint64 cornerX = x1 - m_path->offset().x();
+    const qint64 cornerY = y1 - m_path->offset().y();
+    m_spareLimit = int(qMin<qint64>(((qint64(size.width()) >> 7) + 2) * ((qint64(size.height()) >> 7) + 2), 4096));
 
-    if (w != m_layout.width() || h != m_layout.height() || !settingsMatch()) {
-        clearTiles();
+    if (w != m_layout.width() || h != m_layout.height() || cornerX != m_cornerX || cornerY != m_cornerY
+        || !settingsMatch()) {
         const qint64 columns = (w >> 7) + 1;
         const qint64 rows = (h >> 7) + 1;
-        if (columns > kMaxTiles || rows > kMaxTiles || columns * rows > kMaxTiles)
+        // Tiles keep their renderings where the grid stays: same corner, or one moved by
+        // whole tiles.
+        const qint64 dx = m_cornerX - cornerX;
+        const qint64 dy = m_cornerY - cornerY;
+        const bool sameGrid = m_columns > 0 && settingsMatch() && dx % kTileSize == 0 && dy % kTileSize == 0;
+        if (columns > kMaxTiles || rows > kMaxTiles || columns * rows > kMaxTiles) {
+            clearTiles();
             return;
+        }
+        if (sameGrid) {
+            moveTiles(columns, rows, dx / kTileSize, dy / kTileSize);
+        } else {
+            clearTiles();
+            m_columns = int(columns);
+            m_rows = int(rows);
+        }
         m_layout = QSize(int(w), int(h));
-        m_columns = int(columns);
-        m_rows = int(rows);
+        m_cornerX = cornerX;
+        m_cornerY = cornerY;
     }
     copySettings();
     if (!m_intervalsLoaded) {
@@ -150,6 +176,25 @@ void DataPathImage::paintPath(QPainter& painter, QSize size)
     m_lastTo = to;
 }
 
+void DataPathImage::moveTiles(qint64 columns, qint64 rows, qint64 shiftColumns, qint64 shiftRows)
+{
+    QHash<int, DataPathImageTile> moved;
+    moved.reserve(m_tiles.size());
+    for (auto it = m_tiles.begin(); it != m_tiles.end(); ++it) {
+        const qint64 column = it.key() % m_columns + shiftColumns;
+        const qint64 row = it.key() / m_columns + shiftRows;
+        if (column >= 0 && column < columns && row >= 0 && row < rows)
+            moved.insert(int(row * columns + column), std::move(it.value()));
+        else
+            dropImage(it.value().image);
+    }
+    m_tiles.swap(moved);
+    m_columns = int(columns);
+    m_rows = int(rows);
+    // The runs are kept by tile index: computed again for the new one.
+    m_intervalsLoaded = false;
+}
+
 void DataPathImage::paintTile(DataPathImageTile& t, QPainter& painter, unsigned cycle)
 {
     if (!t.generated || (t.paintCycle != cycle && t.paintCycle != cycle - 1))
@@ -161,6 +206,8 @@ void DataPathImage::paintTile(DataPathImageTile& t, QPainter& painter, unsigned 
 void DataPathImage::generateTile(DataPathImageTile& t)
 {
     ++m_renders;
+    if (t.image.isNull() && !m_spareImages.isEmpty())
+        t.image = m_spareImages.takeLast();
     if (t.image.isNull())
         t.image = QImage(kTileSize + 2 * kMargin, kTileSize + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
     if (t.image.isNull())
@@ -305,10 +352,12 @@ void DataPathImage::loadTilesTimeintervals()
     }
     // Tiles whose runs stay keep their rendering.
     for (auto it = m_tiles.begin(); it != m_tiles.end();) {
-        if (!runs.contains(it.key()))
+        if (!runs.contains(it.key())) {
+            dropImage(it.value().image);
             it = m_tiles.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
     for (auto it = runs.begin(); it != runs.end(); ++it) {
         DataPathImageTile& t = m_tiles[it.key()];

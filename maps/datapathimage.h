@@ -27,7 +27,9 @@ struct TimestampInterval
 // re-renders only the tiles whose runs touch the time that entered or left it). Tiles
 // exist only where the track passes (made on first use), so a long thin track costs no
 // memory for the empty part of its rectangle; a rectangle that would need more than
-// kMaxTiles tiles is not drawn at all.
+// kMaxTiles tiles is not drawn at all. When the rectangle grows (live data) and its grid
+// stays where it was, the tiles move to their new indexes with their renderings; the
+// images of dropped tiles are reused by the next tiles rendered.
 class DataPathImage
 {
 public:
@@ -81,6 +83,10 @@ public:
 
 private:
     bool settingsMatch() const;
+    // Lays the tiles out anew for a rectangle of that many columns and rows whose corner
+    // lies that many tiles up and left of the old one; tiles outside it are dropped.
+    void moveTiles(qint64 columns, qint64 rows, qint64 shiftColumns, qint64 shiftRows);
+    void dropImage(QImage& image);
     // Calls take with the index of each tile that the segment between two points (pixels
     // from the layout's corner) crosses between their own tiles.
     void forTilesBetween(qint64 x0, qint64 y0, qint64 x1, qint64 y1, const std::function<void(int)>& take) const;
@@ -89,6 +95,13 @@ private:
     const DataPath* m_path = nullptr;
     QHash<int, DataPathImageTile> m_tiles;
     QSize m_layout{-1, -1};
+    // The layout's top-left corner on the path's own pixel grid (without its offset).
+    qint64 m_cornerX = 0;
+    qint64 m_cornerY = 0;
+    // Images of dropped tiles, at most a window's worth: memory of a new image is fresh,
+    // and faulting it in costs more than drawing the tile.
+    QVector<QImage> m_spareImages;
+    int m_spareLimit = 0;
     int m_columns = 0;
     int m_rows = 0;
     int m_from = -1;

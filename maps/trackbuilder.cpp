@@ -117,6 +117,7 @@ void TrackBuilder::makeFrom(int first, DataPath& path, const Sources& s, QPoint 
     int latHint = 0;
     int valueHint = 0;
     const QVector<TelemetryItem>& samples = *s.var[Longitude]->getConstItems();
+    path.reserve(samples.size());
     for (int i = first; i < samples.size(); ++i)
         path.append(makePoint(samples.at(i), s, origin, zoom, &latHint, &valueHint));
 }

@@ -12,6 +12,7 @@
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "serialworkerrelay.h"
 #include "shelllog.h"
 
 #include <QApplication>
@@ -53,8 +54,10 @@ void MainWindow::serialErrorHandler()
 {
     SerialPortWrapper* worker = serialWorker();
     const QString text = worker ? worker->parameters()->errorString() : QString();
-    if (m_serialErrorBoxOpen) {
-        // One box at a time: later errors while it is open are only noted.
+    const SerialWorkerRelay* relay = SerialWorkerRelay::of(worker);
+    if (m_serialErrorBoxOpen || (relay && relay->portErrorsClaimed())) {
+        // One box at a time: later errors while it is open, and those an open device
+        // window shows itself, are only noted.
         const QString plain = QTextDocumentFragment::fromHtml(text).toPlainText();
         qCDebug(lcShell).noquote() << "Serial port error:" << plain;
         setStatusMessage(plain);

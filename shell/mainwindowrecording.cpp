@@ -307,12 +307,22 @@ void MainWindow::cursorMoved(long timestamp, bool override)
 void MainWindow::playTimerTick(int periods)
 {
     // Rounded half away from zero: rate 1.0 gives 40 ms, 0.1 gives 4 ms, 50.0 gives 2 s.
-    const qint64 step = std::llround(m_rateBox->value() * m_playTimer->interval()) * qMax(1, periods);
-    const qint64 next = playPosition() + step;
+    const qint64 single = std::llround(m_rateBox->value() * m_playTimer->interval());
+    const qint64 next = playPosition() + single * qMax(1, periods);
     if (m_playbackToolbar->isEnabled() && next < logLength()) {
         setPlayPosition(next);
         m_manager->mouseOverTimestampMoved(long(next), true);
         return;
+    }
+    // A late tick that runs past the end still shows the last step before it, as ticks on
+    // time would have.
+    if (m_playbackToolbar->isEnabled() && periods > 1 && single > 0) {
+        const qint64 steps = (logLength() - 1 - playPosition()) / single;
+        if (steps > 0) {
+            const qint64 last = playPosition() + steps * single;
+            setPlayPosition(last);
+            m_manager->mouseOverTimestampMoved(long(last), true);
+        }
     }
     // The end of the log (of any length), or playback was switched off meanwhile.
     stopPlayClock();

@@ -1,5 +1,6 @@
 #include "logfileloader.h"
 
+#include "largeblock.h"
 #include "logtext.h"
 #include "nativelogline.h"
 #include "sampleroom.h"

@@ -266,13 +266,15 @@ void SyncLogsSyncPage::syncLogs()
     m_progress->setValue(0);
     m_progress->show();
 
-    m_worker = new SyncWorker(items);
+    DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
+    m_worker = new SyncWorker(items, db ? db->databasePath() : QString());
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::deleteWorker, Qt::QueuedConnection);
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::onSyncComplete);
     connect(m_worker, &SyncWorker::error, this, &SyncLogsSyncPage::onSyncError);
     connect(m_worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
     connect(m_worker, &AbstractFileWorker::finished, this, &SyncLogsSyncPage::onSyncSuccessful);
     connect(m_worker, &SyncWorker::logCreated, this, &SyncLogsSyncPage::onLogCreated);
+    connect(m_worker, &SyncWorker::logStored, this, &SyncLogsSyncPage::onLogStored);
     // How much of the current log is read shows in the main window's percentage.
     connect(m_worker, &SyncWorker::currentLogProgress, this,
             [](int percent) { queueCall(serialWorker(), &SerialPortWrapper::setPercentageLoaded, percent); });
@@ -316,7 +318,7 @@ bool SyncLogsSyncPage::submitNewModel(ModelData& model)
     return true;
 }
 
-QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name)
+QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name, int id)
 {
     DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
     TreeModel* tree = db ? db->getFoldersModel() : nullptr;
@@ -331,17 +333,14 @@ QModelIndex SyncLogsSyncPage::logFolder(int modelId, const QString& name)
         const TreeItem* item = tree->getItem(index);
         const TreeItemData* payload = item ? item->itemData() : nullptr;
         if (payload && payload->isFolder() && payload->getUserValue(ModelFolderTree::ModelIdValue).toInt() == modelId
-            && index.data(Qt::DisplayRole).toString() == name)
+            && index.data(Qt::DisplayRole).toString() == name && (id == 0 || payload->getId() == id))
             return index;
     }
-    auto* payload = new ModelFolderTree(0, true, modelId, name, QString(), QDateTime());
-    if (!tree->insertRow(-1, payload, QModelIndex()))
-        return QModelIndex();
-    return tree->indexOfPayload(QModelIndex(), payload);
+    return QModelIndex();
 }
 
-bool SyncLogsSyncPage::storeLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::ErrorType* type,
-                                QString* message)
+bool SyncLogsSyncPage::prepareLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::Target* target,
+                                  SyncWorker::ErrorType* type, QString* message)
 {
     Entry& entry = m_entries[item];
     if (entry.row.isValid())
@@ -360,24 +359,12 @@ bool SyncLogsSyncPage::storeLog(int item, const SyncWorker::LoadedLog& log, Sync
         // Every other log of that proposed model goes to the model now stored.
         m_logs->setModelAt(position, model);
     }
-    const QModelIndex folder = logFolder(model.id, log.dateTime.toString(QStringLiteral("yyyy/MM/dd")));
-    if (!folder.isValid()) {
-        qCDebug(lcTransmitter, "Unable to create the log folder in database");
-        *type = SyncWorker::ItemError;
-        *message = tr("Unable to create the log folder in database");
-        return false;
-    }
-    // Row and content together: a failure leaves no row behind, so a retry stores one.
-    const int id = Config::db()->storeNewLogBlob(folder, model.id, log.name, log.comment, log.dateTime, log.blob,
-                                                 log.lengthMs);
-    if (id == 0) {
-        qCDebug(lcTransmitter) << "Unable to save log to database: " << log.name;
-        *type = SyncWorker::ItemError;
-        *message = tr("%1: %2").arg(tr("Unable to save the log file to database"), log.name + QStringLiteral(".log"));
-        return false;
-    }
-    if (entry.row.isValid())
-        m_logs->markStored(entry.row);
+    // The worker writes the log, and the folder when the model has none of that name yet,
+    // together: a failure leaves no row behind, so a retry stores one.
+    target->modelId = model.id;
+    target->folderName = log.dateTime.toString(QStringLiteral("yyyy/MM/dd"));
+    const QModelIndex folder = logFolder(model.id, target->folderName);
+    target->folderId = folder.isValid() ? Config::db()->getFoldersModel()->getFolderId(folder) : 0;
     return true;
 }
 
@@ -387,10 +374,37 @@ void SyncLogsSyncPage::onLogCreated(int item, const SyncWorker::LoadedLog& log)
         return;
     SyncWorker::ErrorType type = SyncWorker::ItemError;
     QString message;
-    if (storeLog(item, log, &type, &message))
-        m_worker->Continue();
+    SyncWorker::Target target;
+    if (prepareLog(item, log, &target, &type, &message))
+        m_worker->storeInto(item, target);
     else
         onSyncError(type, message);
+}
+
+void SyncLogsSyncPage::onLogStored(int item, const NewLog& log, const StoredLog& stored)
+{
+    if (stored.ok()) {
+        // Stored even when the import was aborted meanwhile: the tree shows it.
+        if (DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr) {
+            const QModelIndex parent =
+                stored.folderCreated ? QModelIndex() : logFolder(log.modelId, log.folderName, stored.folderId);
+            db->addStoredLog(parent, log, stored);
+        }
+        if (m_logs && item >= 0 && item < m_entries.size() && m_entries.at(item).row.isValid())
+            m_logs->markStored(m_entries.at(item).row);
+    }
+    if (!m_worker || m_worker->isAborted())
+        return;
+    if (stored.ok()) {
+        m_worker->Continue();
+    } else if (stored.failure == StoredLog::FolderFailed) {
+        qCDebug(lcTransmitter, "Unable to create the log folder in database");
+        onSyncError(SyncWorker::ItemError, tr("Unable to create the log folder in database"));
+    } else {
+        qCDebug(lcTransmitter) << "Unable to save log to database: " << log.fileName;
+        onSyncError(SyncWorker::ItemError,
+                    tr("%1: %2").arg(tr("Unable to save the log file to database"), log.fileName + QStringLiteral(".log")));
+    }
 }
 
 void SyncLogsSyncPage::onSyncError(SyncWorker::ErrorType error, const QString& message)

@@ -19,8 +19,9 @@ class TransmitterLogsView;
 // Lists the transmitter's logs by day; "Synchronize" imports the ticked ones into the log
 // database, each under the model chosen for it, in a folder "yyyy/MM/dd" of that model.
 // One import runs at a time. The worker reads and packs the logs; this page, in the GUI
-// thread, creates proposed models and folders and stores each log, then lets the worker go
-// on.
+// thread, creates proposed models and tells the worker where each log goes; the worker
+// writes it (and a new folder for it) and this page shows it in the folder tree, then lets
+// the worker go on.
 class SyncLogsSyncPage : public QWizardPage
 {
     Q_OBJECT
@@ -62,6 +63,7 @@ protected:
 
 private slots:
     void onLogCreated(int item, const SyncWorker::LoadedLog& log);
+    void onLogStored(int item, const NewLog& log, const StoredLog& stored);
     void onSyncError(SyncWorker::ErrorType error, const QString& message);
     void onSyncComplete();
     void onSyncSuccessful();
@@ -71,11 +73,14 @@ private slots:
 
 private:
     void collectFolder(const QString& path, const QModelIndex& row, bool inheritChecked, QVector<Entry>* out);
-    // Stores one loaded log; false with the error's type and text when it could not be.
-    bool storeLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::ErrorType* type, QString* message);
+    // Where one loaded log goes (its model made when it is a proposed one); false with the
+    // error's type and text when it cannot go anywhere.
+    bool prepareLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::Target* target,
+                    SyncWorker::ErrorType* type, QString* message);
     bool submitNewModel(ModelData& model);
-    // The model's top-level folder of that name, created when there is none.
-    QModelIndex logFolder(int modelId, const QString& name);
+    // The model's first top-level folder of that name (and of that id, unless 0); invalid
+    // when there is none.
+    QModelIndex logFolder(int modelId, const QString& name, int id = 0);
     void setCancelAborts(bool aborts);
     void showContextMenu(const QPoint& point);
     bool running() const;

@@ -10,11 +10,36 @@
 #include <QFileInfo>
 #include <QLocale>
 
-SyncWorker::SyncWorker(const QVector<Item>& items)
+#include <memory>
+
+SyncWorker::SyncWorker(const QVector<Item>& items, const QString& databasePath)
     : m_items(items)
+    , m_databasePath(databasePath)
 {
     qRegisterMetaType<SyncWorker::ErrorType>("SyncWorker::ErrorType");
     qRegisterMetaType<SyncWorker::LoadedLog>("SyncWorker::LoadedLog");
+    qRegisterMetaType<NewLog>("NewLog");
+    qRegisterMetaType<StoredLog>("StoredLog");
+}
+
+void SyncWorker::storeInto(int item, const Target& target)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_targetMutex);
+        m_targetItem = item;
+        m_target = target;
+    }
+    Continue();
+}
+
+bool SyncWorker::takeTarget(int item, Target* target)
+{
+    std::lock_guard<std::mutex> lock(m_targetMutex);
+    const bool found = m_targetItem == item;
+    if (found && target)
+        *target = m_target;
+    m_targetItem = -1;
+    return found;
 }
 
 SyncWorker::~SyncWorker()
@@ -84,6 +109,7 @@ bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
 void SyncWorker::startWorker()
 {
     const int count = m_items.size();
+    std::unique_ptr<LogWriter> writer;
     int i = 0;
     while (i < count && !isAborted()) {
         const Item& item = m_items.at(i);
@@ -95,7 +121,34 @@ void SyncWorker::startWorker()
         if (loadLog(
                 item, &log, &message, [this] { return isAborted(); },
                 [this](int percent) { emit currentLogProgress(percent); })) {
+            takeTarget(-1, nullptr);
             answer = ask([&] { emit logCreated(i, log); });
+            Target target;
+            if (answer == AnswerContinue && takeTarget(i, &target)) {
+                // Made on this thread at the first write, dropped with the job.
+                if (!writer)
+                    writer = std::make_unique<LogWriter>(m_databasePath);
+                NewLog newLog;
+                newLog.modelId = target.modelId;
+                newLog.folderId = target.folderId;
+                newLog.folderName = target.folderName;
+                newLog.fileName = log.name;
+                newLog.comment = log.comment;
+                newLog.dateCreated = log.dateTime;
+                newLog.blob = log.blob;
+                newLog.lengthMs = log.lengthMs;
+                log.blob.clear();
+                const StoredLog stored = writer->write(newLog);
+                newLog.blob.clear();
+                bool told = false;
+                answer = ask([&] {
+                    told = true;
+                    emit logStored(i, newLog, stored);
+                });
+                // Aborted meanwhile: a log that was committed is still shown.
+                if (!told)
+                    emit logStored(i, newLog, stored);
+            }
         } else {
             if (isAborted())
                 break;

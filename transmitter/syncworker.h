@@ -2,6 +2,7 @@
 #define SYNCWORKER_H
 
 #include "abstractfileworker.h"
+#include "logwriter.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,10 +10,15 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
+
 // Reads the chosen transmitter logs one after another, loads each into a private telemetry
-// package and hands it, packed for the database, to the page, which files it. The worker
-// knows its logs by item number only; the page keeps what they mean in its own models.
-// After each log (or a failed one) it waits for the page's Continue, Retry or Abort.
+// package and hands it, packed for the database, to the page, which says where it goes
+// (storeInto); the worker then writes it into the database over a connection of its own,
+// so that the commit's flush to the disk does not hold up the window, and reports it to
+// the page. The worker knows its logs by item number only; the page keeps what they mean
+// in its own models. After each log (or a failed one) it waits for the page's Continue,
+// Retry or Abort.
 class SyncWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -43,8 +49,21 @@ public:
         qint64 lengthMs = 0;
     };
 
-    explicit SyncWorker(const QVector<Item>& items);
+    // Where a loaded log is filed: see NewLog.
+    struct Target
+    {
+        int modelId = 0;
+        int folderId = 0;
+        QString folderName;
+    };
+
+    // databasePath: the program database the logs are written into.
+    explicit SyncWorker(const QVector<Item>& items, const QString& databasePath = QString());
     ~SyncWorker() override;
+
+    // The page's answer to logCreated(item): write the log to target (the worker then
+    // emits logStored and waits for the next answer). Any thread.
+    void storeInto(int item, const Target& target);
 
     int itemCount() const { return m_items.size(); }
 
@@ -57,8 +76,12 @@ public:
 
 signals:
     void error(SyncWorker::ErrorType error, QString message);
-    // Item `item` is loaded; the page stores it and answers.
+    // Item `item` is loaded; the page answers with storeInto, or with Continue, Retry or
+    // Abort after an error.
     void logCreated(int item, SyncWorker::LoadedLog log);
+    // Item `item` was written as `log` (without its content), or failed (see `stored`);
+    // the page answers Continue, or Retry, Continue or Abort after a failure.
+    void logStored(int item, NewLog log, StoredLog stored);
     // Percent of the current log file read.
     void currentLogProgress(int progress);
 
@@ -66,9 +89,17 @@ protected:
     void startWorker() override;
 
 private:
+    // The target posted for item, taken out of the mailbox; false when there is none.
+    bool takeTarget(int item, Target* target);
+
     const QVector<Item> m_items;
+    const QString m_databasePath;
+    std::mutex m_targetMutex;
+    int m_targetItem = -1;
+    Target m_target;
 };
 
 Q_DECLARE_METATYPE(SyncWorker::LoadedLog)
+Q_DECLARE_METATYPE(NewLog)
 
 #endif // SYNCWORKER_H

@@ -11,6 +11,7 @@
 #include "database.h"
 #include "logpacker.h"
 #include "telemetrydata.h"
+#include "treemodel.h"
 #include "widgetmanager.h"
 #include "widgetmodel.h"
 
@@ -91,9 +92,16 @@ void DialogLoadLog::accept()
                               tr("<b>Unable to store the log file</b><br>The chosen model or folder is gone."));
         return;
     }
-    DatabaseManager* db = Config::db();
-    const int logId = db->storeNewLogBlob(folder, modelId, name, description, package.getLogDateTime(),
-                                          blobs.first(), package.getMaxTimestamp());
+    NewLog log;
+    log.modelId = modelId;
+    log.folderId = topLevel ? 0 : Config::db()->getFoldersModel()->getFolderId(folder);
+    log.fileName = name;
+    log.comment = description;
+    log.dateCreated = package.getLogDateTime();
+    log.blob = blobs.first();
+    log.lengthMs = package.getMaxTimestamp();
+    const QVector<StoredLog> stored = LogPacker::store(this, tr("Storing the log file..."), folder, {log});
+    const int logId = stored.isEmpty() ? 0 : stored.first().logId;
     if (logId == 0) {
         QMessageBox::critical(this, tr("Error"),
                               tr("<b>Unable to store the log file</b><br>The database refused it."));

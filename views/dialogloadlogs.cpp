@@ -10,6 +10,7 @@
 #include "config.h"
 #include "database.h"
 #include "logpacker.h"
+#include "treemodel.h"
 #include "widgetmodel.h"
 
 DialogLoadLogs::DialogLoadLogs(QVector<TelemetryDataPackage> packages, QWidget* parent)
@@ -62,20 +63,29 @@ void DialogLoadLogs::accept()
                               tr("<b>Unable to store the log files</b><br>The chosen model or folder is gone."));
         return;
     }
-    DatabaseManager* db = Config::db();
+    const int folderId = topLevel ? 0 : Config::db()->getFoldersModel()->getFolderId(folder);
+    QVector<NewLog> logs;
     for (int i = 0; i < rest.size(); ++i) {
         const TelemetryDataPackage& package = rest.at(i);
-        const QDateTime date = package.getLogDateTime();
-        const QString text = QLocale::system().toString(date, QLocale::LongFormat);
-        const int logId =
-            db->storeNewLogBlob(folder, modelId, package.getLogName(), text, date, blobs.at(i), package.getMaxTimestamp());
-        if (logId == 0) {
+        NewLog log;
+        log.modelId = modelId;
+        log.folderId = folderId;
+        log.fileName = package.getLogName();
+        log.dateCreated = package.getLogDateTime();
+        log.comment = QLocale::system().toString(log.dateCreated, QLocale::LongFormat);
+        log.blob = blobs.at(i);
+        log.lengthMs = package.getMaxTimestamp();
+        logs.append(log);
+    }
+    const QVector<StoredLog> stored = LogPacker::store(this, tr("Storing the log files..."), folder, logs);
+    for (int i = 0; i < rest.size(); ++i) {
+        if (i >= stored.size() || !stored.at(i).ok()) {
             // The ones stored so far stay; OK again stores only the rest.
             QMessageBox::critical(this, tr("Error"),
                                   tr("<b>Unable to store the log file %1</b><br>The database refused it.<br>"
                                      "%n log file(s) of %2 stored.",
                                      nullptr, m_stored)
-                                      .arg(package.getLogName().toHtmlEscaped())
+                                      .arg(rest.at(i).getLogName().toHtmlEscaped())
                                       .arg(m_packages.size()));
             return;
         }

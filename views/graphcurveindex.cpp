@@ -47,6 +47,23 @@ void makeRoom(QVector<T>* vector, int needed)
         vector->reserve(qMax(needed, vector->capacity() + vector->capacity() / 2));
 }
 
+// Asks the processor for the cache lines of [begin, end) ahead of their use.
+void prefetch(const void* begin, const void* end)
+{
+#if defined(__GNUC__)
+    for (const char* p = static_cast<const char*>(begin); p < static_cast<const char*>(end); p += 64)
+        __builtin_prefetch(p);
+#else
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+#endif
+}
+
+// Buckets ahead of the one being reduced whose memory is asked for.
+const int kPrefetchBuckets = 4;
+// Extremes found ahead of the ones turned into points.
+const int kPointLag = 16;
+
 } // namespace
 
 double GraphCurveMapping::x(qint64 ms) const
@@ -59,12 +76,22 @@ double GraphCurveMapping::y(double value) const
     return clampCoordinate(baseY - (value + offset - minimum) * scale);
 }
 
+bool GraphCurveMapping::operator==(const GraphCurveMapping& other) const
+{
+    return timeFrom == other.timeFrom && timeWindow == other.timeWindow && plotLeft == other.plotLeft
+           && plotWidth == other.plotWidth && width == other.width && baseY == other.baseY
+           && minimum == other.minimum && offset == other.offset && scale == other.scale;
+}
+
 void GraphCurveIndex::clear()
 {
     m_var = nullptr;
     m_samples = 0;
+    m_ordered = true;
+    m_rawOrdered = true;
     m_gaps.clear();
     m_levels.clear();
+    m_kept = Kept();
 }
 
 bool GraphCurveIndex::matches(const TelemetryVar* var) const
@@ -104,6 +131,7 @@ void GraphCurveIndex::build(const QVector<TelemetryItem>& items)
 {
     const int count = items.size();
     const TelemetryItem* item = items.constData();
+    m_kept = Kept();
     if (m_levels.isEmpty())
         m_levels.append(QVector<Block>());
     QVector<Block>& level0 = m_levels[0];
@@ -113,11 +141,22 @@ void GraphCurveIndex::build(const QVector<TelemetryItem>& items)
     // level 0 for every whole block. Only whole blocks are summarised, the rest is read
     // sample by sample; a block begun in an earlier pass is finished now.
     const int gapsFrom = qMax(1, m_samples);
+    if (m_samples == 0 && count > 0) {
+        // Numbers of one kind with a few decimals are a raw integer over an exact power of
+        // ten, or times one: the raw integers order them as their values do.
+        const int decimals = item[0].getDecimals();
+        m_rawOrdered = TelemetryItem::isNumericType(item[0].getType()) && decimals >= -6 && decimals <= 6;
+    }
     for (int start = level0.size() * kFanout; start < count; start += kFanout) {
         const int end = qMin(start + kFanout, count);
         for (int i = qMax(start, gapsFrom); i < end; ++i) {
-            if (item[i].getTimestamp() - item[i - 1].getTimestamp() > kGapMs)
+            const long step = item[i].getTimestamp() - item[i - 1].getTimestamp();
+            if (step > kGapMs)
                 m_gaps.append(i);
+            else if (step < 0)
+                m_ordered = false;
+            if (item[i].getType() != item[0].getType() || item[i].getDecimals() != item[0].getDecimals())
+                m_rawOrdered = false;
         }
         if (end - start < kFanout)
             break;
@@ -176,6 +215,9 @@ void GraphCurveIndex::reduce(const QVector<TelemetryItem>& items, int first, int
     int highIndex = -1;
     double low = 0.0;
     double high = 0.0;
+    // Parts are taken from left to right and only a strictly smaller or larger value
+    // replaces an extreme: each is the first sample that holds it, however the range is
+    // cut into parts.
     auto take = [&](int minI, double minV, int maxI, double maxV) {
         if (lowIndex < 0 || minV < low) {
             low = minV;
@@ -188,32 +230,123 @@ void GraphCurveIndex::reduce(const QVector<TelemetryItem>& items, int first, int
     };
 
     first = qMax(first, 0);
-    last = qMin(last, items.size() - 1);
-    int i = first;
-    while (i <= last) {
-        // The largest summarised block that starts here and ends within the range.
-        int chosen = -1;
-        qint64 size = kFanout;
-        for (int level = 0; level < m_levels.size(); ++level, size *= kFanout) {
-            if (i % size != 0 || i + size - 1 > last || i / size >= m_levels.at(level).size())
-                break;
-            chosen = level;
+    const qint64 end = qint64(qMin(last, items.size() - 1)) + 1;
+    const TelemetryItem* item = items.constData();
+    qint64 i = first;
+
+    // Level -1 is the single sample, level L the blocks of 16^(L+1) samples, of which
+    // only whole ones exist. takeRun() takes the parts of one level from i up to `to`.
+    auto bitsOf = [](int level) { return kFanoutBits * (level + 1); };
+    auto takeRun = [&](int level, qint64 to) {
+        if (i >= to)
+            return;
+        if (level >= 0) {
+            const int bits = bitsOf(level);
+            const Block* block = m_levels.at(level).constData();
+            for (qint64 b = i >> bits, stop = to >> bits; b < stop; ++b)
+                take(block[b].minIndex, block[b].minValue, block[b].maxIndex, block[b].maxValue);
+        } else if (m_rawOrdered && to <= m_samples) {
+            // The raw integers order these samples as their values do.
+            int lowRaw = item[i].getRawInt();
+            int highRaw = lowRaw;
+            int lowAt = int(i);
+            int highAt = int(i);
+            for (qint64 k = i + 1; k < to; ++k) {
+                const int raw = item[k].getRawInt();
+                if (raw < lowRaw) {
+                    lowRaw = raw;
+                    lowAt = int(k);
+                }
+                if (raw > highRaw) {
+                    highRaw = raw;
+                    highAt = int(k);
+                }
+            }
+            take(lowAt, item[lowAt].getRawDouble(), highAt, item[highAt].getRawDouble());
+        } else {
+            for (qint64 k = i; k < to; ++k) {
+                const double value = item[k].getRawDouble();
+                take(int(k), value, int(k), value);
+            }
         }
-        if (chosen < 0) {
-            const double value = items.at(i).getRawDouble();
-            take(i, value, i, value);
-            ++i;
-            continue;
-        }
-        qint64 blockSize = kFanout;
-        for (int level = 0; level < chosen; ++level)
-            blockSize *= kFanout;
-        const Block& block = m_levels.at(chosen).at(int(i / blockSize));
-        take(block.minIndex, block.minValue, block.maxIndex, block.maxValue);
-        i += int(blockSize);
+        i = to;
+    };
+    // How far from i the parts of a level reach without leaving the range or the summary.
+    auto reach = [&](int level) {
+        if (level < 0)
+            return end;
+        const int bits = bitsOf(level);
+        const qint64 blocks = qMin((end - i) >> bits, qint64(m_levels.at(level).size()) - (i >> bits));
+        return i + (qMax(blocks, qint64(0)) << bits);
+    };
+
+    // Up: the parts of one level up to the start of a block of the next, while that block
+    // lies in the range. Then down: at each level the parts that still fit.
+    int level = -1;
+    while (level + 1 < m_levels.size()) {
+        const qint64 mask = (qint64(1) << bitsOf(level + 1)) - 1;
+        const qint64 aligned = (i + mask) & ~mask;
+        if (aligned > reach(level))
+            break;
+        takeRun(level, aligned);
+        if (reach(level + 1) == i)
+            break;
+        ++level;
     }
+    for (; level >= -1; --level)
+        takeRun(level, reach(level));
     *minIndex = lowIndex;
     *maxIndex = highIndex;
+}
+
+void GraphCurveIndex::prefetchAround(const QVector<TelemetryItem>& items, qint64 index, int bucket) const
+{
+    if (index < 0 || index >= items.size())
+        return;
+    // The search for the boundary and the samples of the partial blocks on both sides.
+    const TelemetryItem* item = items.constData();
+    const qint64 block = index & ~qint64(kFanout - 1);
+    prefetch(item + block, item + qMin(block + kFanout, qint64(items.size())));
+    // At each level the blocks reduce() takes beside the boundary lie within a bucket of
+    // it and in the block of the next level that holds it; levels with blocks longer than
+    // a bucket are not read.
+    for (int level = 0; level < m_levels.size(); ++level) {
+        const int bits = kFanoutBits * (level + 1);
+        if ((qint64(1) << bits) > bucket)
+            break;
+        const QVector<Block>& blocks = m_levels.at(level);
+        const qint64 parent = (index >> (bits + kFanoutBits)) << kFanoutBits;
+        const qint64 from = qMax(parent, (index - bucket) >> bits);
+        const qint64 to = qMin(qMin(parent + kFanout, ((index + bucket) >> bits) + 1), qint64(blocks.size()));
+        if (from < to)
+            prefetch(blocks.constData() + from, blocks.constData() + to);
+    }
+}
+
+int GraphCurveIndex::firstAtOrAfterNear(const QVector<TelemetryItem>& items, int from, int to, double ms,
+                                        qint64 guess) const
+{
+    if (!m_ordered)
+        return firstAtOrAfter(items, from, to, ms);
+    const TelemetryItem* item = items.constData();
+    auto before = [&](int k) { return double(item[k].getTimestamp()) < ms; };
+    // Ordered times: every sample before the answer is before ms, none after it. Gallop
+    // from the guess towards the answer, then search the last stride.
+    int k = int(qBound(qint64(from), guess, qint64(to)));
+    if (k < to && before(k)) {
+        int step = 1;
+        while (k + step < to && before(k + step)) {
+            k += step;
+            step *= 2;
+        }
+        return firstAtOrAfter(items, k + 1, qMin(k + step, to), ms);
+    }
+    int step = 1;
+    while (k - step >= from && !before(k - step)) {
+        k -= step;
+        step *= 2;
+    }
+    return firstAtOrAfter(items, qMax(k - step + 1, from), k, ms);
 }
 
 void GraphCurveIndex::addPoints(const QVector<TelemetryItem>& items, const TelemetryVar* var,
@@ -290,7 +423,43 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
     const double columns = std::ceil(qMax(mapping.plotWidth, 1.0));
     const double msPerColumn = mapping.timeWindow / columns;
     const QVector<int>& gapList = m_gaps;
+
+    // The extremes of each bucket are found as sample indices, and turned into points a
+    // few buckets later: the samples they stand for are asked for when they are found and
+    // have come from memory by then. A pair of -1 ends the current piece.
+    struct Extremes
+    {
+        int minIndex;
+        int maxIndex;
+    };
+    QVector<Extremes> extremes;
+    extremes.reserve(int(qMin(columns + 8.0, double(last - first + 1))));
+    const TelemetryItem* item = items.constData();
+    auto reduceInto = [&](int from, int to) {
+        int minIndex = -1;
+        int maxIndex = -1;
+        reduce(items, from, to, &minIndex, &maxIndex);
+        if (minIndex < 0 || maxIndex < 0)
+            return;
+        prefetch(item + minIndex, item + minIndex + 1);
+        prefetch(item + maxIndex, item + maxIndex + 1);
+        extremes.append({minIndex, maxIndex});
+    };
+    auto breakPiece = [&]() { extremes.append({-1, -1}); };
+    int placed = 0; // extremes turned into points
+    line.reserve(int(qMin(2.0 * columns + 4.0, double(last - first + 1))));
+    auto place = [&](int upTo) {
+        for (; placed < upTo; ++placed) {
+            const Extremes& e = extremes.at(placed);
+            if (e.minIndex < 0)
+                closeLine();
+            else
+                addPoints(items, var, mapping, e.minIndex, e.maxIndex, &line);
+        }
+    };
+
     int i = first;
+    int bucketSize = 1; // of the previous bucket: where the next one probably ends
     while (i <= last) {
         const double t = double(items.at(i).getTimestamp() - mapping.timeFrom);
         double column = std::floor(t / msPerColumn);
@@ -302,37 +471,64 @@ void GraphCurveIndex::polylines(const TelemetryVar* var, const GraphCurveMapping
             bucketEnd = std::numeric_limits<double>::infinity();
         else
             bucketEnd = double(mapping.timeFrom) + (column + 1.0) * msPerColumn;
-        int j = std::isinf(bucketEnd) ? last : firstAtOrAfter(items, i, last + 1, bucketEnd) - 1;
+        int j = std::isinf(bucketEnd) ? last
+                                       : firstAtOrAfterNear(items, i, last + 1, bucketEnd, qint64(i) + bucketSize) - 1;
         if (j < i)
             j = i;
+        bucketSize = j - i + 1;
+        prefetchAround(items, qint64(j) + 1 + qint64(kPrefetchBuckets) * bucketSize, bucketSize);
 
         // A gap right before the bucket ends the current piece.
         if (i > first && std::binary_search(gapList.constBegin(), gapList.constEnd(), i))
-            closeLine();
+            breakPiece();
         const int* lo = std::upper_bound(gapList.constBegin(), gapList.constEnd(), i);
         const int* hi = std::upper_bound(lo, gapList.constEnd(), j);
-        int minIndex = -1;
-        int maxIndex = -1;
         if (lo == hi) {
-            reduce(items, i, j, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
+            reduceInto(i, j);
         } else {
             // Gaps inside one column: the part before the first gap, everything between
             // the first and the last gap as one piece, and the part after the last gap.
             const int firstGap = *lo;
             const int lastGap = *(hi - 1);
-            reduce(items, i, firstGap - 1, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
-            closeLine();
+            reduceInto(i, firstGap - 1);
+            breakPiece();
             if (lastGap > firstGap) {
-                reduce(items, firstGap, lastGap - 1, &minIndex, &maxIndex);
-                addPoints(items, var, mapping, minIndex, maxIndex, &line);
-                closeLine();
+                reduceInto(firstGap, lastGap - 1);
+                breakPiece();
             }
-            reduce(items, lastGap, j, &minIndex, &maxIndex);
-            addPoints(items, var, mapping, minIndex, maxIndex, &line);
+            reduceInto(lastGap, j);
         }
         i = j + 1;
+        place(extremes.size() - kPointLag);
     }
+    place(extremes.size());
     closeLine();
+}
+
+void GraphCurveIndex::drawnPolylines(const TelemetryVar* var, const GraphCurveMapping& mapping,
+                                     QVector<QPolygonF>* out, bool* reduced)
+{
+    const bool same = var && m_kept.var == var && m_kept.convertType == var->getConvertType()
+                      && m_kept.unitIndex == var->getUnitIndex() && m_kept.mapping == mapping;
+    if (same && isCurrent(var)) {
+        *out = m_kept.lines;
+        if (reduced)
+            *reduced = true;
+        return;
+    }
+    bool wasReduced = false;
+    polylines(var, mapping, out, &wasReduced);
+    if (reduced)
+        *reduced = wasReduced;
+    // Only a reduction is worth keeping, and only one made from this summary: a few
+    // samples drawn one by one cost less than comparing them.
+    if (wasReduced && isCurrent(var)) {
+        m_kept.var = var;
+        m_kept.convertType = var->getConvertType();
+        m_kept.unitIndex = var->getUnitIndex();
+        m_kept.mapping = mapping;
+        m_kept.lines = *out;
+    } else {
+        m_kept = Kept();
+    }
 }

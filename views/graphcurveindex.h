@@ -23,6 +23,9 @@ struct GraphCurveMapping
 
     double x(qint64 ms) const;
     double y(double value) const;
+
+    bool operator==(const GraphCurveMapping& other) const;
+    bool operator!=(const GraphCurveMapping& other) const { return !(*this == other); }
 };
 
 // Summary of one parameter's samples that lets the graph draw a curve at a cost that
@@ -31,16 +34,18 @@ struct GraphCurveMapping
 // than 3500 ms without a sample) that break a curve.
 //
 // The owner keeps the summary up to date with sync() whenever the samples change, so
-// that drawing only reads it. It follows a growing live log by adding only the new
-// samples; any other change of the samples that shows at its ends or in their count (a
-// trim, most other logs) is detected and rebuilds it. A log that replaced the samples
-// without such a sign needs clear() first.
+// that drawing only reads it (and keeps its last reduced curve, see drawnPolylines()).
+// It follows a growing live log by adding only the new samples; any other change of the
+// samples that shows at its ends or in their count (a trim, most other logs) is detected
+// and rebuilds it. A log that replaced the samples without such a sign needs clear()
+// first.
 class GraphCurveIndex
 {
 public:
     // Two samples further apart than this break the curve.
     static constexpr long kGapMs = 3500;
     static constexpr int kFanout = 16;
+    static constexpr int kFanoutBits = 4; // kFanout is 1 << kFanoutBits
 
     // Brings the summary up to date with var's samples. True when it started over from
     // the first sample, false when it kept what it had and added only new samples (or
@@ -67,6 +72,13 @@ public:
     // not trusted: a long span then builds a summary for this call alone.
     void polylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out,
                    bool* reduced = nullptr) const;
+    // polylines(), keeping a reduced result for the next call: a frame that shows the same
+    // span at the same size, of the same samples in the same unit, reads it back instead
+    // of reducing the samples again. sync() that changes the summary and clear() drop it.
+    void drawnPolylines(const TelemetryVar* var, const GraphCurveMapping& mapping, QVector<QPolygonF>* out,
+                        bool* reduced = nullptr);
+    // True when drawnPolylines() kept a result (for the tests).
+    bool hasKeptPolylines() const { return m_kept.var != nullptr; }
 
 private:
     struct Block
@@ -77,8 +89,24 @@ private:
         double maxValue;
     };
 
+    // The reduced polylines drawnPolylines() keeps, with what they were made from.
+    struct Kept
+    {
+        const TelemetryVar* var = nullptr;
+        unsigned char convertType = 0;
+        unsigned char unitIndex = 0;
+        GraphCurveMapping mapping;
+        QVector<QPolygonF> lines;
+    };
+
     bool matches(const TelemetryVar* var) const;
     void build(const QVector<TelemetryItem>& items);
+    // Index of the first sample in [from, to) whose time is at or after ms; `to` when
+    // none. `guess` is where it probably is.
+    int firstAtOrAfterNear(const QVector<TelemetryItem>& items, int from, int to, double ms, qint64 guess) const;
+    // Fetches what reducing the buckets of about `bucket` samples next to the boundary at
+    // index will read: a long curve's reduction waits on memory, not on arithmetic.
+    void prefetchAround(const QVector<TelemetryItem>& items, qint64 index, int bucket) const;
     void addPoints(const QVector<TelemetryItem>& items, const TelemetryVar* var,
                    const GraphCurveMapping& mapping, int minIndex, int maxIndex, QPolygonF* line) const;
 
@@ -86,8 +114,11 @@ private:
     int m_samples = 0;            // samples covered by the gap list
     TelemetryItem m_first;
     TelemetryItem m_last;
+    bool m_ordered = true;        // the times of the covered samples never decrease
+    bool m_rawOrdered = true;     // their raw integers order them as their values do
     QVector<int> m_gaps;
     QVector<QVector<Block>> m_levels; // level L holds blocks of 16^(L+1) samples
+    Kept m_kept;
 };
 
 #endif // GRAPHCURVEINDEX_H

@@ -474,12 +474,15 @@ void WidgetGraph::paintCurve(QPainter& painter, const TelemetryVar* var, const T
     if (mapping.plotWidth <= 0)
         return;
 
-    // The summary was brought up to date when the samples came; drawing only reads it.
-    const GraphCurveIndex* summary = curveSummary(TelemetrySimplePair{var->getSensorID(), var->getParam()});
+    // The summary was brought up to date when the samples came; drawing reads it, and
+    // keeps the reduced curve for the next frames of the same span.
+    const auto summary = m_curveIndex.find(TelemetrySimplePair{var->getSensorID(), var->getParam()});
     QVector<QPolygonF> lines;
     bool reduced = false;
-    const GraphCurveIndex none;
-    (summary ? *summary : none).polylines(var, mapping, &lines, &reduced);
+    if (summary != m_curveIndex.end())
+        summary->drawnPolylines(var, mapping, &lines, &reduced);
+    else
+        GraphCurveIndex().polylines(var, mapping, &lines, &reduced);
     if (lines.isEmpty())
         return;
 

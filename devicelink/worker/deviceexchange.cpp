@@ -7,16 +7,17 @@
 
 #include "devicelinklog.h"
 #include "devicestruct.h"
+#include "safeserialport.h"
 
 #include <QDebug>
-#include <QMutex>
-#include <QMutexLocker>
-#include <QSemaphore>
 #include <QThread>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -67,6 +68,13 @@ void SerialPortWrapper::setActiveDevice(DeviceSettings properties)
 
     m_activeSettings.reset();
     m_devices->reset(false);
+    if (id != 0 && !m_port->isOpen()) {
+        // Nothing would ever answer: the window hears so at once instead of loading on.
+        m_activeDeviceId = 0;
+        setPercentageLoaded(100);
+        emit TavoBusError(tr("TAVO Bus: Device disconnected"));
+        return;
+    }
     m_activeDeviceId = id;
     m_readCountdown = 0;
     m_writesPending = false;
@@ -147,10 +155,11 @@ int SerialPortWrapper::execCommand(SerialPortWrapper* worker, int paramAddr, int
     if (!thread || !thread->isRunning())
         return 1;
 
+    // Standard locks rather than Qt's, so that the thread sanitizer sees the handoff.
     struct Call
     {
-        QMutex mutex;
-        QSemaphore done;
+        std::mutex mutex;
+        std::condition_variable done;
         bool cancelled = false;
         bool finished = false;
         int result = 1;
@@ -159,20 +168,19 @@ int SerialPortWrapper::execCommand(SerialPortWrapper* worker, int paramAddr, int
     const bool posted = QMetaObject::invokeMethod(
         worker,
         [worker, call, paramAddr, value, size]() {
-            QMutexLocker locker(&call->mutex);
+            std::lock_guard<std::mutex> locker(call->mutex);
             if (call->cancelled)
                 return;
             call->result = worker->TavoBusDeviceExecCommand(paramAddr, value, size);
             call->finished = true;
-            call->done.release();
+            call->done.notify_one();
         },
         Qt::QueuedConnection);
     if (!posted)
         return 1;
-    if (call->done.tryAcquire(1, qMax(0, timeoutMs)))
-        return call->result;
-    QMutexLocker locker(&call->mutex);
-    if (call->finished)
+    std::unique_lock<std::mutex> locker(call->mutex);
+    if (call->done.wait_for(locker, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                            [&call] { return call->finished; }))
         return call->result;
     call->cancelled = true;
     return 1;
@@ -218,24 +226,29 @@ void SerialPortWrapper::updateDeviceProperties(short elapsedMs)
     }
 
     if (failure != None) {
-        m_devices->reset(false);
-        m_activeSettings.reset();
-        m_activeDeviceId = 0;
         switch (failure) {
         case LostDevice:
-            emit TavoBusError(tr("TAVO Bus: Device disconnected"));
+            dropActiveDevice(tr("TAVO Bus: Device disconnected"));
             break;
         case ReadFailed:
-            emit TavoBusError(tr("TAVO Bus: Error reading device"));
+            dropActiveDevice(tr("TAVO Bus: Error reading device"));
             break;
         default:
-            emit TavoBusError(tr("TAVO Bus: Error writing device"));
+            dropActiveDevice(tr("TAVO Bus: Error writing device"));
             break;
         }
         return;
     }
     if (answered)
         setTavoBusValuesLoaded();
+}
+
+void SerialPortWrapper::dropActiveDevice(const QString& message)
+{
+    m_devices->reset(false);
+    m_activeSettings.reset();
+    m_activeDeviceId = 0;
+    emit TavoBusError(message);
 }
 
 void SerialPortWrapper::buildDeviceRequests()

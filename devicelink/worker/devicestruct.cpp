@@ -335,6 +335,14 @@ void DeviceStruct::disconnectDevice(uint32_t id)
     emit deviceStateChanged(static_cast<int>(id), Disconnected);
 }
 
+void DeviceStruct::disconnectLineDevices()
+{
+    for (const Device& dev : m_devices) {
+        if (dev.devType != Transmitter && dev.state == Connected)
+            disconnectDevice(dev.id);
+    }
+}
+
 uint32_t DeviceStruct::getDeviceState(uint id) const
 {
     if (id == 0)

@@ -108,6 +108,9 @@ public slots:
     bool removeDevice(uint32_t id);
     // Marks a known device disconnected (a device another part reports stopped answering).
     void markDisconnected(uint32_t id) { disconnectDevice(id); }
+    // The serial line is gone: every device heard on it (all but transmitter volumes) is
+    // marked disconnected until it answers again.
+    void disconnectLineDevices();
 
 private:
     enum SlotState : uint32_t { SlotFree = 0, SlotPending = 1, SlotAnswered = 2 };

@@ -354,6 +354,8 @@ void QXTManager::readQXTaskaLogItems(QVector<int> items)
         packages.append(*package);
     }
     m_cancel.store(false);
+    // A read that failed or was cancelled part way ends the progress all the same.
+    emit progressChanged(100);
     emit QXTaskaLogItemsLoaded(result, packages);
 }
 

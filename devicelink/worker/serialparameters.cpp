@@ -1,5 +1,7 @@
 #include "serialparameters.h"
 
+#include <mutex>
+
 SerialParameters::SerialParameters(QObject* parent)
     : QObject(parent)
 {
@@ -7,36 +9,36 @@ SerialParameters::SerialParameters(QObject* parent)
 
 QString SerialParameters::portName() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_portName;
 }
 
 QString SerialParameters::errorString() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_errorString;
 }
 
 bool SerialParameters::isOpen() const
 {
-    QReadLocker locker(&m_lock);
+    std::shared_lock<std::shared_mutex> locker(m_lock);
     return m_open;
 }
 
 void SerialParameters::setPortName(QString name)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::shared_mutex> locker(m_lock);
     m_portName = name;
 }
 
 void SerialParameters::setOpenStatus(bool isOpen)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::shared_mutex> locker(m_lock);
     m_open = isOpen;
 }
 
 void SerialParameters::setErrorString(QString error)
 {
-    QWriteLocker locker(&m_lock);
+    std::lock_guard<std::shared_mutex> locker(m_lock);
     m_errorString = error;
 }

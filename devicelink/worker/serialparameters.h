@@ -2,13 +2,14 @@
 #define SERIALPARAMETERS_H
 
 #include <QObject>
-#include <QReadWriteLock>
 #include <QString>
+
+#include <shared_mutex>
 
 // The three facts about the serial port that other threads read: port name, open flag
 // and the last error text. Written in the serial worker's thread through the slots,
 // read anywhere through the getters; each access holds the lock for one assignment or
-// copy only.
+// copy only. A standard lock rather than Qt's, so that the thread sanitizer sees it.
 class SerialParameters : public QObject
 {
     Q_OBJECT
@@ -26,7 +27,7 @@ public slots:
     void setErrorString(QString error);
 
 private:
-    mutable QReadWriteLock m_lock;
+    mutable std::shared_mutex m_lock;
     QString m_portName;
     QString m_errorString; // HTML or plain text as the worker composed it
     bool m_open = false;

@@ -6,6 +6,7 @@
 #include "safeserialport.h"
 #include "serialparameters.h"
 #include "telemetrydatapackage.h"
+#include "trakonimporter.h"
 #include "transmitterchecker.h"
 
 #include <QDateTime>
@@ -48,6 +49,11 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
     m_parameters = new SerialParameters(this);
     connect(m_port, &SafeSerialPort::openStatusChanged, m_parameters, &SerialParameters::setOpenStatus,
             Qt::DirectConnection);
+    // Every close counts, also the one after a failed write that the worker does not report.
+    connect(m_port, &SafeSerialPort::openStatusChanged, this, [this](bool open) {
+        if (!open)
+            portClosed();
+    });
     m_devices = new DeviceStruct(this);
     m_devices->reset(false);
 
@@ -75,6 +81,8 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
 SerialPortWrapper::~SerialPortWrapper()
 {
     delete m_transmitterWatcher;
+    // The last close tells nobody: the worker is going.
+    disconnect(m_port, &SafeSerialPort::openStatusChanged, this, nullptr);
     if (m_port->isOpen())
         m_port->close();
 }
@@ -155,6 +163,9 @@ int SerialPortWrapper::run()
 
     if (!m_port->isOpen()) {
         m_timeoutErrors = 0;
+        // A GPS-logger request made without a port would wait for one forever.
+        if (m_trakonMode && m_trakonImporter && m_trakonManager == m_trakonImporter)
+            m_trakonImporter->checkWithoutPort();
         return interval;
     }
 
@@ -231,6 +242,17 @@ void SerialPortWrapper::reportPortFailure(const QString& text)
     m_parameters->setErrorString(text);
     emit portOpenedStatus(m_port->isOpen());
     emit error();
+}
+
+void SerialPortWrapper::portClosed()
+{
+    m_devices->disconnectLineDevices();
+    if (m_activeDeviceId != 0)
+        dropActiveDevice(tr("TAVO Bus: Device disconnected"));
+    if (m_trakonMode && m_trakonImporter && m_trakonManager == m_trakonImporter)
+        m_trakonImporter->portLost();
+    // A transfer cut off never reports its end itself.
+    setPercentageLoaded(100);
 }
 
 void SerialPortWrapper::openSerial()

@@ -219,6 +219,10 @@ private:
     void goNextState();
     void openSerial();
     void reportPortFailure(const QString& text);
+    // The port was closed, whatever closed it: nothing is heard on the line any more. The
+    // devices on it are shown disconnected, and a device window or GPS-logger session that
+    // is waiting on it gets its error; the progress ends.
+    void portClosed();
     DeviceManager* getManager(SerialState state) const;
     // Creates the firmware updater and wires its signals (serialworkerupdater.cpp).
     void setupUpdater();
@@ -236,6 +240,8 @@ private:
 
     // Parameter exchange (deviceexchange.cpp).
     void updateDeviceProperties(short elapsedMs);
+    // Ends the exchange with the active device and tells its windows why.
+    void dropActiveDevice(const QString& message);
     void readTavoBusData(const uchar* data, uchar length, bool isWriteAnswer);
     void setTavoBusValuesLoaded();
     void buildDeviceRequests();

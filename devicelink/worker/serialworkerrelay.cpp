@@ -67,3 +67,19 @@ QStringList SerialWorkerRelay::unrelayedSignals()
     }
     return missing;
 }
+
+void SerialWorkerRelay::PortErrorClaim::claim(const SerialPortWrapper* worker)
+{
+    if (m_relay)
+        return;
+    m_relay = SerialWorkerRelay::of(worker);
+    if (m_relay)
+        ++m_relay->m_portErrorClaims;
+}
+
+void SerialWorkerRelay::PortErrorClaim::release()
+{
+    if (m_relay)
+        --m_relay->m_portErrorClaims;
+    m_relay = nullptr;
+}

@@ -4,6 +4,7 @@
 #include "serialportwrapper.h"
 
 #include <QObject>
+#include <QPointer>
 
 // The serial worker's signals, emitted again in the GUI thread. Windows and dialogs connect
 // here, not to the worker.
@@ -35,6 +36,27 @@ public:
     // two lists are kept alike).
     static QStringList unrelayedSignals();
 
+    // A window that tells the user of a failure of the worker's port itself, in its own
+    // terms and with its own choices (a device window or dialog), holds a claim while it
+    // is open; the main window then only notes the failure, so that one failure gives one
+    // box. Held in the GUI thread; released at the latest when it is destroyed.
+    class PortErrorClaim
+    {
+    public:
+        PortErrorClaim() = default;
+        ~PortErrorClaim() { release(); }
+        PortErrorClaim(const PortErrorClaim&) = delete;
+        PortErrorClaim& operator=(const PortErrorClaim&) = delete;
+
+        // Claims the port errors of that worker (nothing without its relay); once.
+        void claim(const SerialPortWrapper* worker);
+        void release();
+
+    private:
+        QPointer<SerialWorkerRelay> m_relay;
+    };
+    bool portErrorsClaimed() const { return m_portErrorClaims > 0; }
+
 signals:
     // The worker's signals, in its order (see serialportwrapper.h).
     void error();
@@ -62,6 +84,7 @@ signals:
 
 private:
     const SerialPortWrapper* m_worker;
+    int m_portErrorClaims = 0;
 };
 
 #endif // SERIALWORKERRELAY_H

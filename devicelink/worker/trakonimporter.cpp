@@ -548,6 +548,29 @@ void TRAKONImporter::connectionChanged(bool open)
     lostLogger();
 }
 
+void TRAKONImporter::checkWithoutPort()
+{
+    const bool working = m_state != StateIdle && m_state != StateFinished && m_state != StateNone;
+    if (m_pendingState != StateIdle || working)
+        portLost();
+}
+
+void TRAKONImporter::portLost()
+{
+    if (m_downloading)
+        endDownloadEarly();
+    m_queue.clear();
+    m_itemAttempts.clear();
+    m_givenUp.clear();
+    clearBlockCounter();
+    m_errorTimer->stop();
+    m_state = StateIdle;
+    m_pendingState = StateIdle;
+    connectionChanged(false);
+    qCDebug(lcDevice) << "Error - USB adapter not found";
+    emit error(tr("USB adapter not found"));
+}
+
 void TRAKONImporter::endDownloadEarly()
 {
     if (!m_queue.isEmpty()) {

@@ -145,6 +145,13 @@ public slots:
     // The worker's port was opened or closed: a closed port hears no logger, so a logger
     // reported is lost and the next tick looks for it again.
     void connectionChanged(bool open);
+    // The port closed under a session: a download ends as if it failed (the tracks finished
+    // before it are delivered), nothing waits for the logger any more, and the session
+    // hears "USB adapter not found".
+    void portLost();
+    // A tick of the session while the port is closed (the worker ticks no manager then):
+    // a request or a download waiting for the port fails the same way, once.
+    void checkWithoutPort();
 
 signals:
     void headersLoaded(TRAKONRecords headers);

@@ -7,11 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QTimer>
 
 #include <atomic>
+#include <mutex>
 
 const char* const TransmitterWatcher::vendorStr = "ZEVI";
 const char* const TransmitterWatcher::productStr = "Corvo Flash";
@@ -27,10 +26,11 @@ constexpr qint64 kMaxMountsSize = 4 * 1024 * 1024;
 constexpr qint64 kMaxAttributeLine = 256;
 
 // The settings below are never destroyed: a watcher's thread may still poll while a
-// process that never deleted its application runs its static destructors at exit.
-QMutex& lookupMutex()
+// process that never deleted its application runs its static destructors at exit. The
+// locks are standard ones rather than Qt's, so that the thread sanitizer sees them.
+std::mutex& lookupMutex()
 {
-    static QMutex* mutex = new QMutex;
+    static auto* mutex = new std::mutex;
     return *mutex;
 }
 
@@ -40,9 +40,9 @@ TransmitterWatcher::NameLookup& nameLookup()
     return *lookup;
 }
 
-QMutex& rootMutex()
+std::mutex& rootMutex()
 {
-    static QMutex* mutex = new QMutex;
+    static auto* mutex = new std::mutex;
     return *mutex;
 }
 
@@ -91,7 +91,7 @@ uint32_t nextMountSerial()
 
 void TransmitterWatcher::setNameLookup(NameLookup lookup)
 {
-    QMutexLocker locker(&lookupMutex());
+    std::lock_guard<std::mutex> locker(lookupMutex());
     nameLookup() = std::move(lookup);
 }
 
@@ -99,7 +99,7 @@ QString TransmitterWatcher::transmitterName(int hardwareId)
 {
     QString name;
     {
-        QMutexLocker locker(&lookupMutex());
+        std::lock_guard<std::mutex> locker(lookupMutex());
         if (nameLookup())
             name = nameLookup()(hardwareId);
     }
@@ -108,13 +108,13 @@ QString TransmitterWatcher::transmitterName(int hardwareId)
 
 void TransmitterWatcher::setSystemRoot(const QString& root)
 {
-    QMutexLocker locker(&rootMutex());
+    std::lock_guard<std::mutex> locker(rootMutex());
     rootSetting() = root.isEmpty() ? QStringLiteral("/") : root;
 }
 
 QString TransmitterWatcher::systemRoot()
 {
-    QMutexLocker locker(&rootMutex());
+    std::lock_guard<std::mutex> locker(rootMutex());
     return rootSetting();
 }
 

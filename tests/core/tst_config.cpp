@@ -7,11 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QThread>
 #include <atomic>
+#include <mutex>
 
 #include "config.h"
 #include "database.h"
@@ -52,32 +52,32 @@ public:
         QThread* thread;
     };
 
-    static QMutex mutex;
+    static std::mutex mutex;
     static QVector<Call> calls;
     static QString port;
     static QThread* startedIn;
 
     static void clear()
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         calls.clear();
         port.clear();
         startedIn = nullptr;
     }
     static QThread* startThread()
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         return startedIn;
     }
     static QVector<Call> recorded()
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         return calls;
     }
 
     QString currentPortName() const override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         return port;
     }
     bool portExists(const QString& name) const override
@@ -88,28 +88,28 @@ public:
 public slots:
     void start() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         startedIn = QThread::currentThread();
     }
     void setSerialPort(QString name) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         calls.append({QStringLiteral("setSerialPort"), name, QThread::currentThread()});
         port = name;
     }
     void setJoystick(QString guid) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         calls.append({QStringLiteral("setJoystick"), guid, QThread::currentThread()});
     }
     void detectJoysticks() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         calls.append({QStringLiteral("detectJoysticks"), QString(), QThread::currentThread()});
     }
 };
 
-QMutex FakeWorker::mutex;
+std::mutex FakeWorker::mutex;
 QVector<FakeWorker::Call> FakeWorker::calls;
 QString FakeWorker::port;
 QThread* FakeWorker::startedIn = nullptr;

@@ -16,6 +16,8 @@
 #include "testfiles.h"
 #include "treemodel.h"
 
+#include <QThread>
+
 namespace {
 
 // Every item model runs under the model tester, failing the test function at once.
@@ -84,6 +86,12 @@ private slots:
     void storeNewLogUndoesRowWhenContentFails();
     void storeNewLogUnderFolderOfFilter();
     void failedLogUpdateIsReported();
+    void logWriterStoresOnItsThread_data();
+    void logWriterStoresOnItsThread();
+    void logWriterFailureLeavesNothing_data();
+    void logWriterFailureLeavesNothing();
+    void fileStaysReadableWithFullSyncJournal();
+    void logWriterNotHeldByAListOfManyModels();
 
     void backupsStoredListedFetchedDeleted();
     void backupFileList_data();
@@ -95,6 +103,8 @@ private:
     QString sql(const QString& statement) const { return sqlitecli::value(dbPath(), statement); }
     int addModel(const QString& name);
     int insertLogRow(int modelId, const QDateTime& date);
+    // LogWriter::write on a thread of its own, as the program runs it.
+    void writeOnThread(const NewLog& log, StoredLog* stored);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DatabaseManager> m_db;
@@ -555,6 +565,182 @@ void TestDatabaseRecords::failedLogUpdateIsReported()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("refused")));
     QVERIFY(!m_db->updateLogFile(id, "c", QDateTime::currentDateTime(), "data", 1));
     QVERIFY(m_db->lastError().text().contains(QStringLiteral("refused")));
+}
+
+void TestDatabaseRecords::writeOnThread(const NewLog& log, StoredLog* stored)
+{
+    const QString path = dbPath();
+    std::unique_ptr<QThread> thread(QThread::create([stored, path, log] {
+        LogWriter writer(path);
+        *stored = writer.write(log);
+    }));
+    thread->start();
+    // The window's thread keeps turning meanwhile.
+    while (!thread->wait(10))
+        QCoreApplication::processEvents();
+}
+
+// The model list reads the table in pages; a page left unread would hold the window's read
+// lock, and the writer's commit on its own connection would wait it out and fail.
+void TestDatabaseRecords::logWriterNotHeldByAListOfManyModels()
+{
+    int model = 0;
+    for (int i = 0; i < 600; ++i)
+        model = addModel(QStringLiteral("Model %1").arg(i, 3, 10, QLatin1Char('0')));
+    ModelTableModel models(m_db.get());
+    QCOMPARE(models.rowCount(), 600);
+    NewLog log;
+    log.modelId = model;
+    log.fileName = QStringLiteral("10-00-00");
+    log.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
+    log.blob = DatabaseManager::compressBlob(nativeLogText(10));
+    StoredLog stored;
+    writeOnThread(log, &stored);
+    QVERIFY2(stored.ok(), qPrintable(stored.error));
+    QVERIFY(models.select());
+    QCOMPARE(models.rowCount(), 600);
+    writeOnThread(log, &stored);
+    QVERIFY2(stored.ok(), qPrintable(stored.error));
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("2"));
+}
+
+void TestDatabaseRecords::logWriterStoresOnItsThread_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::newRow("top level") << "top";
+    QTest::newRow("folder by id") << "id";
+    QTest::newRow("folder by name, made") << "new name";
+    QTest::newRow("folder by name, existing") << "name";
+}
+
+void TestDatabaseRecords::logWriterStoresOnItsThread()
+{
+    QFETCH(QString, where);
+    const int model = addModel(QStringLiteral("Heli"));
+    TreeModel* tree = m_db->getFoldersModel();
+    QAbstractItemModelTester tester(tree, kReport);
+    // A folder of another model with the same name is not the one.
+    const int other = addModel(QStringLiteral("Plane"));
+    QVERIFY(tree->insertRow(-1, new ModelFolderTree(0, true, other, QStringLiteral("2024/05/01"), {}, {})));
+    int folder = 0;
+    if (where == "id" || where == "name") {
+        QVERIFY(tree->insertRow(-1, new ModelFolderTree(0, true, model, QStringLiteral("2024/05/01"), {}, {})));
+        folder = tree->getFolderId(tree->index(1, 0));
+        QVERIFY(folder > 0);
+    }
+
+    const QByteArray text = nativeLogText(2000);
+    NewLog log;
+    log.modelId = model;
+    log.folderId = where == "id" ? folder : 0;
+    log.folderName = where.contains("name") ? QStringLiteral("2024/05/01") : QString();
+    log.fileName = QStringLiteral("10-00-00");
+    log.comment = QStringLiteral("first flight");
+    log.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
+    log.blob = DatabaseManager::compressBlob(text);
+    log.lengthMs = 199901;
+    StoredLog stored;
+    writeOnThread(log, &stored);
+    QVERIFY2(stored.ok(), qPrintable(stored.error));
+    QCOMPARE(stored.folderCreated, where == "new name");
+    if (where == "new name")
+        QVERIFY(stored.folderId > 0 && stored.folderId != folder);
+    else
+        QCOMPARE(stored.folderId, folder);
+
+    // An independent reader sees the committed row and its content.
+    QCOMPARE(sql(QStringLiteral("SELECT modelId || '|' || ifnull(folderId, 'top') || '|' || filename || '|' || comment "
+                                "|| '|' || lengthms || '|' || dateCreated FROM logs")),
+             QStringLiteral("%1|%2|10-00-00|first flight|199901|2024-05-01T10:00:00.000")
+                 .arg(model)
+                 .arg(stored.folderId ? QString::number(stored.folderId) : QStringLiteral("top")));
+    bool ok = false;
+    QCOMPARE(sqlitecli::inflatedBlob(dbPath(), QStringLiteral("SELECT hex(data) FROM logs"), &ok), text);
+    QVERIFY(ok);
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM folders WHERE modelId = %1").arg(model)),
+             where == "top" ? QStringLiteral("0") : QStringLiteral("1"));
+
+    // The tree shows it as the database has it, without storing anything itself.
+    const int rows = tree->rowCount();
+    const QModelIndex parent = where == "top" || where == "new name" ? QModelIndex() : tree->index(1, 0);
+    const QModelIndex row = m_db->addStoredLog(parent, log, stored);
+    QVERIFY(row.isValid());
+    QCOMPARE(tree->getFileId(row), stored.logId);
+    QCOMPARE(row.data().toString(), QStringLiteral("10-00-00"));
+    QCOMPARE(tree->rowCount(), rows + (where == "top" || where == "new name" ? 1 : 0));
+    QCOMPARE(tree->getFolderId(row), stored.folderId);
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("1"));
+    const QByteArray shown = m_db->getLogFileById(tree->getFileId(row));
+    QCOMPARE(shown, text);
+    // Reloaded from the database, the tree looks the same.
+    QStringList before;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        before << tree->index(r, 0).data().toString() + ":" + QString::number(tree->rowCount(tree->index(r, 0)));
+    tree->refresh();
+    QStringList after;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        after << tree->index(r, 0).data().toString() + ":" + QString::number(tree->rowCount(tree->index(r, 0)));
+    QCOMPARE(after, before);
+}
+
+void TestDatabaseRecords::logWriterFailureLeavesNothing_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<bool>("otherModelsFolder");
+    QTest::addColumn<int>("failure");
+    QTest::newRow("content refused") << "CREATE TRIGGER refuse BEFORE UPDATE OF data ON logs BEGIN "
+                                        "SELECT RAISE(ABORT, 'disk full'); END"
+                                     << false << int(StoredLog::LogFailed);
+    QTest::newRow("folder refused") << "CREATE TRIGGER refuse BEFORE INSERT ON folders BEGIN "
+                                       "SELECT RAISE(ABORT, 'no folder'); END"
+                                    << false << int(StoredLog::FolderFailed);
+    QTest::newRow("folder of another model") << QString() << true << int(StoredLog::LogFailed);
+}
+
+void TestDatabaseRecords::logWriterFailureLeavesNothing()
+{
+    QFETCH(QString, trigger);
+    QFETCH(bool, otherModelsFolder);
+    QFETCH(int, failure);
+    const int model = addModel(QStringLiteral("Heli"));
+    const int other = addModel(QStringLiteral("Plane"));
+    TreeModel* tree = m_db->getFoldersModel();
+    QVERIFY(tree->insertRow(-1, new ModelFolderTree(0, true, other, QStringLiteral("theirs"), {}, {})));
+    if (!trigger.isEmpty())
+        QVERIFY(sqlitecli::exec(dbPath(), trigger));
+    const QString folders = sql(QStringLiteral("SELECT count(*) FROM folders"));
+
+    NewLog log;
+    log.modelId = model;
+    log.folderId = otherModelsFolder ? tree->getFolderId(tree->index(0, 0)) : 0;
+    log.folderName = otherModelsFolder ? QString() : QStringLiteral("2024/05/01");
+    log.fileName = QStringLiteral("a");
+    log.dateCreated = QDateTime(QDate(2024, 5, 1), QTime(10, 0, 0));
+    log.blob = DatabaseManager::compressBlob("data");
+    StoredLog stored;
+    writeOnThread(log, &stored);
+    QVERIFY(!stored.ok());
+    QCOMPARE(int(stored.failure), failure);
+    // The folder made for the log went with it.
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM logs")), QStringLiteral("0"));
+    QCOMPARE(sql(QStringLiteral("SELECT count(*) FROM folders")), folders);
+    QVERIFY(!m_db->addStoredLog(QModelIndex(), log, stored).isValid());
+    QCOMPARE(tree->rowCount(), 1);
+}
+
+void TestDatabaseRecords::fileStaysReadableWithFullSyncJournal()
+{
+    const int model = addModel(QStringLiteral("Heli"));
+    QVERIFY(m_db->storeNewLog(QModelIndex(), model, "a", "", QDateTime::currentDateTime(), "text", 1) > 0);
+    // Every commit of the window's connection reaches the disk before it returns.
+    QSqlQuery q(m_db->database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA synchronous")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+    q.finish();
+    // The file keeps its rollback journal, as older builds wrote it.
+    QCOMPARE(sql(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+    QCOMPARE(sql(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+    QCOMPARE(sql(QStringLiteral("SELECT filename FROM logs")), QStringLiteral("a"));
 }
 
 void TestDatabaseRecords::backupsStoredListedFetchedDeleted()

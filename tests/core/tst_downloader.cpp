@@ -499,6 +499,9 @@ private slots:
     {
         FileDownloader here(m_server.url("/f"));
         QVERIFY(!here.findChild<QNetworkAccessManager*>());
+        // What the thread finds comes back queued into this thread, never read across; the
+        // receiver outlives the thread.
+        QObject receiver;
         QThread thread;
         auto* context = new QObject;
         context->moveToThread(&thread);
@@ -511,8 +514,16 @@ private slots:
             context,
             [&] {
                 auto* d = new FileDownloader(m_server.url("/f"));
-                own = d->findChild<QNetworkAccessManager*>() != nullptr;
-                connect(d, &AbstractDownloader::downloaded, d, [&, d] { data = d->data(); });
+                const bool ownManager = d->findChild<QNetworkAccessManager*>() != nullptr;
+                connect(d, &AbstractDownloader::downloaded, d, [&, d, ownManager] {
+                    QMetaObject::invokeMethod(
+                        &receiver,
+                        [&, ownManager, bytes = d->data()] {
+                            own = ownManager;
+                            data = bytes;
+                        },
+                        Qt::QueuedConnection);
+                });
                 connect(d, &AbstractDownloader::finished, d, &QObject::deleteLater);
                 d->startDownload();
             },

@@ -7,6 +7,7 @@
 #include "busdevicesim.h"
 #include "definitionfolder.h"
 #include "devicesettings.h"
+#include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "workerfixture.h"
 
@@ -110,6 +111,8 @@ private slots:
     void pendingWriteWinsOverReadInFlight();
     void failures_data();
     void failures();
+    void pulledAdapterEndsTheExchange_data();
+    void pulledAdapterEndsTheExchange();
     void unansweredParameterIsGivenUp();
     void requestsKeepWithinTheBlockLimit();
     void releasingTheDevice();
@@ -328,6 +331,42 @@ void TestDeviceExchange::failures()
     const int reads = m_sim->requests('W');
     QTest::qWait(300);
     QVERIFY(m_sim->requests('W') <= reads + 1);
+}
+
+void TestDeviceExchange::pulledAdapterEndsTheExchange_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::newRow("while loading") << "loading";
+    QTest::newRow("values loaded") << "loaded";
+    QTest::newRow("before the device is activated") << "before";
+}
+
+void TestDeviceExchange::pulledAdapterEndsTheExchange()
+{
+    QFETCH(QString, when);
+    QVERIFY(bringUp());
+    if (when == "loading") {
+        m_sim->setHoldReads(true);
+        m_h->activate(m_settings);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->requests('W') > 0, 5000);
+    } else if (when == "loaded") {
+        m_h->activate(m_settings);
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    }
+    m_sim->unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_h->worker->parameters()->isOpen(), 5000);
+    // The device is gone with its line at once: no poll is left to find it silent.
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->hasState(climber().id, Disconnected), 3000);
+    if (when == "before")
+        m_h->activate(m_settings);
+
+    // The window hears it once, and the progress ends.
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->errors, QStringList({"TAVO Bus: Device disconnected"}), 3000);
+    QCOMPARE(m_h->percentages.last(), 100);
+    QTest::qWait(300);
+    QCOMPARE(m_h->errors.size(), 1);
+    // No device is active: nothing is taken for it.
+    QCOMPARE(SerialPortWrapper::execCommand(m_h->worker, 600, 1, 1), 1);
 }
 
 void TestDeviceExchange::unansweredParameterIsGivenUp()

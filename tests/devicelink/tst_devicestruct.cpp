@@ -186,6 +186,7 @@ private slots:
     void longScanDoesNotDelayFirstPollRound();
     void exhaustedReadOrWriteDisconnects();
     void otherDeviceKindsAreNotPolled();
+    void lineGoneDisconnectsAllButVolumes();
 
     void seventeenthDeviceIsNotAdded();
     void manyExtensionPortsStopAtSixteen();
@@ -545,6 +546,40 @@ void TestDeviceStruct::otherDeviceKindsAreNotPolled()
     // No bus device connected: scanning goes on.
     QVERIFY(bus.sent.size() > 100);
     QCOMPARE(bus.sent.last().packet.size(), 3);
+}
+
+void TestDeviceStruct::lineGoneDisconnectsAllButVolumes()
+{
+    DeviceStruct reg;
+    addConnected(reg, 0x10, "BUS");
+    QCOMPARE(reg.addDevice(0x11, 0, 1, 0, 0, 1, 1, "HUB", 0, 1), DeviceOk);
+    QCOMPARE(reg.addDevice(0, 0, 0, 0x11, 1), DeviceOk); // its port, not identified yet
+    Device box;
+    box.id = 0x41000050;
+    box.versionHW = 3;
+    box.devType = TerminalBox;
+    QCOMPARE(reg.addDevice(box), DeviceOk);
+    Device radio;
+    radio.id = 0x2A1;
+    radio.versionHW = 4;
+    radio.devType = Transmitter;
+    radio.path = QStringLiteral("/media/radio");
+    QCOMPARE(reg.addDevice(radio), DeviceOk);
+    QVERIFY(reg.addBuffer(u(hex("C04000")), 3, 2));
+    QSignalSpy states(&reg, &DeviceStruct::deviceStateChanged);
+
+    reg.disconnectLineDevices();
+    QCOMPARE(reg.getDeviceState(0x10), uint32_t(Disconnected));
+    QCOMPARE(reg.getDeviceState(0x11), uint32_t(Disconnected));
+    QCOMPARE(reg.getDeviceState(box.id), uint32_t(Disconnected));
+    QCOMPARE(reg.getDeviceState(radio.id), uint32_t(Connected));
+    QCOMPARE(int(reg.getDevices().count()), 5);
+    QCOMPARE(uint32_t(reg.getDevices().at(2)->state), uint32_t(Pending));
+    QCOMPARE(states.count(), 3);
+    // Nothing else changes: the list stays, and so does the queue.
+    QCOMPARE(reg.pendingCount(), 1);
+    reg.disconnectLineDevices();
+    QCOMPARE(states.count(), 3);
 }
 
 // ---- Device list ---------------------------------------------------------------

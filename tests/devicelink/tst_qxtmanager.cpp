@@ -179,6 +179,7 @@ private slots:
     void directoriesAreListed();
     void recordingsBecomeLogs();
     void boxFallingSilentMidTransfer();
+    void pulledOutMidTransfer();
     void cancelEndsTheReadAndTheModeIsLeft();
     void requestsOutsideTheMode();
     void directoryRequestWithoutBox();
@@ -494,6 +495,28 @@ void TestQxtManager::boxFallingSilentMidTransfer()
 
     // And the box, still silent, is reported gone.
     QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 5000);
+}
+
+void TestQxtManager::pulledOutMidTransfer()
+{
+    QxtBoxSimulator sim;
+    Harness h;
+    QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
+    QVERIFY(h.listCard());
+    QTRY_VERIFY(h.findDevice(kBoxId));
+
+    // The adapter goes after the first recording and one block of the long one.
+    sim.setUnplugAfterSectorAnswers(2);
+    h.percentages.clear();
+    h.readItems({0, 2});
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 15000);
+    QVERIFY(h.loaded[0].first != 0);
+    QCOMPARE(h.loaded[0].second.size(), 1);
+    QCOMPARE(h.loaded[0].second[0].getLogName(), QStringLiteral("FLIGHT01.QXD"));
+    // The cut read ends the progress too, and the box is gone with its line.
+    QTRY_VERIFY_WITH_TIMEOUT(!h.worker->parameters()->isOpen(), 5000);
+    QCOMPARE(h.percentages.last(), 100);
+    QTRY_VERIFY(h.hasState(kBoxId, Disconnected));
 }
 
 void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()

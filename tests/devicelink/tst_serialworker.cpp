@@ -15,10 +15,10 @@
 #include "workerfixture.h"
 
 #include <QDir>
-#include <QMutex>
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -32,7 +32,7 @@ struct TraceLine
     QString text;
 };
 
-QMutex g_traceMutex;
+std::mutex g_traceMutex;
 QVector<TraceLine> g_trace;
 QElapsedTimer g_traceClock;
 QtMessageHandler g_previousHandler = nullptr;
@@ -40,7 +40,7 @@ QtMessageHandler g_previousHandler = nullptr;
 void captureMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     {
-        QMutexLocker locker(&g_traceMutex);
+        std::lock_guard<std::mutex> locker(g_traceMutex);
         g_trace.append({g_traceClock.elapsed(), type, text});
     }
     // The bus traces run at 50 lines a second: print only what matters.
@@ -50,13 +50,13 @@ void captureMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void clearTrace()
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     g_trace.clear();
 }
 
 QVector<TraceLine> traceStartingWith(const QString& prefix)
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     QVector<TraceLine> lines;
     for (const TraceLine& line : g_trace) {
         if (line.text.startsWith(prefix))
@@ -68,7 +68,7 @@ QVector<TraceLine> traceStartingWith(const QString& prefix)
 // Packet traces begin with a time column: match their label anywhere.
 int traceContaining(const QString& label)
 {
-    QMutexLocker locker(&g_traceMutex);
+    std::lock_guard<std::mutex> locker(g_traceMutex);
     int count = 0;
     for (const TraceLine& line : g_trace) {
         if (line.text.contains(label))
@@ -119,7 +119,7 @@ public:
 
     void processTick(qint64 elapsedMs, int* nextIntervalMs) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++ticks;
         lastElapsed = elapsedMs;
         lastOffered = *nextIntervalMs;
@@ -130,37 +130,37 @@ public:
     }
     void handleError() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++errors;
     }
     void reset() override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         ++resets;
     }
     void readResponse(const uchar* frame, int length) override
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         frames.append(QByteArray(reinterpret_cast<const char*>(frame), length));
     }
 
     template <typename T> T get(const T& member)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         return member;
     }
     void setInterval(int ms)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         interval = ms;
     }
     void setBusy(bool value)
     {
-        QMutexLocker locker(&mutex);
+        std::lock_guard<std::mutex> locker(mutex);
         busy = value;
     }
 
-    QMutex mutex;
+    std::mutex mutex;
     int ticks = 0;
     qint64 lastElapsed = -1;
     int lastOffered = -1;
@@ -411,6 +411,14 @@ void TestSerialWorker::telemetryReachesModel()
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     h.start(sim.portName());
 
+    // The frames come in any order: the message may be the last one heard.
+    auto messageStored = [&]() {
+        for (const TelemetryMessage& m : *data.getPackage()->getConstMessages()) {
+            if (!m.isAlarm() && m.getSensorId() == sensorId && m.getText() == QStringLiteral("Low battery"))
+                return true;
+        }
+        return false;
+    };
     auto complete = [&]() {
         TelemetrySensor* sensor = data.getPackage()->getSensor(sensorId);
         if (!sensor)
@@ -418,7 +426,7 @@ void TestSerialWorker::telemetryReachesModel()
         TelemetryVar* altitude = sensor->getVar(1);
         TelemetryVar* climb = sensor->getVar(2);
         return altitude && climb && !altitude->getConstItems()->isEmpty()
-               && !climb->getConstItems()->isEmpty() && statusTexts.contains("Alarm: A");
+               && !climb->getConstItems()->isEmpty() && statusTexts.contains("Alarm: A") && messageStored();
     };
     QTRY_VERIFY_WITH_TIMEOUT(complete(), 10000);
 
@@ -437,12 +445,7 @@ void TestSerialWorker::telemetryReachesModel()
     QCOMPARE(climb->getConstItems()->first().getRawInt(), -27);
     QCOMPARE(climb->getConstItems()->first().getDecimals(), 1);
 
-    bool messageStored = false;
-    for (const TelemetryMessage& m : *data.getPackage()->getConstMessages()) {
-        if (!m.isAlarm() && m.getSensorId() == sensorId && m.getText() == QStringLiteral("Low battery"))
-            messageStored = true;
-    }
-    QVERIFY(messageStored);
+    QVERIFY(messageStored());
 
     // Every record is 8 bytes of receive time, the lead byte and a frame exactly as the
     // device sent it.
@@ -872,6 +875,8 @@ void TestSerialWorker::timeoutErrors()
                  qPrintable(h.worker->parameters()->errorString()));
         // Closed, it stays closed and further errors are ignored.
         h.reportError(QSerialPort::ResourceError);
+        // Frames written before the close may still be on their way through the terminal.
+        QVERIFY(sim.waitUntilHeardAll(10000));
         const int frames = sim.channelFrames();
         QTest::qWait(200);
         QCOMPARE(h.errors, 1);

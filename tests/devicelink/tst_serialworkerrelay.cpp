@@ -45,6 +45,7 @@ private slots:
     void everySignalIsRelayed();
     void argumentsArriveInTheGuiThread();
     void relayBelongsToItsWorker();
+    void portErrorClaimsCountWhileHeld();
     void receiversComingAndGoingLoseNothing();
 };
 
@@ -146,6 +147,43 @@ void TestSerialWorkerRelay::relayBelongsToItsWorker()
     emit first.percentageChanged(50);
     QCoreApplication::processEvents();
     QCOMPARE(SerialWorkerRelay::of(&second), &secondRelay);
+}
+
+void TestSerialWorkerRelay::portErrorClaimsCountWhileHeld()
+{
+    SerialPortWrapper worker;
+    SerialPortWrapper other;
+    auto* relay = new SerialWorkerRelay(&worker);
+    SerialWorkerRelay otherRelay(&other);
+    QVERIFY(!relay->portErrorsClaimed());
+    {
+        SerialWorkerRelay::PortErrorClaim first;
+        SerialWorkerRelay::PortErrorClaim second;
+        first.claim(&worker);
+        first.claim(&worker); // once per holder
+        second.claim(&worker);
+        QVERIFY(relay->portErrorsClaimed());
+        QVERIFY(!otherRelay.portErrorsClaimed());
+        first.release();
+        first.release();
+        QVERIFY(relay->portErrorsClaimed()); // the second still holds one
+        second.release();
+        QVERIFY(!relay->portErrorsClaimed());
+        second.claim(&worker);
+        QVERIFY(relay->portErrorsClaimed());
+    } // the holder's end releases it
+    QVERIFY(!relay->portErrorsClaimed());
+
+    // Without a relay there is nothing to claim; a relay that ends takes its claims along.
+    SerialPortWrapper alone;
+    SerialWorkerRelay::PortErrorClaim none;
+    none.claim(&alone);
+    none.release();
+    SerialWorkerRelay::PortErrorClaim outlives;
+    outlives.claim(&worker);
+    delete relay;
+    outlives.release();
+    QVERIFY(!otherRelay.portErrorsClaimed());
 }
 
 void TestSerialWorkerRelay::receiversComingAndGoingLoseNothing()

@@ -1,7 +1,8 @@
 // The GPS-logger import end to end: the serial worker in its own thread, forced into the
 // GPS-logger mode, against the simulated logger on a pseudo-terminal. Headers, track
 // downloads into packages, progress, speed switches, the device registry, the sensor
-// defaults, a logger that falls silent, cancelling, leaving the mode and no logger at all.
+// defaults, a logger that falls silent, an adapter pulled out, cancelling, leaving the
+// mode and no logger at all.
 
 #include <QtTest>
 
@@ -111,6 +112,7 @@ private slots:
     void leavingTheModeFreesTheWorker();
     void noLogger();
     void closedPortReportsLoggerLost();
+    void pulledOutMidDownload();
 };
 
 void TestTrakonImport::initTestCase()
@@ -295,6 +297,39 @@ void TestTrakonImport::closedPortReportsLoggerLost()
     h.call("TRAKONReadHeaders");
     QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 5000);
     QCOMPARE(h.headers[1].size(), 1);
+}
+
+void TestTrakonImport::pulledOutMidDownload()
+{
+    TrakonSimulator sim;
+    Harness h;
+    QVERIFY2(startLogger(sim, h, {track(1, 20, 0), track(2, 320, 0)}), qPrintable(sim.errorString()));
+    QVERIFY(h.readHeaders());
+    QTRY_VERIFY(h.logger());
+    // The adapter goes in the middle of the second track.
+    sim.setUnplugAfterItems(20 + 10);
+    h.readRecords({0, 1});
+    QTRY_VERIFY_WITH_TIMEOUT(!h.errors.isEmpty(), 10000);
+    QTest::qWait(300);
+    // The session hears it once; the finished track is delivered, the cut one is not.
+    QCOMPARE(h.errors, QStringList({"USB adapter not found"}));
+    QCOMPARE(h.loaded.size(), 1);
+    QCOMPARE(h.loaded[0].second.size(), 1);
+    QCOMPARE(h.loaded[0].second[0].getLogName(), QStringLiteral("2022-06-12_0000_001"));
+    QCOMPARE(h.percentages.last(), 100);
+    QVERIFY(h.states.contains(qMakePair(int(kLoggerId), 2)));
+    QVERIFY(!h.worker->parameters()->isOpen());
+
+    // A request made while there is no port fails at once instead of waiting for one.
+    h.call("TRAKONReadHeaders");
+    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 2, 5000);
+    QCOMPARE(h.errors[1], QStringLiteral("USB adapter not found"));
+    h.readRecords({0});
+    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 3, 5000);
+    QTest::qWait(300);
+    QCOMPARE(h.errors.size(), 3);
+    QCOMPARE(h.headers.size(), 1);
+    QCOMPARE(h.loaded.size(), 1);
 }
 
 QTEST_MAIN(TestTrakonImport)

@@ -1,17 +1,22 @@
 // The terminal-box dialog against a simulated box on a pseudo-terminal, run by the main
 // window with the settings' serial worker: the card's recordings and sound files listed,
 // the labels stored, one recording loaded as the main window's log; Escape gives the
-// worker back to its mode cycle and the cursor back; closing during a load stops the read.
+// worker back to its mode cycle and the cursor back; closing during a load stops the read;
+// the adapter pulled out during a load gives one box and no stale progress.
 
 #include "dialogsfixture.h"
 
 #include "database.h"
 #include "dialogqxtaska.h"
+#include "modalanswerer.h"
 #include "qxtboxsim.h"
 #include "selectabletableview.h"
+#include "serialparameters.h"
 #include "simframes.h"
 #include "telemetrydata.h"
 
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTableWidget>
 
 namespace {
@@ -71,6 +76,7 @@ private slots:
     void recordsListedAndOneLoadedAsLog();
     void escapeReleasesModeAndCursor();
     void closingDuringLoadStopsTheRead();
+    void pulledOutDuringLoad();
 
 private:
     // Opens the dialog (shown, not run) and waits for the card's lists.
@@ -100,6 +106,10 @@ void TestDialogQXTaska::cleanup()
 {
     m_sim.setAnswerDelayMs(0);
     m_sim.setSilent(false);
+    // A test with a box of its own leaves the port to the test case's again.
+    if (serialWorker()->parameters()->portName() != m_sim.portName()) {
+        QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -132,10 +142,11 @@ void TestDialogQXTaska::recordsListedAndOneLoadedAsLog()
     auto* sounds = dialog->findChild<QTableWidget*>();
     QCOMPARE(view->model()->rowCount(), 3);
     QCOMPARE(view->model()->index(0, 1).data().toString().left(12), QStringLiteral("FLIGHT01.QXD"));
-    QCOMPARE(view->model()->index(1, 1).data().toString(), QString::fromLatin1("FLIGHT02\0\0\0\0", 12));
+    // A short name shows without its zero padding.
+    QCOMPARE(view->model()->index(1, 1).data().toString(), QStringLiteral("FLIGHT02"));
     QCOMPARE(view->model()->index(2, 2).data().toString(), QStringLiteral("%1 B").arg(filler(20 * 512).size()));
     QCOMPARE(sounds->rowCount(), 2);
-    QCOMPARE(sounds->item(0, 0)->text().left(9), QStringLiteral("start.wav"));
+    QCOMPARE(sounds->item(0, 0)->text(), QStringLiteral("start.wav"));
     QCOMPARE(sounds->item(1, 1)->text(), QStringLiteral("300 B"));
     QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
     QVERIFY(load && load->isEnabled());
@@ -210,6 +221,57 @@ void TestDialogQXTaska::closingDuringLoadStopsTheRead()
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     // The cancelled recording is no log.
     QVERIFY(m_window->telemetry()->getPackage()->getLogName() != QStringLiteral("LONG.QXD"));
+}
+
+void TestDialogQXTaska::pulledOutDuringLoad()
+{
+    // The box on an adapter of its own, pulled out in the middle of the long recording.
+    QxtBoxSimulator sim;
+    sim.setCard(card());
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
+
+    ModalAnswerer answerer;
+    bool mainBarAtBox = true;
+    answerer.setHandler([&](QWidget*, const ModalRecord&) {
+        mainBarAtBox = false;
+        for (QProgressBar* bar : m_window->statusBar()->findChildren<QProgressBar*>())
+            mainBarAtBox = mainBarAtBox || bar->isVisible();
+        return false; // answered as usual
+    });
+    QPointer<DialogQXTaska> dialog = openListed();
+    auto* view = dialog->findChild<SelectableTableView*>();
+    QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
+    QCOMPARE(view->model()->rowCount(), 3);
+    QVERIFY(load->isEnabled());
+
+    sim.setUnplugAfterSectorAnswers(2);
+    clickRow(dialog, 2);
+    load->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!answerer.records.isEmpty(), 30000);
+    QTRY_VERIFY(!QApplication::overrideCursor());
+    QTest::qWait(500); // room for a second box, which must not come
+
+    // One box, the dialog's, about the failed load; no "Critical Error" of the main window.
+    QCOMPARE(answerer.titles(), QStringList({"QUIBEX taska Error"}));
+    QVERIFY2(answerer.records[0].text.startsWith(QStringLiteral("Error loading data record")),
+             qPrintable(answerer.records[0].text));
+    QCOMPARE(answerer.mostOpenAtOnce, 1);
+    // The status bar's progress was cleared, and nothing can be loaded without a port.
+    QVERIFY(!mainBarAtBox);
+    QVERIFY(!serialWorker()->parameters()->isOpen());
+    QVERIFY(!dialog.isNull());
+    QVERIFY(!load->isEnabled());
+    QVERIFY(m_window->telemetry()->getPackage()->getLogName() != QStringLiteral("LONG.QXD"));
+
+    // A box on a port opened again: its card is read anew and Load comes back.
+    Config::setSerialPort(m_sim.portName());
+    QTRY_VERIFY_WITH_TIMEOUT(load->isEnabled(), 20000);
+    QCOMPARE(view->model()->rowCount(), 3);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(answerer.records.size(), 1);
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());
 }
 
 QTEST_MAIN(TestDialogQXTaska)

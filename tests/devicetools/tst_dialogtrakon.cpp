@@ -1,20 +1,23 @@
 // The GPS-logger dialog. Against the simulated logger on a pseudo-terminal, run by the
 // main window with the settings' serial worker: tracks listed, one downloaded with
 // progress into the main window's log, Cancel keeping the finished track, Escape ending
-// the session. With a worker that is never started (its signals emitted by the test):
-// the overall progress, the download outcomes and the error box.
+// the session, the adapter pulled out during a download. With a worker that is never
+// started (its signals emitted by the test): the overall progress, the download outcomes
+// and the error box.
 
 #include "dialogsfixture.h"
 
 #include "dialogtrakon.h"
 #include "modalanswerer.h"
 #include "selectabletableview.h"
+#include "serialparameters.h"
 #include "serialworkerrelay.h"
 #include "telemetrydata.h"
 #include "trakonsim.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -93,6 +96,7 @@ private slots:
     void trackDownloadedWithProgress();
     void cancelKeepsFinishedTrack();
     void escapeEndsTheSession();
+    void pulledOutDuringDownload();
 
     // A worker that never runs.
     void overallProgress_data();
@@ -126,6 +130,10 @@ void TestDialogTrakon::cleanupTestCase()
 void TestDialogTrakon::cleanup()
 {
     m_sim.setMemoryDelay(0);
+    // A test with a logger of its own leaves the port to the test case's again.
+    if (serialWorker()->parameters()->portName() != m_sim.portName()) {
+        QVERIFY(DialogsFixture::setPortAndWait(m_sim.portName()));
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -210,6 +218,57 @@ void TestDialogTrakon::escapeEndsTheSession()
     QCOMPARE(listed, 2);
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(DialogsFixture::workerState(serialWorker()) == TavoBusMaster, 15000);
+}
+
+void TestDialogTrakon::pulledOutDuringDownload()
+{
+    // The logger on an adapter of its own, pulled out during the second of two tracks.
+    TrakonSimulator sim;
+    sim.setTracks({track(3, 20), track(4, 320)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
+
+    ModalAnswerer answerer;
+    QString statusAtBox;
+    bool busyAtBox = true;
+    QPointer<DialogTRAKON> dialog = openListed();
+    Parts parts(dialog);
+    QCOMPARE(parts.view->model()->rowCount(), 2);
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || record.title != QLatin1String("Error"))
+            return false;
+        if (answerer.records.size() == 1) {
+            statusAtBox = parts.statusText(dialog);
+            busyAtBox = QApplication::overrideCursor() != nullptr;
+            // Retry opens the port again, which is gone: the session fails once more.
+            return ModalAnswerer::clickButton(box, QStringLiteral("Retry"));
+        }
+        return ModalAnswerer::clickButton(box, QStringLiteral("Close"));
+    });
+    sim.setUnplugAfterItems(20 + 5);
+    parts.clickRow(0);
+    parts.clickRow(1);
+    parts.load->click();
+    QVERIFY(parts.cancel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 30000);
+
+    // One box at a time, the session's own (Close and Retry), never the main window's.
+    QCOMPARE(answerer.titles(), QStringList({"Error", "Error"}));
+    QCOMPARE(answerer.records[0].text, QStringLiteral("USB adapter not found"));
+    QStringList buttons = answerer.records[0].buttons;
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"Close", "Retry"}));
+    QCOMPARE(answerer.mostOpenAtOnce, 1);
+    QVERIFY(!busyAtBox);
+    // The finished track was delivered and said so; the cut one is no log.
+    QCOMPARE(statusAtBox, QStringLiteral("1 of 2 tracks downloaded; they are kept as logs."));
+    QCOMPARE(m_window->telemetry()->getPackage()->getLogName(), QStringLiteral("2022-06-12_0000_003"));
+    // The progress is cleared everywhere.
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    for (QProgressBar* bar : m_window->statusBar()->findChildren<QProgressBar*>())
+        QVERIFY(!bar->isVisible());
+    QVERIFY(!serialWorker()->parameters()->isOpen());
 }
 
 void TestDialogTrakon::overallProgress_data()

@@ -250,16 +250,17 @@ void TestSelectableTable::terminalBoxRecordTexts()
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Profile"));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Size"));
 
-    // Month and day 0 read as the 1st of January; the name keeps its padding.
+    // Month and day 0 read as the 1st of January; a short name ends at its zero padding.
     const uint32_t date = (44u << 25) | (5u << 11) | (30u << 5) | 21u;
     QCOMPARE(QXTRecordsModel::decodeDateTime(date), QDateTime(QDate(2024, 1, 1), QTime(5, 30, 42)));
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-    model.setRecords({fatItem("REC1\0\0\0\0\0\0\0\0", 12, 1536, date), fatItem("ABCDEFGHIJKL", 12, 7, date)});
+    model.setRecords({fatItem("REC1\0\0\0\0\0\0\0\0", 12, 1536, date), fatItem("ABCDEFGHIJKL", 12, 7, date),
+                      fatItem("AB\0CDEFGHIJK", 12, 7, date)});
     QCOMPARE(inserted.count(), 1);
-    QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(model.index(0, 1).data().toString(), QString::fromLatin1("REC1\0\0\0\0\0\0\0\0", 12));
-    QCOMPARE(model.index(0, 1).data().toString().size(), 12);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("REC1"));
     QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("ABCDEFGHIJKL"));
+    QCOMPARE(model.index(2, 1).data().toString(), QStringLiteral("AB"));
     QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("1536 B"));
     QVERIFY(model.index(0, 0).data().toString().contains(QStringLiteral("2024")));
     QCOMPARE(model.index(0, 0).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));

@@ -1,6 +1,7 @@
 // The bus device windows end to end: opened by the main window for a simulated device on
 // a pseudo-terminal, showing its values, writing parameters and running commands on it,
-// saving and loading its configuration file, and letting it go when closed.
+// saving and loading its configuration file, letting it go when closed, and closing with
+// one box when the adapter is pulled out.
 
 #include <QtTest>
 
@@ -9,9 +10,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "busdevicefixture.h"
 #include "mainwindowfixture.h"
@@ -55,6 +60,8 @@ private slots:
     void resetCommandReloadsTheDefinitions();
     void deviceErrorClosesTheWindow_data();
     void deviceErrorClosesTheWindow();
+    void pulledAdapterClosesTheWindow_data();
+    void pulledAdapterClosesTheWindow();
     void configurationFileRoundTrip();
     void failingDefinitionOpensNothing();
     void closingReleasesTheDevice_data();
@@ -339,6 +346,71 @@ void TestTavoBusConfig::deviceErrorClosesTheWindow()
     QTRY_VERIFY(!window);
     QCOMPARE(boxTitles(), QStringList{"Device error"});
     QCOMPARE(boxes()[0].text, QStringLiteral("Device disconnected"));
+}
+
+void TestTavoBusConfig::pulledAdapterClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("configuration, values shown") << false << true;
+    QTest::newRow("configuration, loading") << false << false;
+    QTest::newRow("parameter table, values shown") << true << true;
+}
+
+void TestTavoBusConfig::pulledAdapterClosesTheWindow()
+{
+    QFETCH(bool, table);
+    QFETCH(bool, loaded);
+    QVector<int> disconnected;
+    QObject context;
+    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::deviceStateChanged, &context,
+            [&](int id, int state) {
+                if (state == Disconnected)
+                    disconnected << id;
+            });
+    QVector<int> percentages;
+    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
+            [&](int percent) { percentages << percent; });
+    QStringList notes;
+    connect(m_window->statusBar(), &QStatusBar::messageChanged, &context,
+            [&](const QString& text) { notes << text; });
+    bool mainBarAtBox = true;
+    m_answerer->setHandler([&](QWidget*, const ModalRecord&) {
+        mainBarAtBox = false;
+        for (QProgressBar* bar : m_window->statusBar()->findChildren<QProgressBar*>())
+            mainBarAtBox = mainBarAtBox || bar->isVisible();
+        return false;
+    });
+
+    if (!loaded)
+        m_bus->sim.setHoldReads(true);
+    const int before = reads();
+    m_window->activateDevice(m_bus->device, table ? 1 : 0);
+    QPointer<QWidget> window = table ? static_cast<QWidget*>(topLevel<WidgetTavoBusParams>())
+                                     : static_cast<QWidget*>(topLevel<WidgetTavoBusConfig>());
+    QVERIFY(window && window->isVisible());
+    if (loaded)
+        QTRY_VERIFY_WITH_TIMEOUT(percentages.contains(100), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(reads() > before, 10000);
+
+    // The adapter goes, with the device behind it.
+    m_bus->sim.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
+    QTest::qWait(300); // room for a second box, which must not come
+    QCOMPARE(boxTitles(), QStringList{"Device error"});
+    QCOMPARE(boxes()[0].text, QStringLiteral("TAVO Bus: Device disconnected"));
+    QCOMPARE(m_answerer->mostOpenAtOnce, 1);
+    // The device is shown disconnected and the progress ends.
+    QVERIFY(disconnected.contains(int(m_bus->device.id)));
+    QCOMPARE(percentages.last(), 100);
+    QVERIFY(!mainBarAtBox);
+    QVERIFY(!serialWorker()->parameters()->isOpen());
+    // The main window only notes the failure it left to the window.
+    QTRY_VERIFY(std::any_of(notes.begin(), notes.end(),
+                            [](const QString& note) { return note.startsWith(QStringLiteral("Serial port error:")); }));
+    // Nothing is held for a device that is not there: no command is taken.
+    QCOMPARE(SerialPortWrapper::execCommand(serialWorker(), 601, 3, 2), 1);
 }
 
 void TestTavoBusConfig::configurationFileRoundTrip()

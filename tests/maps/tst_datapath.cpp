@@ -87,6 +87,9 @@ private slots:
     void remadeEndIsDrawnAgain();
     void trackCrossesTileBordersWithoutGaps_data();
     void trackCrossesTileBordersWithoutGaps();
+    void growingTrackDrawsAsFresh_data();
+    void growingTrackDrawsAsFresh();
+    void zoomBackAndForthKeepsTrack();
 };
 
 void TestDataPath::projection_data()
@@ -486,6 +489,108 @@ void TestDataPath::trackCrossesTileBordersWithoutGaps()
                      qPrintable(QStringLiteral("gap at %1,%2: %3").arg(c.x()).arg(c.y()).arg(pixel.name())));
         }
     }
+}
+
+void TestDataPath::growingTrackDrawsAsFresh_data()
+{
+    // Where a live track grows, as steps of its points: its rectangle grows right and down
+    // (the tiles' grid stays), or left and up (the grid moves, by whole tiles or not).
+    QTest::addColumn<QPointF>("step");
+    QTest::addColumn<bool>("gridStays");
+    QTest::newRow("east") << QPointF(9, 1) << true;
+    QTest::newRow("south") << QPointF(1, 7) << true;
+    QTest::newRow("west") << QPointF(-9, 2) << false;
+    QTest::newRow("north-west") << QPointF(-5, -6) << false;
+    QTest::newRow("west by whole tiles") << QPointF(-128, 0) << false;
+}
+
+void TestDataPath::growingTrackDrawsAsFresh()
+{
+    QFETCH(QPointF, step);
+    QFETCH(bool, gridStays);
+    // Drawn where the window shows it, the growing track the same as drawn anew; the last
+    // points are made again each time, as live points whose samples came late.
+    const QSize size(900, 700);
+    const QPointF start(450, 350);
+    auto point = [&](int i, double lift) {
+        return at(start.x() + step.x() * i + 20.0 * std::sin(i / 3.0), start.y() + step.y() * i + 15.0 * std::cos(i / 4.0) + lift,
+                  i * 100, true, i);
+    };
+    DataPath live;
+    live.customLineColor = true;
+    live.maxValue = 40;
+    live.midValue = 20;
+    live.addOffset(-40, -30);
+    DataPathImage image;
+    image.setDataPath(live);
+    int kept = 0;
+    // Drawn anew afterwards: the tiles of every path share one paint cycle count.
+    QVector<QPair<QVector<MapsPointCombined>, QImage>> steps;
+    for (int n = 4; n <= 40; n += 3) {
+        live.truncate(n - 5);
+        for (int i = qMax(n - 5, 0); i < n; ++i)
+            live.append(point(i, i >= n - 2 ? 3.0 : 0.0));
+        live.update(false);
+        image.pathChanged();
+        const int tiles = image.tileCount();
+        const int rendersBefore = image.renderCount();
+        steps.append(qMakePair(live.points(), painted(image, size)));
+        kept += qMax(0, tiles - (image.renderCount() - rendersBefore));
+    }
+    for (const auto& step : qAsConst(steps)) {
+        DataPath whole;
+        whole.customLineColor = true;
+        whole.maxValue = 40;
+        whole.midValue = 20;
+        whole.addOffset(-40, -30);
+        for (const MapsPointCombined& p : step.first)
+            whole.append(p);
+        DataPathImage fresh;
+        fresh.setDataPath(whole);
+        QVERIFY2(step.second == painted(fresh, size), qPrintable(QStringLiteral("after %1 points").arg(step.first.size())));
+    }
+    // Where the grid stays, tiles the new points leave alone are not drawn again.
+    if (gridStays)
+        QVERIFY2(kept > 0, qPrintable(QString::number(kept)));
+}
+
+void TestDataPath::zoomBackAndForthKeepsTrack()
+{
+    GPSMaps maps(GPSMaps::Provider0);
+    DataPath path;
+    path.setMapClient(&maps);
+    path.customLineColor = true;
+    path.maxValue = 300;
+    for (int i = 0; i < 300; ++i) {
+        MapsPointCombined p;
+        p.position = GPSPoint{50.0 + 0.01 * std::sin(i / 20.0), 14.0 + 0.0001 * i};
+        p.timestamp = i * 100;
+        p.value = i;
+        p.valid = i % 50 != 7;
+        path.append(p);
+    }
+    const QPoint pan(-9000000, -5600000);
+    const QSize size(1200, 800);
+    path.zoom(pan, 16);
+    const QVector<MapsPointCombined> first = path.cache();
+    const QRect box = path.boundingRect();
+    DataPathImage image;
+    image.setDataPath(path);
+    const QImage drawn = painted(image, size);
+    QVERIFY(first.size() > 300);
+    for (int zoom : {17, 18, 13, 16, 18, 16}) {
+        path.zoom(pan, zoom);
+        image.clearTiles();
+        painted(image, size);
+    }
+    QCOMPARE(path.cache().size(), first.size());
+    for (int i = 0; i < first.size(); ++i) {
+        QCOMPARE(path.cache()[i].point, first[i].point);
+        QCOMPARE(path.cache()[i].timestamp, first[i].timestamp);
+        QCOMPARE(path.cache()[i].color, first[i].color);
+    }
+    QCOMPARE(path.boundingRect(), box);
+    QVERIFY(painted(image, size) == drawn);
 }
 
 QTEST_MAIN(TestDataPath)

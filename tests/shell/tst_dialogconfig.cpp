@@ -430,6 +430,10 @@ void TestDialogConfig::portAndJoystickRolledBack()
 
 void TestDialogConfig::rejectionWithoutChangesLeavesPortAlone()
 {
+    // What the worker reported before the dialog (opening port A in init) is delivered
+    // first, so that a slow machine does not count it here.
+    syncWorker();
+    QCoreApplication::sendPostedEvents();
     int reports = 0;
     QObject context;
     connect(SerialWorkerRelay::of(worker()), &SerialWorkerRelay::portOpenedStatus, &context, [&reports] { ++reports; });

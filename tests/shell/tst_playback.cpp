@@ -58,6 +58,7 @@ private slots:
     void rateCommands_data();
     void rateCommands();
     void endOfLogStops();
+    void lateTickShowsTheEnd();
     void stopPlaybackKeepsPosition();
     void cursorFromWindows();
     void dayLongLogPlaysToItsEnd();
@@ -270,6 +271,23 @@ void TestPlayback::endOfLogStops()
     QVERIFY(m_c->timer->isActive());
     m_window->playTimerTick();
     QVERIFY(!m_c->timer->isActive());
+    QCOMPARE(m_c->timeMs(), 960);
+}
+
+// A tick that came late by several periods and runs past the end shows the last step
+// before the end first, as ticks on time would have.
+void TestPlayback::lateTickShowsTheEnd()
+{
+    load(1000);
+    m_window->manager()->mouseOverTimestampMoved(800, true);
+    action(m_window, "actionPlay_Pause")->trigger();
+    QSignalSpy spy(m_window->manager(), &WidgetManager::mouseOverTimestampRequest);
+    m_window->playTimerTick(6); // 800 + 240 is past the end
+    QVERIFY(!m_c->timer->isActive());
+    const QVector<Cursor> seen = cursors(spy);
+    QVERIFY(seen.size() >= 2);
+    QCOMPARE(seen.last(), Cursor(-1, false));
+    QCOMPARE(seen.at(seen.size() - 2), Cursor(960, true));
     QCOMPARE(m_c->timeMs(), 960);
 }
 

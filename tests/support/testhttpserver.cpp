@@ -1,7 +1,6 @@
 #include "testhttpserver.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
@@ -11,6 +10,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <mutex>
 
 // The listening side; lives in the server's thread together with its connections.
 class HttpServerCore : public QTcpServer
@@ -180,7 +180,7 @@ bool TestHttpServer::startServer(bool tls)
         },
         Qt::BlockingQueuedConnection);
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_port = port;
     }
     if (!ok)
@@ -204,7 +204,7 @@ void TestHttpServer::stop()
 
 quint16 TestHttpServer::port() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_port;
 }
 
@@ -220,7 +220,7 @@ QUrl TestHttpServer::url(const QString& path) const
 
 void TestHttpServer::setResponse(const QString& path, const Response& response)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_responses.insert(path, response);
 }
 
@@ -243,19 +243,19 @@ void TestHttpServer::setRedirect(const QString& path, const QString& location, i
 
 void TestHttpServer::removeResponse(const QString& path)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_responses.remove(path);
 }
 
 QStringList TestHttpServer::requestLog() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_log;
 }
 
 int TestHttpServer::requestCount(const QString& path) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     int count = 0;
     for (const QString& target : m_log)
         if (target.section(QLatin1Char('?'), 0, 0) == path)
@@ -265,26 +265,26 @@ int TestHttpServer::requestCount(const QString& path) const
 
 int TestHttpServer::requestsInFlight() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_inFlight;
 }
 
 int TestHttpServer::maxRequestsInFlight() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     return m_maxInFlight;
 }
 
 void TestHttpServer::clearLog()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_log.clear();
     m_maxInFlight = m_inFlight;
 }
 
 bool TestHttpServer::lookup(const QString& path, Response* response)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     const auto it = m_responses.constFind(path);
     if (it == m_responses.constEnd())
         return false;
@@ -294,7 +294,7 @@ bool TestHttpServer::lookup(const QString& path, Response* response)
 
 void TestHttpServer::requestStarted(const QString& target)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_log.append(target);
     ++m_inFlight;
     m_maxInFlight = qMax(m_maxInFlight, m_inFlight);
@@ -302,6 +302,6 @@ void TestHttpServer::requestStarted(const QString& target)
 
 void TestHttpServer::requestFinished()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     --m_inFlight;
 }

@@ -4,11 +4,12 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
-#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <mutex>
 
 class QThread;
 class HttpServerCore;
@@ -86,7 +87,8 @@ private:
     void requestStarted(const QString& target);
     void requestFinished();
 
-    mutable QMutex m_mutex;
+    // A standard lock rather than Qt's, so that the thread sanitizer sees it.
+    mutable std::mutex m_mutex;
     QHash<QString, Response> m_responses;
     QStringList m_log;
     int m_inFlight = 0;

@@ -24,6 +24,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -80,6 +81,7 @@ private slots:
     void listShowsStoredAndModels();
     void importsEachLogOnce();
     void databaseFailureThenRetry();
+    void importWaitsForTheDiskWithoutFreezing();
     void volumeRemovedMidImport();
     void closeDuringImport();
     void linksOutOfVolumeNotWalked();
@@ -308,6 +310,72 @@ void TestSyncLogs::databaseFailureThenRetry()
              qPrintable(boxes(answerer).first().text));
     QCOMPARE(sqlitecli::lines(dbFile(), "SELECT filename, count(*) FROM logs GROUP BY filename ORDER BY filename"),
              QStringList({"10-00-00|1", "10-01-00|1", "10-02-00|1"}));
+}
+
+namespace {
+
+// The top-level folders of the folder tree with their log counts, and the same after the
+// tree was loaded again from the database.
+QStringList treeRows(TreeModel* tree)
+{
+    QStringList rows;
+    for (int r = 0; r < tree->rowCount(); ++r)
+        rows << tree->index(r, 0).data().toString() + ":" + QString::number(tree->rowCount(tree->index(r, 0)));
+    return rows;
+}
+
+} // namespace
+
+void TestSyncLogs::importWaitsForTheDiskWithoutFreezing()
+{
+    QVERIFY(writeLogs(2, 3));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    // Another writer holds the database, as a slow disk would, and lets go once the
+    // window's event loop turns again.
+    const QString holderName = QStringLiteral("holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(dbFile());
+        QVERIFY(holder.open());
+        QSqlQuery begin(holder);
+        QVERIFY(begin.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    }
+    bool released = false;
+    // Let go also when the test fails, so the next ones find the database free.
+    const auto cleanup = qScopeGuard([&] {
+        if (!released) {
+            QSqlQuery commit(QSqlDatabase::database(holderName));
+            commit.exec(QStringLiteral("COMMIT"));
+        }
+        QSqlDatabase::removeDatabase(holderName);
+    });
+    QTimer release;
+    release.setSingleShot(true);
+    release.setInterval(300);
+    connect(&release, &QTimer::timeout, [&] {
+        QSqlQuery commit(QSqlDatabase::database(holderName));
+        released = commit.exec(QStringLiteral("COMMIT"));
+    });
+    ModalAnswerer answerer;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    m_wizard->button(QWizard::CommitButton)->click();
+    release.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard || m_wizard->currentId() == 41 || !boxes(answerer).isEmpty(), 60000);
+    const QList<ModalRecord> said = boxes(answerer);
+    QVERIFY2(said.isEmpty(), qPrintable(said.isEmpty() ? QString() : said.first().text));
+    QVERIFY(released);
+    QVERIFY(m_wizard);
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(*) FROM logs"), QString("6"));
+    // The tree shows what the database holds: each day's folder of each model once.
+    TreeModel* tree = Config::db()->getFoldersModel();
+    const QStringList shown = treeRows(tree);
+    QCOMPARE(shown.size(), 4);
+    tree->refresh();
+    QCOMPARE(treeRows(tree), shown);
 }
 
 void TestSyncLogs::volumeRemovedMidImport()

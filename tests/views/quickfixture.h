@@ -8,10 +8,10 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QMutex>
 #include <QQuickItem>
 #include <QQuickWidget>
 #include <QStringList>
+#include <mutex>
 
 namespace QuickFixture {
 
@@ -31,7 +31,7 @@ public:
     }
     QStringList warnings() const
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         return m_warnings;
     }
     // Warnings that name a QML document or the QML engine.
@@ -51,7 +51,7 @@ private:
     {
         MessageLog* log = s_current;
         if (log && type != QtDebugMsg && type != QtInfoMsg) {
-            QMutexLocker lock(&log->m_mutex);
+            std::lock_guard<std::mutex> lock(log->m_mutex);
             log->m_warnings << text;
         }
         if (log && log->m_previous)
@@ -60,7 +60,7 @@ private:
 
     static inline MessageLog* s_current = nullptr;
     QtMessageHandler m_previous = nullptr;
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QStringList m_warnings;
 };
 

@@ -1,7 +1,8 @@
 // The device tree in the main window's workspace with the real serial worker: a bus
 // device simulated on a pseudo-terminal shows up and is opened through the main window,
-// and a transmitter volume in a fake /sys and /proc tree is opened by itself once per
-// mount, also across "Refresh sensors".
+// and is shown disconnected at once when its adapter is pulled out; a transmitter volume
+// in a fake /sys and /proc tree is opened by itself once per mount, also across "Refresh
+// sensors".
 
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
 #include "serialportwrapper.h"
+#include "serialworkerhooks.h"
 #include "shellregistry.h"
 #include "telemetryviews.h"
 #include "transmitterchecker.h"
@@ -126,6 +128,7 @@ private slots:
     void cleanupTestCase();
 
     void busDeviceShownAndOpened();
+    void pulledAdapterShowsItsDevicesDisconnected();
     void transmitterOpenedOncePerMount();
 
 private:
@@ -178,6 +181,10 @@ void TestDeviceTreeDevices::init()
 void TestDeviceTreeDevices::cleanup()
 {
     Config::setSerialPort(QString());
+    // What the worker still reports of this test's port (a device pulled out at its end)
+    // reaches this test's window and answerer, not the next test's.
+    QMetaObject::invokeMethod(serialWorker(), [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
     m_fake->setMounts({});
     closeWizards();
     delete m_window;
@@ -244,6 +251,32 @@ void TestDeviceTreeDevices::busDeviceShownAndOpened()
     QCOMPARE(requests.count(), 2);
     QCOMPARE(g_opened.size(), 2);
     sim.stop();
+}
+
+void TestDeviceTreeDevices::pulledAdapterShowsItsDevicesDisconnected()
+{
+    Config::getInstance()->autoOpenTx = false;
+    BusDeviceSimulator sim;
+    const QString name = QString::fromLatin1(sim.identity().name);
+    const QString radio = QStringLiteral("Unknown Transmitter");
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    m_fake->setMounts({{"/dev/sdb1", QFile::encodeName(m_volume)}});
+    Config::setSerialPort(sim.portName());
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(m_tree, name) && rowOf(m_tree, radio), 20000);
+    QCOMPARE(rowOf(m_tree, name)->icon(0).cacheKey(), m_tree->connectedIcon().cacheKey());
+    QSignalSpy requests(m_window->manager(), &WidgetManager::activateDeviceRequest);
+
+    // Without a port nothing is heard on the line: its device is gone at once, not after
+    // the polls that can no longer be sent. The transmitter volume does not hang on it.
+    sim.unplug();
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(m_tree, name)->icon(0).cacheKey() == m_tree->disconnectedIcon().cacheKey(),
+                             10000);
+    QCOMPARE(rowOf(m_tree, radio)->icon(0).cacheKey(), m_tree->connectedIcon().cacheKey());
+    doubleClick(m_tree, rowOf(m_tree, name));
+    QCoreApplication::processEvents();
+    QCOMPARE(requests.count(), 0);
+    // No device window is open: the main window tells of the failure.
+    QTRY_VERIFY2(m_answerer->titles() == QStringList({"Critical Error"}), qPrintable(m_answerer->titles().join('|')));
 }
 
 void TestDeviceTreeDevices::transmitterOpenedOncePerMount()

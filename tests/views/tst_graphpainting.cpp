@@ -13,6 +13,7 @@
 #include "graphcurveindex.h"
 #include "graphfixture.h"
 #include "graphpainter.h"
+#include "sensors.h"
 
 using namespace GraphFixture;
 
@@ -119,6 +120,119 @@ QVector<TelemetrySensor> longLog(int samples)
     return {makeSensor(kId, "Probe", {makeVar(1, "Level", "m", values(1)), makeVar(2, "Speed", "m/s", values(2))})};
 }
 
+// The polylines of a curve with many samples in view as a plain scan of every sample
+// gives them: the samples from the one before the last at or before the start to the
+// first at or after the end, one bucket per pixel column (and one each before and after
+// the plot), each reduced to its first smallest and first largest value in time order;
+// a gap before a bucket ends the piece, gaps inside one split it before the first and
+// after the last.
+QVector<QPolygonF> scannedPolylines(const TelemetryVar* v, const GraphCurveMapping& m)
+{
+    const QVector<TelemetryItem>& items = *v->getConstItems();
+    const int count = items.size();
+    auto lowerBound = [&](int from, int to, double ms) {
+        return int(std::lower_bound(items.constBegin() + from, items.constBegin() + to, ms,
+                                    [](const TelemetryItem& item, double t) { return double(item.getTimestamp()) < t; })
+                   - items.constBegin());
+    };
+    auto isGap = [&](int i) { return i > 0 && items.at(i).getTimestamp() - items.at(i - 1).getTimestamp() > 3500; };
+    const int first = qMax(v->getIndexByTimestamp(long(m.timeFrom)) - 1, 0);
+    const int last = qMin(lowerBound(first, count, double(m.timeFrom) + m.timeWindow), count - 1);
+    const double columns = std::ceil(qMax(m.plotWidth, 1.0));
+    const double msPerColumn = m.timeWindow / columns;
+
+    QVector<QPolygonF> out;
+    QPolygonF line;
+    auto close = [&]() {
+        if (!line.isEmpty())
+            out.append(line);
+        line.clear();
+    };
+    auto add = [&](int a, int b) {
+        if (a > b)
+            return;
+        int low = a;
+        int high = a;
+        for (int i = a + 1; i <= b; ++i) {
+            if (items.at(i).getRawDouble() < items.at(low).getRawDouble())
+                low = i;
+            if (items.at(i).getRawDouble() > items.at(high).getRawDouble())
+                high = i;
+        }
+        for (int i : {qMin(low, high), qMax(low, high)}) {
+            line.append(QPointF(m.x(items.at(i).getTimestamp()), m.y(items.at(i).getDouble(v))));
+            if (low == high)
+                break;
+        }
+    };
+    for (int i = first; i <= last;) {
+        const double column = qBound(-1.0, std::floor(double(items.at(i).getTimestamp() - m.timeFrom) / msPerColumn),
+                                     columns);
+        int j = last;
+        if (column < columns)
+            j = lowerBound(i, last + 1, double(m.timeFrom) + (column < 0 ? 0.0 : (column + 1.0) * msPerColumn)) - 1;
+        j = qMax(j, i);
+        if (i > first && isGap(i))
+            close();
+        QVector<int> gaps;
+        for (int g = i + 1; g <= j; ++g) {
+            if (isGap(g))
+                gaps.append(g);
+        }
+        if (gaps.isEmpty()) {
+            add(i, j);
+        } else {
+            add(i, gaps.first() - 1);
+            close();
+            if (gaps.size() > 1) {
+                add(gaps.first(), gaps.last() - 1);
+                close();
+            }
+            add(gaps.last(), j);
+        }
+        i = j + 1;
+    }
+    close();
+    return out;
+}
+
+// Equal to the last bit, which QPointF's own comparison is not.
+bool samePolylines(const QVector<QPolygonF>& a, const QVector<QPolygonF>& b, QString* why)
+{
+    if (a.size() != b.size()) {
+        *why = QStringLiteral("%1 pieces, expected %2").arg(a.size()).arg(b.size());
+        return false;
+    }
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i).size() != b.at(i).size()) {
+            *why = QStringLiteral("piece %1: %2 points, expected %3").arg(i).arg(a.at(i).size()).arg(b.at(i).size());
+            return false;
+        }
+        for (int k = 0; k < a.at(i).size(); ++k) {
+            const QPointF p = a.at(i).at(k);
+            const QPointF q = b.at(i).at(k);
+            if (p.x() != q.x() || p.y() != q.y()) {
+                *why = QStringLiteral("piece %1 point %2: (%3, %4), expected (%5, %6)")
+                           .arg(i).arg(k).arg(p.x(), 0, 'g', 17).arg(p.y(), 0, 'g', 17)
+                           .arg(q.x(), 0, 'g', 17).arg(q.y(), 0, 'g', 17);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A parameter of `count` samples: sample i at time(i), of value raw(i) with decimals(i).
+TelemetryVar makeItems(int count, const std::function<long(int)>& time, const std::function<int(int)>& raw,
+                       const std::function<int(int)>& decimals = [](int) { return 0; }, int type = 1)
+{
+    TelemetryVar v(1, QStringLiteral("P"), QStringLiteral("m"));
+    for (int i = 0; i < count; ++i)
+        v.addItem(TelemetryItem(type, decimals(i), raw(i), time(i)), true);
+    v.setSensorID(kId);
+    return v;
+}
+
 } // namespace
 
 class TestGraphPainting : public QObject
@@ -144,6 +258,12 @@ private slots:
     void columnsKeepEveryPeak();
     void piecesBreakAtGaps();
     void fewSamplesAreDrawnOneByOne();
+    void reducedCurveEqualsAFullScan_data();
+    void reducedCurveEqualsAFullScan();
+    void keptCurveFollowsChanges_data();
+    void keptCurveFollowsChanges();
+    void framesAfterAChangeShowIt_data();
+    void framesAfterAChangeShowIt();
 
     void curveLandsAtItsValue();
     void equalLimitsDrawOnTheBaseLine();
@@ -532,6 +652,237 @@ void TestGraphPainting::fewSamplesAreDrawnOneByOne()
     m.timeFrom = 31000; // every sample before the span
     index.polylines(v, m, &lines);
     QVERIFY(lines.isEmpty());
+}
+
+void TestGraphPainting::reducedCurveEqualsAFullScan_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<qint64>("from");
+    QTest::addColumn<double>("window"); // 0: the whole log
+    QTest::addColumn<bool>("grown");    // the summary followed the log as it grew
+    for (const char* data : {"smooth", "ties", "gaps", "disordered", "mixed decimals", "many decimals",
+                             "negative decimals", "gps"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, whole log").arg(data))) << data << qint64(0) << 0.0 << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, middle").arg(data)))
+            << data << qint64(1234567) << 987654.5 << false;
+    }
+    QTest::newRow("smooth, grown") << "smooth" << qint64(0) << 0.0 << true;
+    QTest::newRow("gaps, grown") << "gaps" << qint64(-5000) << 4100000.0 << true;
+    QTest::newRow("smooth, past the end") << "smooth" << qint64(3000000) << 5000000.0 << false;
+}
+
+void TestGraphPainting::reducedCurveEqualsAFullScan()
+{
+    QFETCH(QString, data);
+    QFETCH(qint64, from);
+    QFETCH(double, window);
+    QFETCH(bool, grown);
+    const int count = 200000;
+    QRandomGenerator random(31);
+    QVector<int> noise(count);
+    for (int& n : noise)
+        n = int(random.bounded(2000)) - 1000;
+    auto every20 = [](int i) { return long(i) * 20; };
+    auto smooth = [](int i) { return int(1000 * std::sin(i / 3000.0) + 50 * std::sin(i / 7.0)); };
+    TelemetryVar v;
+    if (data == "smooth")
+        v = makeItems(count, every20, smooth);
+    else if (data == "ties") // few values: the first of equal extremes counts
+        v = makeItems(count, every20, [&](int i) { return noise.at(i) % 4; });
+    else if (data == "gaps") // now and then 4 s without a sample, sometimes twice in a column
+        v = makeItems(count, [](int i) { return long(i) * 20 + 4000L * (i / 997) + 4000L * (i / 1409); },
+                      [&](int i) { return noise.at(i); });
+    else if (data == "disordered") // times that go back now and then
+        v = makeItems(count, [](int i) { return long(i) * 20 - (i % 13 == 0 ? 30 : 0); }, smooth);
+    else if (data == "mixed decimals")
+        v = makeItems(count, every20, [&](int i) { return noise.at(i); }, [](int i) { return i % 3 == 0 ? 1 : 0; });
+    else if (data == "many decimals")
+        v = makeItems(count, every20, [&](int i) { return noise.at(i); }, [](int) { return 9; });
+    else if (data == "negative decimals")
+        v = makeItems(count, every20, [&](int i) { return noise.at(i); }, [](int) { return -2; });
+    else if (data == "gps")
+        v = makeItems(count, every20, [&](int i) { return 0x00320000 + (noise.at(i) + 1000) * 7; },
+                      [](int) { return 0; }, TelemetryItem::TypeGPS);
+    QCOMPARE(v.count(), count);
+
+    GraphCurveMapping m;
+    m.timeFrom = from;
+    m.timeWindow = window > 0 ? window : double(v.getMaxTime());
+    m.plotLeft = 137;
+    m.plotWidth = 777;
+    m.width = 914;
+    m.baseY = 575;
+    m.minimum = -1000;
+    m.offset = 3;
+    m.scale = 0.27;
+
+    GraphCurveIndex index;
+    if (grown) {
+        // The same samples arriving in chunks of growing, odd sizes.
+        const QVector<TelemetryItem> all = *v.getConstItems();
+        v.getItems()->clear();
+        for (int chunk = 1; v.count() < count; chunk += 37) {
+            *v.getItems() += all.mid(v.count(), chunk);
+            index.sync(&v);
+        }
+    } else {
+        index.sync(&v);
+    }
+    QVERIFY(index.isCurrent(&v));
+    QVector<QPolygonF> lines;
+    bool reduced = false;
+    index.polylines(&v, m, &lines, &reduced);
+    QVERIFY(reduced);
+    const QVector<QPolygonF> expected = scannedPolylines(&v, m);
+    QVERIFY(!expected.isEmpty());
+    QString why;
+    QVERIFY2(samePolylines(lines, expected, &why), qPrintable(why));
+    // Kept for the next frame, and the same when read back.
+    index.drawnPolylines(&v, m, &lines);
+    QVERIFY(index.hasKeptPolylines());
+    index.drawnPolylines(&v, m, &lines, &reduced);
+    QVERIFY(reduced);
+    QVERIFY2(samePolylines(lines, expected, &why), qPrintable(why));
+}
+
+void TestGraphPainting::keptCurveFollowsChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"nothing", "samples added", "front trimmed", "samples replaced", "span moved",
+                               "span zoomed", "plot resized", "value scale", "offset", "unit", "other parameter",
+                               "few samples in view"})
+        QTest::newRow(change) << change;
+}
+
+void TestGraphPainting::keptCurveFollowsChanges()
+{
+    QFETCH(QString, change);
+    auto makeVar = [](int phase) {
+        return makeItems(50000, [](int i) { return long(i) * 20; },
+                         [phase](int i) { return int(1000 * std::sin((i + phase) / 700.0)); });
+    };
+    TelemetryVar v = makeVar(0);
+    TelemetryVar other = makeVar(350);
+    GraphCurveMapping m;
+    m.timeWindow = double(v.getMaxTime());
+    m.plotLeft = 100;
+    m.plotWidth = 600;
+    m.width = 700;
+    m.baseY = 375;
+    m.minimum = -1000;
+    m.scale = 0.15;
+    GraphCurveIndex index;
+    index.sync(&v);
+    QVector<QPolygonF> before;
+    bool reduced = false;
+    index.drawnPolylines(&v, m, &before, &reduced);
+    QVERIFY(reduced);
+    QVERIFY(index.hasKeptPolylines());
+
+    const TelemetryVar* drawn = &v;
+    if (change == "samples added") {
+        for (int i = 50000; i < 50100; ++i)
+            v.addItem(TelemetryItem(1, 0, 5000, long(i) * 20), true);
+        m.timeWindow = double(v.getMaxTime());
+        index.sync(&v);
+    } else if (change == "front trimmed") {
+        v.removeBeforeTimestamp(20000);
+        index.sync(&v);
+    } else if (change == "samples replaced") {
+        // Another log in the same storage: the owner starts the summary over.
+        (*v.getItems())[25000] = TelemetryItem(1, 0, 5000, 500000);
+        index.clear();
+        index.sync(&v);
+    } else if (change == "span moved") {
+        m.timeFrom += 7;
+    } else if (change == "span zoomed") {
+        m.timeWindow *= 0.9;
+    } else if (change == "plot resized") {
+        m.plotWidth = 601;
+        m.width = 701;
+    } else if (change == "value scale") {
+        m.scale = 0.16;
+    } else if (change == "offset") {
+        m.offset = 10;
+    } else if (change == "unit") {
+        v.setConvertIndex(ConvertTemperature, 1);
+    } else if (change == "other parameter") {
+        index.sync(&other);
+        drawn = &other;
+    } else if (change == "few samples in view") {
+        m.timeWindow = 5000;
+    }
+
+    QVector<QPolygonF> after;
+    index.drawnPolylines(drawn, m, &after);
+    GraphCurveIndex fresh;
+    fresh.sync(drawn);
+    QVector<QPolygonF> expected;
+    fresh.polylines(drawn, m, &expected);
+    QString why;
+    QVERIFY2(samePolylines(after, expected, &why), qPrintable(why));
+    if (change == "nothing") {
+        QVERIFY(index.hasKeptPolylines());
+    } else {
+        // The change shows, so a curve kept from before it would have been caught.
+        QVERIFY(!samePolylines(before, expected, &why));
+    }
+    QCOMPARE(index.hasKeptPolylines(), change != "few samples in view");
+}
+
+void TestGraphPainting::framesAfterAChangeShowIt_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"live samples", "span", "size", "offset", "log replaced"})
+        QTest::newRow(change) << change;
+}
+
+void TestGraphPainting::framesAfterAChangeShowIt()
+{
+    // Two graphs on equal logs of 30000 samples (many per pixel column): one drew frames
+    // before the change, the other draws its first after it. Both show the same.
+    QFETCH(QString, change);
+    const QVector<Sample> samples = series(0, 299990, 10, [](long t) { return int(50 + 40 * std::sin(t / 9000.0)); });
+    OneCurve drawn(samples);
+    OneCurve fresh(samples);
+    for (OneCurve* c : {&drawn, &fresh})
+        c->graph.setTimeSpan(0, 300000);
+    const QImage before = drawn.render(true);
+    QCOMPARE(drawn.render(true), before);
+
+    int width = drawn.width();
+    for (OneCurve* c : {&drawn, &fresh}) {
+        if (change == "live samples") {
+            TelemetryVar* v = c->bus.data.getPackage()->getSensor(kId)->getVar(1);
+            for (long t = 300000; t < 310000; t += 10)
+                v->addItem(TelemetryItem(1, 0, 95, t), true);
+            emit c->bus.data.valueAdded(c->bus.data.getPackage()->getConstData());
+            c->graph.setTimeSpan(0, 310000);
+        } else if (change == "span") {
+            c->graph.setTimeSpan(1000, 290000);
+        } else if (change == "size") {
+            width = c->width() - 50;
+        } else if (change == "offset") {
+            c->set([](TelemetryProperties& p) { p.offset = 5; });
+        } else if (change == "log replaced") {
+            QVector<Sample> other = samples;
+            for (Sample& s : other)
+                s.raw = 100 - s.raw;
+            c->bus.setSensors({makeSensor(kId, "Probe", {makeVar(1, "Level", "m", other)})});
+            c->graph.setTimeSpan(0, 300000);
+        }
+    }
+    auto render = [&](OneCurve& c) {
+        QImage image(width, kHeight, QImage::Format_ARGB32);
+        image.fill(c.graph.themeColors().background);
+        QPainter painter(&image);
+        c.graph.renderBitmap(painter, width, kHeight, true);
+        painter.end();
+        return image;
+    };
+    const QImage after = render(drawn);
+    QVERIFY(after != before || after.size() != before.size());
+    QCOMPARE(after, render(fresh));
 }
 
 void TestGraphPainting::curveLandsAtItsValue()

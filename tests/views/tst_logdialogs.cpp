@@ -8,7 +8,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTextEdit>
 
 #include "browserfixture.h"
@@ -83,6 +85,7 @@ private slots:
     void modelNameChoosesOrAsks_data();
     void modelNameChoosesOrAsks();
     void failedStoreLeavesNoRow();
+    void storeWaitsForTheDiskWithoutFreezing();
     void severalLogsRetryStoresEachOnce();
     void registrySlotsOpenTheDialogs();
 
@@ -263,6 +266,59 @@ void TestLogDialogs::failedStoreLeavesNoRow()
     QTRY_VERIFY(guard.isNull());
     QCOMPARE(activated.size(), 1);
     QCOMPARE(sql("SELECT count(*) FROM logs"), QStringLiteral("1"));
+}
+
+void TestLogDialogs::storeWaitsForTheDiskWithoutFreezing()
+{
+    const int heli = addModel(QStringLiteral("Heli"));
+    m_bus->data.setDataPackage(makeLog(QStringLiteral("Heli"), QStringLiteral("log"), QString(), 5000));
+    // Another writer holds the database, as a slow disk would: the store waits for it.
+    const QString holderName = QStringLiteral("holder");
+    bool holding = false;
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(dbPath());
+        QVERIFY(holder.open());
+        QSqlQuery begin(holder);
+        QVERIFY(begin.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        holding = true;
+    }
+    auto release = [&] {
+        if (!holding)
+            return;
+        holding = false;
+        QSqlQuery commit(QSqlDatabase::database(holderName));
+        commit.exec(QStringLiteral("COMMIT"));
+    };
+    // Let go also when the test fails, so the next ones find the database free.
+    const auto cleanup = qScopeGuard([&] {
+        release();
+        QSqlDatabase::removeDatabase(holderName);
+    });
+    // The window shows the wait, so its event loop turns: the other writer lets go then.
+    int waits = 0;
+    m_answerer->setHandler(leavingDialogs([&](QWidget* modal, const ModalRecord&) {
+        if (!qobject_cast<QProgressDialog*>(modal))
+            return false;
+        ++waits;
+        release();
+        return true;
+    }));
+    auto* dialog = new DialogLoadLog(&m_bus->manager, nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<DialogLoadLog> guard(dialog);
+    QSignalSpy activated(dialog, &DialogLoadLog::modelActivated);
+    dialog->showDialog();
+    QCOMPARE(dialog->chooser()->selectedModelId(), heli);
+    okButton(dialog)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 20000);
+    QVERIFY(waits > 0);
+    QVERIFY(!m_answerer->titles().contains(QStringLiteral("Error")));
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(sql("SELECT count(*) || '|' || max(lengthms) FROM logs"), QStringLiteral("1|5000"));
+    // The tree shows the stored log.
+    const QModelIndex row = Config::db()->getFoldersModel()->findIndex(activated.first().at(1).toInt());
+    QVERIFY(row.isValid());
 }
 
 void TestLogDialogs::severalLogsRetryStoresEachOnce()

@@ -1,6 +1,6 @@
 #include "busdevicesim.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 BusDeviceSimulator::BusDeviceSimulator() = default;
 
@@ -11,56 +11,56 @@ BusDeviceSimulator::~BusDeviceSimulator()
 
 void BusDeviceSimulator::setIdentity(const Identity& identity)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_identity = identity;
 }
 
 BusDeviceSimulator::Identity BusDeviceSimulator::identity() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_identity;
 }
 
 void BusDeviceSimulator::setTelemetryFrames(const QVector<QByteArray>& frames)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_telemetry = frames;
     m_telemetryIndex = 0;
 }
 
 void BusDeviceSimulator::setScrambling(bool enabled)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_scrambling = enabled;
 }
 
 void BusDeviceSimulator::setSilent(bool silent)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silent = silent;
 }
 
 void BusDeviceSimulator::setEcho(bool enabled)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_echo = enabled;
 }
 
 void BusDeviceSimulator::setGarbageBeforeAnswers(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_garbageCount = qMax(0, count);
 }
 
 void BusDeviceSimulator::setStartByte(uint8_t startByte)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_startByte = startByte;
 }
 
 void BusDeviceSimulator::setAnswerFilter(AnswerFilter filter)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_filter = std::move(filter);
 }
 
@@ -68,7 +68,7 @@ void BusDeviceSimulator::injectDeviceFrame(const QByteArray& body)
 {
     uint8_t start;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         start = m_startByte;
     }
     queueWrite(SimFrames::deviceFrame(body, start));
@@ -76,49 +76,49 @@ void BusDeviceSimulator::injectDeviceFrame(const QByteArray& body)
 
 int BusDeviceSimulator::channelFrames() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_channelFrames;
 }
 
 int BusDeviceSimulator::requests(char letter) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_requests.value(letter);
 }
 
 int BusDeviceSimulator::answers(char letter) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_answers.value(letter);
 }
 
 int BusDeviceSimulator::hostCrcErrors() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_crcErrors;
 }
 
 int BusDeviceSimulator::malformedFrames() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_malformed;
 }
 
 int BusDeviceSimulator::skippedBytes() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_skipped;
 }
 
 QVector<uint16_t> BusDeviceSimulator::lastChannels() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_lastChannels;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_lastChannels);
 }
 
 void BusDeviceSimulator::clearCounters()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_channelFrames = 0;
     m_requests.clear();
     m_answers.clear();
@@ -129,14 +129,14 @@ void BusDeviceSimulator::clearCounters()
 
 void BusDeviceSimulator::setParameterBytes(uint16_t addr, const QByteArray& bytes)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     for (int i = 0; i < bytes.size(); ++i)
         m_memory.insert(uint16_t(addr + i), uint8_t(bytes[i]));
 }
 
 QByteArray BusDeviceSimulator::parameterBytes(uint16_t addr, int count) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     QByteArray bytes;
     for (int i = 0; i < count; ++i)
         bytes.append(char(m_memory.value(uint16_t(addr + i))));
@@ -145,38 +145,38 @@ QByteArray BusDeviceSimulator::parameterBytes(uint16_t addr, int count) const
 
 void BusDeviceSimulator::setReadStatus(uint8_t status)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_readStatus = status;
 }
 
 void BusDeviceSimulator::setWriteStatus(uint8_t status)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_writeStatus = status;
 }
 
 void BusDeviceSimulator::setHoldReads(bool hold)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_holdReads = hold;
 }
 
 void BusDeviceSimulator::setEmptyReadAnswers(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_emptyReads = count;
 }
 
 QVector<QPair<uint16_t, QByteArray>> BusDeviceSimulator::commands() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_commands;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_commands);
 }
 
 QVector<SimFrames::HostRequest> BusDeviceSimulator::requestLog(char letter) const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_requestLog.value(letter);
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_requestLog.value(letter));
 }
 
 static uint32_t bodyU32(const QByteArray& body, int offset)
@@ -249,7 +249,7 @@ QByteArray BusDeviceSimulator::answerWrite(const SimFrames::HostRequest& request
 
 QByteArray BusDeviceSimulator::answer(const SimFrames::HostRequest& request)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     const Identity& me = m_identity;
     switch (request.letter) {
     case '@':
@@ -288,7 +288,7 @@ void BusDeviceSimulator::received(const QByteArray& bytes)
 {
     bool echo;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         echo = m_echo;
     }
     if (echo)
@@ -299,7 +299,7 @@ void BusDeviceSimulator::received(const QByteArray& bytes)
     int skipped = 0;
     while (SimFrames::takeHostFrame(m_received, frame, &crcErrors, &skipped))
         handleFrame(frame);
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_crcErrors += crcErrors;
     m_skipped += skipped;
 }
@@ -308,7 +308,7 @@ void BusDeviceSimulator::handleFrame(const SimFrames::HostFrame& frame)
 {
     bool silent;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         if (!frame.wellFormed)
             ++m_malformed;
         if (frame.start == 0x3E) {
@@ -334,7 +334,7 @@ void BusDeviceSimulator::sendAnswer(const SimFrames::HostRequest& request, const
     QByteArray body = proposed;
     AnswerFilter filter;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         filter = m_filter;
     }
     if (filter)
@@ -342,7 +342,7 @@ void BusDeviceSimulator::sendAnswer(const SimFrames::HostRequest& request, const
     QByteArray garbage;
     uint8_t start;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         start = m_startByte;
         for (int i = 0; i < m_garbageCount; ++i) {
             m_garbageSeed = m_garbageSeed * 1103515245u + 12345u;

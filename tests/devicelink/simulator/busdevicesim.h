@@ -6,12 +6,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
 #include <QPair>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 // A TAVO Bus device simulated on a pseudo-terminal, for tests of the serial worker and of
 // the device tools. It takes the host's channel and request frames apart with its own
@@ -103,7 +103,7 @@ private:
     QByteArray answerRead(const SimFrames::HostRequest& request);
     QByteArray answerWrite(const SimFrames::HostRequest& request);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     Identity m_identity;
     QVector<QByteArray> m_telemetry;
     int m_telemetryIndex = 0;

@@ -3,13 +3,14 @@
 #include "ptyspeed.h"
 
 #include <QElapsedTimer>
-#include <QMutexLocker>
 #include <QThread>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
@@ -53,11 +54,15 @@ bool PtyDevice::start()
     ::fcntl(master, F_SETFD, FD_CLOEXEC);
     ::fcntl(slave, F_SETFD, FD_CLOEXEC);
     m_master = master;
+    m_queryFd = master;
     m_slave = slave;
     m_portName = QString::fromLocal8Bit(name);
     m_stop = false;
+    m_unplug = false;
+    m_unplugged = false;
+    m_runEnded = false;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         m_baud = simTerminalSpeed(m_slave);
         m_baudHistory = {m_baud};
     }
@@ -72,11 +77,21 @@ void PtyDevice::stop()
         return;
     m_stop = true;
     m_thread->wait();
+    // The thread's last word, read here, orders all it did before what follows (a thread
+    // sanitizer does not see the join inside Qt).
+    m_runEnded.load();
     delete m_thread;
     m_thread = nullptr;
-    ::close(m_master);
+    // An unplugged device's thread closed the master side itself.
+    if (!m_unplugged)
+        ::close(m_master);
     ::close(m_slave);
     m_master = m_slave = -1;
+}
+
+void PtyDevice::unplug()
+{
+    m_unplug = true;
 }
 
 bool PtyDevice::isRunning() const
@@ -94,6 +109,28 @@ QString PtyDevice::errorString() const
     return m_error;
 }
 
+bool PtyDevice::waitUntilHeardAll(int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (!m_thread || m_unplugged)
+            return true;
+        int unread = 0;
+        if (::ioctl(m_queryFd, FIONREAD, &unread) != 0)
+            return m_unplugged;
+        if (unread == 0) {
+            // What was read before is handled once a pass that began after now has ended.
+            const int passes = m_passes;
+            while (m_passes < passes + 2 && !m_unplugged && clock.elapsed() < timeoutMs)
+                QThread::msleep(1);
+            return m_passes >= passes + 2 || m_unplugged;
+        }
+        QThread::msleep(1);
+    }
+    return false;
+}
+
 void PtyDevice::injectBytes(const QByteArray& bytes)
 {
     queueWrite(bytes);
@@ -101,19 +138,19 @@ void PtyDevice::injectBytes(const QByteArray& bytes)
 
 int PtyDevice::currentBaud() const
 {
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     return m_baud;
 }
 
 QVector<int> PtyDevice::baudHistory() const
 {
-    QMutexLocker locker(&m_ptyMutex);
-    return m_baudHistory;
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
+    return detachedCopy(m_baudHistory);
 }
 
 void PtyDevice::clearBaudHistory()
 {
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     m_baudHistory = {m_baud};
 }
 
@@ -128,7 +165,7 @@ void PtyDevice::baudChanged(int)
 void PtyDevice::queueWrite(const QByteArray& bytes)
 {
     static constexpr int kMaxPending = 1 << 16;
-    QMutexLocker locker(&m_ptyMutex);
+    std::unique_lock<std::mutex> locker(m_ptyMutex);
     if (m_pendingWrite.size() + bytes.size() <= kMaxPending)
         m_pendingWrite.append(bytes);
 }
@@ -151,14 +188,23 @@ void PtyDevice::run()
         }
         idle(clock.elapsed());
         flushWrites();
+        ++m_passes;
+        if (m_unplug) {
+            // Closing the master side hangs the line up for every opener of the slave side.
+            ::close(m_master);
+            m_master = -1;
+            m_unplugged = true;
+            break;
+        }
     }
+    m_runEnded = true;
 }
 
 void PtyDevice::flushWrites()
 {
     QByteArray pending;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         pending.swap(m_pendingWrite);
     }
     if (pending.isEmpty())
@@ -172,7 +218,7 @@ void PtyDevice::flushWrites()
     }
     if (done < pending.size()) {
         // The terminal's buffer is full (the host does not read): keep the rest for later.
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         m_pendingWrite.prepend(pending.mid(done));
     }
 }
@@ -182,7 +228,7 @@ void PtyDevice::checkBaud()
     const int baud = simTerminalSpeed(m_slave);
     bool changed = false;
     {
-        QMutexLocker locker(&m_ptyMutex);
+        std::unique_lock<std::mutex> locker(m_ptyMutex);
         if (baud != m_baud) {
             m_baud = baud;
             m_baudHistory.append(baud);

@@ -2,13 +2,24 @@
 #define PTYDEVICE_H
 
 #include <QByteArray>
-#include <QMutex>
 #include <QString>
 #include <QVector>
 
 #include <atomic>
+#include <mutex>
 
 class QThread;
+
+// A copy of a container the device thread keeps, for the test's thread: detached while the
+// lock is held, so that the two threads never share one block (Qt tells a shared block by a
+// relaxed load, which orders nothing).
+template <typename T>
+T detachedCopy(const T& value)
+{
+    T copy = value;
+    copy.detach();
+    return copy;
+}
 
 // A device simulated on a pseudo-terminal. The test hands portName() (the terminal's slave
 // side, such as "/dev/pts/7") to the serial worker; the simulator sits on the master side
@@ -31,9 +42,18 @@ public:
     bool start();
     // Stops the thread and closes the terminal; the host's port then reports an error.
     void stop();
+    // Pulls the device out: the simulator's thread closes the terminal's master side after
+    // what it has queued for the host so far, and stops. The host's port then fails as with
+    // stop(). Any thread, the simulator's own included (a fault knob of a subclass).
+    void unplug();
+    bool isUnplugged() const { return m_unplugged; }
     bool isRunning() const;
     QString portName() const;
     QString errorString() const;
+
+    // Waits until the simulator has read and handled every byte the host wrote before the
+    // call (true), or the time is up (false). An unplugged device has heard all it will.
+    bool waitUntilHeardAll(int timeoutMs);
 
     // Bytes sent as they are, as soon as the simulator's thread gets to them.
     void injectBytes(const QByteArray& bytes);
@@ -60,17 +80,23 @@ private:
     void flushWrites();
     void checkBaud();
 
-    mutable QMutex m_ptyMutex;
+    mutable std::mutex m_ptyMutex;
     QByteArray m_pendingWrite;
     int m_baud = 0;
     QVector<int> m_baudHistory;
 
     int m_master = -1;
+    // The master side for the other threads' questions; set before the thread starts.
+    int m_queryFd = -1;
     int m_slave = -1;
     QString m_portName;
     QString m_error;
     QThread* m_thread = nullptr;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_unplug{false};
+    std::atomic<bool> m_unplugged{false};
+    std::atomic<bool> m_runEnded{false};
+    std::atomic<int> m_passes{0};
 };
 
 #endif // PTYDEVICE_H

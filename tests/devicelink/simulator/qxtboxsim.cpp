@@ -1,6 +1,6 @@
 #include "qxtboxsim.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 namespace {
 
@@ -165,37 +165,43 @@ QxtBoxSimulator::~QxtBoxSimulator()
 
 void QxtBoxSimulator::setCard(const QxtCardImage& card)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_card = card;
 }
 
 void QxtBoxSimulator::setSilent(bool silent)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silent = silent;
 }
 
 void QxtBoxSimulator::setSilentAfterSectorAnswers(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silentAfter = count;
+}
+
+void QxtBoxSimulator::setUnplugAfterSectorAnswers(int count)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_unplugAfter = count;
 }
 
 void QxtBoxSimulator::setAnswerFilter(AnswerFilter filter)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_filter = std::move(filter);
 }
 
 void QxtBoxSimulator::setAnswerDelayMs(int ms)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_delayMs = ms;
 }
 
 void QxtBoxSimulator::setTelemetryStream(const QVector<QByteArray>& items, int periodMs)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_stream = items;
     m_streamPeriod = periodMs;
     m_streamIndex = 0;
@@ -203,20 +209,20 @@ void QxtBoxSimulator::setTelemetryStream(const QVector<QByteArray>& items, int p
 
 void QxtBoxSimulator::sendMessage(uint8_t id, const QByteArray& data)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     ++m_messages;
     queueWrite(longFrame(0x3C, m_sequence++, QByteArray(1, char(id)) + data));
 }
 
 QVector<QxtBoxSimulator::Request> QxtBoxSimulator::requests() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_log;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_log);
 }
 
 int QxtBoxSimulator::requestCount(Kind kind) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     int count = 0;
     for (const Request& r : m_log)
         count += r.kind() == kind ? 1 : 0;
@@ -225,25 +231,25 @@ int QxtBoxSimulator::requestCount(Kind kind) const
 
 int QxtBoxSimulator::crcErrors() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_crcErrors;
 }
 
 bool QxtBoxSimulator::forwardingOn() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_forwarding;
 }
 
 int QxtBoxSimulator::messagesSent() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_messages;
 }
 
 void QxtBoxSimulator::clearLog()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_log.clear();
     m_crcErrors = 0;
     m_messages = 0;
@@ -261,7 +267,7 @@ void QxtBoxSimulator::sendAt(qint64 dueMs, const QByteArray& bytes)
 
 void QxtBoxSimulator::received(const QByteArray& bytes)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_in += bytes;
     Request request;
     while (takeRequest(m_in, &request, &m_crcErrors)) {
@@ -283,13 +289,15 @@ void QxtBoxSimulator::received(const QByteArray& bytes)
         if (m_filter)
             answer = m_filter(request, answer);
         sendAt(m_clock.elapsed() + m_delayMs, answer);
+        if (request.kind() == Sectors && m_unplugAfter > 0 && --m_unplugAfter == 0)
+            unplug(); // after this answer has gone out (an answer delay: before it)
     }
 }
 
 void QxtBoxSimulator::idle(qint64 nowMs)
 {
     Q_UNUSED(nowMs)
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     const qint64 now = m_clock.elapsed();
     for (int i = 0; i < m_pending.size();) {
         if (m_pending[i].first <= now) {

@@ -6,10 +6,10 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QMutex>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 // A terminal box simulated on a pseudo-terminal: it serves the information block, the
 // sector tables and the sectors of a card image that the test builds (QxtCardBuilder),
@@ -46,6 +46,8 @@ public:
     void setSilent(bool silent);
     // After this many more sector answers the box falls silent (-1: never).
     void setSilentAfterSectorAnswers(int count);
+    // After this many more sector answers the adapter is pulled out (unplug; -1: never).
+    void setUnplugAfterSectorAnswers(int count);
     void setAnswerFilter(AnswerFilter filter);
     void setAnswerDelayMs(int ms);
     // Telemetry messages (the item bytes of a message 0x30 each) sent in turn, one every
@@ -80,10 +82,11 @@ protected:
 private:
     void sendAt(qint64 dueMs, const QByteArray& bytes);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QxtCardImage m_card;
     bool m_silent = false;
     int m_silentAfter = -1;
+    int m_unplugAfter = -1;
     AnswerFilter m_filter;
     int m_delayMs = 0;
     QVector<QByteArray> m_stream;

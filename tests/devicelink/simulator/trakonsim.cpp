@@ -2,10 +2,10 @@
 
 #include "imath.h"
 
-#include <QMutexLocker>
 #include <QThread>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -126,19 +126,19 @@ QByteArray TrakonSimulator::gga(int hh, int mm, int ss, double latitude, double 
 
 void TrakonSimulator::setTracks(const QVector<Track>& tracks)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_tracks = tracks;
 }
 
 void TrakonSimulator::setIdentity(const Identity& identity)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_identity = identity;
 }
 
 uint32_t TrakonSimulator::trackAddress(int k) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     uint32_t address = kFirstAddress;
     for (int i = 0; i < k && i < m_tracks.size(); ++i)
         address += uint32_t(m_tracks[i].items.size());
@@ -147,25 +147,31 @@ uint32_t TrakonSimulator::trackAddress(int k) const
 
 void TrakonSimulator::setSilent(bool silent)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silent = silent;
 }
 
 void TrakonSimulator::setEcho(bool echo)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_echo = echo;
 }
 
 void TrakonSimulator::setSilentAfterItems(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silentAfterItems = count;
+}
+
+void TrakonSimulator::setUnplugAfterItems(int count)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_unplugAfterItems = count;
 }
 
 void TrakonSimulator::setCorruptItems(const QSet<uint32_t>& addresses, int times)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_corrupt.clear();
     for (uint32_t address : addresses)
         m_corrupt.insert(address, times);
@@ -173,7 +179,7 @@ void TrakonSimulator::setCorruptItems(const QSet<uint32_t>& addresses, int times
 
 void TrakonSimulator::setDroppedItems(const QSet<uint32_t>& addresses, int times)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_dropped.clear();
     for (uint32_t address : addresses)
         m_dropped.insert(address, times);
@@ -181,37 +187,37 @@ void TrakonSimulator::setDroppedItems(const QSet<uint32_t>& addresses, int times
 
 void TrakonSimulator::setEmptyItems(const QSet<uint32_t>& addresses)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_empty = addresses;
 }
 
 void TrakonSimulator::setIgnoreSpeedChange(bool ignore)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_ignoreSpeed = ignore;
 }
 
 void TrakonSimulator::setMemoryDelay(int ms)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_memoryDelay = ms;
 }
 
 void TrakonSimulator::setAnswerFilter(AnswerFilter filter)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_filter = std::move(filter);
 }
 
 QVector<QByteArray> TrakonSimulator::requests() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_requests;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_requests);
 }
 
 int TrakonSimulator::requestCount(uint8_t command) const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     int count = 0;
     for (const QByteArray& frame : m_requests) {
         if (frame.size() > 3 && uint8_t(frame[3]) == command)
@@ -222,31 +228,31 @@ int TrakonSimulator::requestCount(uint8_t command) const
 
 QByteArray TrakonSimulator::hostBytes() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_hostBytes;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_hostBytes);
 }
 
 QVector<QPair<uint32_t, int>> TrakonSimulator::memoryReads() const
 {
-    QMutexLocker locker(&m_mutex);
-    return m_memoryReads;
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_memoryReads);
 }
 
 int TrakonSimulator::deviceBaud() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_deviceBaud;
 }
 
 int TrakonSimulator::misunderstoodBytes() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_misunderstood;
 }
 
 void TrakonSimulator::clearLog()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_requests.clear();
     m_hostBytes.clear();
     m_memoryReads.clear();
@@ -255,7 +261,7 @@ void TrakonSimulator::clearLog()
 
 void TrakonSimulator::setLoseTail(int bytes, int times)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_loseTail = bytes;
     m_loseTailTimes = times;
 }
@@ -265,7 +271,7 @@ void TrakonSimulator::received(const QByteArray& heard)
     bool echo = false;
     QByteArray bytes = heard;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         m_hostBytes.append(heard);
         if (m_hostBytes.size() > (1 << 16))
             m_hostBytes.remove(0, m_hostBytes.size() - (1 << 16));
@@ -288,7 +294,7 @@ void TrakonSimulator::received(const QByteArray& heard)
     while (true) {
         QByteArray frame;
         {
-            QMutexLocker locker(&m_mutex);
+            std::unique_lock<std::mutex> locker(m_mutex);
             while (m_buffer.size() >= 2 && !(uint8_t(m_buffer[0]) == 0x3E && uint8_t(m_buffer[1]) == 0x01))
                 m_buffer.remove(0, 1);
             if (m_buffer.size() < 3)
@@ -318,7 +324,7 @@ void TrakonSimulator::handleRequest(const QByteArray& frame)
 {
     AnswerFilter filter;
     {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         if (m_silent)
             return;
         filter = m_filter;
@@ -332,7 +338,7 @@ void TrakonSimulator::handleRequest(const QByteArray& frame)
     // A new bit time takes effect once the acknowledgement is out.
     if (uint8_t(frame[3]) == 0x06 && frame.size() >= 9 && uint8_t(frame[4]) == 1) {
         const uint16_t bitTime = uint16_t(uint8_t(frame[5]) | (uint8_t(frame[6]) << 8));
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         const int speed = speedOfBitTime(bitTime);
         if (!m_ignoreSpeed && speed > 0)
             m_deviceBaud = speed;
@@ -353,11 +359,11 @@ QByteArray TrakonSimulator::answerTo(const QByteArray& frame)
     case 0x06:
         return answerFrame(QByteArray(1, char(command)));
     case 0x02: {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         return versionFrame(m_identity);
     }
     case 0x12: {
-        QMutexLocker locker(&m_mutex);
+        std::unique_lock<std::mutex> locker(m_mutex);
         QByteArray answer;
         uint32_t address = kFirstAddress;
         for (const Track& track : qAsConst(m_tracks)) {
@@ -377,12 +383,12 @@ QByteArray TrakonSimulator::answerTo(const QByteArray& frame)
         const uint32_t address = u32At(4);
         const int count = uint8_t(frame[8]) | (uint8_t(frame[9]) << 8);
         {
-            QMutexLocker locker(&m_mutex);
+            std::unique_lock<std::mutex> locker(m_mutex);
             m_memoryReads.append({address, count});
         }
         int delay = 0;
         {
-            QMutexLocker locker(&m_mutex);
+            std::unique_lock<std::mutex> locker(m_mutex);
             delay = m_memoryDelay;
         }
         if (delay > 0)
@@ -414,11 +420,13 @@ bool TrakonSimulator::findItem(uint32_t address, int* track, int* item) const
 
 QByteArray TrakonSimulator::itemAnswer(uint32_t address, uint32_t remaining, bool inBlock)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (m_silentAfterItems == 0)
         return QByteArray();
     if (m_silentAfterItems > 0 && --m_silentAfterItems == 0)
         m_silent = true;
+    if (m_unplugAfterItems > 0 && --m_unplugAfterItems == 0)
+        unplug(); // after this answer has gone out
     if (m_dropped.value(address) > 0) {
         --m_dropped[address];
         return QByteArray();

@@ -5,12 +5,12 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QVector>
 
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 // A TRAKON GPS logger on a pseudo-terminal, for the tests of the GPS-logger import. The
 // line gives every byte the host writes straight back (echo) before the logger answers.
@@ -66,6 +66,8 @@ public:
     void setEcho(bool echo);
     // After this many more item answers the logger falls silent (-1: never).
     void setSilentAfterItems(int count);
+    // After this many more item answers the adapter is pulled out (unplug; -1: never).
+    void setUnplugAfterItems(int count);
     // Item answers at these addresses are sent with a broken check the first `times`
     // times they are asked for in a block of more than one item.
     void setCorruptItems(const QSet<uint32_t>& addresses, int times = 1);
@@ -114,12 +116,13 @@ private:
     QByteArray itemAnswer(uint32_t address, uint32_t remaining, bool inBlock);
     bool findItem(uint32_t address, int* track, int* item) const;
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QVector<Track> m_tracks;
     Identity m_identity;
     bool m_silent = false;
     bool m_echo = true;
     int m_silentAfterItems = -1;
+    int m_unplugAfterItems = -1;
     QHash<uint32_t, int> m_corrupt;
     QHash<uint32_t, int> m_dropped;
     QSet<uint32_t> m_empty;

@@ -1,6 +1,6 @@
 #include "updatesensorsim.h"
 
-#include <QMutexLocker>
+#include <mutex>
 
 #if !defined(KADREL_UPDATER_CONNECT_BYTES) || !defined(KADREL_UPDATER_ACK_BYTES) \
     || !defined(KADREL_UPDATER_INFO_BYTES) || !defined(KADREL_UPDATER_ADDEND_BYTE)
@@ -135,104 +135,104 @@ QByteArray UpdateSensorSimulator::makeImage(int count, int size, int kind)
 
 void UpdateSensorSimulator::setIdentity(const Identity& identity)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_identity = identity;
 }
 
 void UpdateSensorSimulator::setExpectedImage(const QByteArray& image)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_packets = imagePackets(image);
     m_next = 0;
 }
 
 void UpdateSensorSimulator::setAnswerConnects(bool enabled)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_answerConnects = enabled;
 }
 
 void UpdateSensorSimulator::setEcho(bool enabled)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_echo = enabled;
 }
 
 void UpdateSensorSimulator::setSplitAnswers(bool enabled)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_split = enabled;
 }
 
 void UpdateSensorSimulator::setBadCrcAnswers(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_badCrc = count;
 }
 
 void UpdateSensorSimulator::setInfoPayloadLength(int length)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_infoLength = length;
 }
 
 void UpdateSensorSimulator::setSilentAfterPackets(int count)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silentAfter = count;
 }
 
 void UpdateSensorSimulator::setSilent(bool silent)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_silent = silent;
 }
 
 int UpdateSensorSimulator::connectMessages() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_connects;
 }
 
 int UpdateSensorSimulator::infoRequests() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_infoRequests;
 }
 
 int UpdateSensorSimulator::packetsReceived() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_packetsReceived;
 }
 
 int UpdateSensorSimulator::packetsAcknowledged() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_packetsAcked;
 }
 
 int UpdateSensorSimulator::nextPacket() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_next;
 }
 
 int UpdateSensorSimulator::unexpectedBytes() const
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     return m_unexpected;
 }
 
 void UpdateSensorSimulator::clearCounters()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_connects = m_infoRequests = m_packetsReceived = m_packetsAcked = m_unexpected = 0;
 }
 
 void UpdateSensorSimulator::received(const QByteArray& bytes)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     if (m_echo)
         queueWrite(bytes);
     m_buffer.append(bytes);
@@ -242,7 +242,7 @@ void UpdateSensorSimulator::received(const QByteArray& bytes)
 
 void UpdateSensorSimulator::idle(qint64 nowMs)
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> locker(m_mutex);
     m_nowMs = nowMs;
     while (!m_delayed.isEmpty() && m_delayed.first().first <= nowMs)
         queueWrite(m_delayed.takeFirst().second);

@@ -4,9 +4,10 @@
 #include "ptydevice.h"
 
 #include <QByteArray>
-#include <QMutex>
 #include <QPair>
 #include <QVector>
+
+#include <mutex>
 
 // A sensor in its firmware update mode on a pseudo-terminal, for the tests of the
 // firmware updater. It speaks with the protocol values of the build (the connect
@@ -91,7 +92,7 @@ private:
     void consume();
     void answer(const QByteArray& payload, bool badCrc);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     Identity m_identity;
     QVector<QByteArray> m_packets;
     bool m_answerConnects = true;

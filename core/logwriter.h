@@ -1,0 +1,76 @@
+#ifndef LOGWRITER_H
+#define LOGWRITER_H
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QMetaType>
+#include <QSqlDatabase>
+#include <QString>
+
+// A new log for the program database, its content already packed by
+// DatabaseManager::compressBlob.
+struct NewLog
+{
+    int modelId = 0;
+    // The folder the log goes into; 0 with an empty folderName for the model's top level,
+    // 0 with a folderName for the model's top-level folder of that name (made when there
+    // is none).
+    int folderId = 0;
+    QString folderName;
+    QString fileName;
+    QString comment;
+    QDateTime dateCreated;
+    QByteArray blob;
+    qint64 lengthMs = 0;
+};
+
+// What LogWriter::write did.
+struct StoredLog
+{
+    enum Failure
+    {
+        NoFailure,
+        FolderFailed, // the folder named by NewLog::folderName could not be made
+        LogFailed
+    };
+    int logId = 0;     // 0 when nothing was stored
+    int folderId = 0;  // the folder the log went into (0: the top level)
+    bool folderCreated = false;
+    Failure failure = NoFailure;
+    QString error;     // the database's text of a failure
+
+    bool ok() const { return logId != 0; }
+};
+Q_DECLARE_METATYPE(StoredLog)
+
+// Writes new logs into the program database over a connection of its own, on the thread
+// that made the writer, so that the flush of a large log's commit holds up that thread
+// only. Row and content, and a folder made for them, go in one transaction: a failure
+// leaves nothing behind. The commit is as durable as the GUI thread's (full
+// synchronous). Another writer is waited for (the connection's busy timeout).
+//
+// The GUI thread then shows the stored rows in the folder tree with
+// DatabaseManager::addStoredLog.
+class LogWriter
+{
+public:
+    // Opens the connection on the calling thread; use and destroy the writer there.
+    explicit LogWriter(const QString& databasePath);
+    ~LogWriter();
+
+    bool isOpen() const { return m_open; }
+    StoredLog write(const NewLog& log);
+
+private:
+    LogWriter(const LogWriter&) = delete;
+    LogWriter& operator=(const LogWriter&) = delete;
+
+    bool exec(const QString& statement);
+    int findOrMakeFolder(const NewLog& log, bool* created, QString* error);
+
+    QString m_name;
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
+
+#endif // LOGWRITER_H
