@@ -176,6 +176,8 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
     };
     qint64 next = from;
     qint64 resumeAt = from;
+    // A range inside a line that an earlier one read to its end adds nothing.
+    qint64 reported = from;
     bool stopped = false;
     for (;;) {
         while (!queue.isFull() && next < end) {
@@ -202,7 +204,8 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
                 stopped = true;
                 next = end;
             }
-            reportConsumed(task->block.consumed);
+            reported = qMax(reported, task->block.consumed);
+            reportConsumed(reported);
         }
         queue.recycle(task);
     }
@@ -273,20 +276,13 @@ void CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema&
 
 void CSVLogLoader::readLines(const char* begin, const char* end)
 {
-    // Zero bytes and carriage returns are rare: only lines of a block that has one are
-    // looked at for them.
-    const bool blockHasZero = std::memchr(begin, '\0', size_t(end - begin)) != nullptr;
-    const bool blockHasReturn = std::memchr(begin, '\r', size_t(end - begin)) != nullptr;
-    for (const char* line = begin; line < end;) {
-        const char* newline = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
-        if (!newline)
-            newline = end;
-        if (newline - line > maxLineBytes)
-            ++m_lineCount; // not a line of a log
-        else
-            handleLine(line, newline, blockHasZero, blockHasReturn);
-        line = newline + 1;
-    }
+    NativeLogLine::forEachLine(
+        begin, end, maxLineBytes,
+        [this](const char* lineBegin, const char* lineEnd, bool mayHoldZero, bool mayHoldReturn) {
+            handleLine(lineBegin, lineEnd, mayHoldZero, mayHoldReturn);
+            return true;
+        },
+        [this] { ++m_lineCount; }); // not a line of a log
 }
 
 void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn)

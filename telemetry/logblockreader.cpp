@@ -129,8 +129,11 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
     if (!startsLine) {
         const int searched = int(qMin<qint64>(held, rangeSize - 1));
         const void* newline = searched > 0 ? std::memchr(buffer.constData(), '\n', size_t(searched)) : nullptr;
-        if (!newline)
+        if (!newline) {
+            // Inside a line that started before: read past as far as the range goes.
+            block->consumed = from + qMin<qint64>(held, rangeSize);
             return -1;
+        }
         line = int(static_cast<const char*>(newline) - buffer.constData()) + 1;
     }
     block->begin = line;

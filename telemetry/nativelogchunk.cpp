@@ -83,20 +83,12 @@ void NativeLogChunk::read(const char* begin, const char* end, const NativeLogSch
     m_stoppedAt = nullptr;
 
     Target target{*this, schema};
-    // Zero bytes and carriage returns are rare: only lines of a block that has one are
-    // looked at for them.
-    const bool blockHasZero = std::memchr(begin, '\0', size_t(end - begin)) != nullptr;
-    const bool blockHasReturn = std::memchr(begin, '\r', size_t(end - begin)) != nullptr;
-    for (const char* line = begin; line < end;) {
-        const char* newline = static_cast<const char*>(std::memchr(line, '\n', size_t(end - line)));
-        if (!newline)
-            newline = end;
-        if (newline - line <= maxLineBytes && !readLine(line, newline, blockHasZero, blockHasReturn, target)) {
-            m_stoppedAt = line;
-            return;
-        }
-        line = newline + 1;
-    }
+    m_stoppedAt = forEachLine(
+        begin, end, maxLineBytes,
+        [this, &target](const char* lineBegin, const char* lineEnd, bool mayHoldZero, bool mayHoldReturn) {
+            return readLine(lineBegin, lineEnd, mayHoldZero, mayHoldReturn, target);
+        },
+        [] {});
 }
 
 bool NativeLogChunk::readLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn,

@@ -187,6 +187,30 @@ Kind readValues(Target& target, quint32 id, long time, bool headValid, const cha
     return kind;
 }
 
+// Splits [begin, end), whole lines each ending with '\n', and calls
+//   bool line(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn)
+// for each line up to maxLineBytes long (without its line end), overlong() for each
+// longer one. Zero bytes and carriage returns are rare: mayHoldZero and mayHoldReturn
+// are set only for the lines of a block that has one. Returns the start of the line
+// for which line() gave false (the rest is left), null when every line was handed out.
+template <class Line, class Overlong>
+const char* forEachLine(const char* begin, const char* end, int maxLineBytes, Line&& line, Overlong&& overlong)
+{
+    const bool blockHasZero = std::memchr(begin, '\0', size_t(end - begin)) != nullptr;
+    const bool blockHasReturn = std::memchr(begin, '\r', size_t(end - begin)) != nullptr;
+    for (const char* start = begin; start < end;) {
+        const char* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        if (!newline)
+            newline = end;
+        if (newline - start > maxLineBytes)
+            overlong();
+        else if (!line(start, newline, blockHasZero, blockHasReturn))
+            return start;
+        start = newline + 1;
+    }
+    return nullptr;
+}
+
 // A zero byte stands in a field that must be a number (not in a label, unit or
 // message text): the line was damaged.
 bool hasZeroInNumbers(const char* begin, const char* end);

@@ -218,6 +218,25 @@ inline QVector<QPair<QString, QByteArray>> samples()
     // Only white space after the last line end; a header line without its line end.
     logs << qMakePair(QStringLiteral("white space at the end"), flight(300, 8) + " \t ");
     logs << qMakePair(QStringLiteral("header line at the end"), flight(300, 9) + "# last words");
+
+    // No line at all; old Mac line ends only (one long line); a data line cut inside
+    // its last value.
+    logs << qMakePair(QStringLiteral("empty"), QByteArray());
+    logs << qMakePair(QStringLiteral("carriage returns only"), flight(100, 13, "\r"));
+    logs << qMakePair(QStringLiteral("cut inside a value"), flight(300, 14) + timeField(6100) + ';'
+                                                                  + idField(kSensors[0].id) + ";1;4;1;12;2;8;2;34");
+
+    // Sensors described again late in the log, messages without class or type, and
+    // comment lines between the data.
+    {
+        QByteArray text = flight(300, 15);
+        QByteArray again = descriptions(kSensors[1]);
+        again.replace("Param", "Again");
+        text += again + "# between\n" + flight(300, 16).mid(40);
+        text += timeField(9000) + ';' + idField(kSensors[0].id) + ";15;16;0;no class\n";
+        text += timeField(9001) + ';' + idField(kSensors[0].id) + ";15;16;0;no type;2\n";
+        logs << qMakePair(QStringLiteral("described again"), text);
+    }
     return logs;
 }
 

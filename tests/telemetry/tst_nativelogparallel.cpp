@@ -1,5 +1,6 @@
 // A native log read on several threads: for logs of every kind, damaged ones among
-// them, the package is the one the reader of one thread gave, however the blocks fall.
+// them, the package is the one the same reader gives on one thread, however the blocks
+// fall, and the one the reader of one thread gave before it was spread over threads.
 
 #include <QtTest>
 
@@ -129,6 +130,8 @@ private slots:
     void initTestCase();
     void sameAsBefore_data();
     void sameAsBefore();
+    void progressReachesTheLastLine_data();
+    void progressReachesTheLastLine();
     void tooLongWhereverTheBlocksFall_data();
     void tooLongWhereverTheBlocksFall();
     void storedLogSpread();
@@ -184,13 +187,56 @@ void TestNativeLogParallel::sameAsBefore()
     QCOMPARE(file.write(log), qint64(log.size()));
     file.close();
 
+    // One thread reading the whole log as its head reads it as the reader did before
+    // it was spread over threads; spread, the package is the same.
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    QCOMPARE(sha1(single), golden);
     const QString state = loadState(path, Reading {headBytes, blockBytes, threads});
-    if (sha1(state) != golden) {
-        // Against one thread reading the whole log as its head, to show where.
-        const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
-        QFAIL(qPrintable(sha1(single) == golden ? firstDifference(single, state)
-                                                : QStringLiteral("even one thread reads another package")));
+    QVERIFY2(state == single, qPrintable(firstDifference(single, state)));
+}
+
+void TestNativeLogParallel::progressReachesTheLastLine_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<int>("blockBytes");
+
+    // Among them blocks that fall wholly inside a line read to its end before.
+    for (const auto& sample : nativelogs::samples()) {
+        for (const int blockBytes : {4096, 1000, 20}) {
+            if (sample.second.size() < (1 << 20))
+                QTest::addRow("%s, blocks %d", qPrintable(sample.first), blockBytes) << sample.second << blockBytes;
+        }
     }
+    // The last block lies within the last line, and no block before it has been there.
+    QTest::newRow("blank lines, blocks 1") << QByteArray("  \n\t\n") << 1;
+    QTest::newRow("long last line, blocks 7")
+        << QByteArray("000000000;0000100002;0;S; \n000000000;0000100002;1;p;m\n000000001;0000100002;1;1;0;1\n"
+                      "000000002;0000100002;1;1;0;2;1;1;0;2;1;1;0;2;1;1;0;2\n")
+        << 7;
+}
+
+void TestNativeLogParallel::progressReachesTheLastLine()
+{
+    // Read on the workers, the progress ends no earlier than the last line.
+    QFETCH(QByteArray, log);
+    QFETCH(int, blockBytes);
+    const QString path = m_dir.filePath(QStringLiteral("progress.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(log), qint64(log.size()));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TelemetryDataPackage package;
+    CSVLogLoader loader(&file);
+    // The first line is read as the head.
+    loader.setReading(log.indexOf('\n') + 1, blockBytes, 3);
+    LogLoadControl control;
+    loader.setControl(&control);
+    loader.loadLog(&package);
+    const qint64 lastLineStart = log.lastIndexOf('\n') + 1;
+    QVERIFY2(control.consumed.load() >= lastLineStart,
+             qPrintable(QStringLiteral("%1 of %2").arg(control.consumed.load()).arg(lastLineStart)));
 }
 
 void TestNativeLogParallel::tooLongWhereverTheBlocksFall_data()
