@@ -66,7 +66,8 @@ CSVLogLoader::CSVLogLoader(QIODevice* device)
     : LogFileLoader(device)
     , m_headBytes(kHeadBytes)
     , m_blockBytes(kBlockBytes)
-    , m_threads(qBound(1, QThread::idealThreadCount(), 16))
+    // The loading thread and the workers leave one core to the GUI thread.
+    , m_threads(qBound(1, QThread::idealThreadCount() - 2, 16))
 {
 }
 

@@ -116,7 +116,8 @@ void TelemetryDataPackage::normalize()
         }
     }
     std::vector<long> lasts(vars.size(), 0);
-    const int threads = samples < kParallelSamples ? 1 : std::min(QThread::idealThreadCount(), int(vars.size()));
+    // One core is left to the GUI thread.
+    const int threads = samples < kParallelSamples ? 1 : std::min(QThread::idealThreadCount() - 1, int(vars.size()));
     if (threads <= 1) {
         for (size_t i = 0; i < vars.size(); ++i)
             lasts[i] = vars[i]->normalizeItems(m_firstTimestamp, kMaxSpanMs);
