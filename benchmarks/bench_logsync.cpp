@@ -111,7 +111,8 @@ int main(int argc, char** argv)
     if (!page->logsModel()->setData(page->logsModel()->index(volume + "/Log"), Qt::Checked, Qt::CheckStateRole))
         return 1;
 
-    // Collecting the chosen logs runs on the GUI thread before the worker starts.
+    // The walk that finds the chosen logs, timed alone here; the import does it on its
+    // own thread.
     QElapsedTimer collect;
     collect.start();
     const int chosen = page->collectLogs().size();

@@ -72,6 +72,21 @@ int LogWriter::findOrMakeFolder(const NewLog& log, bool* created, QString* error
     return insert.lastInsertId().toInt();
 }
 
+bool LogWriter::hasLog(const QDateTime& dateCreated)
+{
+    if (!m_open || !dateCreated.isValid())
+        return false;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 1 FROM logs WHERE dateCreated = ? LIMIT 1"));
+    q.addBindValue(DatabaseManager::dateTimeToText(dateCreated));
+    if (!q.exec()) {
+        qCWarning(kadrelDb) << "Log writer cannot look up a log:" << q.lastError().text();
+        return false;
+    }
+    return q.next();
+}
+
 StoredLog LogWriter::write(const NewLog& log)
 {
     StoredLog result;

@@ -60,6 +60,8 @@ public:
 
     bool isOpen() const { return m_open; }
     StoredLog write(const NewLog& log);
+    // Whether a log created at that time is stored (false when the database cannot say).
+    bool hasLog(const QDateTime& dateCreated);
 
 private:
     LogWriter(const LogWriter&) = delete;

@@ -157,68 +157,60 @@ void SyncLogsSyncPage::onRootRemoved()
     QMessageBox::critical(this, tr("Error"), tr("Transmitter disconnected. Aborting synchronization."));
 }
 
-void SyncLogsSyncPage::collectFolder(const QString& path, const QModelIndex& row, bool inheritChecked,
-                                     QVector<Entry>* out)
+void SyncLogsSyncPage::listRows(const QModelIndex& row, const QString& path, QHash<QString, Qt::CheckState>* states)
 {
-    QHash<QString, QModelIndex> listed;
-    if (row.isValid()) {
-        for (int r = 0; r < m_logs->rowCount(row); ++r) {
-            const QModelIndex child = m_logs->index(r, 0, row);
-            listed.insert(m_logs->storedName(child), child);
-        }
+    for (int r = 0; r < m_logs->rowCount(row); ++r) {
+        const QModelIndex child = m_logs->index(r, 0, row);
+        const QString key = path + QLatin1Char('/') + m_logs->storedName(child);
+        states->insert(key, m_logs->flags(child).testFlag(Qt::ItemIsUserCheckable)
+                                ? Qt::CheckState(m_logs->data(child, Qt::CheckStateRole).toInt())
+                                : Qt::Unchecked);
+        if (m_logs->isDir(child))
+            listRows(child, key, states);
+        else
+            m_listedRows.insert(key, QPersistentModelIndex(child));
     }
-    DatabaseManager* db = Config::db();
-    const QFileInfoList infos =
-        QDir(path).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo& info : infos) {
-        const QModelIndex child = listed.value(info.fileName());
-        Qt::CheckState state = inheritChecked ? Qt::Checked : Qt::Unchecked;
-        if (child.isValid()) {
-            state = m_logs->flags(child).testFlag(Qt::ItemIsUserCheckable)
-                        ? Qt::CheckState(m_logs->data(child, Qt::CheckStateRole).toInt())
-                        : Qt::Unchecked;
-        }
-        if (state == Qt::Unchecked)
-            continue;
-        if (info.isDir()) {
-            collectFolder(info.filePath(), child, state == Qt::Checked, out);
-            continue;
-        }
-        if (state != Qt::Checked || info.suffix().compare(QLatin1String("log"), Qt::CaseInsensitive) != 0
-            || info.size() == 0)
-            continue;
+}
+
+SyncLogCollector SyncLogsSyncPage::collector()
+{
+    m_listedRows.clear();
+    if (!m_logs || !m_volume)
+        return SyncLogCollector();
+    const QString folder = logFolderPath();
+    if (folder.isEmpty())
+        return SyncLogCollector();
+    const QModelIndex row = m_logs->index(folder);
+    const Qt::CheckState state = row.isValid() ? Qt::CheckState(m_logs->data(row, Qt::CheckStateRole).toInt())
+                                               : Qt::Unchecked;
+    QHash<QString, Qt::CheckState> states;
+    if (state != Qt::Unchecked && row.isValid())
+        listRows(row, folder, &states);
+    return SyncLogCollector(folder, state, states);
+}
+
+QVector<SyncLogsSyncPage::Entry> SyncLogsSyncPage::entriesFor(const QVector<SyncWorker::Item>& items) const
+{
+    QVector<Entry> entries;
+    entries.reserve(items.size());
+    for (const SyncWorker::Item& item : items) {
         Entry entry;
-        entry.path = info.filePath();
-        entry.dateTime = TransmitterLogsModel::logDateTime(entry.path);
-        if (child.isValid()) {
-            entry.row = QPersistentModelIndex(child);
-            entry.modelPosition = m_logs->modelPosition(child);
-        } else {
-            // Not listed yet: the stored check the row would have made.
-            if (!db)
-                qCCritical(lcTransmitter, "Database not initialized!");
-            else if (!db->findLog(entry.dateTime).isEmpty())
-                continue;
-            // Its model is guessed from the name the worker reads with the log.
-        }
-        out->append(entry);
+        entry.path = item.path;
+        entry.dateTime = item.dateTime;
+        entry.row = m_listedRows.value(item.path);
+        entries.append(entry);
     }
+    return entries;
 }
 
 QVector<SyncLogsSyncPage::Entry> SyncLogsSyncPage::collectLogs()
 {
-    QVector<Entry> entries;
-    if (!m_logs || !m_volume)
-        return entries;
-    const QString folder = logFolderPath();
-    if (folder.isEmpty())
-        return entries;
-    const QModelIndex row = m_logs->index(folder);
-    const Qt::CheckState state = row.isValid() ? Qt::CheckState(m_logs->data(row, Qt::CheckStateRole).toInt())
-                                               : Qt::Unchecked;
-    if (state != Qt::Unchecked)
-        collectFolder(folder, row, state == Qt::Checked, &entries);
-    return entries;
+    DatabaseManager* db = Config::db();
+    if (!db)
+        qCCritical(lcTransmitter, "Database not initialized!");
+    const SyncLogCollector chosen = collector();
+    return entriesFor(
+        chosen.collect([db](const QDateTime& created) { return db && !db->findLog(created).isEmpty(); }));
 }
 
 void SyncLogsSyncPage::setCancelAborts(bool aborts)
@@ -243,17 +235,13 @@ void SyncLogsSyncPage::syncLogs()
 {
     if (m_worker || !m_logs)
         return;
-    const QVector<Entry> entries = collectLogs();
-    if (entries.isEmpty()) {
-        QMessageBox::information(this, tr("No log file selected."), tr("Select at least one log file."),
-                                 QMessageBox::Ok);
+    const SyncLogCollector chosen = collector();
+    if (chosen.isEmpty()) {
+        showNoneChosen();
         return;
     }
-    m_entries = entries;
-    QVector<SyncWorker::Item> items;
-    items.reserve(entries.size());
-    for (const Entry& entry : entries)
-        items.append({entry.path, entry.dateTime});
+    m_entries.clear();
+    m_noneChosen = false;
 
     if (QWizard* owner = wizard()) {
         for (QWizard::WizardButton which : {QWizard::BackButton, QWizard::CommitButton}) {
@@ -263,11 +251,13 @@ void SyncLogsSyncPage::syncLogs()
     }
     m_view->setEnabled(false);
     setCancelAborts(true);
-    m_progress->setValue(0);
+    // Busy until the worker has found the logs.
+    m_progress->setRange(0, 0);
     m_progress->show();
 
     DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
-    m_worker = new SyncWorker(items, db ? db->databasePath() : QString());
+    m_worker = new SyncWorker(chosen, db ? db->databasePath() : QString());
+    connect(m_worker, &SyncWorker::collected, this, &SyncLogsSyncPage::onCollected);
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::deleteWorker, Qt::QueuedConnection);
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::onSyncComplete);
     connect(m_worker, &SyncWorker::error, this, &SyncLogsSyncPage::onSyncError);
@@ -366,6 +356,19 @@ bool SyncLogsSyncPage::prepareLog(int item, const SyncWorker::LoadedLog& log, Sy
     const QModelIndex folder = logFolder(model.id, target->folderName);
     target->folderId = folder.isValid() ? Config::db()->getFoldersModel()->getFolderId(folder) : 0;
     return true;
+}
+
+void SyncLogsSyncPage::showNoneChosen()
+{
+    QMessageBox::information(this, tr("No log file selected."), tr("Select at least one log file."), QMessageBox::Ok);
+}
+
+void SyncLogsSyncPage::onCollected(const QVector<SyncWorker::Item>& items)
+{
+    m_entries = entriesFor(items);
+    m_noneChosen = items.isEmpty();
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
 }
 
 void SyncLogsSyncPage::onLogCreated(int item, const SyncWorker::LoadedLog& log)
@@ -470,7 +473,12 @@ void SyncLogsSyncPage::onSyncComplete()
     setCancelAborts(false);
     queueCall(serialWorker(), &SerialPortWrapper::setPercentageLoaded, 100);
     m_progress->hide();
+    m_progress->setRange(0, 100);
     emit completeChanged();
+    if (m_noneChosen) {
+        m_noneChosen = false;
+        showNoneChosen();
+    }
 }
 
 void SyncLogsSyncPage::onSyncSuccessful()

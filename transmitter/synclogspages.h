@@ -2,6 +2,7 @@
 #define SYNCLOGSPAGES_H
 
 #include "databaserecords.h"
+#include "synclogcollector.h"
 #include "syncworker.h"
 #include "transmitterlogsmodel.h"
 #include "transmitterpages.h"
@@ -50,7 +51,8 @@ public:
     SyncWorker* worker() const { return m_worker; }
 
     // The ticked logs that are not stored yet, found by walking the volume's "Log" folder;
-    // rows the tree has not listed yet take the state of their folder.
+    // rows the tree has not listed yet take the state of their folder. Walks the volume
+    // on the calling thread; the import itself collects on its own thread.
     QVector<Entry> collectLogs();
 
 public slots:
@@ -62,6 +64,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
+    void onCollected(const QVector<SyncWorker::Item>& items);
     void onLogCreated(int item, const SyncWorker::LoadedLog& log);
     void onLogStored(int item, const NewLog& log, const StoredLog& stored);
     void onSyncError(SyncWorker::ErrorType error, const QString& message);
@@ -72,7 +75,10 @@ private slots:
     void onRootRemoved();
 
 private:
-    void collectFolder(const QString& path, const QModelIndex& row, bool inheritChecked, QVector<Entry>* out);
+    // What the tree shows of the "Log" folder (its listed rows kept in m_listedRows).
+    SyncLogCollector collector();
+    void listRows(const QModelIndex& row, const QString& path, QHash<QString, Qt::CheckState>* states);
+    QVector<Entry> entriesFor(const QVector<SyncWorker::Item>& items) const;
     // Where one loaded log goes (its model made when it is a proposed one); false with the
     // error's type and text when it cannot go anywhere.
     bool prepareLog(int item, const SyncWorker::LoadedLog& log, SyncWorker::Target* target,
@@ -82,6 +88,7 @@ private:
     // when there is none.
     QModelIndex logFolder(int modelId, const QString& name, int id = 0);
     void setCancelAborts(bool aborts);
+    void showNoneChosen();
     void showContextMenu(const QPoint& point);
     bool running() const;
     QString logFolderPath() const;
@@ -91,6 +98,8 @@ private:
     QPointer<TransmitterLogsModel> m_logs;
     SyncWorker* m_worker = nullptr;
     QVector<Entry> m_entries;
+    QHash<QString, QPersistentModelIndex> m_listedRows; // the listed logs when the import started
+    bool m_noneChosen = false;
     QString m_root;
     bool m_volume = false;
     bool m_succeeded = false;

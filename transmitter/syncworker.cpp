@@ -1,6 +1,7 @@
 #include "syncworker.h"
 
 #include "database.h"
+#include "synclogcollector.h"
 #include "telemetrydata.h"
 #include "transmitterlog.h"
 #include "transmitterlogsmodel.h"
@@ -16,10 +17,17 @@ SyncWorker::SyncWorker(const QVector<Item>& items, const QString& databasePath)
     : m_items(items)
     , m_databasePath(databasePath)
 {
+    qRegisterMetaType<QVector<SyncWorker::Item>>("QVector<SyncWorker::Item>");
     qRegisterMetaType<SyncWorker::ErrorType>("SyncWorker::ErrorType");
     qRegisterMetaType<SyncWorker::LoadedLog>("SyncWorker::LoadedLog");
     qRegisterMetaType<NewLog>("NewLog");
     qRegisterMetaType<StoredLog>("StoredLog");
+}
+
+SyncWorker::SyncWorker(const SyncLogCollector& collector, const QString& databasePath)
+    : SyncWorker(QVector<Item>(), databasePath)
+{
+    m_collector = std::make_unique<SyncLogCollector>(collector);
 }
 
 void SyncWorker::storeInto(int item, const Target& target)
@@ -108,8 +116,22 @@ bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
 
 void SyncWorker::startWorker()
 {
-    const int count = m_items.size();
     std::unique_ptr<LogWriter> writer;
+    if (m_collector) {
+        // Made on this thread, dropped with the job.
+        if (!m_databasePath.isEmpty())
+            writer = std::make_unique<LogWriter>(m_databasePath);
+        else
+            qCCritical(lcTransmitter, "Database not initialized!");
+        m_items = m_collector->collect([&](const QDateTime& created) { return writer && writer->hasLog(created); },
+                                       [this] { return isAborted(); });
+        if (isAborted())
+            return;
+        emit collected(m_items);
+        if (m_items.isEmpty())
+            return;
+    }
+    const int count = m_items.size();
     int i = 0;
     while (i < count && !isAborted()) {
         const Item& item = m_items.at(i);

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <mutex>
+
+class SyncLogCollector;
 
 // Reads the chosen transmitter logs one after another, loads each into a private telemetry
 // package and hands it, packed for the database, to the page, which says where it goes
@@ -59,13 +62,15 @@ public:
 
     // databasePath: the program database the logs are written into.
     explicit SyncWorker(const QVector<Item>& items, const QString& databasePath = QString());
+    // Collects its logs first (on its own thread, the database checks over its own
+    // connection) and tells them with collected() before the first log is loaded; with
+    // none it ends without finished().
+    SyncWorker(const SyncLogCollector& collector, const QString& databasePath);
     ~SyncWorker() override;
 
     // The page's answer to logCreated(item): write the log to target (the worker then
     // emits logStored and waits for the next answer). Any thread.
     void storeInto(int item, const Target& target);
-
-    int itemCount() const { return m_items.size(); }
 
     // Loads one log file; false with the reason in *message when it cannot be read or is
     // no log. `progress` hears the percentage of the file read after each chunk. Runs on
@@ -75,6 +80,8 @@ public:
                         const std::function<void(int)>& progress = {});
 
 signals:
+    // The logs this import goes through, in order: item numbers index into them.
+    void collected(QVector<SyncWorker::Item> items);
     void error(SyncWorker::ErrorType error, QString message);
     // Item `item` is loaded; the page answers with storeInto, or with Continue, Retry or
     // Abort after an error.
@@ -92,7 +99,8 @@ private:
     // The target posted for item, taken out of the mailbox; false when there is none.
     bool takeTarget(int item, Target* target);
 
-    const QVector<Item> m_items;
+    QVector<Item> m_items; // set before the job starts, or by the job's collection
+    std::unique_ptr<SyncLogCollector> m_collector;
     const QString m_databasePath;
     std::mutex m_targetMutex;
     int m_targetItem = -1;
@@ -100,6 +108,7 @@ private:
 };
 
 Q_DECLARE_METATYPE(SyncWorker::LoadedLog)
+Q_DECLARE_METATYPE(QVector<SyncWorker::Item>)
 Q_DECLARE_METATYPE(NewLog)
 
 #endif // SYNCWORKER_H

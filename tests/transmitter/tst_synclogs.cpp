@@ -80,6 +80,7 @@ private slots:
     void pageIds();
     void listShowsStoredAndModels();
     void importsEachLogOnce();
+    void importTakesTickedLogsNotStored();
     void databaseFailureThenRetry();
     void importWaitsForTheDiskWithoutFreezing();
     void volumeRemovedMidImport();
@@ -279,6 +280,60 @@ void TestSyncLogs::importsEachLogOnce()
         file, "SELECT hex(data) FROM logs WHERE dateCreated LIKE '2026-03-04T11:05%'", &ok);
     QVERIFY(ok);
     QVERIFY(text.contains("Speed"));
+}
+
+void TestSyncLogs::importTakesTickedLogsNotStored()
+{
+    // Day 1 is never opened in the tree; one of its logs is stored already. Day 2 is
+    // listed, with one log unticked. The import's thread walks the volume and asks the
+    // database about the logs the tree has not listed.
+    QVERIFY(writeLogs(2, 3));
+    QVERIFY(sqlitecli::exec(dbFile(), "INSERT INTO logs (modelId, folderId, filename, comment, lengthms, dateCreated) "
+                                      "SELECT id, NULL, '10-01-00', '', 0, '2026-03-01T10:01:00.000' FROM models;"));
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    TransmitterLogsModel* model = page->logsModel();
+    // Both days listed first: a row listed later would take the state of a half-ticked "Log".
+    QTRY_COMPARE(model->rowCount(model->index(m_volume->volume() + "/Log")), 2);
+    const QModelIndex day2 = model->index(m_volume->volume() + "/Log/20260302");
+    QVERIFY(day2.isValid());
+    model->fetchMore(day2);
+    QTRY_COMPARE(model->rowCount(day2), 3);
+    QVERIFY(checkAll(page));
+    QVERIFY(model->setData(model->index(logPath(m_volume->volume(), QDate(2026, 3, 2), 1)), Qt::Unchecked,
+                           Qt::CheckStateRole));
+    QCOMPARE(model->rowCount(model->index(m_volume->volume() + "/Log/20260301")), 0);
+
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 60000);
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QCOMPARE(sqlitecli::lines(dbFile(), "SELECT filename || '|' || substr(dateCreated, 1, 16) FROM logs ORDER BY id")
+                 .join(' '),
+             QStringLiteral("10-01-00|2026-03-01T10:01 10-00-00|2026-03-01T10:00 10-02-00|2026-03-01T10:02 "
+                            "10-00-00|2026-03-02T10:00 10-02-00|2026-03-02T10:02"));
+    // The listed rows that were imported lose their check box; the unticked one keeps it.
+    QVERIFY(!model->flags(model->index(logPath(m_volume->volume(), QDate(2026, 3, 2), 0)))
+                 .testFlag(Qt::ItemIsUserCheckable));
+    QVERIFY(model->flags(model->index(logPath(m_volume->volume(), QDate(2026, 3, 2), 1)))
+                .testFlag(Qt::ItemIsUserCheckable));
+
+    // Only logs already stored or unticked left: the note, and the page stays.
+    delete m_wizard.data();
+    page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    model = page->logsModel();
+    QVERIFY(model->setData(model->index(m_volume->volume() + "/Log/20260302"), Qt::Unchecked, Qt::CheckStateRole));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE(boxTitles(answerer), QStringList({"No log file selected."}));
+    QCOMPARE(m_wizard->currentId(), 40);
+    QTRY_VERIFY(!page->worker());
+    QVERIFY(page->isComplete());
 }
 
 void TestSyncLogs::databaseFailureThenRetry()
