@@ -1,6 +1,12 @@
 // Loads large log files through TelemetryData::loadData and reports their throughput.
 //
 //   build/benchmarks/bench_logload [native MB] [NMEA MB]     (defaults 100 and 20)
+//   build/benchmarks/bench_logload --write PATH [MB]          writes the native log (100 MB)
+//   build/benchmarks/bench_logload PATH                       loads that log once
+//
+// The last form is the whole program's work on one file (start-up, load and
+// normalisation, without a database) for timing the process from outside beside
+// another reader of the same file.
 //
 // In a temporary folder it writes a native log (four sensors with 4 to 8 parameters,
 // every sensor sampled every 20 ms, a message every few seconds) through the native log
@@ -138,7 +144,7 @@ struct Result
     long samples = 0;
 };
 
-Result measure(const QString& path, int runs)
+Result measure(const QString& path, int runs, bool withDatabase = true)
 {
     std::vector<double> walls;
     std::vector<double> cpus;
@@ -146,7 +152,8 @@ Result measure(const QString& path, int runs)
     for (int i = 0; i < runs; ++i) {
         TelemetryData data;
         // Measured with the defaults lookups the program makes.
-        data.setSensorDefaults(Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr);
+        if (withDatabase)
+            data.setSensorDefaults(Config::isDatabaseReady() ? Config::db()->sensorDefaults() : nullptr);
         const double cpu0 = cpuSeconds();
         const double wall0 = wallSeconds();
         const bool loaded = data.loadData(path);
@@ -178,37 +185,62 @@ void report(QTextStream& out, const char* label, const QString& path, const Resu
     out.flush();
 }
 
+// Writes the native log of about megabytes; false when the file cannot be written.
+bool writeNative(const QString& path, double megabytes, QTextStream& out)
+{
+    const TelemetryDataPackage package = makePackage(megabytes);
+    const double wall0 = wallSeconds();
+    const QByteArray text = package.exportData();
+    const double wall = wallSeconds() - wall0;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        return false;
+    out << "native writer:  " << QString::number(text.size() / 1e6, 'f', 1) << " MB in "
+        << QString::number(wall * 1000, 'f', 0) << " ms ("
+        << QString::number(text.size() / 1e6 / wall, 'f', 1) << " MB/s)\n";
+    out.flush();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    QTextStream out(stdout);
+    if (argc >= 3 && qstrcmp(argv[1], "--write") == 0)
+        return writeNative(QString::fromLocal8Bit(argv[2]), argc > 3 ? QByteArray(argv[3]).toDouble() : 100.0, out)
+                   ? 0
+                   : 1;
+
+    bool isNumber = false;
+    const double nativeMb = argc > 1 ? QByteArray(argv[1]).toDouble(&isNumber) : 100.0;
+    if (argc > 1 && !isNumber) {
+        // One file, loaded once, without the program's settings and database: a new
+        // one for each run (tens of synced writes) is no part of loading, and the
+        // defaults a log looks up are a few dozen rows in memory.
+        QCoreApplication app(argc, argv);
+        qInstallMessageHandler(dropMessages);
+        const QString path = QString::fromLocal8Bit(argv[1]);
+        const Result result = measure(path, 1, false);
+        report(out, "log:            ", path, result);
+        return result.samples > 0 ? 0 : 1;
+    }
+
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(dropMessages);
     QDir().mkpath(Config::configLocation());
     const bool database = Config::initializeDb();
-    const double nativeMb = argc > 1 ? QByteArray(argv[1]).toDouble() : 100.0;
     const double nmeaMb = argc > 2 ? QByteArray(argv[2]).toDouble() : 20.0;
-    QTextStream out(stdout);
     out << "database: " << (database ? "ready" : "not ready") << "\n";
 
     QTemporaryDir dir;
     const QString nativePath = dir.filePath(QStringLiteral("bench.log"));
     const QString nmeaPath = dir.filePath(QStringLiteral("bench.nmea"));
     const QString fixesPath = dir.filePath(QStringLiteral("fixes.nmea"));
-    {
-        const TelemetryDataPackage package = makePackage(nativeMb);
-        const double wall0 = wallSeconds();
-        const QByteArray text = package.exportData();
-        const double wall = wallSeconds() - wall0;
-        QFile file(nativePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
-            return 1;
-        out << "native writer:  " << QString::number(text.size() / 1e6, 'f', 1) << " MB in "
-            << QString::number(wall * 1000, 'f', 0) << " ms ("
-            << QString::number(text.size() / 1e6 / wall, 'f', 1) << " MB/s)\n";
-    }
+    if (!writeNative(nativePath, nativeMb, out))
+        return 1;
     for (const bool all : {true, false}) {
         const QByteArray text = makeNmea(nmeaMb, all);
         QFile file(all ? nmeaPath : fixesPath);

@@ -1,21 +1,81 @@
 #include "csvlogloader.h"
 
 #include "logtext.h"
+#include "nativelogchunk.h"
+#include "nativelogline.h"
+#include "sampleroom.h"
 #include "telemetrydatapackage.h"
 
+#include <QFile>
 #include <QIODevice>
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cstring>
 
 namespace {
 
-constexpr int kBlockBytes = 1 << 20;
+constexpr int kHeadBytes = 256 << 10;
+// Small blocks stay in the caches between their reading and their parsing, and the
+// buffers of the blocks on their way are little memory to map.
+constexpr int kBlockBytes = 256 << 10;
+// The room reserved for samples is mapped in pieces of this size.
+constexpr qint64 kMapPiece = 4 << 20;
+
+// The room reserved for the samples of the parameters, mapped by the workers before
+// anything is written there: the first write to a page of new memory is costly (the
+// kernel maps and clears it), and done on the workers it is not paid where the samples
+// are copied in one block after the other.
+class ReservedRoom
+{
+public:
+    // growth as reserveForDevice gave it.
+    ReservedRoom(QThreadPool* pool, const NativeLogSchema& schema, double growth)
+    {
+        for (int slot = 0; slot < schema.slotCount(); ++slot) {
+            QVector<TelemetryItem>* items = schema.var(slot)->getItems();
+            const int expected = growth > 0 ? SampleRoom::expected(items->size(), growth) : 0;
+            for (const SampleRoom::Piece& piece : SampleRoom::unwritten(items, expected, kMapPiece)) {
+                pool->start(QRunnable::create([this, piece] {
+                    SampleRoom::map(piece);
+                    m_mapped.release();
+                }));
+                ++m_pending;
+            }
+        }
+    }
+    ~ReservedRoom() { wait(); }
+    ReservedRoom(const ReservedRoom&) = delete;
+    ReservedRoom& operator=(const ReservedRoom&) = delete;
+
+    void wait()
+    {
+        m_mapped.acquire(m_pending);
+        m_pending = 0;
+    }
+
+private:
+    QSemaphore m_mapped;
+    int m_pending = 0;
+};
 
 } // namespace
 
 CSVLogLoader::CSVLogLoader(QIODevice* device)
     : LogFileLoader(device)
+    , m_headBytes(kHeadBytes)
+    , m_blockBytes(kBlockBytes)
+    // The loading thread and the workers leave one core to the GUI thread.
+    , m_threads(qBound(1, QThread::idealThreadCount() - 2, 16))
 {
+}
+
+void CSVLogLoader::setReading(int headBytes, int blockBytes, int threads)
+{
+    m_headBytes = qMax(1, headBytes);
+    m_blockBytes = qMax(1, blockBytes);
+    m_threads = qMax(1, threads);
 }
 
 bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
@@ -24,74 +84,23 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     if (!m_device || !m_device->isOpen() || !m_device->isReadable())
         return false;
 
-    // Carriage returns are dropped below, the same way text mode drops them; reading
-    // the raw bytes spares the device's own pass over them.
+    // Carriage returns are dropped line by line, the same way text mode drops them;
+    // reading the raw bytes spares the device's own pass over them.
     const bool textMode = m_device->isTextModeEnabled();
     m_device->setTextModeEnabled(false);
-
-    // The buffer holds at least one whole line (up to maxLineBytes) besides a full
-    // read; a short device (a stored log) needs only its own size.
-    const int fullSize = maxLineBytes + kBlockBytes;
-    const qint64 available = m_device->isSequential() ? fullSize : m_device->bytesAvailable();
-    QByteArray buffer;
-    buffer.resize(int(qBound<qint64>(4096, available + 1, fullSize)));
-    size_t held = 0;
-    qint64 consumed = 0;
-    bool skipping = false; // inside a line too long to keep
-    bool reserved = false;
-    bool cancelled = false;
-    for (;;) {
-        if (isCancelled()) {
-            cancelled = true;
-            break;
-        }
-        if (held == size_t(buffer.size()) && buffer.size() < fullSize)
-            buffer.resize(fullSize); // the device had more than it said
-        const qint64 got = m_device->read(buffer.data() + held, qint64(buffer.size()) - qint64(held));
-        const bool atEnd = got <= 0;
-        if (got > 0)
-            held += size_t(got);
-
-        const char* p = buffer.constData();
-        const char* const end = p + held;
-        // Zero bytes are rare: only lines of a block that has one are looked at for them.
-        const bool blockHasZero = std::memchr(p, '\0', held) != nullptr;
-        while (const char* newline = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) {
-            if (skipping)
-                skipping = false;
-            else
-                handleLine(p, newline, blockHasZero);
-            p = newline + 1;
-        }
-        size_t rest = size_t(end - p);
-        consumed += qint64(p - buffer.constData());
-        reportConsumed(consumed);
-        if (!reserved) {
-            reserveForDevice(qint64(p - buffer.constData()));
-            reserved = true;
-        }
-        if (atEnd) {
-            if (skipping)
-                noteEndedEarly(); // an overlong last line without its end
-            else if (rest > 0)
-                handleLastLine(p, end);
-            break;
-        }
-        if (rest > size_t(maxLineBytes)) {
-            // Not a line of a log: skip everything up to the next line end.
-            if (!skipping)
-                ++m_lineCount;
-            skipping = true;
-            consumed += qint64(rest);
-            rest = 0;
-        }
-        std::memmove(buffer.data(), p, rest);
-        held = rest;
-    }
-
+    LogBlockReader reader(m_device, maxLineBytes);
+    const bool completed = readDevice(reader);
     m_device->setTextModeEnabled(textMode);
-    if (cancelled)
+    if (!completed)
         return false;
+
+    if (reader.lastLineTooLong()) {
+        noteEndedEarly(); // an overlong last line without its end
+    } else {
+        const QByteArray& last = reader.lastLine();
+        if (!last.isEmpty())
+            handleLastLine(last.constData(), last.constData() + last.size());
+    }
     if (m_records == 0) {
         setProblem(QStringLiteral("it has no well-formed line"));
         return false;
@@ -103,24 +112,185 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
     return true;
 }
 
-void CSVLogLoader::dropCarriageReturns(const char** begin, const char** end)
+bool CSVLogLoader::readDevice(LogBlockReader& reader)
 {
-    if (!std::memchr(*begin, '\r', size_t(*end - *begin)))
-        return;
-    m_scratch.resize(int(*end - *begin));
-    char* out = m_scratch.data();
-    for (const char* p = *begin; p < *end; ++p) {
-        if (*p != '\r')
-            *out++ = *p;
-    }
-    *begin = m_scratch.constData();
-    *end = out;
+    if (isCancelled())
+        return false;
+    // The head: it describes the sensors, and tells how much room the samples of the
+    // whole device need. A short device (a stored log) needs only its own size.
+    int headBytes = m_headBytes;
+    if (!m_device->isSequential())
+        headBytes = int(qBound<qint64>(1, m_device->bytesAvailable() + 1, headBytes));
+    LogBlockReader::Block head;
+    if (!reader.read(&head, headBytes))
+        return true;
+    m_lineCount += head.skippedLines;
+    readLines(head.first(), head.last());
+    reportConsumed(head.consumed);
+    const double growth = reserveForDevice(head.consumed);
+    return reader.atEnd() || readRest(reader, head.consumed, growth);
 }
 
-void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero)
+int CSVLogLoader::rangeHandle() const
+{
+    auto* file = qobject_cast<QFile*>(m_device);
+    return file && !file->isSequential() ? file->handle() : -1;
+}
+
+bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from, double growth)
+{
+    if (m_threads > 1) {
+        // The schema stays valid while no description is read here.
+        const NativeLogSchema schema(m_package);
+        LogBlockQueue queue(m_threads);
+        ReservedRoom room(queue.pool(), schema, growth);
+        const std::function<void()> mapped = [&room] { room.wait(); };
+        const int fd = rangeHandle();
+        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue, mapped)
+                                    : spreadBlocks(reader, schema, queue, mapped);
+        if (!spread)
+            return false;
+    }
+    // What is left, in order on this thread.
+    LogBlockReader::Block block;
+    while (reader.read(&block, m_blockBytes)) {
+        if (isCancelled())
+            return false;
+        m_lineCount += block.skippedLines;
+        readLines(block.first(), block.last());
+        reportConsumed(block.consumed);
+    }
+    return true;
+}
+
+bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
+                                LogBlockQueue& queue, const std::function<void()>& mapped)
+{
+    // A line belongs to the range it starts in. Ranges are cut up to the size the file
+    // has now; whatever follows (the last line, more that was written meanwhile) is
+    // read here afterwards, from the first line the ranges left.
+    const qint64 end = m_device->size();
+    const auto work = [fd, from, &schema](LogBlockQueue::Task* task) {
+        task->nextLine = LogBlockReader::readRange(fd, task->rangeStart, task->rangeEnd, task->rangeStart == from,
+                                                   maxLineBytes, &task->block);
+        task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
+    };
+    qint64 next = from;
+    qint64 resumeAt = from;
+    // A range inside a line that an earlier one read to its end adds nothing.
+    qint64 reported = from;
+    bool stopped = false;
+    for (;;) {
+        while (!queue.isFull() && next < end) {
+            if (isCancelled())
+                return false;
+            LogBlockQueue::Task* task = queue.prepare();
+            task->rangeStart = next;
+            task->rangeEnd = qMin(end, next + m_blockBytes);
+            next = task->rangeEnd;
+            queue.push(task, work);
+        }
+        LogBlockQueue::Task* task = queue.takeOldest();
+        if (!task)
+            break;
+        mapped();
+        if (!stopped) {
+            takeChunk(task->chunk, schema);
+            if (task->nextLine >= 0)
+                resumeAt = task->nextLine;
+            if (const char* stop = task->chunk.stoppedAt()) {
+                // A description changes what the lines after it mean: from here on
+                // they are read here, in order.
+                resumeAt = task->block.offset + (stop - task->block.bytes.constData());
+                stopped = true;
+                next = end;
+            }
+            reported = qMax(reported, task->block.consumed);
+            reportConsumed(reported);
+        }
+        queue.recycle(task);
+    }
+    reader.seek(resumeAt);
+    return true;
+}
+
+bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
+                                const std::function<void()>& mapped)
+{
+    const auto work = [&schema](LogBlockQueue::Task* task) {
+        task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
+    };
+    bool parallel = true;
+    bool ended = false;
+    for (;;) {
+        while (!queue.isFull() && !ended) {
+            if (isCancelled())
+                return false;
+            LogBlockQueue::Task* task = queue.prepare();
+            task->rangeStart = -1;
+            if (!reader.read(&task->block, m_blockBytes)) {
+                ended = true;
+                break;
+            }
+            queue.push(task, parallel ? std::function<void(LogBlockQueue::Task*)>(work) : nullptr);
+        }
+        LogBlockQueue::Task* task = queue.takeOldest();
+        if (!task)
+            break;
+        mapped();
+        m_lineCount += task->block.skippedLines;
+        if (task->worked && parallel) {
+            takeChunk(task->chunk, schema);
+            if (const char* stop = task->chunk.stoppedAt()) {
+                // From a description on, the lines are read here, in order.
+                parallel = false;
+                readLines(stop, task->block.last());
+            }
+        } else {
+            readLines(task->block.first(), task->block.last());
+        }
+        reportConsumed(task->block.consumed);
+        queue.recycle(task);
+    }
+    return true;
+}
+
+void CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema)
+{
+    for (int slot = 0; slot < schema.slotCount(); ++slot) {
+        const QVector<TelemetryItem>& items = chunk.items(slot);
+        if (items.isEmpty())
+            continue;
+        *schema.var(slot)->getItems() += items;
+        noteRead();
+    }
+    for (const TelemetryMessage& message : chunk.messages()) {
+        m_package->getMessages()->add(message);
+        noteRead();
+    }
+    if (!chunk.comment().isEmpty())
+        m_package->setComment(m_package->getComment() + chunk.comment());
+    if (chunk.firstTime() != 0)
+        noteTime(chunk.firstTime());
+    m_records += chunk.records();
+}
+
+void CSVLogLoader::readLines(const char* begin, const char* end)
+{
+    NativeLogLine::forEachLine(
+        begin, end, maxLineBytes,
+        [this](const char* lineBegin, const char* lineEnd, bool mayHoldZero, bool mayHoldReturn) {
+            handleLine(lineBegin, lineEnd, mayHoldZero, mayHoldReturn);
+            return true;
+        },
+        [this] { ++m_lineCount; }); // not a line of a log
+}
+
+void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn)
 {
     ++m_lineCount;
-    dropCarriageReturns(&begin, &end);
+    if (mayHoldReturn)
+        NativeLogLine::dropCarriageReturns(&begin, &end, &m_scratch);
     if (begin < end && *begin == '#') {
         // "# " and the text: the first two characters are not part of it.
         const QString text = LogText::fieldFromUtf8(begin, end, 2);
@@ -132,7 +302,8 @@ void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZe
     }
     // Zero bytes belong only in texts. A line with one in a number was damaged (a power
     // cut leaves blocks of zeros on a card): it is no record and adds nothing.
-    if (mayHoldZero && std::memchr(begin, '\0', size_t(end - begin)) && hasZeroInNumbers(begin, end))
+    if (mayHoldZero && std::memchr(begin, '\0', size_t(end - begin))
+        && NativeLogLine::hasZeroInNumbers(begin, end))
         return;
     if (parseLine(begin, end, false) != InvalidLine)
         ++m_records;
@@ -147,7 +318,7 @@ void CSVLogLoader::handleLastLine(const char* begin, const char* end)
         return; // only white space after the last line end
     // Cut between the carriage return and the line feed, or a header line: whole.
     if (end[-1] == '\r' || *begin == '#') {
-        handleLine(begin, end, true);
+        handleLine(begin, end, true, true);
         return;
     }
     // The file was cut inside this line. Its last field may be short (a number cut short
@@ -160,5 +331,5 @@ void CSVLogLoader::handleLastLine(const char* begin, const char* end)
         ++m_lineCount;
         return;
     }
-    handleLine(begin, lastSeparator - 1, true);
+    handleLine(begin, lastSeparator - 1, true, true);
 }

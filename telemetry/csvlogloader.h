@@ -1,14 +1,25 @@
 #ifndef CSVLOGLOADER_H
 #define CSVLOGLOADER_H
 
+#include "logblockqueue.h"
+#include "logblockreader.h"
 #include "logfileloader.h"
+
+#include <functional>
+
+class NativeLogChunk;
+class NativeLogSchema;
 
 // Reader of the native text log (files ".log" and the logs stored in the database).
 // The first line, when it starts with '#', is the model name; later '#' lines make up
 // the comment; every other line is a description, data or message line.
 //
 // The bytes are parsed as they come, in blocks, without building a string per line; a
-// line longer than maxLineBytes is skipped as a whole.
+// line longer than maxLineBytes is skipped as a whole. The first block is read on the
+// loading thread; it describes the sensors, against which worker threads read the
+// blocks after it, and their samples are appended in the order of the file. From a
+// line that describes a sensor or a parameter after the first block on, the rest is
+// read on the loading thread: the package is the same either way.
 //
 // A log is text: zero bytes may stand only in the texts the writer copies as they are
 // (labels, units, message texts, the header lines); a line with one in a number was
@@ -26,12 +37,35 @@ public:
     // log (no sensor, no parameter, no sample and no message) or the load was cancelled.
     bool loadLog(TelemetryDataPackage* package) override;
 
-private:
-    void handleLine(const char* begin, const char* end, bool mayHoldZero);
-    void handleLastLine(const char* begin, const char* end);
-    // Drops carriage returns (as text mode does); may point begin and end at a copy.
-    void dropCarriageReturns(const char** begin, const char** end);
+    // How the device is read: its first headBytes on the loading thread, the rest in
+    // blocks of blockBytes on up to threads worker threads (1: none). The defaults
+    // suit large logs; tests make them small to spread a small log over the workers.
+    void setReading(int headBytes, int blockBytes, int threads);
 
+private:
+    // False when the load was cancelled.
+    bool readDevice(LogBlockReader& reader);
+    // After the head: spread over the workers, then what is left on this thread;
+    // growth as reserveForDevice gave it.
+    bool readRest(LogBlockReader& reader, qint64 from, double growth);
+    // The lines from position from on, read by the workers themselves from the file
+    // open as fd; leaves the reader where the rest is to be read here.
+    bool spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
+                      LogBlockQueue& queue, const std::function<void()>& mapped);
+    // The blocks of the reader, parsed by the workers.
+    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
+                      const std::function<void()>& mapped);
+    // The file handle to read ranges of, -1 when the device is no plain file.
+    int rangeHandle() const;
+    void takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema);
+    // Whole lines, each ending with '\n'.
+    void readLines(const char* begin, const char* end);
+    void handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn);
+    void handleLastLine(const char* begin, const char* end);
+
+    int m_headBytes;
+    int m_blockBytes;
+    int m_threads;
     int m_lineCount = 0;
     qint64 m_records = 0;
     QByteArray m_scratch;

@@ -2,6 +2,8 @@
 
 #include "largeblock.h"
 #include "logtext.h"
+#include "nativelogline.h"
+#include "sampleroom.h"
 #include "sensordefaults.h"
 #include "sensors.h"
 #include "telemetrydatapackage.h"
@@ -14,57 +16,7 @@
 
 namespace {
 
-// Times further than this from 0 (36 million years) cannot come from a real log; a line
-// carrying one is skipped, so that the arithmetic on times never overflows.
-constexpr qint64 kTimeBound = qint64(1) << 60;
-// The message mark in a value's type field.
-constexpr qint64 kMessageType = 16;
-// Parameter numbers are 8-bit wherever they are kept (frames, sensor defaults); 0 names
-// the sensor itself.
-constexpr qint64 kMaxParam = 255;
-
-const char* fieldStop(const char* begin, const char* end)
-{
-    const void* separator = std::memchr(begin, ';', size_t(end - begin));
-    return separator ? static_cast<const char*>(separator) : end;
-}
-
-// The field at begin as a number (0 when it is none, and then *valid is cleared);
-// returns the start of the next field, past end when there is none. Inline: the reader
-// calls it for every field.
-inline const char* readNumber(const char* begin, const char* end, qint64* value, bool* valid)
-{
-    // The usual field: an optional '-' and up to 18 digits, read while looking for its end.
-    const char* p = begin;
-    const bool negative = p < end && *p == '-';
-    p += negative;
-    const char* const digits = p;
-    quint64 result = 0;
-    while (p < end) {
-        const unsigned digit = unsigned(uchar(*p)) - '0';
-        if (digit > 9)
-            break;
-        result = result * 10 + digit;
-        ++p;
-    }
-    if ((p == end || *p == ';') && p > digits && p - digits <= 18) {
-        *value = negative ? -qint64(result) : qint64(result);
-        return p + 1;
-    }
-    // Anything else (white space, '+', long numbers, text) as QString reads it.
-    const char* const stop = fieldStop(p, end);
-    if (!LogFileLoader::parseInteger(begin, stop, value)) {
-        *value = 0;
-        *valid = false;
-    }
-    return stop + 1;
-}
-
-inline const char* readNumber(const char* begin, const char* end, qint64* value)
-{
-    bool ignored = true;
-    return readNumber(begin, end, value, &ignored);
-}
+using namespace NativeLogLine;
 
 // The parameter with that number, or null; a plain scan, parameters are few.
 TelemetryVar* findVar(TelemetrySensor* sensor, qint64 param)
@@ -82,21 +34,6 @@ TelemetryVar* findVar(TelemetrySensor* sensor, qint64 param)
 bool isSpace(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-int toInt(qint64 value)
-{
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return 0;
-    return int(value);
-}
-
-// A raw value field: 32 bits, read in their signed or their unsigned form.
-qint32 toRaw(qint64 value)
-{
-    if (value < std::numeric_limits<qint32>::min() || value > qint64(std::numeric_limits<quint32>::max()))
-        return 0;
-    return qint32(quint32(quint64(value)));
 }
 
 SensorData defaultsRow(quint32 id, qint64 param, const QString& label, const QString& unit)
@@ -221,27 +158,25 @@ quint32 LogFileLoader::parseSensorId(const char* begin, const char* end, bool* v
     return number(begin, end);
 }
 
-void LogFileLoader::reserveForDevice(qint64 consumed)
+double LogFileLoader::reserveForDevice(qint64 consumed)
 {
     // The bytes read so far tell how many samples a byte holds. A device that thins out
     // later leaves some reserve unused: a value takes at least 8 bytes of text and 16 of
     // memory, so never more than about two bytes of memory per byte of the device.
     if (!m_device || !m_package || consumed <= 0 || m_device->isSequential())
-        return;
+        return 0;
     const qint64 total = m_device->size();
     if (total <= consumed)
-        return;
-    const double factor = double(total) / double(consumed) * 1.05;
+        return 0;
+    const double growth = double(total) / double(consumed);
     for (TelemetrySensor& sensor : *m_package->getData()) {
         for (TelemetryVar& var : *sensor.getVariables()) {
-            const double wanted = double(var.count()) * factor + 16;
-            if (var.count() == 0 || wanted >= double(std::numeric_limits<int>::max() / 2))
-                continue;
-            QVector<TelemetryItem>* items = var.getItems();
-            items->reserve(int(wanted));
-            adviseHugePages(items->data(), size_t(items->capacity()) * sizeof(TelemetryItem));
+            const int expected = SampleRoom::expected(var.count(), growth);
+            if (expected > 0)
+                SampleRoom::reserve(var.getItems(), expected);
         }
     }
+    return growth;
 }
 
 void LogFileLoader::parseLineParams(const QStringList& fields)
@@ -277,25 +212,40 @@ TelemetrySensor* LogFileLoader::findSensor(quint32 id)
     return nullptr;
 }
 
+// The package as the target of NativeLogLine::readValues.
+struct LogFileLoader::PackageTarget
+{
+    LogFileLoader& loader;
+
+    TelemetrySensor* findSensor(quint32 id) { return loader.findSensor(id); }
+    static TelemetryVar* findVar(TelemetrySensor* sensor, qint64 param) { return ::findVar(sensor, param); }
+    void addItem(TelemetryVar* var, const TelemetryItem& item)
+    {
+        // Appended directly: the smallest and largest samples are found once the log
+        // is normalised.
+        var->getItems()->append(item);
+        loader.noteTime(item.getTimestamp());
+        loader.noteRead();
+    }
+    void addMessage(const TelemetryMessage& message)
+    {
+        loader.m_package->getMessages()->add(message);
+        loader.noteTime(message.getTimestamp());
+        loader.noteRead();
+    }
+    void noteTime(long time) { loader.noteTime(time); }
+};
+
 LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* end,
                                                  bool utf8Labels)
 {
-    // Fields are read one after the other; "next" is the start of the next field and
-    // lies past end when the line has no more fields.
-    qint64 time = 0;
-    bool valid = true;
-    const char* next = readNumber(begin, end, &time, &valid);
-    if (time > kTimeBound || time < -kTimeBound)
+    Head head;
+    if (!readHead(begin, end, &head))
         return InvalidLine;
-    if (next > end)
-        return InvalidLine;
-    const char* idEnd = fieldStop(next, end);
-    const quint32 id = parseSensorId(next, idEnd, &valid);
-    next = idEnd + 1;
-    if (next > end)
-        return InvalidLine;
-    if (time != 0)
-        return parseValues(id, long(time), valid, next, end);
+    if (head.time != 0) {
+        PackageTarget target{*this};
+        return readValues(target, head.id, long(head.time), head.valid, head.rest, end);
+    }
 
     // Description lines are few: their fields are collected first.
     m_fields.clear();
@@ -304,35 +254,14 @@ LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* 
         m_fields.push_back({start, stop});
         start = stop + 1;
     }
+    bool valid = head.valid;
     qint64 param = 0;
     readNumber(m_fields[2].begin, m_fields[2].end, &param, &valid);
-    parseDescription(id, param, m_fields.data(), int(m_fields.size()), utf8Labels);
+    parseDescription(head.id, param, m_fields.data(), int(m_fields.size()), utf8Labels);
     const int needed = param == 0 ? 4 : 5;
     return valid && param >= 0 && param <= kMaxParam && int(m_fields.size()) >= needed
                ? DescriptionLine
                : InvalidLine;
-}
-
-bool LogFileLoader::hasZeroInNumbers(const char* begin, const char* end)
-{
-    // Texts are the label and unit of a description and the text of a message; a
-    // message's fields after its class and type are not read. Every other field is a
-    // number.
-    qint64 time = 0;
-    qint64 type = 0;
-    int index = 0;
-    for (const char* field = begin; field <= end; ++index) {
-        const char* const stop = fieldStop(field, end);
-        const bool text = time == 0 ? index >= 3 : type == kMessageType && (index == 5 || index > 7);
-        if (!text && std::memchr(field, '\0', size_t(stop - field)))
-            return true;
-        if (index == 0)
-            readNumber(field, end, &time);
-        else if (index == 3)
-            readNumber(field, end, &type);
-        field = stop + 1;
-    }
-    return false;
 }
 
 void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fields, int count,
@@ -383,76 +312,4 @@ void LogFileLoader::parseDescription(quint32 id, qint64 param, const Field* fiel
         addDefaults(m_defaults, defaultsRow(id, param, label, unit));
     }
     sensor->addVariable(var, false);
-}
-
-LogFileLoader::LineKind LogFileLoader::parseValues(quint32 id, long time, bool headValid,
-                                                   const char* next, const char* end)
-{
-    TelemetrySensor* sensor = findSensor(id);
-    LineKind kind = InvalidLine;
-    // Groups of parameter, type, decimals and value; an incomplete last group is dropped.
-    for (bool firstGroup = true; next <= end; firstGroup = false) {
-        qint64 param = 0;
-        qint64 type = 0;
-        qint64 decimals = 0;
-        bool valid = headValid;
-        const char* p = readNumber(next, end, &param, &valid);
-        if (p > end)
-            return kind;
-        p = readNumber(p, end, &type, &valid);
-        if (p > end)
-            return kind;
-        p = readNumber(p, end, &decimals, &valid);
-        if (p > end)
-            return kind;
-
-        if (type == kMessageType) {
-            const char* textEnd = fieldStop(p, end);
-            const QString text = LogText::fieldFromUtf8(p, textEnd);
-            TelemetryMessage message(id, time, text);
-            // Class and message type when both fields follow.
-            const char* classField = textEnd + 1;
-            const char* typeField = classField <= end ? fieldStop(classField, end) + 1 : classField;
-            if (typeField <= end) {
-                qint64 messageClass = 0;
-                qint64 messageType = 0;
-                readNumber(classField, end, &messageClass);
-                readNumber(typeField, end, &messageType);
-                message = TelemetryMessage(id, time, text, uchar(messageType),
-                                           TelemetryMessage::MessageClass(toInt(messageClass)));
-            }
-            m_package->getMessages()->add(message);
-            noteTime(time);
-            noteRead();
-            return firstGroup && valid ? MessageLine : kind;
-        }
-
-        qint64 value = 0;
-        next = readNumber(p, end, &value, &valid);
-        if (firstGroup && valid && param > 0 && param <= kMaxParam) {
-            // A whole value: the line counts, and its time is one of the log's times
-            // even when nothing describes its sensor or parameter.
-            kind = DataLine;
-            noteTime(time);
-        }
-        if (!sensor || param <= 0 || param > kMaxParam)
-            continue;
-        TelemetryVar* var = findVar(sensor, param);
-        if (!var)
-            continue;
-        // The type as the sample keeps it decides the narrowing (a type that does not
-        // fit reads as 0, like any malformed number).
-        const int itemType = toInt(type);
-        qint32 raw = toRaw(value);
-        if (itemType == TelemetryItem::TypeInt8)
-            raw = qint8(raw);
-        else if (itemType == TelemetryItem::TypeInt16)
-            raw = qint16(raw);
-        // Appended directly: the smallest and largest samples are found once the log is
-        // normalised.
-        var->getItems()->append(TelemetryItem(itemType, toInt(decimals), raw, time));
-        noteTime(time);
-        noteRead();
-    }
-    return kind;
 }

@@ -76,12 +76,6 @@ public:
     // optional sign); false when it is none or does not fit.
     static bool parseInteger(const char* begin, const char* end, qint64* value);
 
-protected:
-    // The defaults of (id, param) into row; false without defaults or when there are none.
-    static bool findDefaults(SensorDefaults* defaults, quint32 id, int param, SensorData* row);
-    // Adds a defaults row (kept as it is when one exists); nothing without defaults.
-    static void addDefaults(SensorDefaults* defaults, const SensorData& row);
-
     // What a line of the native log turned out to be.
     enum LineKind {
         InvalidLine,     // not a record: a field that must be a number is none, or too few
@@ -90,20 +84,27 @@ protected:
         MessageLine      // a time, a sensor id and a message text
     };
 
+protected:
+    // The defaults of (id, param) into row; false without defaults or when there are none.
+    static bool findDefaults(SensorDefaults* defaults, quint32 id, int param, SensorData* row);
+    // Adds a defaults row (kept as it is when one exists); nothing without defaults.
+    static void addDefaults(SensorDefaults* defaults, const SensorData& row);
+
     // One line without its line end. Labels and units are Windows-1250 unless
     // utf8Labels is set; message texts are UTF-8. Lines that are no record are read as
     // far as their fields allow, malformed numbers as 0.
     LineKind parseLine(const char* begin, const char* end, bool utf8Labels);
-    // A zero byte stands in a field that must be a number (not in a label, unit or
-    // message text): the line was damaged.
-    static bool hasZeroInNumbers(const char* begin, const char* end);
     // True once the load has added anything: a sensor, a parameter, a sample or a message.
     bool hasReadSomething() const { return m_readSomething; }
     // Once the first consumed bytes of the device are read: reserves room for the
     // samples of the whole device, so that the sample vectors of a large log are not
-    // copied each time they grow.
-    void reserveForDevice(qint64 consumed);
+    // copied each time they grow. Returns how many times the samples held are expected
+    // to come after them (0: no room was reserved).
+    double reserveForDevice(qint64 consumed);
     void noteRead() { m_readSomething = true; }
+    // A time of a sample, message or whole value: the first timestamp follows the
+    // smallest.
+    void noteTime(long time);
     void noteEndedEarly() { m_endedEarly = true; }
     // Notes the reason for giving false.
     void setProblem(const QString& problem) { m_problem = problem; }
@@ -129,12 +130,11 @@ private:
         const char* end;
     };
 
+    struct PackageTarget;
+
     void parseDescription(quint32 id, qint64 param, const Field* fields, int count,
                           bool utf8Labels);
-    LineKind parseValues(quint32 id, long time, bool headValid, const char* next,
-                         const char* end);
     TelemetrySensor* findSensor(quint32 id);
-    void noteTime(long time);
 
     bool m_readSomething = false;
     bool m_endedEarly = false;

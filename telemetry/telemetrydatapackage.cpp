@@ -1,12 +1,19 @@
 #include "telemetrydatapackage.h"
 
 #include <QDateTime>
+#include <QRunnable>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
+#include <vector>
 
 namespace {
 constexpr long kAlarmRepeatMs = 1500;
 constexpr long kActualMs = 4000;
+// Below this many samples a log is normalised on the calling thread alone.
+constexpr qint64 kParallelSamples = 1 << 20;
 } // namespace
 
 void TelemetryDataPackage::Message::add(const TelemetryMessage& m)
@@ -100,10 +107,42 @@ void TelemetryDataPackage::privateClearData()
 
 void TelemetryDataPackage::normalize()
 {
-    long largest = 0;
+    std::vector<TelemetryVar*> vars;
+    qint64 samples = 0;
     for (TelemetrySensor& sensor : m_sensors) {
-        for (TelemetryVar& var : *sensor.getVariables())
-            largest = std::max(largest, var.normalizeItems(m_firstTimestamp, kMaxSpanMs));
+        for (TelemetryVar& var : *sensor.getVariables()) {
+            vars.push_back(&var);
+            samples += var.count();
+        }
     }
+    std::vector<long> lasts(vars.size(), 0);
+    // One core is left to the GUI thread.
+    const int threads = samples < kParallelSamples ? 1 : std::min(QThread::idealThreadCount() - 1, int(vars.size()));
+    if (threads <= 1) {
+        for (size_t i = 0; i < vars.size(); ++i)
+            lasts[i] = vars[i]->normalizeItems(m_firstTimestamp, kMaxSpanMs);
+    } else {
+        // Parameters are independent: those of a large log are spread over threads,
+        // the largest first.
+        std::vector<size_t> order(vars.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&vars](size_t a, size_t b) { return vars[a]->count() > vars[b]->count(); });
+        std::atomic<size_t> next{0};
+        const auto work = [&] {
+            for (size_t k = next++; k < order.size(); k = next++)
+                lasts[order[k]] = vars[order[k]]->normalizeItems(m_firstTimestamp, kMaxSpanMs);
+        };
+        QThreadPool pool;
+        pool.setMaxThreadCount(threads - 1);
+        for (int t = 1; t < threads; ++t)
+            pool.start(QRunnable::create(work));
+        work();
+        pool.waitForDone();
+    }
+    long largest = 0;
+    for (const long last : lasts)
+        largest = std::max(largest, last);
     m_maxTimestamp = std::max(largest, m_messages.normalizeMessages(m_firstTimestamp, kMaxSpanMs));
 }

@@ -11,12 +11,6 @@
 
 namespace {
 
-qint16 saturate16(int value)
-{
-    return static_cast<qint16>(qBound<int>(std::numeric_limits<qint16>::min(), value,
-                                           std::numeric_limits<qint16>::max()));
-}
-
 // 10^n for the decimals of a number; exact for the usual 0 to 3.
 double powerOfTen(int n)
 {
@@ -44,12 +38,6 @@ int displayPrecision(int decimals)
 }
 
 } // namespace
-
-TelemetryItem::TelemetryItem(int type, int decimals, int rawValue, long timestamp)
-    : m_timestamp(timestamp), m_raw(rawValue), m_type(saturate16(type)),
-      m_decimals(saturate16(decimals))
-{
-}
 
 TelemetryItem TelemetryItem::fromGPS(double degrees, bool longitude, long timestamp)
 {

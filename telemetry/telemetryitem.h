@@ -6,6 +6,8 @@
 #include <QTime>
 #include <QtGlobal>
 
+#include <limits>
+
 class TelemetryVar;
 
 // Times are signed 64-bit milliseconds; the program runs on 64-bit Linux only.
@@ -40,8 +42,15 @@ public:
 
     TelemetryItem() = default;
     // type and decimals are kept as 16-bit values; larger ones saturate (the wire
-    // carries 4 bits of type and 2 bits of decimals).
-    TelemetryItem(int type, int decimals, int rawValue, long timestamp);
+    // carries 4 bits of type and 2 bits of decimals). Inline: log readers make
+    // millions.
+    TelemetryItem(int type, int decimals, int rawValue, long timestamp)
+        : m_timestamp(timestamp)
+        , m_raw(rawValue)
+        , m_type(saturate16(type))
+        , m_decimals(saturate16(decimals))
+    {
+    }
 
     static TelemetryItem fromGPS(double degrees, bool longitude, long timestamp);
     static TelemetryItem fromDate(const QDate& date, long timestamp);
@@ -77,6 +86,11 @@ public:
     }
 
 private:
+    static qint16 saturate16(int value)
+    {
+        return qint16(qBound<int>(std::numeric_limits<qint16>::min(), value, std::numeric_limits<qint16>::max()));
+    }
+
     qint64 m_timestamp = 0;
     qint32 m_raw = 0;
     qint16 m_type = 0;

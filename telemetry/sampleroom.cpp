@@ -1,0 +1,90 @@
+#include "sampleroom.h"
+
+#include <cstring>
+#include <limits>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+constexpr quintptr kPage = 4096;
+constexpr quintptr kHugePage = quintptr(2) << 20;
+// Smaller rooms are taken as they are.
+constexpr qint64 kWorthIt = qint64(4) << 20;
+// Before the samples of a large block: glibc's 16 bytes and QVector's header of 24,
+// with room to spare.
+constexpr qint64 kHeaders = 64;
+// The room is a twentieth larger than expected, so that an estimate a little short
+// does not copy all the samples into twice the room.
+constexpr int kMarginDivisor = 20;
+
+} // namespace
+
+namespace SampleRoom {
+
+int expected(int held, double growth)
+{
+    const double samples = double(held) * growth + 16;
+    return held == 0 || samples >= double(std::numeric_limits<int>::max() / 2) ? 0 : int(samples);
+}
+
+void reserve(QVector<TelemetryItem>* items, int expected)
+{
+    const int wanted = expected + expected / kMarginDivisor;
+    if (wanted <= items->capacity())
+        return;
+    const qint64 bytes = qint64(wanted) * qint64(sizeof(TelemetryItem));
+    if (bytes < kWorthIt) {
+        items->reserve(wanted);
+        return;
+    }
+    // glibc maps so large a block on its own, and the kernel places a mapping of whole
+    // huge pages on a huge page boundary: the room is rounded up to them. Only the huge
+    // pages within the expected samples are marked (before anything more is written
+    // there), so that the rest, up to 2 MiB a parameter, is mapped in small pages as far
+    // as it is used.
+    const qint64 mapped = (bytes + kHeaders + qint64(kHugePage) - 1) / qint64(kHugePage) * qint64(kHugePage);
+    QVector<TelemetryItem> room;
+    room.reserve(int((mapped - kHeaders) / qint64(sizeof(TelemetryItem))));
+#ifdef Q_OS_LINUX
+    const quintptr start = quintptr(room.data()) & ~(kPage - 1);
+    const quintptr hugeEnd = quintptr(room.data() + expected) & ~(kHugePage - 1);
+    const quintptr stop = (quintptr(room.data() + room.capacity()) + kPage - 1) & ~(kPage - 1);
+    if (hugeEnd > start)
+        madvise(reinterpret_cast<void*>(start), size_t(hugeEnd - start), MADV_HUGEPAGE);
+    const quintptr smallStart = qMax(start, hugeEnd);
+    if (stop > smallStart)
+        madvise(reinterpret_cast<void*>(smallStart), size_t(stop - smallStart), MADV_NOHUGEPAGE);
+#endif
+    room.resize(items->size());
+    std::memcpy(static_cast<void*>(room.data()), items->constData(), size_t(items->size()) * sizeof(TelemetryItem));
+    items->swap(room);
+}
+
+QVector<Piece> unwritten(QVector<TelemetryItem>* items, int expected, qint64 pieceBytes)
+{
+    QVector<Piece> pieces;
+    expected = qMin(expected, items->capacity());
+    if (expected <= items->size())
+        return pieces;
+    char* const from = reinterpret_cast<char*>(items->data() + items->size());
+    char* const to = reinterpret_cast<char*>(items->data() + expected);
+    // Pieces end on huge page boundaries, so that no two share a huge page.
+    for (char* piece = from; piece < to;) {
+        const quintptr wantedEnd = (quintptr(piece) + quintptr(pieceBytes) + kHugePage - 1) & ~(kHugePage - 1);
+        char* const pieceEnd = wantedEnd < quintptr(to) ? reinterpret_cast<char*>(wantedEnd) : to;
+        pieces.append(Piece {piece, pieceEnd});
+        piece = pieceEnd;
+    }
+    return pieces;
+}
+
+void map(const Piece& piece)
+{
+    for (char* p = piece.begin; p < piece.end; p += kPage)
+        *reinterpret_cast<volatile char*>(p) = 0;
+}
+
+} // namespace SampleRoom

@@ -1,0 +1,334 @@
+// A native log read on several threads: for logs of every kind, damaged ones among
+// them, the package is the one the same reader gives on one thread, however the blocks
+// fall, and the one the reader of one thread gave before it was spread over threads.
+
+#include <QtTest>
+
+#include "csvlogloader.h"
+#include "logloadjob.h"
+#include "nativelogsamples.h"
+#include "telemetrydata.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+
+namespace {
+
+// How the reader splits the log (see CSVLogLoader::setReading); 0 threads: as the
+// program reads.
+struct Reading
+{
+    int headBytes;
+    int blockBytes;
+    int threads;
+};
+
+Reading g_reading {0, 0, 0};
+
+LogFileLoader* configuredLoader(QIODevice* device)
+{
+    auto* loader = new CSVLogLoader(device);
+    if (g_reading.threads > 0)
+        loader->setReading(g_reading.headBytes, g_reading.blockBytes, g_reading.threads);
+    return loader;
+}
+
+// The reader's splitting in force while it lives.
+class ReadingScope
+{
+public:
+    explicit ReadingScope(const Reading& reading)
+    {
+        g_reading = reading;
+        TelemetryData::setLoaderFactory(TelemetryData::NativeLog, configuredLoader);
+    }
+    ~ReadingScope()
+    {
+        TelemetryData::setLoaderFactory(TelemetryData::NativeLog, nullptr);
+        g_reading = Reading {0, 0, 0};
+    }
+};
+
+// Loads a file as the program does (a job: reader, then normalisation).
+QString loadState(const QString& path, const Reading& reading)
+{
+    const ReadingScope scope(reading);
+    LogLoadJob job(path);
+    job.run();
+    const bool loaded = job.status() == LogLoadJob::Loaded;
+    return nativelogs::packageState(loaded, job.endedEarly(), job.takePackage());
+}
+
+QByteArray sha1(const QString& text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha1).toHex();
+}
+
+// The first line where two states differ, for a readable failure.
+QString firstDifference(const QString& expected, const QString& actual)
+{
+    const QStringList a = expected.split(QLatin1Char('\n'));
+    const QStringList b = actual.split(QLatin1Char('\n'));
+    for (int i = 0; i < qMax(a.size(), b.size()); ++i) {
+        const QString x = a.value(i);
+        const QString y = b.value(i);
+        if (x != y)
+            return QStringLiteral("line %1:\n  expected %2\n  actual   %3").arg(i + 1).arg(x.left(300), y.left(300));
+    }
+    return QString();
+}
+
+// A log that cancels its job when the reader has got so far into it.
+class CancellingBuffer : public QBuffer
+{
+public:
+    void cancel(LogLoadJob* job, qint64 at)
+    {
+        m_job = job;
+        m_at = at;
+    }
+    bool cancelled() const { return m_cancelled; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_job && pos() >= m_at) {
+            m_job->cancel();
+            m_cancelled = true;
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    LogLoadJob* m_job = nullptr;
+    qint64 m_at = 0;
+    bool m_cancelled = false;
+};
+
+QHash<QString, QByteArray> goldenHashes()
+{
+    QHash<QString, QByteArray> hashes;
+    QFile file(QStringLiteral(KADREL_TEST_DATA "/nativelogs.sha1"));
+    if (!file.open(QIODevice::ReadOnly))
+        return hashes;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const int space = line.indexOf(' ');
+        if (space > 0)
+            hashes.insert(QString::fromUtf8(line.mid(space + 1)), line.left(space));
+    }
+    return hashes;
+}
+
+} // namespace
+
+class TestNativeLogParallel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sameAsBefore_data();
+    void sameAsBefore();
+    void progressReachesTheLastLine_data();
+    void progressReachesTheLastLine();
+    void tooLongWhereverTheBlocksFall_data();
+    void tooLongWhereverTheBlocksFall();
+    void storedLogSpread();
+    void cancelledWhileSpread();
+
+private:
+    QTemporaryDir m_dir;
+    QHash<QString, QByteArray> m_golden;
+};
+
+void TestNativeLogParallel::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_golden = goldenHashes();
+    QVERIFY(!m_golden.isEmpty());
+}
+
+void TestNativeLogParallel::sameAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<QByteArray>("golden");
+    QTest::addColumn<int>("headBytes");
+    QTest::addColumn<int>("blockBytes");
+    QTest::addColumn<int>("threads");
+
+    // Head and blocks: as the program reads; all on one thread; the sensors in the
+    // head and small blocks on a few threads; a head ending inside the descriptions;
+    // blocks of a few bytes (a line spans several reads).
+    const Reading readings[] = {{0, 0, 0}, {64, 1000, 1}, {4000, 512, 4}, {300, 4096, 3}, {1, 7, 5}};
+    for (const auto& sample : nativelogs::samples()) {
+        for (const Reading& r : readings) {
+            if (r.blockBytes < 16 && sample.second.size() > (1 << 20))
+                continue; // reads of a few bytes take long over megabytes
+            QTest::addRow("%s, head %d, blocks %d, %d threads", qPrintable(sample.first), r.headBytes,
+                          r.blockBytes, r.threads)
+                << sample.second << m_golden.value(sample.first) << r.headBytes << r.blockBytes << r.threads;
+        }
+    }
+}
+
+void TestNativeLogParallel::sameAsBefore()
+{
+    QFETCH(QByteArray, log);
+    QFETCH(QByteArray, golden);
+    QFETCH(int, headBytes);
+    QFETCH(int, blockBytes);
+    QFETCH(int, threads);
+    QVERIFY2(!golden.isEmpty(), "no golden hash for this log");
+
+    const QString path = m_dir.filePath(QStringLiteral("sample.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(log), qint64(log.size()));
+    file.close();
+
+    // One thread reading the whole log as its head reads it as the reader did before
+    // it was spread over threads; spread, the package is the same.
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    QCOMPARE(sha1(single), golden);
+    const QString state = loadState(path, Reading {headBytes, blockBytes, threads});
+    QVERIFY2(state == single, qPrintable(firstDifference(single, state)));
+}
+
+void TestNativeLogParallel::progressReachesTheLastLine_data()
+{
+    QTest::addColumn<QByteArray>("log");
+    QTest::addColumn<int>("blockBytes");
+
+    // Among them blocks that fall wholly inside a line read to its end before.
+    for (const auto& sample : nativelogs::samples()) {
+        for (const int blockBytes : {4096, 1000, 20}) {
+            if (sample.second.size() < (1 << 20))
+                QTest::addRow("%s, blocks %d", qPrintable(sample.first), blockBytes) << sample.second << blockBytes;
+        }
+    }
+    // The last block lies within the last line, and no block before it has been there.
+    QTest::newRow("blank lines, blocks 1") << QByteArray("  \n\t\n") << 1;
+    QTest::newRow("long last line, blocks 7")
+        << QByteArray("000000000;0000100002;0;S; \n000000000;0000100002;1;p;m\n000000001;0000100002;1;1;0;1\n"
+                      "000000002;0000100002;1;1;0;2;1;1;0;2;1;1;0;2;1;1;0;2\n")
+        << 7;
+}
+
+void TestNativeLogParallel::progressReachesTheLastLine()
+{
+    // Read on the workers, the progress ends no earlier than the last line.
+    QFETCH(QByteArray, log);
+    QFETCH(int, blockBytes);
+    const QString path = m_dir.filePath(QStringLiteral("progress.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(log), qint64(log.size()));
+    file.close();
+
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TelemetryDataPackage package;
+    CSVLogLoader loader(&file);
+    // The first line is read as the head.
+    loader.setReading(log.indexOf('\n') + 1, blockBytes, 3);
+    LogLoadControl control;
+    loader.setControl(&control);
+    loader.loadLog(&package);
+    const qint64 lastLineStart = log.lastIndexOf('\n') + 1;
+    QVERIFY2(control.consumed.load() >= lastLineStart,
+             qPrintable(QStringLiteral("%1 of %2").arg(control.consumed.load()).arg(lastLineStart)));
+}
+
+void TestNativeLogParallel::tooLongWhereverTheBlocksFall_data()
+{
+    QTest::addColumn<int>("headBytes");
+    QTest::addColumn<int>("blockBytes");
+
+    // Blocks larger than the line, smaller, and ending inside it.
+    QTest::newRow("as the program reads") << 0 << 0;
+    QTest::newRow("head holds it") << (4 << 20) << 4096;
+    QTest::newRow("blocks of 1.5 MB") << 1000 << (3 << 19);
+    QTest::newRow("small blocks") << 1000 << 65536;
+}
+
+void TestNativeLogParallel::tooLongWhereverTheBlocksFall()
+{
+    // A record one byte longer than the longest kept line is left out wherever it
+    // falls; one of the longest kept length is read.
+    QFETCH(int, headBytes);
+    QFETCH(int, blockBytes);
+    const QByteArray head = "000000000;0000100002;0;S; \n000000000;0000100002;1;p;m\n";
+    const auto record = [](qint64 time, int length) {
+        QByteArray line = nativelogs::timeField(time) + ";0000100002";
+        while (line.size() + 8 <= length)
+            line += ";1;1;0;5";
+        line += QByteArray(length - line.size(), ' ');
+        return line + '\n';
+    };
+    QByteArray log = head;
+    for (int i = 0; i < 3000; ++i)
+        log += "000000001;0000100002;1;1;0;1\n";
+    log += record(2, CSVLogLoader::maxLineBytes + 1);
+    log += "000000003;0000100002;1;1;0;3\n";
+    log += record(4, CSVLogLoader::maxLineBytes);
+    log += "000000005;0000100002;1;1;0;5\n";
+
+    const QString path = m_dir.filePath(QStringLiteral("long.log"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(log), qint64(log.size()));
+    file.close();
+    const ReadingScope scope(Reading {headBytes, blockBytes, headBytes > 0 ? 4 : 0});
+    LogLoadJob job(path);
+    job.run();
+    QCOMPARE(job.status(), LogLoadJob::Loaded);
+    const TelemetryDataPackage package = job.takePackage();
+    const TelemetryVar* var = package.getConstParamById(0x00020001, 1);
+    QVERIFY(var);
+    QMap<long, int> perTime;
+    for (const TelemetryItem& item : *var->getConstItems())
+        ++perTime[item.getTimestamp()];
+    // Times from the first line's: the longer record was at 1, the kept one at 3.
+    QCOMPARE(perTime.value(0), 3000);
+    QCOMPARE(perTime.value(1), 0);
+    QCOMPARE(perTime.value(2), 1);
+    QVERIFY(perTime.value(3) > 100000);
+    QCOMPARE(perTime.value(4), 1);
+}
+
+void TestNativeLogParallel::storedLogSpread()
+{
+    // A log stored in the database comes as bytes: read the same way.
+    const QByteArray log = nativelogs::flight(600, 11);
+    QString single;
+    for (const Reading& reading : {Reading {1 << 30, 1 << 20, 1}, Reading {2000, 700, 4}}) {
+        const ReadingScope scope(reading);
+        LogLoadJob job(log, QDateTime(), 9);
+        job.run();
+        QCOMPARE(job.status(), LogLoadJob::Loaded);
+        const QString state = nativelogs::packageState(true, job.endedEarly(), job.takePackage());
+        if (single.isEmpty())
+            single = state;
+        else
+            QVERIFY2(state == single, qPrintable(firstDifference(single, state)));
+    }
+}
+
+void TestNativeLogParallel::cancelledWhileSpread()
+{
+    // Cancelled once the reader has handed blocks to the workers: the job ends as
+    // cancelled and keeps nothing.
+    const QByteArray log = nativelogs::flight(3000, 12);
+    CancellingBuffer device;
+    device.setData(log);
+    LogLoadJob job(&device, TelemetryData::NativeLog, QStringLiteral("cancelled"), QDateTime());
+    device.cancel(&job, log.size() / 2);
+    const ReadingScope scope(Reading {3000, 4096, 4});
+    job.run();
+    QCOMPARE(job.status(), LogLoadJob::Cancelled);
+    QVERIFY(job.takePackage().isEmpty());
+    QVERIFY(device.cancelled());
+}
+
+QTEST_GUILESS_MAIN(TestNativeLogParallel)
+#include "tst_nativelogparallel.moc"
