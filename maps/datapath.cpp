@@ -84,12 +84,18 @@ QRgba64 blendEntry(const Components& low, const Components& high, double f)
 
 void DataPath::clear()
 {
-    m_points.clear();
+    // A cleared track gives its memory back (clear() would keep it), and the blocks
+    // prepared for growing go with it.
+    m_points = QVector<MapsPointCombined>();
     m_pointsGrowth.reset();
     m_firstValid = -1;
     m_offsetX = 0;
     m_offsetY = 0;
     clearCache();
+    m_cache = QVector<MapsCacheEntry>();
+    m_kept = QVector<Kept>();
+    m_cacheGrowth.reset();
+    m_keptGrowth.reset();
     m_dirtyFrom = std::numeric_limits<int>::max();
 }
 

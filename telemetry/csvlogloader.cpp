@@ -204,6 +204,12 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
                 resumeAt = task->block.offset + (stop - task->block.bytes.constData());
                 stopped = true;
                 next = end;
+            } else if (task->block.failed) {
+                // The ranges after a read error are not taken: the reading goes on here
+                // from the first line not taken, and ends where the device fails, as a
+                // reading in order would (no hole in the middle of the log).
+                stopped = true;
+                next = end;
             }
             reported = qMax(reported, task->block.consumed);
             reportConsumed(reported);

@@ -12,15 +12,17 @@ namespace {
 // Bytes read past a range at first, for its last line.
 constexpr int kOverhang = 4096;
 
-// Reads size bytes at position, fewer only at the end of the file (or on an error,
-// which ends the reading the same way).
-int readAt(int fd, qint64 position, char* data, int size)
+// Reads size bytes at position, fewer only at the end of the file or on an error (then
+// *failed is set).
+int readAt(int fd, qint64 position, char* data, int size, bool* failed)
 {
     int held = 0;
     while (held < size) {
         const ssize_t got = ::pread(fd, data + held, size_t(size - held), off_t(position + held));
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0)
+            *failed = true;
         if (got <= 0)
             break;
         held += int(got);
@@ -116,13 +118,14 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
 {
     block->skippedLines = 0;
     block->begin = block->end = 0;
+    block->failed = false;
     // The byte before the range tells whether a line starts at its first byte.
     const qint64 from = startsLine ? start : start - 1;
     const qint64 rangeSize = end - from;
     QByteArray& buffer = block->bytes;
     buffer.resize(int(rangeSize) + kOverhang);
     block->offset = from;
-    int held = readAt(fd, from, buffer.data(), buffer.size());
+    int held = readAt(fd, from, buffer.data(), buffer.size(), &block->failed);
     bool atEnd = held < buffer.size();
 
     int line = 0;
@@ -148,7 +151,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
         if (atEnd || held - line > maxLineBytes)
             break;
         buffer.resize(held + qMax(kOverhang, held - line));
-        const int got = readAt(fd, from + held, buffer.data() + held, buffer.size() - held);
+        const int got = readAt(fd, from + held, buffer.data() + held, buffer.size() - held, &block->failed);
         atEnd = held + got < buffer.size();
         held += got;
     }

@@ -29,6 +29,9 @@ public:
         int skippedLines = 0;
         // The position in the device up to the end of these lines.
         qint64 consumed = 0;
+        // readRange: the file could not be read to the range's end; the lines handed out
+        // are those read whole before the error.
+        bool failed = false;
 
         const char* first() const { return bytes.constData() + begin; }
         const char* last() const { return bytes.constData() + end; }

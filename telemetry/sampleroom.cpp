@@ -19,6 +19,9 @@ constexpr qint64 kHeaders = 64;
 // The room is a twentieth larger than expected, so that an estimate a little short
 // does not copy all the samples into twice the room.
 constexpr int kMarginDivisor = 20;
+// A vector's block is at most INT_MAX bytes with its headers: a room asked for beyond
+// that would throw.
+constexpr int kMostItems = int((qint64(std::numeric_limits<int>::max()) - kHeaders) / qint64(sizeof(TelemetryItem)));
 
 } // namespace
 
@@ -27,12 +30,13 @@ namespace SampleRoom {
 int expected(int held, double growth)
 {
     const double samples = double(held) * growth + 16;
-    return held == 0 || samples >= double(std::numeric_limits<int>::max() / 2) ? 0 : int(samples);
+    return held == 0 || samples >= double(kMostItems) ? 0 : int(samples);
 }
 
 void reserve(QVector<TelemetryItem>* items, int expected)
 {
-    const int wanted = expected + expected / kMarginDivisor;
+    expected = qMin(expected, kMostItems);
+    const int wanted = int(qMin<qint64>(qint64(expected) + expected / kMarginDivisor, kMostItems));
     if (wanted <= items->capacity())
         return;
     const qint64 bytes = qint64(wanted) * qint64(sizeof(TelemetryItem));
@@ -47,7 +51,7 @@ void reserve(QVector<TelemetryItem>* items, int expected)
     // as it is used.
     const qint64 mapped = (bytes + kHeaders + qint64(kHugePage) - 1) / qint64(kHugePage) * qint64(kHugePage);
     QVector<TelemetryItem> room;
-    room.reserve(int((mapped - kHeaders) / qint64(sizeof(TelemetryItem))));
+    room.reserve(int(qMin<qint64>((mapped - kHeaders) / qint64(sizeof(TelemetryItem)), kMostItems)));
 #ifdef Q_OS_LINUX
     const quintptr start = quintptr(room.data()) & ~(kPage - 1);
     const quintptr hugeEnd = quintptr(room.data() + expected) & ~(kHugePage - 1);

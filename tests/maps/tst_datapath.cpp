@@ -216,6 +216,10 @@ void TestDataPath::longGapIsBounded()
     qInstallMessageHandler(old);
     QCOMPARE(path.cache().size(), 4 + 999);
     QCOMPARE(logLines(g_log, QStringLiteral("Possibly invalid path")), 1);
+    // A cleared track keeps no memory.
+    path.clear();
+    QCOMPARE(path.points().capacity(), 0);
+    QCOMPARE(path.cache().capacity(), 0);
 }
 
 void TestDataPath::colorScale_data()

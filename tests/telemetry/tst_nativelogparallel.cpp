@@ -5,13 +5,18 @@
 #include <QtTest>
 
 #include "csvlogloader.h"
+#include "logblockreader.h"
 #include "logloadjob.h"
 #include "nativelogsamples.h"
+#include "sampleroom.h"
 #include "telemetrydata.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +141,9 @@ private slots:
     void tooLongWhereverTheBlocksFall();
     void storedLogSpread();
     void cancelledWhileSpread();
+    void readErrorHandsOutNoLines();
+    void roomFitsAVector_data();
+    void roomFitsAVector();
 
 private:
     QTemporaryDir m_dir;
@@ -331,4 +339,57 @@ void TestNativeLogParallel::cancelledWhileSpread()
 }
 
 QTEST_GUILESS_MAIN(TestNativeLogParallel)
+// A range that cannot be read says so (a folder opened as a file cannot be read at all),
+// so the loader does not take the ranges after it as if nothing were missing.
+void TestNativeLogParallel::readErrorHandsOutNoLines()
+{
+    const int fd = ::open(QFile::encodeName(m_dir.path()).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    LogBlockReader::Block block;
+    LogBlockReader::readRange(fd, 0, 4096, true, 1 << 20, &block);
+    ::close(fd);
+    QVERIFY(block.failed);
+    QCOMPARE(block.end - block.begin, 0);
+
+    QFile file(m_dir.filePath("ok.log"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write("a;b\nc;d\n"), qint64(8));
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(LogBlockReader::readRange(file.handle(), 0, 8, true, 1 << 20, &block), qint64(8));
+    QVERIFY(!block.failed);
+    QCOMPARE(QByteArray(block.first(), int(block.last() - block.first())), QByteArray("a;b\nc;d\n"));
+}
+
+void TestNativeLogParallel::roomFitsAVector_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<double>("growth");
+    QTest::addColumn<bool>("reserved");
+    QTest::newRow("small") << 1000 << 10.0 << true;
+    QTest::newRow("just below a vector's most") << 10000 << 13000.0 << true;
+    // 150 million samples of 16 bytes: more than one block of a vector holds.
+    QTest::newRow("beyond a vector's most") << 10000 << 15000.0 << false;
+    QTest::newRow("nothing held") << 0 << 100.0 << false;
+}
+
+// The room reserved ahead for a parameter is never more than a vector can hold, which
+// would throw on the loading thread and end the program.
+void TestNativeLogParallel::roomFitsAVector()
+{
+    QFETCH(int, held);
+    QFETCH(double, growth);
+    QFETCH(bool, reserved);
+    const int expected = SampleRoom::expected(held, growth);
+    QCOMPARE(expected > 0, reserved);
+    const qint64 most = (qint64(std::numeric_limits<int>::max()) - 64) / qint64(sizeof(TelemetryItem));
+    QVERIFY(expected <= most);
+    if (expected > 0 && expected < 1000000) {
+        QVector<TelemetryItem> items(held);
+        SampleRoom::reserve(&items, expected);
+        QVERIFY(items.capacity() >= expected);
+        QCOMPARE(items.size(), held);
+    }
+}
+
 #include "tst_nativelogparallel.moc"
