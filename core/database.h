@@ -14,7 +14,7 @@
 #include <QVector>
 
 #include "databaserecords.h"
-#include "logwriter.h"
+#include "databaselogwriter.h"
 #include "sensordata.h"
 
 class ModelTableModel;
@@ -24,7 +24,7 @@ class TreeModel;
 
 // The program database "data.sqlite": one SQLite connection on Qt's default
 // connection name, owned by the GUI thread; its schema; the sensor display defaults.
-// New logs may also be written by a LogWriter on a connection of its own in another
+// New logs may also be written by a DatabaseLogWriter on a connection of its own in another
 // thread.
 //
 // Usage: construct, openDB(path), initializeDB(). The sensor lookups and additions
@@ -112,9 +112,9 @@ public:
     int storeNewLogBlob(const QModelIndex& parent, int modelId, const QString& fileName,
                         const QString& comment, const QDateTime& dateCreated,
                         const QByteArray& blob, qint64 lengthMs);
-    // The file path, for a LogWriter on another thread.
+    // The file path, for a DatabaseLogWriter on another thread.
     QString databasePath() const { return m_db.databaseName(); }
-    // Shows in the folder tree what a LogWriter stored: the folder it made, if any, under
+    // Shows in the folder tree what a DatabaseLogWriter stored: the folder it made, if any, under
     // parent (an index of the tree or of a proxy over it; invalid for the top level), and
     // the log in it. Nothing is added under a folder whose rows are not loaded yet: they
     // come from the database when they are, nor under a parent that is not the log's

@@ -76,7 +76,7 @@ public:
 
     static QString formatID(ushort value);
 
-    // The whole log as a native text log (logwriter.cpp).
+    // The whole log as a native text log (nativelogwriter.cpp).
     QByteArray exportData() const;
     // Writes exportData() to a file, replacing its content; false when the file cannot
     // be opened or not every byte was written.

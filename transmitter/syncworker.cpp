@@ -116,11 +116,11 @@ bool SyncWorker::loadLog(const Item& item, LoadedLog* log, QString* message,
 
 void SyncWorker::startWorker()
 {
-    std::unique_ptr<LogWriter> writer;
+    std::unique_ptr<DatabaseLogWriter> writer;
     if (m_collector) {
         // Made on this thread, dropped with the job.
         if (!m_databasePath.isEmpty())
-            writer = std::make_unique<LogWriter>(m_databasePath);
+            writer = std::make_unique<DatabaseLogWriter>(m_databasePath);
         else
             qCCritical(lcTransmitter, "Database not initialized!");
         m_items = m_collector->collect([&](const QDateTime& created) { return writer && writer->hasLog(created); },
@@ -149,7 +149,7 @@ void SyncWorker::startWorker()
             if (answer == AnswerContinue && takeTarget(i, &target)) {
                 // Made on this thread at the first write, dropped with the job.
                 if (!writer)
-                    writer = std::make_unique<LogWriter>(m_databasePath);
+                    writer = std::make_unique<DatabaseLogWriter>(m_databasePath);
                 NewLog newLog;
                 newLog.modelId = target.modelId;
                 newLog.createModel = target.createModel;

@@ -2,7 +2,7 @@
 #define SYNCWORKER_H
 
 #include "abstractfileworker.h"
-#include "logwriter.h"
+#include "databaselogwriter.h"
 
 #include <QByteArray>
 #include <QDateTime>

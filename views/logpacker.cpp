@@ -84,7 +84,7 @@ QVector<StoredLog> LogPacker::store(QWidget* parent, const QString& label, const
     const QString path = db->databasePath();
     runWaiting(parent, label, logs.size(), false,
                [results, path, logs](const std::atomic<bool>&, std::atomic<int>& count) {
-                   LogWriter writer(path);
+                   DatabaseLogWriter writer(path);
                    for (const NewLog& log : logs) {
                        results->append(writer.write(log));
                        if (!results->last().ok())

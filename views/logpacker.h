@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVector>
 
-#include "logwriter.h"
+#include "databaselogwriter.h"
 #include "telemetrydatapackage.h"
 
 class QModelIndex;
@@ -22,7 +22,7 @@ public:
     static bool pack(QWidget* parent, const QString& label, const QVector<TelemetryDataPackage>& packages,
                      QVector<QByteArray>* blobs);
     // Writes logs (into folder: an index of the folder tree or of a proxy over it, invalid
-    // for the top level) one after another with a LogWriter while the window waits as for
+    // for the top level) one after another with a DatabaseLogWriter while the window waits as for
     // pack, without Cancel: a write is not taken back once it began. Stops at the first
     // failure. The stored logs are then shown in the folder tree. One result per log tried.
     static QVector<StoredLog> store(QWidget* parent, const QString& label, const QModelIndex& folder,

@@ -103,7 +103,7 @@ private:
     QString sql(const QString& statement) const { return sqlitecli::value(dbPath(), statement); }
     int addModel(const QString& name);
     int insertLogRow(int modelId, const QDateTime& date);
-    // LogWriter::write on a thread of its own, as the program runs it.
+    // DatabaseLogWriter::write on a thread of its own, as the program runs it.
     void writeOnThread(const NewLog& log, StoredLog* stored);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -571,7 +571,7 @@ void TestDatabaseRecords::writeOnThread(const NewLog& log, StoredLog* stored)
 {
     const QString path = dbPath();
     std::unique_ptr<QThread> thread(QThread::create([stored, path, log] {
-        LogWriter writer(path);
+        DatabaseLogWriter writer(path);
         *stored = writer.write(log);
     }));
     thread->start();

@@ -1,4 +1,4 @@
-#include "logwriter.h"
+#include "databaselogwriter.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,7 +21,7 @@ QString notNull(const QString& text)
 
 } // namespace
 
-LogWriter::LogWriter(const QString& databasePath)
+DatabaseLogWriter::DatabaseLogWriter(const QString& databasePath)
     : m_name(QStringLiteral("kadrel-log-writer-%1").arg(++g_connections))
 {
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -32,20 +32,20 @@ LogWriter::LogWriter(const QString& databasePath)
         qCWarning(kadrelDb) << "Log writer not ready:" << m_db.lastError().text();
 }
 
-LogWriter::~LogWriter()
+DatabaseLogWriter::~DatabaseLogWriter()
 {
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
 
-bool LogWriter::exec(const QString& statement)
+bool DatabaseLogWriter::exec(const QString& statement)
 {
     QSqlQuery q(m_db);
     return q.exec(statement);
 }
 
-int LogWriter::makeModel(const ModelData& model, QString* error)
+int DatabaseLogWriter::makeModel(const ModelData& model, QString* error)
 {
     // The columns the model list writes for a new model.
     QSqlQuery q(m_db);
@@ -64,7 +64,7 @@ int LogWriter::makeModel(const ModelData& model, QString* error)
     return q.lastInsertId().toInt();
 }
 
-int LogWriter::findOrMakeFolder(int modelId, const NewLog& log, bool* created, QString* error)
+int DatabaseLogWriter::findOrMakeFolder(int modelId, const NewLog& log, bool* created, QString* error)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -91,7 +91,7 @@ int LogWriter::findOrMakeFolder(int modelId, const NewLog& log, bool* created, Q
     return insert.lastInsertId().toInt();
 }
 
-bool LogWriter::hasLog(const QDateTime& dateCreated)
+bool DatabaseLogWriter::hasLog(const QDateTime& dateCreated)
 {
     if (!m_open || !dateCreated.isValid())
         return false;
@@ -106,7 +106,7 @@ bool LogWriter::hasLog(const QDateTime& dateCreated)
     return q.next();
 }
 
-StoredLog LogWriter::write(const NewLog& log)
+StoredLog DatabaseLogWriter::write(const NewLog& log)
 {
     StoredLog result;
     result.failure = StoredLog::LogFailed;

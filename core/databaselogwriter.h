@@ -1,5 +1,5 @@
-#ifndef LOGWRITER_H
-#define LOGWRITER_H
+#ifndef DATABASELOGWRITER_H
+#define DATABASELOGWRITER_H
 
 #include "databaserecords.h"
 
@@ -30,7 +30,7 @@ struct NewLog
     qint64 lengthMs = 0;
 };
 
-// What LogWriter::write did.
+// What DatabaseLogWriter::write did.
 struct StoredLog
 {
     enum Failure
@@ -60,12 +60,12 @@ Q_DECLARE_METATYPE(StoredLog)
 //
 // The GUI thread then shows the stored rows in the folder tree with
 // DatabaseManager::addStoredLog.
-class LogWriter
+class DatabaseLogWriter
 {
 public:
     // Opens the connection on the calling thread; use and destroy the writer there.
-    explicit LogWriter(const QString& databasePath);
-    ~LogWriter();
+    explicit DatabaseLogWriter(const QString& databasePath);
+    ~DatabaseLogWriter();
 
     bool isOpen() const { return m_open; }
     StoredLog write(const NewLog& log);
@@ -73,8 +73,8 @@ public:
     bool hasLog(const QDateTime& dateCreated);
 
 private:
-    LogWriter(const LogWriter&) = delete;
-    LogWriter& operator=(const LogWriter&) = delete;
+    DatabaseLogWriter(const DatabaseLogWriter&) = delete;
+    DatabaseLogWriter& operator=(const DatabaseLogWriter&) = delete;
 
     bool exec(const QString& statement);
     int findOrMakeFolder(int modelId, const NewLog& log, bool* created, QString* error);
@@ -85,4 +85,4 @@ private:
     bool m_open = false;
 };
 
-#endif // LOGWRITER_H
+#endif // DATABASELOGWRITER_H
