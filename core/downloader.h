@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "stagingfile.h"
+
 class QFile;
 class QIODevice;
 class QNetworkAccessManager;
@@ -139,12 +141,14 @@ private:
     QBuffer* m_buffer;
 };
 
-// Writes the body to the target path with ".zkdownload" appended and, once the whole
+// Writes the body to a temporary file beside the target, named after it with this
+// writer's process and number and ".zkdownload" (see StagingFile), and, once the whole
 // body arrived and was flushed (and, when set, its SHA-1 matched), moves it over the
 // target in one step. A failed, stalled, cut or mismatching transfer deletes the
 // temporary file and leaves the target as it was; readers of the target never see a
-// partly written file. The temporary file is created new for each attempt: a stale one
-// is removed, a symbolic link under its name fails the attempt and is left alone.
+// partly written file, also when two copies of the program download it at once. The
+// temporary file is created new for each attempt: what lies under its name (a link) is
+// left alone and another name taken; what a killed download left is removed.
 class SaveFileDownloader : public AbstractDownloader
 {
     Q_OBJECT
@@ -175,9 +179,9 @@ private:
     void removeTemporary();
 
     QFile* m_file;
-    // The temporary file is this downloader's own (only then is it ever removed).
-    bool m_created = false;
     QString m_targetPath;
+    // Only the temporary file this downloader made is ever removed.
+    StagingFile m_staging;
     QString m_expectedSha1;
     bool m_hashMismatch = false;
 };

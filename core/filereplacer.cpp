@@ -1,24 +1,29 @@
 #include "filereplacer.h"
 
 #include "corelog.h"
-#include "utils.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
+namespace {
+
+// A link is followed: the file it points at is replaced, the link stays.
+QString replacedFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isSymLink() ? info.symLinkTarget() : path;
+}
+
+} // namespace
+
 FileReplacer::FileReplacer(const QString& path, QObject* parent)
     : QIODevice(parent)
-    , m_path(path)
+    , m_path(replacedFile(path))
+    , m_staging(m_path, QLatin1String(kSuffix))
 {
-    // A link is followed: the file it points at is replaced, the link stays.
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        m_path = info.symLinkTarget();
-    m_temp.setFileName(temporaryFileName());
 }
 
 FileReplacer::~FileReplacer()
@@ -40,10 +45,9 @@ bool FileReplacer::open()
         m_temp.setFileName(m_path);
     // The staging file is made new: a link planted under its name is never written through.
     const bool opened = m_direct ? m_temp.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-                                 : StagingFile::openNew(&m_temp, QIODevice::WriteOnly | QIODevice::Unbuffered);
+                                 : m_staging.open(&m_temp, QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (!opened)
         return fail(m_temp.errorString());
-    m_created = !m_direct;
     // The replacement keeps the old file's permissions.
     if (!m_direct && QFile::exists(m_path))
         m_temp.setPermissions(QFile::permissions(m_path));
@@ -95,13 +99,9 @@ bool FileReplacer::commit()
         if (!m_failed && m_temp.error() != QFileDevice::NoError)
             fail(m_temp.errorString());
     }
-    if (!m_failed && !m_direct) {
-        // rename() replaces the target in one step; the old file is never missing.
-        const QByteArray from = QFile::encodeName(temporaryFileName());
-        const QByteArray to = QFile::encodeName(m_path);
-        if (std::rename(from.constData(), to.constData()) != 0)
-            fail(QString::fromLocal8Bit(std::strerror(errno)));
-    }
+    // rename() replaces the target in one step; the old file is never missing.
+    if (!m_failed && !m_direct && !m_staging.renameTo(m_path))
+        fail(QString::fromLocal8Bit(std::strerror(errno)));
     QIODevice::close();
     if (m_failed) {
         removeStaging();
@@ -115,9 +115,7 @@ bool FileReplacer::commit()
 // Only a staging file this replacer made is removed, never what it found under the name.
 void FileReplacer::removeStaging()
 {
-    if (m_created)
-        QFile::remove(temporaryFileName());
-    m_created = false;
+    m_staging.remove();
 }
 
 void FileReplacer::cancel()

@@ -5,11 +5,15 @@
 #include <QIODevice>
 #include <QString>
 
+#include "stagingfile.h"
+
 // Replaces a file in one step. Everything is written, unbuffered and checked write by
-// write, to a temporary file beside the target (its name plus ".zksave"); commit() then
-// forces the data to the disk and renames the temporary file over the target. On any
-// failure, on cancel() and when the object goes without a commit, the temporary file is
-// removed and the old file stays exactly as it was. A full disk is seen at the write that
+// write, to a temporary file beside the target under a name of this writer's own (its name,
+// the writer's process and number, ".zksave": see StagingFile), so that two copies of the
+// program saving the same file never cut it; commit() then forces the data to the disk and
+// renames the temporary file over the target. On any failure, on cancel() and when the
+// object goes without a commit, the temporary file is removed and the old file stays
+// exactly as it was. A full disk is seen at the write that
 // hits it, not reported as success at the end. A target that exists but is not a regular
 // file (a device, a pipe) is written directly, never replaced; a folder is refused.
 //
@@ -36,9 +40,10 @@ public:
     // Drops what was written; the old file stays. A later commit() fails.
     void cancel();
 
-    // The file that is replaced, and the temporary file beside it.
+    // The file that is replaced, and the temporary file beside it (before open() the name
+    // tried first).
     QString fileName() const { return m_path; }
-    QString temporaryFileName() const { return m_path + QLatin1String(kSuffix); }
+    QString temporaryFileName() const { return m_direct ? m_path : m_staging.fileName(); }
     // False once a write failed; nothing more is written after that.
     bool isGood() const { return !m_failed; }
 
@@ -53,11 +58,11 @@ private:
     void removeStaging();
 
     QString m_path;
+    StagingFile m_staging;
     QFile m_temp;
     bool m_failed = false;
     bool m_finished = false;
     bool m_direct = false; // writing straight into a device or pipe
-    bool m_created = false; // the staging file is ours to remove
 };
 
 #endif // FILEREPLACER_H

@@ -7,15 +7,16 @@
 #include <QtDebug>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 SaveFileDownloader::SaveFileDownloader(const QUrl& url, const QString& targetPath, QObject* parent)
     : AbstractDownloader(url, parent)
-    , m_file(new QFile(targetPath + QLatin1String(kSuffix)))
+    , m_file(new QFile)
     , m_targetPath(targetPath)
+    , m_staging(targetPath, QLatin1String(kSuffix))
 {
+    m_file->setFileName(m_staging.fileName());
 }
 
 SaveFileDownloader::~SaveFileDownloader()
@@ -43,17 +44,14 @@ QString SaveFileDownloader::getDeviceOpenFailedMsg() const
 bool SaveFileDownloader::openDevice()
 {
     // Truncating would follow a link planted under the temporary name.
-    m_created = StagingFile::openNew(m_file, QIODevice::ReadWrite);
-    return m_created;
+    return m_staging.open(m_file, QIODevice::ReadWrite);
 }
 
 void SaveFileDownloader::removeTemporary()
 {
     if (m_file->isOpen())
         m_file->close();
-    if (m_created)
-        QFile::remove(m_file->fileName());
-    m_created = false;
+    m_staging.remove();
 }
 
 void SaveFileDownloader::networkError()
@@ -86,16 +84,13 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
     }
 
     // One step: a reader of the target sees either the old file or the new one.
-    const QByteArray from = QFile::encodeName(m_file->fileName());
-    const QByteArray to = QFile::encodeName(m_targetPath);
-    if (std::rename(from.constData(), to.constData()) != 0) {
+    if (!m_staging.renameTo(m_targetPath)) {
         const int code = errno;
-        qCCritical(kadrelNet, "Unable to rename file '%s'!", from.constData());
+        qCCritical(kadrelNet, "Unable to rename file '%s'!", qUtf8Printable(m_file->fileName()));
         qCCritical(kadrelNet, "%s", std::strerror(code));
         removeTemporary();
         fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
         return false;
     }
-    m_created = false;
     return true;
 }

@@ -4,7 +4,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 
 #include <vector>
 
@@ -50,15 +49,4 @@ bool Cryptographic::validateFileHash(const QString& path, const QString& expecte
     if (digest)
         *digest = text;
     return expected.compare(text, Qt::CaseInsensitive) == 0;
-}
-
-bool StagingFile::openNew(QFile* file, QIODevice::OpenMode mode)
-{
-    const QFileInfo info(file->fileName());
-    if (info.isSymLink() || (info.exists() && !info.isFile()))
-        return false;
-    if (info.exists() && !QFile::remove(file->fileName()))
-        return false;
-    // Exclusive: whatever appeared under the name meanwhile makes the open fail.
-    return file->open(mode | QIODevice::NewOnly);
 }

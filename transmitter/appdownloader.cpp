@@ -1,6 +1,7 @@
 #include "appdownloader.h"
 
 #include "downloader.h"
+#include "stagingfile.h"
 #include "utils.h"
 
 #include <QDebug>
@@ -107,7 +108,11 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
         FileToDownload entry;
         entry.file = file;
         entry.target = target;
-        entry.downloader = new SaveFileDownloader(file->url, target + QLatin1String(kStagingSuffix), this);
+        // What a killed job left beside the target goes.
+        StagingFile::removeStale(target, QLatin1String(kStagingSuffix));
+        StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
+        entry.staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
+        entry.downloader = new SaveFileDownloader(file->url, entry.staging, this);
         entry.downloader->setExpectedSha1(file->hash);
         entry.downloader->setMaxSize(file->size);
         entry.downloader->setStallTimeout(m_stallTimeoutMs);
@@ -138,7 +143,7 @@ void AppDownloader::onFileDownloaderFinished()
     if (index < 0 || m_finished)
         return;
     FileToDownload& entry = m_queue[index];
-    const QString staging = entry.target + QLatin1String(kStagingSuffix);
+    const QString staging = entry.staging;
     QString failure;
     bool retry = false;
     if (!sender->reply()) {
@@ -197,7 +202,7 @@ void AppDownloader::commit()
         }
         QString aside;
         if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-            aside = target + QLatin1String(kOldSuffix);
+            aside = StagingFile::uniqueName(target, QLatin1String(kOldSuffix));
             if (!renameFile(target, aside)) {
                 failed = target;
                 break;

@@ -32,6 +32,7 @@ public:
     {
         const File* file = nullptr; // in the downloader's own copy of the app
         QString target;
+        QString staging; // of this job's own, beside the target
         SaveFileDownloader* downloader = nullptr;
         int retriesLeft = 2;
         bool started = false;

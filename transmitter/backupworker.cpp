@@ -1,5 +1,6 @@
 #include "backupworker.h"
 
+#include "stagingfile.h"
 #include "transmitterlog.h"
 
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -156,11 +156,11 @@ void BackupWorker::startWorker()
     const QString target = m_info.filePath;
 
     QFile file;
+    // Beside the target under a name of this job's own: another copy of the program backing
+    // up to the same file keeps its own. What a killed job left is removed.
+    StagingFile part(target, QLatin1String(kPartSuffix));
     if (toFile) {
-        const QString part = target + QLatin1String(kPartSuffix);
-        QFile::remove(part); // left by a job that was killed
-        file.setFileName(part);
-        if (!file.open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+        if (!part.open(&file, QIODevice::ReadWrite)) {
             fatal(tr(kCreateError));
             return;
         }
@@ -175,7 +175,9 @@ void BackupWorker::startWorker()
     const QString archivePath = file.fileName();
     const auto discard = [&] {
         file.close();
-        if (!QFile::remove(archivePath))
+        if (toFile)
+            part.remove();
+        else if (!QFile::remove(archivePath))
             qCDebug(lcTransmitter, "Failed to remove temporary backup file.");
     };
 
@@ -217,9 +219,8 @@ void BackupWorker::startWorker()
         // On the disk before it replaces the older backup.
         const bool synced = ::fsync(file.handle()) == 0;
         file.close();
-        if (!synced || file.error() != QFileDevice::NoError
-            || std::rename(QFile::encodeName(archivePath).constData(), QFile::encodeName(target).constData()) != 0) {
-            QFile::remove(archivePath);
+        if (!synced || file.error() != QFileDevice::NoError || !part.renameTo(target)) {
+            part.remove();
             fatal(failure);
             return;
         }

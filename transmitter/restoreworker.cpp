@@ -2,8 +2,8 @@
 
 #include "json.h"
 #include "json_fs.h"
+#include "stagingfile.h"
 #include "transmitterlog.h"
-#include "utils.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -14,7 +14,6 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
-#include <cstdio>
 #include <mutex>
 
 #include <unistd.h>
@@ -160,33 +159,29 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     if (targetInfo.isDir() && !targetInfo.isSymLink())
         return false;
 
-    const QString newPath = target + QLatin1String(kNewSuffix);
-    const QString oldPath = target + QLatin1String(kOldSuffix);
-    QFile out(newPath);
-    if (!StagingFile::openNew(&out, QIODevice::WriteOnly))
+    // Staged under names of this job's own (removed again unless renamed), so that
+    // nothing else writing beside the target is ever taken for this job's.
+    StagingFile staging(target, QLatin1String(kNewSuffix));
+    QFile out;
+    if (!staging.open(&out, QIODevice::WriteOnly))
         return false;
     const bool copied = readFromZip(zip, &out);
     const bool flushed = copied && out.flush();
     out.close();
-    if (!flushed || out.error() != QFileDevice::NoError) {
-        QFile::remove(newPath);
+    if (!flushed || out.error() != QFileDevice::NoError)
         return false;
-    }
 
     if (targetInfo.isSymLink())
         QFile::remove(target);
     if (!QFileInfo::exists(target))
-        return QFile::rename(newPath, target) || (QFile::remove(newPath), false);
-    QFile::remove(oldPath);
-    if (!QFile::rename(target, oldPath)) {
-        QFile::remove(newPath);
+        return staging.renameTo(target);
+    const QString oldPath = StagingFile::uniqueName(target, QLatin1String(kOldSuffix));
+    if (!QFile::rename(target, oldPath))
         return false;
-    }
-    if (!QFile::rename(newPath, target)) {
+    if (!staging.renameTo(target)) {
         // Put the old file back rather than leave the target missing.
         if (!QFile::rename(oldPath, target))
             qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
-        QFile::remove(newPath);
         return false;
     }
     if (!QFile::remove(oldPath))
@@ -209,18 +204,13 @@ bool RestoreWorker::writeStatus(bool successful)
     writeRestoreStatus(&content, successful);
     // Written whole beside it and renamed over it: the file always holds one complete
     // status, whenever the job is stopped.
-    QFile staging(path + QLatin1String(kNewSuffix));
-    if (!StagingFile::openNew(&staging, QIODevice::WriteOnly))
+    StagingFile staging(path, QLatin1String(kNewSuffix));
+    QFile file;
+    if (!staging.open(&file, QIODevice::WriteOnly))
         return false;
-    const bool written =
-        staging.write(content) == content.size() && staging.flush() && ::fsync(staging.handle()) == 0;
-    staging.close();
-    if (!written || staging.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(staging.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(staging.fileName());
-        return false;
-    }
-    return true;
+    const bool written = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
+    file.close();
+    return written && file.error() == QFileDevice::NoError && staging.renameTo(path);
 }
 
 void RestoreWorker::startWorker()

@@ -1,6 +1,7 @@
 #include "updateworker.h"
 
 #include "downloader.h"
+#include "stagingfile.h"
 #include "utils.h"
 
 #include <QDebug>
@@ -96,7 +97,10 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     emit processedFile(announce);
     qDebug().noquote() << announce;
 
-    const QString staging = target + QLatin1String(kStagingSuffix);
+    // Staged under a name of this job's own; what a killed job left beside the target goes.
+    StagingFile::removeStale(target, QLatin1String(kStagingSuffix));
+    StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
+    const QString staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
     QString failure;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         failure = downloadOnce(file, staging);

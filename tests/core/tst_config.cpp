@@ -1,6 +1,7 @@
 // The settings: "config.jsn" read and written (independent JSON reader), defaults, themes,
 // the serial worker reached only through the installed hooks and queued calls, the
-// one-step save, and the worker thread's end.
+// one-step save (also with two copies of the program saving, or killed while saving),
+// and the worker thread's end.
 
 #include <QtTest>
 
@@ -13,12 +14,14 @@
 #include <atomic>
 #include <mutex>
 
+#include "childprocess.h"
 #include "config.h"
 #include "database.h"
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
 #include "serialworkerinterface.h"
+#include "stagingfile.h"
 #include "kadrelresources.h"
 #include "testfiles.h"
 
@@ -177,6 +180,52 @@ QStringList keysInOrder(const QByteArray& text)
     return keys;
 }
 
+// Empty when the settings text is one whole file of the saving copies (below): JSON, and
+// the folder's length matching the width saved with it; else what is wrong.
+QString wholeSettings(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return QStringLiteral("%1 bytes, not one whole document: %2").arg(text.size()).arg(error.errorString());
+    const QJsonObject o = document.object();
+    if (o.value("Opendir").toString().size() + 200 != o.value("Bmp-Export-Width").toInt())
+        return QStringLiteral("two saves mixed");
+    return QString();
+}
+
+// The staging files left beside the settings, except those of writers whose process
+// number is in use again (their files cannot be told from a live writer's).
+QStringList settingsLeftovers()
+{
+    const QString settings = Config::configLocation() + QStringLiteral("/config.jsn");
+    QStringList found;
+    const QStringList names = QDir(Config::configLocation()).entryList({QStringLiteral("config.jsn.*")}, QDir::Files);
+    for (const QString& name : names) {
+        const qint64 writer = StagingFile::writerOf(name, settings, QStringLiteral(".zksave"));
+        if (!ChildProcess::isRunning(writer))
+            found << name;
+    }
+    return found;
+}
+
+// Starts two copies that save their settings `saves` times each (0: until killed) once
+// both are ready, so that their saves overlap.
+bool startSavingCopies(QProcess (&copies)[2], int saves)
+{
+    for (QProcess& copy : copies) {
+        if (!ChildProcess::startSelf(&copy, {QStringLiteral("--save-loop"), QString::number(saves)}))
+            return false;
+    }
+    for (QProcess& copy : copies) {
+        if (ChildProcess::readLine(&copy) != QLatin1String("ready"))
+            return false;
+    }
+    for (QProcess& copy : copies)
+        copy.write("go\n");
+    return true;
+}
+
 } // namespace
 
 class TestConfig : public QObject
@@ -203,6 +252,8 @@ private slots:
     void saveFailureKeepsOldFile_data();
     void saveFailureKeepsOldFile();
     void writerErrorWritesNothing();
+    void twoCopiesSavingNeverCutTheFile();
+    void killedCopiesLeaveAWholeFile();
     void themes();
     void setLastDir_data();
     void setLastDir();
@@ -583,6 +634,65 @@ void TestConfig::writerErrorWritesNothing()
     QFile::remove(path);
 }
 
+// Two copies of the program saving their settings at the same time: every save succeeds,
+// and a reader meanwhile always finds one whole file, one copy's or the other's.
+void TestConfig::twoCopiesSavingNeverCutTheFile()
+{
+    QVERIFY(writeFile(settingsPath(), "{\"Opendir\":\"\",\"Bmp-Export-Width\":200}"));
+    QProcess copies[2];
+    QVERIFY(startSavingCopies(copies, 300));
+    int reads = 0;
+    int cut = 0;
+    QString firstCut;
+    QElapsedTimer timer;
+    timer.start();
+    while (copies[0].state() != QProcess::NotRunning || copies[1].state() != QProcess::NotRunning) {
+        QVERIFY2(timer.elapsed() < 240000, "the saving copies did not end");
+        const QString problem = wholeSettings(readFile(settingsPath()));
+        ++reads;
+        if (!problem.isEmpty() && cut++ == 0)
+            firstCut = problem;
+        for (QProcess& copy : copies)
+            copy.waitForFinished(1);
+    }
+    QStringList failed;
+    for (QProcess& copy : copies) {
+        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(copy.exitCode(), 0);
+        failed << QString::fromUtf8(copy.readAllStandardOutput().trimmed().split('\n').last());
+    }
+    QVERIFY2(cut == 0 && failed == QStringList({"failed saves: 0", "failed saves: 0"}),
+             qPrintable(QStringLiteral("%1; cut in %2 of %3 reads: %4").arg(failed.join(", ")).arg(cut).arg(reads).arg(firstCut)));
+    QCOMPARE(wholeSettings(readFile(settingsPath())), QString());
+    QCOMPARE(settingsLeftovers(), QStringList());
+}
+
+// Two copies killed while they save: the file is whole each time, and what they left
+// beside it goes with the next save.
+void TestConfig::killedCopiesLeaveAWholeFile()
+{
+    QVERIFY(writeFile(settingsPath(), "{\"Opendir\":\"\",\"Bmp-Export-Width\":200}"));
+    for (int round = 0; round < 6; ++round) {
+        QProcess copies[2];
+        QVERIFY(startSavingCopies(copies, 0));
+        // Killed at a different point of a save each round: after a few saves, unevenly.
+        for (int k = 0; k < 2; ++k) {
+            for (int saves = 0; saves < 1 + (round + k) % 3; ++saves)
+                QVERIFY(ChildProcess::readLine(&copies[k]).startsWith(QLatin1String("saved")));
+        }
+        for (QProcess& copy : copies)
+            copy.kill();
+        for (QProcess& copy : copies)
+            QVERIFY(copy.waitForFinished(ChildProcess::kTimeoutMs));
+        const QString problem = wholeSettings(readFile(settingsPath()));
+        QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(problem)));
+    }
+    Config* config = restart();
+    QVERIFY(config->isSettingsLoaded());
+    QCOMPARE(config->save(), 0);
+    QCOMPARE(settingsLeftovers(), QStringList());
+}
+
 void TestConfig::themes()
 {
     Config* config = restart();
@@ -691,5 +801,44 @@ void TestConfig::destructionStopsBlockedWorker()
     QVERIFY(!BlockedWorker::busy);
 }
 
-QTEST_GUILESS_MAIN(TestConfig)
+namespace {
+
+// A copy of the program that saves its settings over and over once the test says "go",
+// each time with a folder of another length and the width that goes with it; it says
+// "saved <n>" now and then and, at the end, how many saves failed.
+int saveLoop(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    initKadrelResources();
+    const int count = QByteArray(argv[2]).toInt();
+    Config* config = Config::getInstance();
+    ChildProcess::say("ready");
+    if (ChildProcess::hear() != "go")
+        return 2;
+    int failed = 0;
+    const quint32 seed = quint32(QCoreApplication::applicationPid());
+    for (int i = 0; count == 0 || i < count; ++i) {
+        const int length = int((quint32(i) * 2654435761u + seed) % 3000u);
+        config->lastDir = QString(length, QLatin1Char('d'));
+        config->pngExportWidth = 200 + length;
+        if (config->save() != 0)
+            ++failed;
+        if (i % 10 == 9)
+            ChildProcess::say("saved " + QByteArray::number(i + 1));
+    }
+    ChildProcess::say("failed saves: " + QByteArray::number(failed));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--save-loop") == 0)
+        return saveLoop(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestConfig test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_config.moc"

@@ -1,7 +1,10 @@
 // Downloads through a local HTTP server: what reaches the target file, and when the old
 // one stays.
+#include "childprocess.h"
 #include "config.h"
 #include "downloader.h"
+#include "stagingfile.h"
+#include "stagingfiles.h"
 #include "testfiles.h"
 #include "testhttpserver.h"
 
@@ -69,7 +72,8 @@ private:
     const QByteArray m_old = "the old content";
 
     QString target() const { return m_dir.filePath(QStringLiteral("target.bin")); }
-    QString temporary() const { return target() + QStringLiteral(".zkdownload"); }
+    // The temporary files beside the target, whoever made them.
+    QStringList temporaries() const { return stagingFilesOf(target(), QStringLiteral(".zkdownload")); }
 
     // Serves body(size) at /f in chunks of chunkSize bytes, one every intervalMs.
     TestHttpServer::Response serveInChunks(int size, int chunkSize, int intervalMs)
@@ -147,11 +151,14 @@ private slots:
 
         SaveFileDownloader d(m_server.url(path), target());
         d.setStallTimeout(1000);
-        QCOMPARE(d.temporaryPath(), temporary());
+        // Named after the target, with this process and the downloader's number.
+        QVERIFY2(d.temporaryPath().startsWith(target() + '.') && d.temporaryPath().endsWith(".zkdownload"),
+                 qPrintable(d.temporaryPath()));
+        QCOMPARE(StagingFile::writerOf(d.temporaryPath(), target(), ".zkdownload"), QCoreApplication::applicationPid());
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, ok ? kSuccess : kFailure);
         QCOMPARE(readFile(target()), ok ? response.body : m_old);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
         QCOMPARE(d.lastError(), outcome.message);
         QCOMPARE(d.lastError().isEmpty(), ok);
         if (progress >= 0)
@@ -185,16 +192,18 @@ private slots:
         QCOMPARE(readFile(target()), m_old);
     }
 
-    // Something already under the temporary name: a stale file of an interrupted run is
-    // replaced; a link is never written through, nor removed.
+    // Something already under the name a downloader tries first (someone's file, a link):
+    // never written through nor removed; the download goes to a name of its own. A file an
+    // ended download left beside the target goes.
     void temporaryNameTaken_data()
     {
-        QTest::addColumn<QString>("kind"); // "stale", "link", "dangling link"
+        QTest::addColumn<QString>("kind"); // "file", "link", "dangling link", "ended writer's"
         QTest::addColumn<bool>("digestMatches");
-        QTest::newRow("stale file") << "stale" << true;
+        QTest::newRow("someone's file") << "file" << true;
         QTest::newRow("link to a file") << "link" << true;
         QTest::newRow("link to a file, digest mismatch") << "link" << false;
         QTest::newRow("dangling link") << "dangling link" << true;
+        QTest::newRow("file of an ended download") << "ended writer's" << true;
     }
 
     void temporaryNameTaken()
@@ -203,38 +212,43 @@ private slots:
         QFETCH(bool, digestMatches);
         const QString outside = m_dir.filePath(QStringLiteral("outside.txt"));
         QFile::remove(outside);
-        QFile::remove(temporary());
-        if (kind == "stale") {
-            QVERIFY(writeFile(temporary(), "left by an interrupted run"));
-        } else {
-            if (kind == "link")
-                QVERIFY(writeFile(outside, "outside, not to be touched"));
-            QVERIFY(QFile::link(outside, temporary()));
-        }
+        for (const QString& name : temporaries())
+            QFile::remove(m_dir.filePath(name));
         const QByteArray data = body(3000);
         m_server.setBody("/f", data);
         SaveFileDownloader d(m_server.url("/f"), target());
         d.setExpectedSha1(digestMatches ? sha1(data) : QString(40, QLatin1Char('0')));
-        const Outcome outcome = run(&d);
-        if (kind == "stale") {
-            QCOMPARE(outcome.events, kSuccess);
-            QCOMPARE(readFile(target()), data);
-            QVERIFY(!QFile::exists(temporary()));
-            return;
+        const QString taken = kind == "ended writer's"
+                                  ? target() + '.' + QString::number(ChildProcess::endedProcessId()) + "-1.zkdownload"
+                                  : d.temporaryPath();
+        if (kind == "file" || kind == "ended writer's") {
+            QVERIFY(writeFile(taken, "left by an interrupted run"));
+        } else {
+            if (kind == "link")
+                QVERIFY(writeFile(outside, "outside, not to be touched"));
+            QVERIFY(QFile::link(outside, taken));
         }
-        QCOMPARE(outcome.events, kFailure);
-        QCOMPARE(outcome.message,
-                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(temporary()));
-        QCOMPARE(m_server.requestCount("/f"), 0);
-        QCOMPARE(readFile(target()), m_old);
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, digestMatches ? kSuccess : kFailure);
+        QCOMPARE(readFile(target()), digestMatches ? data : m_old);
         QVERIFY(!QFileInfo(target()).isSymLink());
+        QVERIFY(d.temporaryPath() != taken);
+        QCOMPARE(m_server.requestCount("/f"), 1);
         if (kind == "link")
             QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
         else
             QVERIFY(!QFileInfo::exists(outside));
-        // The link is not this downloader's to remove.
-        QVERIFY(QFileInfo(temporary()).isSymLink());
-        QVERIFY(QFile::remove(temporary()));
+        if (kind == "ended writer's") {
+            QCOMPARE(temporaries(), QStringList());
+            return;
+        }
+        // What was there is not this downloader's to remove.
+        QCOMPARE(temporaries(), QStringList({QFileInfo(taken).fileName()}));
+        if (kind == "file")
+            QCOMPARE(readFile(taken), QByteArray("left by an interrupted run"));
+        else
+            QVERIFY(QFileInfo(taken).isSymLink());
+        QVERIFY(QFile::remove(taken));
     }
 
     // Data that keeps coming restarts the stall time-out: the whole transfer may take
@@ -279,7 +293,7 @@ private slots:
         QCOMPARE(outcome.events, ok ? kSuccess : kFailure);
         QCOMPARE(d.hashMismatch(), !ok);
         QCOMPARE(readFile(target()), ok ? body(5000) : m_old);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
     }
 
     void missingTargetIsCreated()
@@ -302,7 +316,7 @@ private slots:
         QCOMPARE(outcome.events, kFailure);
         QCOMPARE(d.replyError(), QNetworkReply::SslHandshakeFailedError);
         QCOMPARE(readFile(target()), m_old);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
     }
 
     // No temporary file can be made: nothing is sent.
@@ -314,7 +328,7 @@ private slots:
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kFailure);
         QCOMPARE(outcome.message,
-                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(path + ".zkdownload"));
+                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(d.temporaryPath()));
         QCOMPARE(m_server.requestCount("/f"), 0);
     }
 
@@ -329,7 +343,7 @@ private slots:
         QCOMPARE(outcome.events, kFailure);
         QCOMPARE(outcome.message, QStringLiteral("Unable to save output file '%1'.").arg(folder));
         QVERIFY(QFileInfo(folder + QStringLiteral("/inside")).isDir());
-        QVERIFY(!QFile::exists(folder + QStringLiteral(".zkdownload")));
+        QCOMPARE(stagingFilesOf(folder, QStringLiteral(".zkdownload")), QStringList());
     }
 
     // Writes that fail (the file size limit of the process) fail the download; the
@@ -356,7 +370,7 @@ private slots:
         setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(outcome.events, kFailure);
         QCOMPARE(readFile(target()), m_old);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
     }
 
     // A second start while the first transfer runs aborts that one first: one finished
@@ -428,7 +442,37 @@ private slots:
         QCOMPARE(errors.count(), 1);
         QCOMPARE(d.replyError(), QNetworkReply::OperationCanceledError);
         QCOMPARE(readFile(target()), m_old);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
+    }
+
+    // Two downloads of one target at the same time (two copies of the program fetching the
+    // same file): each arrives whole, neither fails, and the target holds the one that
+    // ended last.
+    void twoDownloadsOfOneTarget()
+    {
+        TestHttpServer::Response slow;
+        slow.body = body(6000);
+        slow.chunkSize = 300;
+        slow.chunkIntervalMs = 50;
+        m_server.setResponse("/slow", slow);
+        const QByteArray quick(4000, 'Q');
+        m_server.setBody("/quick", quick);
+        SaveFileDownloader first(m_server.url("/slow"), target());
+        SaveFileDownloader second(m_server.url("/quick"), target());
+        QStringList ended;
+        for (SaveFileDownloader* d : {&first, &second}) {
+            const QString name = d == &first ? QStringLiteral("slow") : QStringLiteral("quick");
+            connect(d, &AbstractDownloader::downloaded, this, [&ended, name] { ended << name; });
+            connect(d, &AbstractDownloader::error, this, [&ended, name](const QString& m) { ended << name + ": " + m; });
+        }
+        QSignalSpy progress(&first, &AbstractDownloader::downloadProgress);
+        first.startDownload();
+        QTRY_VERIFY(!progress.isEmpty());
+        second.startDownload();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 2, 30000);
+        QVERIFY2(!ended.join(' ').contains(':'), qPrintable(ended.join(", ")));
+        QCOMPARE(readFile(target()), ended.last() == "slow" ? slow.body : quick);
+        QCOMPARE(temporaries(), QStringList());
     }
 
     // A downloader destroyed mid-transfer says nothing and leaves no temporary file.
@@ -442,12 +486,12 @@ private slots:
         connect(d, &AbstractDownloader::error, this, [&] { ++emitted; });
         d->startDownload();
         QTRY_VERIFY(!progress.isEmpty());
-        QVERIFY(QFile::exists(temporary()));
+        QCOMPARE(temporaries().size(), 1);
         QTest::ignoreMessage(QtInfoMsg, "Aborting an active network reply!");
         delete d;
         QTest::qWait(100);
         QCOMPARE(emitted, 0);
-        QVERIFY(!QFile::exists(temporary()));
+        QCOMPARE(temporaries(), QStringList());
         QCOMPARE(readFile(target()), m_old);
     }
 

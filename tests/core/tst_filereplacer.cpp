@@ -1,16 +1,22 @@
 // Replacing a file in one step: the new content arrives whole or the old file stays as
-// it was, also when the disk fills up in the middle, and the caller learns of it.
+// it was, also when the disk fills up in the middle, and the caller learns of it; writers
+// of the same file (in one process or in two) never take each other's staging file.
 
 #include <QtTest>
 
 #include <QTemporaryDir>
 
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "childprocess.h"
 #include "errorcode.h"
 #include "filereplacer.h"
 #include "filesizelimit.h"
 #include "json.h"
 #include "json_fs.h"
 #include "jsonsavefile.h"
+#include "stagingfile.h"
 #include "testfiles.h"
 
 class TestFileReplacer : public QObject
@@ -28,6 +34,11 @@ private slots:
     void linkAndPermissionsKept();
     void stagingNameNeverFollowed_data();
     void stagingNameNeverFollowed();
+    void twoWritersNeverShareAStagingFile();
+    void staleStagingFiles_data();
+    void staleStagingFiles();
+    void otherProcessMidSaveIsLeftAlone();
+    void killedWriterLeavesTheOldFile();
     void devicesWrittenNeverReplaced();
     void jsonSaveFullDisk();
 
@@ -169,12 +180,12 @@ void TestFileReplacer::linkAndPermissionsKept()
     QVERIFY(!(permissions & QFile::ReadOther));
 }
 
-// What lies under the staging name: a stale file from a killed run is replaced, a link
-// planted there is refused and neither it nor the file behind it is touched.
+// Something already under the name a replacer tries first (a link planted there, a file
+// of someone else's): never written through nor removed; the replacer takes another name.
 void TestFileReplacer::stagingNameNeverFollowed_data()
 {
     QTest::addColumn<bool>("link");
-    QTest::newRow("stale file") << false;
+    QTest::newRow("someone's file") << false;
     QTest::newRow("link out") << true;
 }
 
@@ -182,22 +193,155 @@ void TestFileReplacer::stagingNameNeverFollowed()
 {
     QFETCH(bool, link);
     QVERIFY(writeFile(path(), kOld));
-    const QString staging = path() + FileReplacer::kSuffix;
     const QString outside = path(QStringLiteral("outside.txt"));
     QVERIFY(writeFile(outside, "not yours\n"));
-    if (link)
-        QVERIFY(QFile::link(outside, staging));
-    else
-        QVERIFY(writeFile(staging, "half a file from a killed run"));
     FileReplacer out(path());
-    QCOMPARE(out.open(), !link);
+    const QString taken = out.temporaryFileName();
+    QVERIFY(taken.endsWith(FileReplacer::kSuffix));
+    if (link)
+        QVERIFY(QFile::link(outside, taken));
+    else
+        QVERIFY(writeFile(taken, "someone's half file"));
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QVERIFY(out.temporaryFileName() != taken);
     out.write("new");
-    QCOMPARE(out.commit(), !link);
-    QCOMPARE(readFile(path()), link ? kOld : QByteArray("new"));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(readFile(path()), QByteArray("new"));
     QCOMPARE(readFile(outside), QByteArray("not yours\n"));
-    QCOMPARE(QFileInfo(staging).isSymLink(), link);
+    QCOMPARE(QFileInfo(taken).isSymLink(), link);
     if (!link)
-        QVERIFY(!QFileInfo::exists(staging));
+        QCOMPARE(readFile(taken), QByteArray("someone's half file"));
+}
+
+// Two writers of one file at the same time: each commits its own whole content (the
+// second one last), neither fails, nothing is left beside the file.
+void TestFileReplacer::twoWritersNeverShareAStagingFile()
+{
+    QVERIFY(writeFile(path(), kOld));
+    const QByteArray first = payload(200000);
+    const QByteArray second = QByteArray(150000, 'S');
+    FileReplacer a(path());
+    QVERIFY(a.open());
+    QCOMPARE(a.write(first.left(100000)), qint64(100000));
+    FileReplacer b(path());
+    QVERIFY(b.open());
+    QCOMPARE(b.write(second.left(50000)), qint64(50000));
+    QCOMPARE(a.write(first.mid(100000)), qint64(100000));
+    QVERIFY2(a.commit(), qPrintable(a.errorString()));
+    QCOMPARE(readFile(path()), first);
+    QCOMPARE(b.write(second.mid(50000)), qint64(100000));
+    QVERIFY2(b.commit(), qPrintable(b.errorString()));
+    QCOMPARE(readFile(path()), second);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// What lies beside the file under a staging name when it is saved: only the files of
+// writers that are provably gone (their process ended, nobody holds their lock) go.
+void TestFileReplacer::staleStagingFiles_data()
+{
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString live = QString::number(qint64(::getppid()));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, locked file, link or folder
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ended writer") << "target.jsn." + dead + "-7.zksave" << "file" << true;
+    QTest::newRow("ended writer, staging of a staging file")
+        << "target.jsn." + dead + "-3.zknew." + dead + "-4.zksave" << "file" << true;
+    QTest::newRow("running writer") << "target.jsn." + live + "-7.zksave" << "file" << false;
+    QTest::newRow("ended number, locked (a writer elsewhere)") << "target.jsn." + dead + "-8.zksave" << "locked file"
+                                                             << false;
+    QTest::newRow("ended writer's name, a link") << "target.jsn." + dead + "-9.zksave" << "link" << false;
+    QTest::newRow("ended writer's name, a folder") << "target.jsn." + dead + "-10.zksave" << "folder" << false;
+    QTest::newRow("no writer's name") << "target.jsn.x" + dead + "-1.zksave" << "file" << false;
+    QTest::newRow("the shared name of old") << "target.jsn.zksave" << "file" << false;
+    QTest::newRow("another file's") << "other.jsn." + dead + "-1.zksave" << "file" << false;
+    QTest::newRow("another kind") << "target.jsn." + dead + "-1.zkdownload" << "file" << false;
+}
+
+void TestFileReplacer::staleStagingFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    QVERIFY(!name.contains("-0-")); // a process number was found
+    QVERIFY(writeFile(path(), kOld));
+    const QString outside = path(QStringLiteral("outside.txt"));
+    QVERIFY(writeFile(outside, "not yours\n"));
+    const QString beside = path(name);
+    QFile locked(beside);
+    if (kind == QLatin1String("link")) {
+        QVERIFY(QFile::link(outside, beside));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(beside));
+    } else {
+        QVERIFY(writeFile(beside, "half a file"));
+        if (kind == QLatin1String("locked file")) {
+            QVERIFY(locked.open(QIODevice::ReadOnly));
+            QCOMPARE(::flock(locked.handle(), LOCK_EX | LOCK_NB), 0);
+        }
+    }
+    FileReplacer out(path());
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    out.write("new");
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(readFile(path()), QByteArray("new"));
+    QCOMPARE(QFileInfo::exists(beside) || QFileInfo(beside).isSymLink(), !removed);
+    QCOMPARE(readFile(outside), QByteArray("not yours\n"));
+    if (kind == QLatin1String("file") && !removed)
+        QCOMPARE(readFile(beside), QByteArray("half a file"));
+}
+
+// Another copy of the program in the middle of saving the same file: a save here neither
+// removes nor takes its staging file, and its commit then goes through whole.
+void TestFileReplacer::otherProcessMidSaveIsLeftAlone()
+{
+    QVERIFY(writeFile(path(), kOld));
+    QProcess other;
+    QVERIFY(ChildProcess::startSelf(&other, {QStringLiteral("--hold"), path()}));
+    const QString staging = ChildProcess::readLine(&other);
+    QVERIFY2(staging.endsWith(FileReplacer::kSuffix), qPrintable(staging));
+    QVERIFY(QFileInfo::exists(staging));
+    for (int i = 0; i < 3; ++i) {
+        FileReplacer out(path());
+        QVERIFY(out.open());
+        out.write("saved here " + QByteArray::number(i));
+        QVERIFY2(out.commit(), qPrintable(out.errorString()));
+        QCOMPARE(readFile(path()), "saved here " + QByteArray::number(i));
+        QCOMPARE(readFile(staging), QByteArray("the other's first half|"));
+    }
+    other.write("commit\n");
+    QCOMPARE(ChildProcess::readLine(&other), QStringLiteral("committed"));
+    QVERIFY(other.waitForFinished(ChildProcess::kTimeoutMs));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(readFile(path()), QByteArray("the other's first half|the other's second half\n"));
+    QCOMPARE(leftovers(), QStringList());
+}
+
+// A writer killed in the middle of a save: the file stays as it was, whole; the staging
+// file it left goes with the next save.
+void TestFileReplacer::killedWriterLeavesTheOldFile()
+{
+    QVERIFY(writeFile(path(), kOld));
+    QProcess other;
+    QVERIFY(ChildProcess::startSelf(&other, {QStringLiteral("--hold"), path()}));
+    const QString staging = ChildProcess::readLine(&other);
+    QVERIFY2(staging.endsWith(FileReplacer::kSuffix), qPrintable(staging));
+    const qint64 pid = other.processId();
+    other.kill();
+    QVERIFY(other.waitForFinished(ChildProcess::kTimeoutMs));
+    QCOMPARE(other.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(readFile(path()), kOld);
+    QCOMPARE(leftovers(), QStringList({QFileInfo(staging).fileName()}));
+    QCOMPARE(StagingFile::writerOf(staging, path(), FileReplacer::kSuffix), pid);
+    if (ChildProcess::isRunning(pid))
+        QSKIP("the killed writer's process number is in use again already");
+
+    FileReplacer out(path());
+    QVERIFY(out.open());
+    out.write("new");
+    QVERIFY(out.commit());
+    QCOMPARE(readFile(path()), QByteArray("new"));
+    QCOMPARE(leftovers(), QStringList());
 }
 
 // A device is written straight, never renamed over; a folder is refused.
@@ -212,7 +356,9 @@ void TestFileReplacer::devicesWrittenNeverReplaced()
         out.write(payload(100));
         QCOMPARE(out.commit(), path == QLatin1String("/dev/null"));
         QVERIFY(!QFileInfo(path).isFile());
-        QVERIFY(!QFileInfo::exists(path + FileReplacer::kSuffix));
+        const QString name = QFileInfo(path).fileName();
+        QCOMPARE(QDir(QStringLiteral("/dev")).entryList({name + QStringLiteral(".*") + FileReplacer::kSuffix}),
+                 QStringList());
     }
     FileReplacer folder(m_dir->path());
     QVERIFY(!folder.open());
@@ -243,5 +389,36 @@ void TestFileReplacer::jsonSaveFullDisk()
     QCOMPARE(leftovers(), QStringList());
 }
 
-QTEST_GUILESS_MAIN(TestFileReplacer)
+namespace {
+
+// The other copy of the program: opens a replacer of the file, writes half, says the name
+// of its staging file and waits; on "commit" it writes the rest and commits.
+int holdStaging(const QString& path)
+{
+    FileReplacer out(path);
+    if (!out.open()) {
+        ChildProcess::say("failed");
+        return 1;
+    }
+    out.write("the other's first half|");
+    ChildProcess::say(out.temporaryFileName().toUtf8());
+    if (ChildProcess::hear() != "commit")
+        return 2;
+    out.write("the other's second half\n");
+    const bool committed = out.commit();
+    ChildProcess::say(committed ? "committed" : "failed");
+    return committed ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--hold") == 0)
+        return holdStaging(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestFileReplacer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_filereplacer.moc"

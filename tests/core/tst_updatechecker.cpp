@@ -1,6 +1,7 @@
 // The update checker against a local update server: the feeds, the version comparison,
 // which results a check reports, and the download of the definition database.
 #include "config.h"
+#include "stagingfiles.h"
 #include "testfiles.h"
 #include "testhttpserver.h"
 #include "updatechecker.h"
@@ -387,7 +388,7 @@ private slots:
         QCOMPARE(results.status.count(-1), ok ? 0 : 1);
         QCOMPARE(results.replaced, ok ? 1 : 0);
         QCOMPARE(readFile(databasePath()), ok ? m_database : existing ? m_oldDatabase : QByteArray("<missing>"));
-        QVERIFY(!QFile::exists(databasePath() + ".zkdownload"));
+        QCOMPARE(stagingFilesOf(databasePath(), ".zkdownload"), QStringList());
     }
 
     // The checker's end while a feed is on its way does not wait for the feed.
@@ -423,12 +424,12 @@ private slots:
         auto* checker = new UpdateChecker;
         Results results(checker);
         checker->downloadDeviceDefinition(info);
-        QTRY_VERIFY(QFile::exists(databasePath() + ".zkdownload") && !results.status.isEmpty());
+        QTRY_VERIFY(stagingFilesOf(databasePath(), ".zkdownload").size() == 1 && !results.status.isEmpty());
         QElapsedTimer clock;
         clock.start();
         delete checker;
         QVERIFY(clock.elapsed() < 2000);
-        QVERIFY(!QFile::exists(databasePath() + ".zkdownload"));
+        QCOMPARE(stagingFilesOf(databasePath(), ".zkdownload"), QStringList());
         QCOMPARE(readFile(databasePath()), m_oldDatabase);
         QCOMPARE(results.replaced, 0);
     }

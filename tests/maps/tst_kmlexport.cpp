@@ -19,6 +19,7 @@
 #include "kmlwriter.h"
 #include "mapservices.h"
 #include "shellregistry.h"
+#include "stagingfiles.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void TestKmlExport::matchesGoldenFile()
     QVERIFY(!golden.isEmpty());
     golden.replace("@ICONHOST@", KmlWriter::iconHost().toUtf8());
     QCOMPARE(readAll(path), golden);
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 }
 
 void TestKmlExport::readBackByXmlReader()
@@ -223,7 +224,7 @@ void TestKmlExport::failedWriteKeepsOldFile()
         QVERIFY(!writer.save(path));
     }
     QCOMPARE(readAll(path), QByteArray("old track"));
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
     QVERIFY(!writer.save(folder.filePath("no/such/folder/track.kml")));
     QVERIFY(!writer.errorString().isEmpty());
 }
@@ -373,7 +374,7 @@ void TestKmlExport::exportThroughMainWindow()
     if (!failure.isEmpty()) {
         QCOMPARE(titles.last(), failure);
         QVERIFY(!QFile::exists(path));
-        QVERIFY(!QFile::exists(path + ".zksave"));
+        QCOMPARE(stagingFilesOf(path), QStringList());
         // The box shows rich text: the path in it is escaped, not markup.
         const QString text = answerer.records.last().text;
         if (failure == QLatin1String("KML Export Error")) {

@@ -3,6 +3,7 @@
 
 #include "appdownloader.h"
 #include "appsfixture.h"
+#include "childprocess.h"
 #include "appslistdelegate.h"
 #include "appslistmodel.h"
 #include "appsmanager.h"
@@ -22,6 +23,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <unistd.h>
 
 using namespace AppsFixture;
 
@@ -217,22 +220,40 @@ void TestApps::failedSwapPutsOldFilesBack()
     QCOMPARE(leftovers(m_root), QStringList());
 }
 
-// A link planted under a file's download name: nothing is written through it, and the
-// installed file never becomes a link.
+// Staging names beside an app file taken by others: links (under the shared name of old and
+// an ended job's name) are never written through nor removed, a running job's file stays,
+// an ended job's files go; the installed file never becomes a link.
 void TestApps::stagingNameIsLink()
 {
     QTemporaryDir outsideDir;
     const QString outside = outsideDir.filePath("outside.lua");
     QVERIFY(writeFile(outside, "outside, not to be touched"));
-    QVERIFY(QFile::link(outside, m_root + "/Apps/tool.lua.zknew.zkdownload"));
+    const QString target = m_root + "/Apps/tool.lua";
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString live = QString::number(qint64(::getppid()));
+    const QStringList links{target + ".zknew.zkdownload", target + "." + dead + "-1.zknew." + dead + "-2.zkdownload"};
+    for (const QString& link : links)
+        QVERIFY(QFile::link(outside, link));
+    const QString running = target + "." + live + "-3.zknew";
+    QVERIFY(writeFile(running, "a running job's"));
+    const QStringList ended{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload"};
+    for (const QString& name : ended)
+        QVERIFY(writeFile(name, "an ended job's"));
     const LuaApp app = parseOne(AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main")}));
     AppDownloader downloader(app, m_root);
     QVERIFY(runDownload(&downloader));
-    QVERIFY(!downloader.isSuccess());
+    QVERIFY2(downloader.isSuccess(), qPrintable(downloader.errorText()));
     QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
-    QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool.lua"));
-    QVERIFY(!QFileInfo(m_root + "/Apps/tool.lua").isSymLink());
-    QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua"), 0);
+    QVERIFY(!QFileInfo(target).isSymLink());
+    QCOMPARE(readFile(target), QByteArray("main"));
+    for (const QString& link : links)
+        QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(running), QByteArray("a running job's"));
+    for (const QString& name : ended)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    for (const QString& name : links + QStringList{running})
+        QVERIFY(QFile::remove(name));
+    QCOMPARE(leftovers(m_root), QStringList());
 }
 
 void TestApps::stalledTransferEnds_data()

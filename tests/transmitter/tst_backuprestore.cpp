@@ -5,11 +5,13 @@
 
 #include "backupsmodel.h"
 #include "backupworker.h"
+#include "childprocess.h"
 #include "config.h"
 #include "database.h"
 #include "fakevolume.h"
 #include "filesizelimit.h"
 #include "restoreworker.h"
+#include "stagingfiles.h"
 #include "testfiles.h"
 
 #include <QDirIterator>
@@ -190,6 +192,7 @@ private slots:
     void statusFileNeverThroughLink_data();
     void statusFileNeverThroughLink();
     void statusFileStaysWholeWhenWriteFails();
+    void stagingFilesOfOthersLeftAlone();
     void linkedParentNeverFollowed_data();
     void linkedParentNeverFollowed();
     void folderEntryReplacesFile();
@@ -229,7 +232,7 @@ void TestBackupRestore::backupToFile()
     const QStringList names = entryNames(m_volume, paths);
     QCOMPARE(pythonCheck(target, m_volume), names.join('\n'));
     QVERIFY(unzipTest(target));
-    QVERIFY(!QFile::exists(target + ".part"));
+    QCOMPARE(stagingFilesOf(target, ".part"), QStringList());
     QVERIFY(names.contains("Empty folder/"));
     QVERIFY(names.contains("Model/Sub folder/deep.jsn"));
 }
@@ -295,7 +298,7 @@ void TestBackupRestore::failedCopyKeepsOlderFile()
     QCOMPARE(run.errors.first().first, int(BackupWorker::FatalError));
     QVERIFY(run.errors.first().second.contains(target));
     QCOMPARE(readFile(target), QByteArray("the older backup"));
-    QVERIFY(!QFile::exists(target + ".part"));
+    QCOMPARE(stagingFilesOf(target, ".part"), QStringList());
 }
 
 void TestBackupRestore::missingFileRetriedAndIgnored()
@@ -555,8 +558,8 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     QCOMPARE(run.errors.size(), 1);
     QCOMPARE(run.errors.first().second, QString("Unable to recover:\nModel/a.jsn"));
     QCOMPARE(readFile(volume + "/Model/a.jsn"), QByteArray("the file before"));
-    QVERIFY(!QFile::exists(volume + "/Model/a.jsn.jsnew"));
-    QVERIFY(!QFile::exists(volume + "/Model/a.jsn.jsold"));
+    QCOMPARE(stagingFilesOf(volume + "/Model/a.jsn", ".jsnew"), QStringList());
+    QCOMPARE(stagingFilesOf(volume + "/Model/a.jsn", ".jsold"), QStringList());
     QCOMPARE(readFile(volume + "/Model/b.jsn"), QByteArray("b"));
     QCOMPARE(incomplete.count(), 1);
     QCOMPARE(incomplete.first(), QStringList({"Model/a.jsn"}));
@@ -596,7 +599,6 @@ void TestBackupRestore::statusFileNeverThroughLink_data()
     QTest::addColumn<QString>("link"); // the name on the volume that is a link out of it
     QTest::addColumn<bool>("toFolder");
     QTest::newRow("status file") << "Config/Backup.jsn" << false;
-    QTest::newRow("status file's staging name") << "Config/Backup.jsn.jsnew" << false;
     QTest::newRow("configuration folder") << "Config" << true;
 }
 
@@ -652,6 +654,49 @@ void TestBackupRestore::statusFileStaysWholeWhenWriteFails()
     QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
     QCOMPARE(QDir(volume + "/Config").entryList(QDir::Files), QStringList({"Backup.jsn"}));
+}
+
+// What lies beside the status file and a restored file under staging names: a running job's
+// file and links (under the shared name of old and an ended job's name) stay untouched, an
+// ended job's files go; the restore writes under names of its own.
+void TestBackupRestore::stagingFilesOfOthersLeftAlone()
+{
+    const QString volume = m_dir.filePath("others");
+    const QString outside = m_dir.filePath("others-outside.txt");
+    QVERIFY(writeFile(outside, "outside, not to be touched"));
+    QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
+    QVERIFY(QDir().mkpath(volume + "/Config"));
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString live = QString::number(qint64(::getppid()));
+    const QString status = volume + "/Config/Backup.jsn";
+    const QStringList links{status + ".jsnew", status + "." + dead + "-1.jsnew", volume + "/Model/a.jsn.jsnew"};
+    for (const QString& link : links)
+        QVERIFY(QFile::link(outside, link));
+    const QStringList running{status + "." + live + "-2.jsnew", volume + "/Model/a.jsn." + live + "-3.jsnew"};
+    for (const QString& name : running)
+        QVERIFY(writeFile(name, "a running job's"));
+    const QStringList ended{status + "." + dead + "-4.jsnew", volume + "/Model/a.jsn." + dead + "-5.jsnew"};
+    for (const QString& name : ended)
+        QVERIFY(writeFile(name, "an ended job's"));
+    const QString archive = m_dir.filePath("others.zip");
+    QVERIFY(makeZip(archive, {{"Config/Config.jsn", FakeVolume::config(673)}, {"Model/a.jsn", "restored"}}));
+
+    RestoreWorker restore(volume, fileSource(archive));
+    Run<RestoreWorker> run;
+    QVERIFY(run.exec(restore));
+    QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
+    QVERIFY(run.finished);
+    QCOMPARE(readFile(status), statusText(true));
+    QCOMPARE(readFile(volume + "/Model/a.jsn"), QByteArray("restored"));
+    QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
+    for (const QString& link : links)
+        QVERIFY2(QFileInfo(link).isSymLink(), qPrintable(link));
+    for (const QString& name : running)
+        QCOMPARE(readFile(name), QByteArray("a running job's"));
+    for (const QString& name : ended)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    QCOMPARE(stagingFilesOf(status, ".jsold"), QStringList());
+    QCOMPARE(stagingFilesOf(volume + "/Model/a.jsn", ".jsold"), QStringList());
 }
 
 void TestBackupRestore::linkedParentNeverFollowed_data()

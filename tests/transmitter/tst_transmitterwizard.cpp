@@ -14,6 +14,7 @@
 #include "managebackupspages.h"
 #include "restorepages.h"
 #include "shellregistry.h"
+#include "stagingfiles.h"
 #include "testfiles.h"
 #include "transmitterservices.h"
 #include "transmitterwizard.h"
@@ -517,7 +518,7 @@ void TestTransmitterWizard::closeDuringJob()
     if (answer == "Yes") {
         QTRY_VERIFY(!m_wizard);
         QVERIFY(!QFile::exists(out.filePath("piped.zip")));
-        QVERIFY(!QFile::exists(out.filePath("piped.zip.part")));
+        QCOMPARE(stagingFilesOf(out.filePath("piped.zip"), ".part"), QStringList());
         return;
     }
     QVERIFY(m_wizard);

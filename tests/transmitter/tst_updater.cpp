@@ -4,6 +4,7 @@
 #include "../shell/modalanswerer.h"
 #include "appmanagerpages.h"
 #include "appsfixture.h"
+#include "childprocess.h"
 #include "appslistmodel.h"
 #include "appsmanager.h"
 #include "backuppages.h"
@@ -30,6 +31,8 @@
 #include <QtTest>
 
 #include <quazip.h>
+
+#include <unistd.h>
 
 using namespace AppsFixture;
 
@@ -304,8 +307,9 @@ void TestUpdater::stagingNameIsLink_data()
     QTest::newRow("digest mismatch") << false;
 }
 
-// A link planted under the download's staging name: nothing is written through it, and
-// the installed file never becomes a link.
+// Staging names beside the file taken by others: links (under the shared name of old and
+// an ended job's name) are never written through nor removed, a running job's file stays,
+// an ended job's files go; the installed file never becomes a link.
 void TestUpdater::stagingNameIsLink()
 {
     QFETCH(bool, digestMatches);
@@ -313,19 +317,35 @@ void TestUpdater::stagingNameIsLink()
     QVERIFY(writeFile(outside, "outside, not to be touched"));
     const QString target = m_root + "/update/CORVOA.BIN";
     const QByteArray before = readFile(target);
-    QVERIFY(QFile::link(outside, target + ".zknew.zkdownload"));
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString live = QString::number(qint64(::getppid()));
+    const QStringList links{target + ".zknew.zkdownload", target + "." + dead + "-1.zknew." + dead + "-2.zkdownload"};
+    for (const QString& link : links)
+        QVERIFY(QFile::link(outside, link));
+    const QString running = target + "." + live + "-3.zknew";
+    QVERIFY(writeFile(running, "a running job's"));
+    const QStringList ended{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload"};
+    for (const QString& name : ended)
+        QVERIFY(writeFile(name, "an ended job's"));
     const QByteArray fresh(3000, 'N');
     const File file = catalogueFile(m_server, "update/CORVOA.BIN", fresh, digestMatches ? fresh : QByteArray(3000, 'X'));
     UpdateWorker worker(m_root, {file});
     const WorkerRun result = run(&worker);
-    QCOMPARE(result.errors.size(), 1);
-    QVERIFY(result.errors[0].second.startsWith("Updater error.\n"));
+    QCOMPARE(result.errors.size(), digestMatches ? 0 : 1);
+    if (!digestMatches)
+        QVERIFY(result.errors[0].second.startsWith("Updater error.\n"));
     QVERIFY(result.finished);
     QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
     QVERIFY(!QFileInfo(target).isSymLink());
-    QCOMPARE(readFile(target), before);
-    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 0);
-    QVERIFY(QFileInfo(target + ".zknew.zkdownload").isSymLink());
+    QCOMPARE(readFile(target), digestMatches ? fresh : before);
+    for (const QString& link : links)
+        QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(running), QByteArray("a running job's"));
+    for (const QString& name : ended)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    for (const QString& name : links + QStringList{running})
+        QVERIFY(QFile::remove(name));
+    QCOMPARE(AppsFixture::leftovers(m_root + "/update"), QStringList());
 }
 
 // Deleting a worker whose download runs stops its job before the worker's own members go.

@@ -31,6 +31,7 @@
 #include "datatablemodel.h"
 #include "durationformat.h"
 #include "sensormimedata.h"
+#include "stagingfiles.h"
 #include "viewsfixture.h"
 #include "widgetdatatable.h"
 #include "xlsxdocument.h"
@@ -717,7 +718,7 @@ void TestDataTable::csvMatchesTheGoldenText()
     const QString path = m_dir.filePath("golden.csv");
     QVERIFY2(table.model()->exportCSV(path, &table), qPrintable(table.model()->errorString()));
     QCOMPARE(readFile(path), readFile(QStringLiteral(KADREL_TEST_DATA "/datatable.csv")));
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 }
 
 void TestDataTable::csvEmptyTable()
@@ -885,7 +886,7 @@ void TestDataTable::exportButtonsWriteTheChosenFile()
                                    : QStringLiteral("<b>Unable to export CSV file:</b><ul><li>%1</li></ul>");
     QCOMPARE(box.text, expected.arg(failing));
     QVERIFY(!QFile::exists(failing));
-    QVERIFY(!QFile::exists(failing + ".zksave"));
+    QCOMPARE(stagingFilesOf(failing), QStringList());
 }
 
 void TestDataTable::cancelledWriterKeepsTheOldFile_data()
@@ -908,7 +909,7 @@ void TestDataTable::cancelledWriterKeepsTheOldFile()
     QVERIFY(!(excel ? DataTableExport::writeWorkbook(snapshot, path, &progress, &error)
                     : DataTableExport::writeCsv(snapshot, path, &progress, &error)));
     QCOMPARE(readFile(path), old);
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 }
 
 void TestDataTable::cancelFromTheProgressDialog()
@@ -938,7 +939,7 @@ void TestDataTable::cancelFromTheProgressDialog()
     QVERIFY(sawDialog);
     QCOMPARE(model.errorString(), QStringLiteral("The export was cancelled."));
     QCOMPARE(readFile(path), old);
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 }
 
 void TestDataTable::fullDiskKeepsTheOldFile_data()
@@ -963,7 +964,7 @@ void TestDataTable::fullDiskKeepsTheOldFile()
     QVERIFY(!written);
     QVERIFY(!model.errorString().isEmpty());
     QCOMPARE(readFile(path), old);
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 
     // With room the same export goes through.
     QVERIFY(excel ? model.exportExcel(path) : model.exportCSV(path));
@@ -980,7 +981,7 @@ void TestDataTable::tooManyRowsForASheetAreRefused()
     QVERIFY(!model.exportExcel(path));
     QVERIFY2(model.errorString().contains("1048576 rows"), qPrintable(model.errorString()));
     QVERIFY(!QFile::exists(path));
-    QVERIFY(!QFile::exists(path + ".zksave"));
+    QCOMPARE(stagingFilesOf(path), QStringList());
 
     DataTableModel::Snapshot fits = model.snapshot();
     fits.rowCount = QXlsx::Document::maxRows - 1;

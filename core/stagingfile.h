@@ -1,0 +1,63 @@
+#ifndef STAGINGFILE_H
+#define STAGINGFILE_H
+
+#include <QIODevice>
+#include <QString>
+
+class QFile;
+
+// The new content of a file, written beside it under a name of this writer's own,
+// "<target>.<pid>-<n><suffix>", and then renamed over it. Two copies of the program (or two
+// writers in one) replacing the same file never meet: each creates its own staging file
+// new and exclusive, keeps it locked until it is renamed or removed, and removes only what
+// it made. What a killed writer left behind is removed by the next writer of the same
+// target, once it is provably stale: its process no longer runs and nobody holds its lock.
+//
+//     QFile file;
+//     StagingFile staging(target, ".zksave");
+//     if (!staging.open(&file, QIODevice::WriteOnly)) ... file.errorString() ...;
+//     ... write, flush, fsync and close the file ...
+//     if (!staging.renameTo(target)) ... errno ...;   // removed when this object goes
+class StagingFile
+{
+public:
+    StagingFile(const QString& target, const QString& suffix);
+    // Removes the staging file while it is still this writer's.
+    ~StagingFile();
+    StagingFile(const StagingFile&) = delete;
+    StagingFile& operator=(const StagingFile&) = delete;
+
+    // Opens `file` (mode plus NewOnly) on a staging file made new: whatever already lies
+    // under a name (a link, another writer's file) is left alone and another name taken, so
+    // nothing is ever written through a link. Stale staging files of the target go first.
+    // False when none could be made; the file's error string says why.
+    bool open(QFile* file, QIODevice::OpenMode mode);
+    // The staging file's name; before open() the name it tries first.
+    QString fileName() const { return m_name; }
+    // True from a successful open() until the file is renamed or removed.
+    bool isOwned() const { return m_owned; }
+    // Renames the staging file over `to` in one step; it is no longer this writer's then.
+    // False, with errno set and the file still this writer's, when the rename failed.
+    bool renameTo(const QString& to);
+    // Removes the staging file when it is this writer's, and lets its lock go.
+    void remove();
+
+    // A fresh name of this writer's own for a staging file of target (not created).
+    static QString uniqueName(const QString& target, const QString& suffix);
+    // Removes the staging files of target with that suffix whose writers are gone.
+    static void removeStale(const QString& target, const QString& suffix);
+    // The process that made a staging file of target with that suffix (0: not one); for a
+    // staging file of one of target's staging files, the process named last.
+    static qint64 writerOf(const QString& path, const QString& target, const QString& suffix);
+
+private:
+    void unlock();
+
+    QString m_target;
+    QString m_suffix;
+    QString m_name;
+    int m_lock = -1; // a second descriptor of the file: the lock outlives the writer's close()
+    bool m_owned = false;
+};
+
+#endif // STAGINGFILE_H

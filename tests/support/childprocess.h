@@ -1,0 +1,85 @@
+// Helpers for tests that need other processes: the test executable started again as a
+// helper (its main() hands over when the first argument names a helper mode), lines read
+// from a helper, and the number of a process that has ended.
+
+#ifndef CHILDPROCESS_H
+#define CHILDPROCESS_H
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
+
+namespace ChildProcess {
+
+// Generous: helpers start and work on a loaded machine.
+constexpr int kTimeoutMs = 60000;
+
+inline bool isRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
+}
+
+// Starts this test executable again with the arguments (the first one names the helper).
+inline bool startSelf(QProcess* process, const QStringList& arguments)
+{
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start(QCoreApplication::applicationFilePath(), arguments);
+    return process->waitForStarted(kTimeoutMs);
+}
+
+// The next line the helper writes (without the line feed); empty when it ended first.
+inline QString readLine(QProcess* process)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!process->canReadLine()) {
+        if (process->state() == QProcess::NotRunning || timer.elapsed() > kTimeoutMs)
+            return QString();
+        process->waitForReadyRead(100);
+    }
+    return QString::fromUtf8(process->readLine()).trimmed();
+}
+
+// The number of a process that has ended and been reaped: no process has it now.
+inline qint64 endedProcessId()
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QProcess process;
+        process.start(QStringLiteral("true"), QStringList());
+        if (!process.waitForStarted(kTimeoutMs))
+            return 0;
+        const qint64 pid = process.processId();
+        process.waitForFinished(kTimeoutMs);
+        if (!isRunning(pid))
+            return pid;
+    }
+    return 0;
+}
+
+// In a helper: one line to the test, at once.
+inline void say(const QByteArray& line)
+{
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// In a helper: the next line from the test; empty at the end of the input.
+inline QByteArray hear()
+{
+    char buffer[256];
+    if (!std::fgets(buffer, sizeof(buffer), stdin))
+        return QByteArray();
+    return QByteArray(buffer).trimmed();
+}
+
+} // namespace ChildProcess
+
+#endif // CHILDPROCESS_H
