@@ -272,6 +272,8 @@ private slots:
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
     void tooManyRowsForASheetAreRefused();
+    void sheetWidthCountsTheTimeColumn_data();
+    void sheetWidthCountsTheTimeColumn();
 
 private:
     QTemporaryDir m_dir;
@@ -989,6 +991,51 @@ void TestDataTable::tooManyRowsForASheetAreRefused()
     QVERIFY(DataTableExport::fitsWorksheet(fits, &error));
     // The CSV has no such limit.
     QVERIFY(model.exportCSV(m_dir.filePath("long.csv")));
+}
+
+// A sheet holds 16384 columns: the time and 16383 parameters fit, one parameter more is
+// refused before anything is written.
+void TestDataTable::sheetWidthCountsTheTimeColumn_data()
+{
+    QTest::addColumn<int>("parameters");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("time and 16383 parameters") << QXlsx::Document::maxColumns - 1 << true;
+    QTest::newRow("time and 16384 parameters") << QXlsx::Document::maxColumns << false;
+}
+
+void TestDataTable::sheetWidthCountsTheTimeColumn()
+{
+    QFETCH(int, parameters);
+    QFETCH(bool, fits);
+    DataTableModel::Snapshot table;
+    table.timeTitle = QStringLiteral("Time");
+    for (int c = 0; c < parameters; ++c) {
+        table.titles << QStringLiteral("P%1").arg(c + 1);
+        table.columns.append(QVector<double>{double(c + 1)});
+    }
+    table.rowCount = 1;
+    QString error;
+    QCOMPARE(DataTableExport::fitsWorksheet(table, &error), fits);
+    const QString path = m_dir.filePath(QStringLiteral("wide-%1.xlsx").arg(parameters));
+    QString written;
+    QCOMPARE(DataTableExport::writeWorkbook(table, path, nullptr, &written), fits);
+    if (!fits) {
+        QCOMPARE(error, QStringLiteral("The table has 16385 columns; a worksheet holds at most 16384."));
+        QCOMPARE(written, error);
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(stagingFilesOf(path), QStringList());
+        return;
+    }
+    QVERIFY(error.isEmpty());
+    QString failure;
+    const QJsonObject read = readWorkbook(path, &failure);
+    QVERIFY2(!read.isEmpty(), qPrintable(failure));
+    const QJsonArray rows = read.value("rows").toArray();
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).toArray().size(), QXlsx::Document::maxColumns);
+    QCOMPARE(rows.at(0).toArray().first().toObject().value("v").toString(), QStringLiteral("Time"));
+    QCOMPARE(rows.at(0).toArray().last().toObject().value("v").toString(), QStringLiteral("P16383"));
+    QCOMPARE(rows.at(1).toArray().last().toObject().value("v").toDouble(), 16383.0);
 }
 
 QTEST_MAIN(TestDataTable)
