@@ -76,6 +76,8 @@ QString trackDifference(const WidgetMaps& live, const WidgetMaps& loaded)
     const DataPath& b = loaded.path();
     if (a.points().size() != b.points().size())
         return QStringLiteral("%1 points, loaded %2").arg(a.points().size()).arg(b.points().size());
+    if (a.firstValidIndex() != b.firstValidIndex())
+        return QStringLiteral("first valid point %1, loaded %2").arg(a.firstValidIndex()).arg(b.firstValidIndex());
     for (int i = 0; i < a.points().size(); ++i) {
         const MapsPointCombined& p = a.points()[i];
         const MapsPointCombined& q = b.points()[i];
@@ -491,19 +493,25 @@ void TestWidgetMaps::liveTrackEqualsLoaded_data()
     // A log arriving frame by frame, one sample of each parameter per frame; a parameter
     // `lag` frames late gets in frame f its sample f - lag. The logger's validity may come
     // four times per fix (so falling behind). The track is chosen when `start` frames have
-    // arrived.
+    // arrived. With `lostFix` the GPS has no fix at first and then broken ones: the fourth
+    // sample has a latitude but no longitude, the fifth a longitude but no latitude. With the
+    // latitude late, the fifth point is made with the fourth's latitude: the first valid
+    // one, until its own latitude comes and the track starts at the sixth.
     QTest::addColumn<bool>("logger");
     QTest::addColumn<int>("latitudeLag");
     QTest::addColumn<int>("validityLag");
     QTest::addColumn<int>("valueLag");
     QTest::addColumn<int>("validityPerFix");
     QTest::addColumn<int>("start");
-    QTest::newRow("logger, chosen at one fix") << true << 0 << 0 << 0 << 1 << 1;
-    QTest::newRow("logger, chosen in flight") << true << 0 << 0 << 0 << 1 << 30;
-    QTest::newRow("logger, latitude, validity and value late") << true << 2 << 1 << 3 << 1 << 1;
-    QTest::newRow("logger, validity four times per fix") << true << 0 << 0 << 0 << 4 << 1;
-    QTest::newRow("latitude a frame late") << false << 1 << 0 << 0 << 1 << 10;
-    QTest::newRow("latitude three frames late") << false << 3 << 0 << 0 << 1 << 10;
+    QTest::addColumn<bool>("lostFix");
+    QTest::newRow("logger, chosen at one fix") << true << 0 << 0 << 0 << 1 << 1 << false;
+    QTest::newRow("logger, chosen in flight") << true << 0 << 0 << 0 << 1 << 30 << false;
+    QTest::newRow("logger, latitude, validity and value late") << true << 2 << 1 << 3 << 1 << 1 << false;
+    QTest::newRow("logger, validity four times per fix") << true << 0 << 0 << 0 << 4 << 1 << false;
+    QTest::newRow("latitude a frame late") << false << 1 << 0 << 0 << 1 << 10 << false;
+    QTest::newRow("latitude three frames late") << false << 3 << 0 << 0 << 1 << 10 << false;
+    QTest::newRow("latitude late, first fix lost again") << false << 1 << 0 << 0 << 1 << 2 << true;
+    QTest::newRow("latitude late, first fix lost again, chosen then") << false << 1 << 0 << 0 << 1 << 5 << true;
 }
 
 void TestWidgetMaps::liveTrackEqualsLoaded()
@@ -514,11 +522,18 @@ void TestWidgetMaps::liveTrackEqualsLoaded()
     QFETCH(int, valueLag);
     QFETCH(int, validityPerFix);
     QFETCH(int, start);
+    QFETCH(bool, lostFix);
     QVERIFY(setServices(QString())); // the track alone, no images
     const quint32 id = logger ? 0x0003A801u : kGpsId;
     const int latParam = logger ? 2 : 1;
     const int lonParam = logger ? 3 : 2;
-    const QVector<Fix> fixes = flight(60);
+    QVector<Fix> fixes = flight(60);
+    if (lostFix) {
+        for (int i = 0; i < 3; ++i)
+            fixes[i].latitude = fixes[i].longitude = 0.0;
+        fixes[3].longitude = 0.0;
+        fixes[4].latitude = 0.0;
+    }
     const int n = fixes.size();
     // The logger's fix is lost for a while at the start and once in flight; with several
     // validity samples per fix, only the one 100 ms after the fix says 1.
@@ -560,6 +575,7 @@ void TestWidgetMaps::liveTrackEqualsLoaded()
     QCOMPARE(live->properties().validity, logger ? (TelemetrySimplePair{id, 4}) : (TelemetrySimplePair{0, 0}));
 
     TelemetrySensor* s = m_bus->data.getPackage()->getSensor(id);
+    QVector<int> firstValid{live->path().firstValidIndex()}; // of the live track, as it changed
     int frames = 0;
     for (const Stream& stream : streams)
         frames = qMax(frames, stream.count + stream.lag);
@@ -573,6 +589,18 @@ void TestWidgetMaps::liveTrackEqualsLoaded()
         loaded->updatePath();
         const QString difference = trackDifference(*live, *loaded);
         QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(f).arg(difference)));
+        if (firstValid.last() != live->path().firstValidIndex())
+            firstValid.append(live->path().firstValidIndex());
+    }
+    if (lostFix) {
+        // The track started at the fifth point, lost it, and starts at the sixth.
+        QStringList seen;
+        for (int index : qAsConst(firstValid))
+            seen << QString::number(index);
+        QVERIFY2(firstValid.indexOf(4) >= 0 && firstValid.mid(firstValid.indexOf(4)) == QVector<int>({4, -1, 5}),
+                 qPrintable(seen.join(", ")));
+        QVERIFY(!live->path().points().at(4).valid);
+        QCOMPARE(live->path().cache().first().timestamp, int(fixes[5].time));
     }
     QCOMPARE(live->path().points().size(), fixes.size());
     int valid = 0;
