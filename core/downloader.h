@@ -75,6 +75,9 @@ protected:
 
     // Runs as an attempt starts, before the device is opened.
     virtual void attemptStarting() {}
+    // Writes a piece of the body to the output device; false with the attempt's failure
+    // message when it could not be written whole.
+    virtual bool storeBytes(const QByteArray& bytes, QString* failure);
     // Opens the output device for an attempt (closed by then); by default for reading and
     // writing, truncated.
     virtual bool openDevice();
@@ -145,6 +148,8 @@ private:
 // temporary file and leaves the target as it was; readers of the target never see a
 // partly written file. The temporary file is created new for each attempt: a stale one
 // is removed, a symbolic link under its name fails the attempt and is left alone.
+// A file that cannot be created or written is reported by the target's name and the
+// reason (a full or read-only disk, or the system's text), never by the temporary name.
 class SaveFileDownloader : public AbstractDownloader
 {
     Q_OBJECT
@@ -162,17 +167,22 @@ public:
     void setExpectedSha1(const QString& hex) { m_expectedSha1 = hex; }
     // True when the last attempt failed only because the digest did not match.
     bool hashMismatch() const { return m_hashMismatch; }
+    // Why the last attempt could not create or write the file (see WriteFailure); empty
+    // when it failed for another reason or succeeded.
+    QString writeFailure() const { return m_writeFailure; }
 
 protected:
     QIODevice* getDevice() override;
     QString getDeviceOpenFailedMsg() const override;
     void networkError() override;
     bool networkReplyFinishedSuccess() override;
-    void attemptStarting() override { m_hashMismatch = false; }
+    void attemptStarting() override;
     bool openDevice() override;
+    bool storeBytes(const QByteArray& bytes, QString* failure) override;
 
 private:
     void removeTemporary();
+    QString writeFailedMsg() const;
 
     QFile* m_file;
     // The temporary file is this downloader's own (only then is it ever removed).
@@ -180,6 +190,7 @@ private:
     QString m_targetPath;
     QString m_expectedSha1;
     bool m_hashMismatch = false;
+    QString m_writeFailure;
 };
 
 #endif // DOWNLOADER_H

@@ -4,6 +4,7 @@
 #include "downloader.h"
 #include "testfiles.h"
 #include "testhttpserver.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -92,6 +94,8 @@ private slots:
     void init()
     {
         QVERIFY(writeFile(target(), m_old));
+        // A link a failed test left under the temporary name would fail every later one.
+        QFile::remove(temporary());
         m_server.clearLog();
     }
 
@@ -223,8 +227,8 @@ private slots:
             return;
         }
         QCOMPARE(outcome.events, kFailure);
-        QCOMPARE(outcome.message,
-                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(temporary()));
+        // Named as the caller knows the file, not by the temporary name.
+        QCOMPARE(outcome.message, QStringLiteral("Unable to write \"%1\": the file could not be created").arg(target()));
         QCOMPARE(m_server.requestCount("/f"), 0);
         QCOMPARE(readFile(target()), m_old);
         QVERIFY(!QFileInfo(target()).isSymLink());
@@ -313,8 +317,9 @@ private slots:
         SaveFileDownloader d(m_server.url("/f"), path);
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kFailure);
-        QCOMPARE(outcome.message,
-                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(path + ".zkdownload"));
+        // The target's name and the system's reason, not the temporary name.
+        QCOMPARE(outcome.message, QStringLiteral("Unable to write \"%1\": %2").arg(path, qt_error_string(ENOENT)));
+        QCOMPARE(d.writeFailure(), qt_error_string(ENOENT));
         QCOMPARE(m_server.requestCount("/f"), 0);
     }
 
@@ -355,8 +360,32 @@ private slots:
         const Outcome outcome = run(&d);
         setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(outcome.events, kFailure);
+        // The system's reason (never "Unknown error") and the target's name.
+        QCOMPARE(outcome.message, QStringLiteral("Unable to write \"%1\": %2").arg(target(), qt_error_string(EFBIG)));
+        QCOMPARE(d.writeFailure(), qt_error_string(EFBIG));
         QCOMPARE(readFile(target()), m_old);
         QVERIFY(!QFile::exists(temporary()));
+    }
+
+    void writeFailureReasons_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << ENOSPC << "disk full";
+        QTest::newRow("quota") << EDQUOT << "disk full";
+        QTest::newRow("read-only") << EROFS << "read-only disk";
+        QTest::newRow("too large") << EFBIG << qt_error_string(EFBIG);
+        QTest::newRow("input/output") << EIO << qt_error_string(EIO);
+    }
+
+    // A full and a read-only disk are said in the user's words, anything else in the
+    // system's.
+    void writeFailureReasons()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QCOMPARE(WriteFailure::reason(code), reason);
+        QVERIFY(!reason.isEmpty() && reason != "Unknown error");
     }
 
     // A second start while the first transfer runs aborts that one first: one finished
