@@ -38,6 +38,13 @@ void AppDownloader::download()
     if (m_finished || m_success)
         return;
     m_success = true;
+    if (!m_volume.isSet())
+        m_volume = VolumePresence(m_root.absolutePath());
+    if (m_volume.isGone()) {
+        fail(VolumePresence::lostMessage());
+        emitFinish();
+        return;
+    }
     createFolderContents(m_root.absolutePath(), &m_app.rootFolder);
     if (!m_success) {
         dropQueue();
@@ -66,7 +73,8 @@ bool AppDownloader::makeFolder(const QString& path)
             break;
         probe = parent;
     }
-    if (!QDir().mkpath(path))
+    // Not into the folder a pulled-out transmitter leaves on the computer's disk.
+    if (!m_volume.isSameFolder() || !QDir().mkpath(path))
         return false;
     m_createdFolders.append(missing);
     return true;
@@ -77,8 +85,11 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
     const QString relative = m_root.relativeFilePath(path + QLatin1Char('/') + folder->name);
     const QString directory = VolumePath::resolve(m_root.absolutePath(), relative);
     if (directory.isEmpty() || !makeFolder(directory)) {
-        fail(tr("Unable to create folder %1.").arg(directory.isEmpty() ? path + QLatin1Char('/') + folder->name
-                                                                        : QFileInfo(directory).absoluteFilePath()));
+        if (m_volume.isGone())
+            fail(VolumePresence::lostMessage());
+        else
+            fail(tr("Unable to create folder %1.").arg(directory.isEmpty() ? path + QLatin1Char('/') + folder->name
+                                                                            : QFileInfo(directory).absoluteFilePath()));
         return;
     }
     for (const FSItem* item : folder->getContents()) {
@@ -118,6 +129,10 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
 
 void AppDownloader::startNext()
 {
+    if (!m_volume.isSameFolder()) {
+        stop(VolumePresence::lostMessage());
+        return;
+    }
     for (FileToDownload& entry : m_queue) {
         if (!entry.started) {
             entry.started = true;
@@ -154,6 +169,10 @@ void AppDownloader::onFileDownloaderFinished()
     }
     if (!failure.isEmpty()) {
         qDebug() << "App file download failed:" << entry.file->destination << failure;
+        if (m_volume.isGone()) {
+            stop(VolumePresence::lostMessage());
+            return;
+        }
         if (retry && entry.retriesLeft > 0) {
             --entry.retriesLeft;
             sender->startDownload();
@@ -167,17 +186,26 @@ void AppDownloader::onFileDownloaderFinished()
     sender->deleteLater();
     countFile();
     if (!failure.isEmpty()) {
-        fail(failure);
-        dropQueue();
-        removeCreated();
-        emitFinish();
+        stop(failure);
         return;
     }
     if (!m_queue.isEmpty()) {
         startNext();
         return;
     }
+    if (m_volume.isGone()) {
+        stop(VolumePresence::lostMessage());
+        return;
+    }
     commit();
+    emitFinish();
+}
+
+void AppDownloader::stop(const QString& failure)
+{
+    fail(failure);
+    dropQueue();
+    removeCreated();
     emitFinish();
 }
 

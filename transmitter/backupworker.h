@@ -28,7 +28,9 @@ Q_DECLARE_METATYPE(BackupInfo)
 // entry per path in the order given (names relative to the volume root, '/' after a folder,
 // files deflated). For the database the archive is built in a temporary file and handed to
 // the page as bytes; for a file it is built as "<target>.part" and renamed over the target
-// only once it is complete and read back, so a failed backup keeps an older file.
+// only once it is complete and read back, so a failed backup keeps an older file. A
+// transmitter pulled out stops the job at the first file that cannot be read, with one
+// message.
 class BackupWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -63,6 +65,9 @@ public:
     // What the job wrote, relative to the root, folders without '/' (after the job).
     QStringList writtenFiles() const { return m_fileList; }
 
+    // The fatal error of a job that stopped because the transmitter was pulled out.
+    static QString lostMessage();
+
 signals:
     void error(BackupWorker::ErrorType error, QString message);
     void insertBackupDbRequest(int hwid, QString name, QString description, QStringList fileList,
@@ -86,6 +91,7 @@ private:
     QStringList m_fileList;
     QByteArray m_buffer;
     QString m_writeError;
+    bool m_volumeLost = false;
 };
 
 #endif // BACKUPWORKER_H

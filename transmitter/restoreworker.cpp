@@ -84,11 +84,9 @@ void RestoreWorker::writeRestoreStatus(QByteArray* out, bool successful)
     json.closeFile();
 }
 
-// Creates the folders of `path` below the volume root one by one. A symbolic link or a file
-// on the way fails it, so nothing is ever created outside the volume.
-static bool makeFolders(const QString& root, const QString& relative)
+bool RestoreWorker::makeFolders(const QString& relative) const
 {
-    QString path = root;
+    QString path = m_rootPath;
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         path += QLatin1Char('/') + part;
@@ -100,7 +98,7 @@ static bool makeFolders(const QString& root, const QString& relative)
                 return false;
             continue;
         }
-        if (!QDir().mkdir(path))
+        if (!volume().isSameFolder() || !QDir().mkdir(path))
             return false;
     }
     return true;
@@ -109,7 +107,7 @@ static bool makeFolders(const QString& root, const QString& relative)
 bool RestoreWorker::makeParentFolders(const QString& relative) const
 {
     const int slash = relative.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 || makeFolders(m_rootPath, relative.left(slash));
+    return slash <= 0 || makeFolders(relative.left(slash));
 }
 
 bool RestoreWorker::restoreFolder(const QString& relative)
@@ -126,7 +124,7 @@ bool RestoreWorker::restoreFolder(const QString& relative)
         if (again.exists() || again.isSymLink())
             return false;
     }
-    return makeFolders(m_rootPath, relative);
+    return makeFolders(relative);
 }
 
 bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
@@ -163,12 +161,12 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     const QString newPath = target + QLatin1String(kNewSuffix);
     const QString oldPath = target + QLatin1String(kOldSuffix);
     QFile out(newPath);
-    if (!StagingFile::openNew(&out, QIODevice::WriteOnly))
+    if (!volume().isSameFolder() || !StagingFile::openNew(&out, QIODevice::WriteOnly))
         return false;
     const bool copied = readFromZip(zip, &out);
     const bool flushed = copied && out.flush();
     out.close();
-    if (!flushed || out.error() != QFileDevice::NoError) {
+    if (!flushed || out.error() != QFileDevice::NoError || !volume().isSameFolder()) {
         QFile::remove(newPath);
         return false;
     }
@@ -210,7 +208,7 @@ bool RestoreWorker::writeStatus(bool successful)
     // Written whole beside it and renamed over it: the file always holds one complete
     // status, whenever the job is stopped.
     QFile staging(path + QLatin1String(kNewSuffix));
-    if (!StagingFile::openNew(&staging, QIODevice::WriteOnly))
+    if (!volume().isSameFolder() || !StagingFile::openNew(&staging, QIODevice::WriteOnly))
         return false;
     const bool written =
         staging.write(content) == content.size() && staging.flush() && ::fsync(staging.handle()) == 0;
@@ -223,9 +221,18 @@ bool RestoreWorker::writeStatus(bool successful)
     return true;
 }
 
+QString RestoreWorker::lostMessage()
+{
+    return tr("The transmitter is no longer connected. The recovery was stopped.");
+}
+
 void RestoreWorker::startWorker()
 {
     m_skipped.clear();
+    if (useVolume(m_rootPath).isGone()) {
+        emit error(FatalError, lostMessage());
+        return;
+    }
 
     QBuffer buffer;
     QuaZip zip;
@@ -259,7 +266,9 @@ void RestoreWorker::startWorker()
     const bool full = m_source.firmwareOnly == 0;
     if (!isAborted() && full && !writeStatus(false)) {
         zip.close();
-        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage()
+                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                                  .arg(statusPath()));
         return;
     }
 
@@ -267,9 +276,16 @@ void RestoreWorker::startWorker()
     QVector<bool> failed(names.size(), false);
     int position = -1;
     bool unexpected = false;
+    bool lost = false;
     runItems(
         int(names.size()),
         [&](int i) {
+            // Once the transmitter is gone its mount point is a folder on the computer's
+            // own disk: nothing more is written there.
+            if (volumeGone()) {
+                lost = true;
+                return ItemStop;
+            }
             const QString& name = names.at(i);
             // The entries are visited in order; a retry stays on the same one.
             if (position != i) {
@@ -289,11 +305,19 @@ void RestoreWorker::startWorker()
                 qCWarning(lcTransmitter).noquote() << "Entry refused, it leads out of the volume:" << name;
             else
                 ok = name.endsWith(QLatin1Char('/')) ? restoreFolder(relative) : restoreFile(zip, relative);
+            if (!ok && volumeGone()) {
+                lost = true;
+                return ItemStop;
+            }
             failed[i] = !ok;
             return ok ? ItemDone : ItemFailed;
         },
         [&](int i) { emit error(ItemError, tr("Unable to recover") + QStringLiteral(":\n") + names.at(i)); });
     zip.close();
+    if (lost) {
+        emit error(FatalError, lostMessage());
+        return;
+    }
     if (unexpected) {
         emit error(FatalError, tr("An unexpected error has occurred."));
         return;
@@ -306,7 +330,9 @@ void RestoreWorker::startWorker()
     }
     // "Successful" only when every entry is on the volume.
     if (full && m_skipped.isEmpty() && !writeStatus(true)) {
-        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage()
+                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                                  .arg(statusPath()));
         return;
     }
     if (!m_skipped.isEmpty())

@@ -37,6 +37,7 @@ UpdateWorker::~UpdateWorker()
 
 void UpdateWorker::startWorker()
 {
+    useVolume(m_root);
     emit progressChanged(0);
     if (isAborted())
         return;
@@ -60,11 +61,8 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
 {
     const File& file = m_files[index];
     m_skipped.removeAll(file.destination);
-    if (!QFileInfo(m_root).isDir()) {
-        // The transmitter was unplugged: one fatal error, not one per remaining file.
-        emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
-        return ItemStop;
-    }
+    if (volumeGone())
+        return lost();
     const QString target =
         VolumePath::isSafeDestination(file.destination) ? VolumePath::resolve(m_root, file.destination) : QString();
     if (target.isEmpty()) {
@@ -80,7 +78,9 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
         return ItemFailed;
     }
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    if (!QFileInfo(folder).isDir() && (!volume().isSameFolder() || !QDir().mkpath(folder))) {
+        if (volumeGone())
+            return lost();
         m_message = tr("Can't create path \"%1\" on the device.").arg(folder);
         return ItemFailed;
     }
@@ -99,6 +99,8 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     const QString staging = target + QLatin1String(kStagingSuffix);
     QString failure;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (!volume().isSameFolder())
+            return lost();
         failure = downloadOnce(file, staging);
         if (isAborted()) {
             QFile::remove(staging);
@@ -107,18 +109,35 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
         if (failure.isEmpty())
             break;
         qDebug().noquote() << failure;
+        if (volumeGone()) {
+            QFile::remove(staging);
+            return lost();
+        }
     }
     if (failure.isEmpty()) {
         // The whole file is here and checked: it replaces the old one in one step.
+        if (!volume().isSameFolder()) {
+            QFile::remove(staging);
+            return lost();
+        }
         if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0)
             failure = tr("Unable to write file \"%1\".").arg(target);
     }
     if (!failure.isEmpty()) {
         QFile::remove(staging);
+        if (volumeGone())
+            return lost();
         m_message = QStringLiteral("%1\n%2").arg(tr("Updater error."), failure);
         return ItemFailed;
     }
     return ItemDone;
+}
+
+AbstractFileWorker::ItemResult UpdateWorker::lost()
+{
+    // The transmitter was unplugged: one fatal error, not one per remaining file.
+    emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
+    return ItemStop;
 }
 
 QString UpdateWorker::downloadOnce(const File& file, const QString& staging)

@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QScopeGuard>
 #include <QIcon>
 #include <QImage>
 #include <QProgressBar>
@@ -85,6 +86,7 @@ private slots:
     void refusedModelEndsTheImport();
     void importWaitsForTheDiskWithoutFreezing();
     void volumeRemovedMidImport();
+    void volumePulledMidImport();
     void closeDuringImport();
     void linksOutOfVolumeNotWalked();
     void logRowsIcon();
@@ -490,6 +492,39 @@ void TestSyncLogs::volumeRemovedMidImport()
     QVERIFY(stored >= 1 && stored < 300);
     QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
     QCOMPARE(boxTitles(answerer).count("Error"), 1);
+}
+
+// Pulled out, the volume leaves its mount point behind as an empty folder: the import
+// stops at the first log it cannot read, with the one message, not a question per log.
+void TestSyncLogs::volumePulledMidImport()
+{
+    QVERIFY(writeLogs(3, 100));
+    // The wizard finds the volume mounted, as the watcher reported it.
+    TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    bool pulled = false;
+    connect(page->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && !pulled)
+            pulled = m_volume->pull();
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(boxTitles(answerer).contains("Error"), 30000);
+    QVERIFY(pulled);
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(boxes(answerer).last().text, QString("Transmitter disconnected. Aborting synchronization."));
+    QCOMPARE(m_wizard->currentId(), 40);
+    QVERIFY(!page->isComplete());
+    QVERIFY(!page->view()->isEnabled());
+    const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
+    QVERIFY(stored >= 1 && stored < 300);
+    QCOMPARE(QDir(m_volume->volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void TestSyncLogs::closeDuringImport()

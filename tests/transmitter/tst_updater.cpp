@@ -27,9 +27,12 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <quazip.h>
+
+#include <atomic>
 
 using namespace AppsFixture;
 
@@ -93,6 +96,7 @@ private slots:
     void folderInTheWay();
     void refusedDestination();
     void removedTransmitterIsOneError();
+    void pulledMidUpdate();
 
     void updateWithoutBackup();
     void updateWithBackup();
@@ -400,6 +404,34 @@ void TestUpdater::removedTransmitterIsOneError()
     QCOMPARE(result.errors[0].first, 0);
     QVERIFY(!result.finished);
     QVERIFY(!QFileInfo::exists(m_root));
+}
+
+// The transmitter pulled out between two files: one message, and nothing is made in the
+// empty mount point it leaves on the computer's disk.
+void TestUpdater::pulledMidUpdate()
+{
+    FakeVolume::MountedVolume volume(673);
+    QVERIFY(volume.isValid());
+    TransmitterWatcher::setSystemRoot(volume.systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    QVector<File> files;
+    for (int i = 0; i < 4; ++i)
+        files << catalogueFile(m_server, QStringLiteral("Sounds/new%1.wav").arg(i), "new sound");
+    UpdateWorker worker(volume.volume(), files);
+    std::atomic<int> pulled{0}; // 1 pulled, -1 the fake volume could not be pulled
+    worker.setBeforeItemHook([&](int item) {
+        if (item == 2 && pulled.load() == 0)
+            pulled.store(volume.pull() ? 1 : -1);
+    });
+    const WorkerRun result = run(&worker);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors[0].first, int(UpdateWorker::FatalError));
+    QCOMPARE(result.errors[0].second, QStringLiteral("The transmitter is no longer connected. The update was stopped."));
+    QVERIFY(!result.finished);
+    QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(volume.pulledVolume() + "/Sounds/new1.wav"), QByteArray("new sound"));
+    QCOMPARE(m_server.requestCount("/srv/Sounds/new2.wav"), 0);
 }
 
 TransmitterWizard* TestUpdater::openWizard()
