@@ -156,7 +156,11 @@ void AppDownloader::onFileDownloaderFinished()
     const QString staging = entry.target + QLatin1String(kStagingSuffix);
     QString failure;
     bool retry = false;
-    if (!sender->reply()) {
+    if (!sender->writeFailure().isEmpty()) {
+        // A full or read-only disk stays so: no retry. Named as the user knows the file.
+        failure = tr("Unable to write \"%1\" to the transmitter: %2")
+                      .arg(entry.file->destination, sender->writeFailure());
+    } else if (!sender->reply()) {
         failure = sender->lastError();
     } else if (!sender->lastError().isEmpty()) {
         failure = sender->hashMismatch() ? tr("File \"%1\" hash validation failed.").arg(entry.file->name)

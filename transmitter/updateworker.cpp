@@ -98,10 +98,11 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
 
     const QString staging = target + QLatin1String(kStagingSuffix);
     QString failure;
+    bool local = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!volume().isSameFolder())
             return lost();
-        failure = downloadOnce(file, staging);
+        failure = downloadOnce(file, staging, &local);
         if (isAborted()) {
             QFile::remove(staging);
             return ItemStop;
@@ -113,6 +114,9 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
             QFile::remove(staging);
             return lost();
         }
+        // A full or read-only disk stays so: no second attempt.
+        if (local)
+            break;
     }
     if (failure.isEmpty()) {
         // The whole file is here and checked: it replaces the old one in one step.
@@ -140,8 +144,9 @@ AbstractFileWorker::ItemResult UpdateWorker::lost()
     return ItemStop;
 }
 
-QString UpdateWorker::downloadOnce(const File& file, const QString& staging)
+QString UpdateWorker::downloadOnce(const File& file, const QString& staging, bool* local)
 {
+    *local = false;
     SaveFileDownloader downloader(file.url, staging);
     downloader.setExpectedSha1(file.hash);
     downloader.setMaxSize(file.size);
@@ -163,6 +168,11 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging)
         loop.exec();
     if (!downloader.reply() || !downloader.lastError().isEmpty()) {
         QFile::remove(staging);
+        if (!downloader.writeFailure().isEmpty()) {
+            // Named as the user knows the file, not by its staging name.
+            *local = true;
+            return tr("Unable to write \"%1\" to the transmitter: %2").arg(file.destination, downloader.writeFailure());
+        }
         if (downloader.hashMismatch())
             return tr("SHA1 for file \"%1\" does not match! Expected: %2").arg(file.destination, file.hash);
         return tr("Error downloading %1: %2").arg(file.destination, downloader.lastError());

@@ -49,7 +49,8 @@ protected:
 private:
     ItemResult processFile(int index);
     // One download attempt into `staging`; empty on success, else the failure's text.
-    QString downloadOnce(const File& file, const QString& staging);
+    // `local`: the file could not be created or written (the disk, not the network).
+    QString downloadOnce(const File& file, const QString& staging, bool* local);
     // Reports the pulled-out transmitter; the job ends.
     ItemResult lost();
 

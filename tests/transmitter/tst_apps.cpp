@@ -9,6 +9,7 @@
 #include "../shell/modalanswerer.h"
 #include "config.h"
 #include "fakevolume.h"
+#include "filesizelimit.h"
 #include "updatessource.h"
 #include "volumepresence.h"
 
@@ -24,6 +25,7 @@
 #include <QScopeGuard>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 using namespace AppsFixture;
@@ -58,6 +60,7 @@ private slots:
     void managerInstallUpdateUninstall();
     void managerFailedUpdateKeepsOldApp();
     void managerFilterBoxes();
+    void managerFullVolumeNamesTheFile();
     void managerPulledTransmitter();
 
 private:
@@ -653,6 +656,37 @@ void TestApps::managerFailedUpdateKeepsOldApp()
     QCOMPARE(answerer.records[0].text, QStringLiteral("Failed to install Tool.\nFile \"a.txt\" hash validation failed."));
     QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("old main"));
     QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("old a"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// A volume that takes no more data: the box names the app's file as the catalogue does and
+// the system's reason, not a staging file or "Unknown error"; it is not fetched again.
+void TestApps::managerFullVolumeNamesTheFile()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Big", {serveFile(m_server, "Apps/big.lua", "main"),
+                                                         serveFile(m_server, "Apps/big/data.bin", QByteArray(300000, 'd'))},
+                                                ", \"hw\": 673")}));
+    AppsManager manager;
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    ModalAnswerer answerer;
+    {
+        // No file grows beyond 100000 bytes meanwhile: a write past it fails (EFBIG).
+        FileSizeLimit limit(100000);
+        QVERIFY(limit.isActive());
+        manager.updateApp(0);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.records.size(), 1, 20000);
+    }
+    QCOMPARE(answerer.records[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.records[0].text,
+             QStringLiteral("Failed to install Big.\nUnable to write \"Apps/big/data.bin\" to the transmitter: %1")
+                 .arg(qt_error_string(EFBIG)));
+    QCOMPARE(m_server.requestCount("/srv/Apps/big/data.bin"), 1);
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/big.lua"));
     QCOMPARE(leftovers(m_root), QStringList());
 }
 

@@ -9,6 +9,7 @@
 #include "backuppages.h"
 #include "config.h"
 #include "fakevolume.h"
+#include "filesizelimit.h"
 #include "intropage.h"
 #include "transmitterwizard.h"
 #include "updaterpages.h"
@@ -33,6 +34,7 @@
 #include <quazip.h>
 
 #include <atomic>
+#include <cerrno>
 
 using namespace AppsFixture;
 
@@ -104,6 +106,7 @@ private slots:
     void nothingSelected();
     void catalogueErrorClosesWizard();
     void appManagerPage();
+    void fullVolumeNamesTheFile();
 
 private:
     WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
@@ -707,6 +710,41 @@ void TestUpdater::appManagerPage()
         QVERIFY(!page->statusBar()->isVisible());
         QCOMPARE(page->manager()->model()->rowCount(), 0);
     }
+}
+
+// A volume that takes no more data: the box names the file as the catalogue does and the
+// system's reason, not a staging file or "Unknown error"; it is not fetched again.
+void TestUpdater::fullVolumeNamesTheFile()
+{
+    const File image = catalogueFile(m_server, "Img/big.bmp", QByteArray(300000, 'B'));
+    const File sound = catalogueFile(m_server, "Audio/en/start.wav", "new start");
+    serveCatalogue({image, sound});
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        return record.title == "Error" && ModalAnswerer::clickButton(qobject_cast<QMessageBox*>(modal), "Ignore");
+    });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    {
+        // No file grows beyond 100000 bytes meanwhile: a write past it fails (EFBIG).
+        FileSizeLimit limit(100000);
+        QVERIFY(limit.isActive());
+        wizard->button(QWizard::CommitButton)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 58, 20000);
+    }
+    QStringList errors;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.title == "Error")
+            errors << record.text;
+    }
+    QCOMPARE(errors, QStringList({QStringLiteral("Updater error.\nUnable to write \"Img/big.bmp\" to the transmitter: %1")
+                                      .arg(qt_error_string(EFBIG))}));
+    QCOMPARE(m_server.requestCount("/srv/Img/big.bmp"), 1);
+    QVERIFY(!QFileInfo::exists(m_root + "/Img/big.bmp"));
+    QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
+    QCOMPARE(leftovers(m_root), QStringList());
 }
 
 QTEST_MAIN(TestUpdater)
