@@ -230,6 +230,8 @@ void BackupWorker::startWorker()
         return;
     }
     const QString failure = toFile ? tr(kFileError) + QStringLiteral(": ") + target : tr(kDatabaseError);
+    if (m_beforeCheck)
+        m_beforeCheck(archivePath);
     if (!written || !closed || !flushed || !checkArchive(archivePath)) {
         if (!m_writeError.isEmpty())
             qCWarning(lcTransmitter).noquote() << "Backup not written:" << m_writeError;

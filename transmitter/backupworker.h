@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 class QuaZip;
 
@@ -65,6 +67,9 @@ public:
     // What the job wrote, relative to the root, folders without '/' (after the job).
     QStringList writtenFiles() const { return m_fileList; }
 
+    // Test seam: runs on the worker thread once the archive is written, before it is read
+    // back (its path).
+    void setBeforeCheckHook(std::function<void(const QString&)> hook) { m_beforeCheck = std::move(hook); }
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
 
@@ -92,6 +97,7 @@ private:
     QByteArray m_buffer;
     QString m_writeError;
     bool m_volumeLost = false;
+    std::function<void(const QString&)> m_beforeCheck;
 };
 
 #endif // BACKUPWORKER_H

@@ -8,6 +8,7 @@
 #include "config.h"
 #include "database.h"
 #include "fakevolume.h"
+#include "modelfoldertree.h"
 #include "modeltablemodel.h"
 #include "serialworkerhooks.h"
 #include "serialworkerrelay.h"
@@ -82,6 +83,8 @@ private slots:
     void listShowsStoredAndModels();
     void importsEachLogOnce();
     void importTakesTickedLogsNotStored();
+    void importIntoTopLevelFolder_data();
+    void importIntoTopLevelFolder();
     void databaseFailureThenRetry();
     void refusedModelEndsTheImport();
     void importWaitsForTheDiskWithoutFreezing();
@@ -286,6 +289,68 @@ void TestSyncLogs::importsEachLogOnce()
         file, "SELECT hex(data) FROM logs WHERE dateCreated LIKE '2026-03-04T11:05%'", &ok);
     QVERIFY(ok);
     QVERIFY(text.contains("Speed"));
+}
+
+void TestSyncLogs::importIntoTopLevelFolder_data()
+{
+    QTest::addColumn<bool>("topLevelToo");
+    QTest::newRow("only a deeper folder of that name") << false;
+    QTest::newRow("a deeper one made before the top-level one") << true;
+}
+
+// A log goes into the folder named for its day at its model's top level, never into a
+// folder of that name further down, even one made earlier.
+void TestSyncLogs::importIntoTopLevelFolder()
+{
+    QFETCH(bool, topLevelToo);
+    QVERIFY(writeLogs(1, 2)); // 2026/03/01: one log of "Alpha", one of "Beta"
+    const QString file = dbFile();
+    QString sql = "INSERT INTO folders (parentId, modelId, name) SELECT NULL, id, 'Older' FROM models "
+                  "WHERE name = 'Alpha';"
+                  "INSERT INTO folders (parentId, modelId, name) SELECT id, modelId, '2026/03/01' FROM folders "
+                  "WHERE name = 'Older';";
+    if (topLevelToo)
+        sql += "INSERT INTO folders (parentId, modelId, name) SELECT NULL, id, '2026/03/01' FROM models "
+               "WHERE name = 'Alpha';";
+    QVERIFY(sqlitecli::exec(file, sql));
+    Config::db()->getFoldersModel()->refresh();
+    const QString topLevel = sqlitecli::value(file, "SELECT id FROM folders WHERE parentId IS NULL AND name = '2026/03/01'");
+    QCOMPARE(topLevel.isEmpty(), !topLevelToo);
+
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 60000);
+    QTRY_VERIFY(!page->worker());
+
+    const QString alpha = "SELECT f.id FROM logs l JOIN folders f ON l.folderId = f.id JOIN models m ON l.modelId = m.id "
+                          "WHERE m.name = 'Alpha' AND f.modelId = m.id AND f.parentId IS NULL AND f.name = '2026/03/01'";
+    QCOMPARE(sqlitecli::lines(file, alpha).size(), 1);
+    if (topLevelToo)
+        QCOMPARE(sqlitecli::value(file, alpha), topLevel);
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM folders f JOIN models m ON f.modelId = m.id "
+                                    "WHERE m.name = 'Alpha' AND f.parentId IS NULL AND f.name = '2026/03/01'"),
+             QString("1"));
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM logs WHERE folderId IN "
+                                    "(SELECT id FROM folders WHERE parentId IS NOT NULL)"),
+             QString("0"));
+    // The folder tree shows the log under the top-level folder.
+    DatabaseManager* db = Config::db();
+    TreeModel* tree = db->getFoldersModel();
+    QModelIndex day;
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        const QModelIndex index = tree->index(row, 0);
+        if (index.data().toString() == "2026/03/01" && tree->getItem(index)->itemData()->isFolder()
+            && tree->getItem(index)->itemData()->getUserValue(ModelFolderTree::ModelIdValue).toInt()
+                   == sqlitecli::value(file, "SELECT id FROM models WHERE name = 'Alpha'").toInt())
+            day = index;
+    }
+    QVERIFY(day.isValid());
+    while (tree->canFetchMore(day))
+        tree->fetchMore(day);
+    QCOMPARE(tree->rowCount(day), 1);
 }
 
 void TestSyncLogs::importTakesTickedLogsNotStored()

@@ -115,6 +115,8 @@ private slots:
     void escapeClosesIdleWizard();
     void backupStopsWhenPulled();
     void restoreStopsWhenPulled();
+    void backupNotReadBack_data();
+    void backupNotReadBack();
 
     void checkPropagation();
     void newRowsFollowCheckedFolder();
@@ -716,6 +718,70 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
     QCOMPARE(boxTitles(answerer), QStringList());
     QCOMPARE(statusOf(m_volume->volume()), QByteArray("{\"restore-successful\":1}"));
     QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"), readFile(source + "/Model/Sub folder/deep.jsn"));
+}
+
+void TestTransmitterWizard::backupNotReadBack_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("file") << true;
+    QTest::newRow("database") << false;
+}
+
+// An archive that does not read back as written is no backup: the older file stays, no
+// database row is made, and the wizard never says the backup was made.
+void TestTransmitterWizard::backupNotReadBack()
+{
+    QFETCH(bool, toFile);
+    DatabaseManager* db = Config::db();
+    for (const BackupData& backup : db->getBackups())
+        QVERIFY(db->deleteBackup(backup.id));
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    auto* progress = qobject_cast<BackupBackupProgressPage*>(wizard->page(13));
+    bool succeeded = false;
+    connect(progress, &BackupBackupProgressPage::backupSuccessful, this, [&] { succeeded = true; });
+    // Written on the worker's thread, read here once the wizard is gone (after the thread).
+    QString checked;
+    bool cut = false;
+    connect(progress, &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                // The archive cut short after it was written, as a disk that lost its end.
+                qobject_cast<BackupWorker*>(worker)->setBeforeCheckHook([&](const QString& path) {
+                    checked = path;
+                    QFile file(path);
+                    cut = file.resize(file.size() / 2);
+                });
+            },
+            Qt::DirectConnection);
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    if (toFile) {
+        information->fileButton()->setChecked(true);
+        information->pathEdit()->setText(target);
+    }
+    wizard->next();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QVERIFY(cut);
+    QVERIFY(!checked.isEmpty());
+    QVERIFY(!succeeded);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text,
+             toFile ? "There was an error during creating backup file: " + target
+                    : QString("There was an error during creating backup in database. Database might be corrupted. "
+                              "Try again later."));
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
+    QVERIFY(!QFileInfo::exists(checked));
+    QCOMPARE(db->getBackups().size(), 0);
 }
 
 void TestTransmitterWizard::checkPropagation()

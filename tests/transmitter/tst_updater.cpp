@@ -107,6 +107,7 @@ private slots:
     void catalogueErrorClosesWizard();
     void appManagerPage();
     void fullVolumeNamesTheFile();
+    void closedMidDownload();
 
 private:
     WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
@@ -744,6 +745,44 @@ void TestUpdater::fullVolumeNamesTheFile()
     QCOMPARE(m_server.requestCount("/srv/Img/big.bmp"), 1);
     QVERIFY(!QFileInfo::exists(m_root + "/Img/big.bmp"));
     QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Closed while a file is being downloaded: the question, then the download is cancelled,
+// the installed file stays and nothing is left behind. Run with freed memory poisoned (see
+// CMakeLists.txt), so that a use of the job's memory after it was freed fails the test.
+void TestUpdater::closedMidDownload()
+{
+    const QByteArray body(200000, 'S');
+    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
+    serveCatalogue({firmware});
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
+    });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    // Part of the body is in the staging file.
+    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    wizard->button(QWizard::CancelButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.title + ": " + record.text;
+    }
+    QCOMPARE(boxes, QStringList({"Confirmation: Do you really want to abort the updating process?"}));
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
 }
 
