@@ -115,6 +115,7 @@ private slots:
     void escapeClosesIdleWizard();
     void backupStopsWhenPulled();
     void restoreStopsWhenPulled();
+    void openWizardWhilePulled();
     void backupNotReadBack_data();
     void backupNotReadBack();
 
@@ -718,6 +719,36 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
     QCOMPARE(boxTitles(answerer), QStringList());
     QCOMPARE(statusOf(m_volume->volume()), QByteArray("{\"restore-successful\":1}"));
     QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"), readFile(source + "/Model/Sub folder/deep.jsn"));
+}
+
+// A wizard left open while the transmitter is out: the backup's selection shows nothing to
+// take from the empty mount point and cannot go on; once the transmitter is back the same
+// wizard backs it up.
+void TestTransmitterWizard::openWizardWhilePulled()
+{
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    QVERIFY(m_volume->pull());
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    QVERIFY(!selection->isComplete());
+    QVERIFY(!selection->scopeBox()->isEnabled());
+    QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+    wizard->back();
+    wizard->back();
+    QCOMPARE(wizard->currentId(), 1);
+
+    QVERIFY(m_volume->plugBack());
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(startBackup(wizard, target));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QVERIFY(archiveNames(target).contains("Config/Config.jsn"));
 }
 
 void TestTransmitterWizard::backupNotReadBack_data()
