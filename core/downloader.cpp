@@ -155,12 +155,21 @@ void AbstractDownloader::dataReady()
         failLocally(tr("The download is larger than %1 bytes.").arg(m_maxSize));
         return;
     }
-    QIODevice* device = getDevice();
-    if (device->write(bytes) != bytes.size()) {
-        failLocally(tr("Unable to write the downloaded data: %1").arg(device->errorString()));
+    QString failure;
+    if (!storeBytes(bytes, &failure)) {
+        failLocally(failure);
         return;
     }
     m_written += bytes.size();
+}
+
+bool AbstractDownloader::storeBytes(const QByteArray& bytes, QString* failure)
+{
+    QIODevice* device = getDevice();
+    if (device->write(bytes) == bytes.size())
+        return true;
+    *failure = tr("Unable to write the downloaded data: %1").arg(device->errorString());
+    return false;
 }
 
 void AbstractDownloader::onProgress(qint64 received, qint64 total)

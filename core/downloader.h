@@ -77,6 +77,9 @@ protected:
 
     // Runs as an attempt starts, before the device is opened.
     virtual void attemptStarting() {}
+    // Writes a piece of the body to the output device; false with the attempt's failure
+    // message when it could not be written whole.
+    virtual bool storeBytes(const QByteArray& bytes, QString* failure);
     // Opens the output device for an attempt (closed by then); by default for reading and
     // writing, truncated.
     virtual bool openDevice();
@@ -149,6 +152,8 @@ private:
 // partly written file, also when two copies of the program download it at once. The
 // temporary file is created new for each attempt: what lies under its name (a link) is
 // left alone and another name taken; what a killed download left is removed.
+// A file that cannot be created or written is reported by the target's name and the
+// reason (a full or read-only disk, or the system's text), never by the temporary name.
 class SaveFileDownloader : public AbstractDownloader
 {
     Q_OBJECT
@@ -166,17 +171,22 @@ public:
     void setExpectedSha1(const QString& hex) { m_expectedSha1 = hex; }
     // True when the last attempt failed only because the digest did not match.
     bool hashMismatch() const { return m_hashMismatch; }
+    // Why the last attempt could not create or write the file (see WriteFailure); empty
+    // when it failed for another reason or succeeded.
+    QString writeFailure() const { return m_writeFailure; }
 
 protected:
     QIODevice* getDevice() override;
     QString getDeviceOpenFailedMsg() const override;
     void networkError() override;
     bool networkReplyFinishedSuccess() override;
-    void attemptStarting() override { m_hashMismatch = false; }
+    void attemptStarting() override;
     bool openDevice() override;
+    bool storeBytes(const QByteArray& bytes, QString* failure) override;
 
 private:
     void removeTemporary();
+    QString writeFailedMsg() const;
 
     QFile* m_file;
     QString m_targetPath;
@@ -184,6 +194,7 @@ private:
     StagingFile m_staging;
     QString m_expectedSha1;
     bool m_hashMismatch = false;
+    QString m_writeFailure;
 };
 
 #endif // DOWNLOADER_H

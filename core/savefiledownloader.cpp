@@ -2,8 +2,10 @@
 
 #include "corelog.h"
 #include "utils.h"
+#include "writefailure.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtDebug>
 
 #include <cerrno>
@@ -38,13 +40,61 @@ QIODevice* SaveFileDownloader::getDevice()
 
 QString SaveFileDownloader::getDeviceOpenFailedMsg() const
 {
-    return tr("Unable to open output file: %1. Download failed.").arg(m_file->fileName());
+    return writeFailedMsg();
+}
+
+QString SaveFileDownloader::writeFailedMsg() const
+{
+    // The user knows the file by its target's name, not by the temporary one.
+    return tr("Unable to write \"%1\": %2").arg(m_targetPath, m_writeFailure);
+}
+
+void SaveFileDownloader::attemptStarting()
+{
+    m_hashMismatch = false;
+    m_writeFailure.clear();
 }
 
 bool SaveFileDownloader::openDevice()
 {
-    // Truncating would follow a link planted under the temporary name.
-    return m_staging.open(m_file, QIODevice::ReadWrite);
+    // Truncating would follow a link planted under the temporary name. Unbuffered: the
+    // body is written through the handle (storeBytes), so that a failed write keeps its
+    // errno.
+    errno = 0;
+    if (m_staging.open(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
+        return true;
+    const bool attempted = m_file->error() != QFileDevice::NoError;
+    const int code = attempted ? errno : 0;
+    m_writeFailure = WriteFailure::creationReason(QFileInfo(m_staging.fileName()).absolutePath(), code,
+                                                  attempted ? m_file->errorString() : QString());
+    return false;
+}
+
+bool SaveFileDownloader::storeBytes(const QByteArray& bytes, QString* failure)
+{
+    const int handle = m_file->handle();
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    int code = handle < 0 ? EBADF : 0;
+    while (left > 0 && code == 0) {
+        const ssize_t written = ::write(handle, data, size_t(left));
+        if (written < 0) {
+            if (errno != EINTR)
+                code = errno;
+            continue;
+        }
+        if (written == 0) {
+            code = ENOSPC;
+            continue;
+        }
+        data += written;
+        left -= written;
+    }
+    if (code == 0)
+        return true;
+    m_writeFailure = WriteFailure::reason(code);
+    *failure = writeFailedMsg();
+    return false;
 }
 
 void SaveFileDownloader::removeTemporary()
@@ -63,15 +113,21 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
 {
     // Everything on the disk before the file may replace the target.
     bool written = true;
+    int code = 0;
     if (m_file->isOpen()) {
-        written = m_file->flush() && ::fsync(m_file->handle()) == 0;
+        written = m_file->flush();
+        if (written && ::fsync(m_file->handle()) != 0) {
+            code = errno;
+            written = false;
+        }
         m_file->close();
     }
     written = written && m_file->error() == QFileDevice::NoError;
     if (!written) {
         qCCritical(kadrelNet) << "Unable to write file" << m_file->fileName() << m_file->errorString();
+        m_writeFailure = code != 0 ? WriteFailure::reason(code) : m_file->errorString();
         removeTemporary();
-        fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
+        fail(writeFailedMsg());
         return false;
     }
 

@@ -139,9 +139,12 @@ bool StagingFile::open(QFile* file, QIODevice::OpenMode mode)
         file->setFileName(m_name);
         // Exclusive: whatever lies under the name makes the open fail and is left alone.
         if (!file->open(mode | QIODevice::NewOnly)) {
+            // The open's reason is what the caller reports (a full or read-only disk).
+            const int reason = errno;
             struct stat taken;
             if (::lstat(name.constData(), &taken) == 0)
                 continue;
+            errno = reason;
             return false;
         }
         // The lock lives on a second descriptor, so that it holds until the rename also when

@@ -30,7 +30,7 @@ public:
     // Opens `file` (mode plus NewOnly) on a staging file made new: whatever already lies
     // under a name (a link, another writer's file) is left alone and another name taken, so
     // nothing is ever written through a link. Stale staging files of the target go first.
-    // False when none could be made; the file's error string says why.
+    // False when none could be made; the file's error string and errno say why.
     bool open(QFile* file, QIODevice::OpenMode mode);
     // The staging file's name; before open() the name it tries first.
     QString fileName() const { return m_name; }

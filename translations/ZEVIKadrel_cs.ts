@@ -38,6 +38,10 @@
         <source>Download aborted.</source>
         <translation>Stahování bylo přerušeno.</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>Soubor „%1“ nelze zapsat do vysílače: %2</translation>
+    </message>
 </context>
 <context>
     <name>AppManagerPage</name>
@@ -328,6 +332,10 @@
     <message>
         <source>Unable to open the file</source>
         <translation>Soubor nelze otevřít</translation>
+    </message>
+    <message>
+        <source>The transmitter is no longer connected. The backup was stopped.</source>
+        <translation>Vysílač již není připojen. Záloha byla zastavena.</translation>
     </message>
 </context>
 <context>
@@ -2002,6 +2010,10 @@
         <source>An unexpected error has occurred.</source>
         <translation>Došlo k neočekávané chybě.</translation>
     </message>
+    <message>
+        <source>The transmitter is no longer connected. The recovery was stopped.</source>
+        <translation>Vysílač již není připojen. Obnova byla zastavena.</translation>
+    </message>
 </context>
 <context>
     <name>SDLJoystick</name>
@@ -2013,16 +2025,16 @@
 <context>
     <name>SaveFileDownloader</name>
     <message>
-        <source>Unable to open output file: %1. Download failed.</source>
-        <translation>Výstupní soubor nelze otevřít: %1. Stahování selhalo.</translation>
-    </message>
-    <message>
         <source>Unable to save output file &apos;%1&apos;.</source>
         <translation>Výstupní soubor &apos;%1&apos; nelze uložit.</translation>
     </message>
     <message>
         <source>Downloaded file hash does not match.</source>
         <translation>Kontrolní součet staženého souboru nesouhlasí.</translation>
+    </message>
+    <message>
+        <source>Unable to write &quot;%1&quot;: %2</source>
+        <translation>Soubor „%1“ nelze zapsat: %2</translation>
     </message>
 </context>
 <context>
@@ -2532,6 +2544,10 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
         <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
         <translation>Velikost souboru „%1“ nesouhlasí! Očekáváno: %2</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>Soubor „%1“ nelze zapsat do vysílače: %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdaterPages</name>
@@ -2561,6 +2577,13 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     <message>
         <source>Drag sensor param here</source>
         <translation>Sem pusťte čidlo</translation>
+    </message>
+</context>
+<context>
+    <name>VolumePresence</name>
+    <message>
+        <source>The transmitter is no longer connected.</source>
+        <translation>Vysílač již není připojen.</translation>
     </message>
 </context>
 <context>
@@ -3397,6 +3420,21 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     <message>
         <source>Cancelling...</source>
         <translation>Ruší se...</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailure</name>
+    <message>
+        <source>disk full</source>
+        <translation>disk je plný</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disk je pouze pro čtení</translation>
+    </message>
+    <message>
+        <source>the file could not be created</source>
+        <translation>soubor nelze vytvořit</translation>
     </message>
 </context>
 </TS>

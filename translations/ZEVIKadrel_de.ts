@@ -38,6 +38,10 @@
         <source>Download aborted.</source>
         <translation>Download abgebrochen.</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>„%1“ kann nicht auf den Sender geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>AppManagerPage</name>
@@ -328,6 +332,10 @@
     <message>
         <source>Unable to open the file</source>
         <translation>Die Datei kann nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>The transmitter is no longer connected. The backup was stopped.</source>
+        <translation>Der Sender ist nicht mehr verbunden. Die Sicherung wurde abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -1999,6 +2007,10 @@
         <source>An unexpected error has occurred.</source>
         <translation>Ein unerwarteter Fehler ist aufgetreten.</translation>
     </message>
+    <message>
+        <source>The transmitter is no longer connected. The recovery was stopped.</source>
+        <translation>Der Sender ist nicht mehr verbunden. Die Wiederherstellung wurde abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>SDLJoystick</name>
@@ -2010,16 +2022,16 @@
 <context>
     <name>SaveFileDownloader</name>
     <message>
-        <source>Unable to open output file: %1. Download failed.</source>
-        <translation>Ausgabedatei kann nicht geöffnet werden: %1. Download fehlgeschlagen.</translation>
-    </message>
-    <message>
         <source>Unable to save output file &apos;%1&apos;.</source>
         <translation>Ausgabedatei &apos;%1&apos; kann nicht gespeichert werden.</translation>
     </message>
     <message>
         <source>Downloaded file hash does not match.</source>
         <translation>Die Prüfsumme der heruntergeladenen Datei stimmt nicht überein.</translation>
+    </message>
+    <message>
+        <source>Unable to write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -2529,6 +2541,10 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
         <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
         <translation>Die Größe der Datei „%1“ stimmt nicht überein! Erwartet: %2</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>„%1“ kann nicht auf den Sender geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdaterPages</name>
@@ -2558,6 +2574,13 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     <message>
         <source>Drag sensor param here</source>
         <translation>Sensor hier ablegen</translation>
+    </message>
+</context>
+<context>
+    <name>VolumePresence</name>
+    <message>
+        <source>The transmitter is no longer connected.</source>
+        <translation>Der Sender ist nicht mehr verbunden.</translation>
     </message>
 </context>
 <context>
@@ -3394,6 +3417,21 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     <message>
         <source>Cancelling...</source>
         <translation>Wird abgebrochen...</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailure</name>
+    <message>
+        <source>disk full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>schreibgeschützter Datenträger</translation>
+    </message>
+    <message>
+        <source>the file could not be created</source>
+        <translation>die Datei konnte nicht angelegt werden</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,10 @@
         <source>Download aborted.</source>
         <translation>Téléchargement interrompu.</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>Impossible d&apos;écrire &quot;%1&quot; sur l&apos;émetteur : %2</translation>
+    </message>
 </context>
 <context>
     <name>AppManagerPage</name>
@@ -328,6 +332,10 @@
     <message>
         <source>Unable to open the file</source>
         <translation>Impossible d&apos;ouvrir le fichier</translation>
+    </message>
+    <message>
+        <source>The transmitter is no longer connected. The backup was stopped.</source>
+        <translation>L&apos;émetteur n&apos;est plus connecté. La sauvegarde a été arrêtée.</translation>
     </message>
 </context>
 <context>
@@ -1999,6 +2007,10 @@
         <source>An unexpected error has occurred.</source>
         <translation>Une erreur inattendue s&apos;est produite.</translation>
     </message>
+    <message>
+        <source>The transmitter is no longer connected. The recovery was stopped.</source>
+        <translation>L&apos;émetteur n&apos;est plus connecté. La restauration a été arrêtée.</translation>
+    </message>
 </context>
 <context>
     <name>SDLJoystick</name>
@@ -2010,16 +2022,16 @@
 <context>
     <name>SaveFileDownloader</name>
     <message>
-        <source>Unable to open output file: %1. Download failed.</source>
-        <translation>Impossible d&apos;ouvrir le fichier de sortie : %1. Échec du téléchargement.</translation>
-    </message>
-    <message>
         <source>Unable to save output file &apos;%1&apos;.</source>
         <translation>Impossible d&apos;enregistrer le fichier de sortie &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>Downloaded file hash does not match.</source>
         <translation>L&apos;empreinte du fichier téléchargé ne correspond pas.</translation>
+    </message>
+    <message>
+        <source>Unable to write &quot;%1&quot;: %2</source>
+        <translation>Impossible d&apos;écrire &quot;%1&quot; : %2</translation>
     </message>
 </context>
 <context>
@@ -2529,6 +2541,10 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
         <source>Size of file &quot;%1&quot; does not match! Expected: %2</source>
         <translation>La taille du fichier &quot;%1&quot; ne correspond pas ! Attendue : %2</translation>
     </message>
+    <message>
+        <source>Unable to write &quot;%1&quot; to the transmitter: %2</source>
+        <translation>Impossible d&apos;écrire &quot;%1&quot; sur l&apos;émetteur : %2</translation>
+    </message>
 </context>
 <context>
     <name>UpdaterPages</name>
@@ -2558,6 +2574,13 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     <message>
         <source>Drag sensor param here</source>
         <translation>Glissez un capteur</translation>
+    </message>
+</context>
+<context>
+    <name>VolumePresence</name>
+    <message>
+        <source>The transmitter is no longer connected.</source>
+        <translation>L&apos;émetteur n&apos;est plus connecté.</translation>
     </message>
 </context>
 <context>
@@ -3394,6 +3417,21 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     <message>
         <source>Cancelling...</source>
         <translation>Annulation...</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailure</name>
+    <message>
+        <source>disk full</source>
+        <translation>disque plein</translation>
+    </message>
+    <message>
+        <source>read-only disk</source>
+        <translation>disque en lecture seule</translation>
+    </message>
+    <message>
+        <source>the file could not be created</source>
+        <translation>le fichier n&apos;a pas pu être créé</translation>
     </message>
 </context>
 </TS>

@@ -112,6 +112,8 @@ bool AbstractFileWorker::runItems(int count, const std::function<ItemResult(int)
     m_index.store(0);
     while (m_index.load() < count && !m_abort.load()) {
         const int i = m_index.load();
+        if (m_beforeItem)
+            m_beforeItem(i);
         const ItemResult result = process(i);
         if (result == ItemStop)
             return false;
@@ -127,4 +129,11 @@ bool AbstractFileWorker::runItems(int count, const std::function<ItemResult(int)
         m_index.store(i + 1);
     }
     return !m_abort.load();
+}
+
+const VolumePresence& AbstractFileWorker::useVolume(const QString& root)
+{
+    if (!m_volume.isSet())
+        m_volume = VolumePresence(root);
+    return m_volume;
 }

@@ -1,6 +1,8 @@
 #ifndef ABSTRACTFILEWORKER_H
 #define ABSTRACTFILEWORKER_H
 
+#include "volumepresence.h"
+
 #include <QObject>
 #include <QString>
 #include <QThread>
@@ -53,6 +55,12 @@ public:
     // Test seam: runs on the worker thread after a request or item error was emitted and
     // before the job waits for its answer.
     void setBeforeWaitHook(std::function<void()> hook) { m_beforeWait = std::move(hook); }
+    // Test seam: runs on the worker thread before each item of a list job (its index).
+    void setBeforeItemHook(std::function<void(int)> hook) { m_beforeItem = std::move(hook); }
+
+    // The volume the job works on, as the wizard found it when it opened (before start()).
+    // A job given none takes its volume as it finds it when it starts.
+    void setVolume(const VolumePresence& volume) { m_volume = volume; }
 
 public slots:
     // Runs the job once; a worker whose thread has run does nothing.
@@ -96,6 +104,12 @@ protected:
     bool runItems(int count, const std::function<ItemResult(int)>& process,
                   const std::function<void(int)>& emitItemError);
 
+    // Called as the job starts: the volume below `root` it watches from then on.
+    const VolumePresence& useVolume(const QString& root);
+    const VolumePresence& volume() const { return m_volume; }
+    // Whether the volume the job works on has gone (the transmitter was pulled out).
+    bool volumeGone() const { return m_volume.isGone(); }
+
 private:
     void doWork();
     void post(Answer answer);
@@ -113,6 +127,9 @@ private:
     std::condition_variable m_wake;
     Answer m_pending = NoAnswer;
     std::function<void()> m_beforeWait;
+    std::function<void(int)> m_beforeItem;
+    // Set before the thread starts; read by the job only.
+    VolumePresence m_volume;
 };
 
 #endif // ABSTRACTFILEWORKER_H

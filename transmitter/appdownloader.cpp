@@ -39,6 +39,13 @@ void AppDownloader::download()
     if (m_finished || m_success)
         return;
     m_success = true;
+    if (!m_volume.isSet())
+        m_volume = VolumePresence(m_root.absolutePath());
+    if (m_volume.isGone()) {
+        fail(VolumePresence::lostMessage());
+        emitFinish();
+        return;
+    }
     createFolderContents(m_root.absolutePath(), &m_app.rootFolder);
     if (!m_success) {
         dropQueue();
@@ -67,7 +74,8 @@ bool AppDownloader::makeFolder(const QString& path)
             break;
         probe = parent;
     }
-    if (!QDir().mkpath(path))
+    // Not into the folder a pulled-out transmitter leaves on the computer's disk.
+    if (!m_volume.isSameFolder() || !QDir().mkpath(path))
         return false;
     m_createdFolders.append(missing);
     return true;
@@ -78,8 +86,11 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
     const QString relative = m_root.relativeFilePath(path + QLatin1Char('/') + folder->name);
     const QString directory = VolumePath::resolve(m_root.absolutePath(), relative);
     if (directory.isEmpty() || !makeFolder(directory)) {
-        fail(tr("Unable to create folder %1.").arg(directory.isEmpty() ? path + QLatin1Char('/') + folder->name
-                                                                        : QFileInfo(directory).absoluteFilePath()));
+        if (m_volume.isGone())
+            fail(VolumePresence::lostMessage());
+        else
+            fail(tr("Unable to create folder %1.").arg(directory.isEmpty() ? path + QLatin1Char('/') + folder->name
+                                                                            : QFileInfo(directory).absoluteFilePath()));
         return;
     }
     for (const FSItem* item : folder->getContents()) {
@@ -123,6 +134,10 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
 
 void AppDownloader::startNext()
 {
+    if (!m_volume.isSameFolder()) {
+        stop(VolumePresence::lostMessage());
+        return;
+    }
     for (FileToDownload& entry : m_queue) {
         if (!entry.started) {
             entry.started = true;
@@ -146,7 +161,11 @@ void AppDownloader::onFileDownloaderFinished()
     const QString staging = entry.staging;
     QString failure;
     bool retry = false;
-    if (!sender->reply()) {
+    if (!sender->writeFailure().isEmpty()) {
+        // A full or read-only disk stays so: no retry. Named as the user knows the file.
+        failure = tr("Unable to write \"%1\" to the transmitter: %2")
+                      .arg(entry.file->destination, sender->writeFailure());
+    } else if (!sender->reply()) {
         failure = sender->lastError();
     } else if (!sender->lastError().isEmpty()) {
         failure = sender->hashMismatch() ? tr("File \"%1\" hash validation failed.").arg(entry.file->name)
@@ -159,6 +178,10 @@ void AppDownloader::onFileDownloaderFinished()
     }
     if (!failure.isEmpty()) {
         qDebug() << "App file download failed:" << entry.file->destination << failure;
+        if (m_volume.isGone()) {
+            stop(VolumePresence::lostMessage());
+            return;
+        }
         if (retry && entry.retriesLeft > 0) {
             --entry.retriesLeft;
             sender->startDownload();
@@ -172,17 +195,26 @@ void AppDownloader::onFileDownloaderFinished()
     sender->deleteLater();
     countFile();
     if (!failure.isEmpty()) {
-        fail(failure);
-        dropQueue();
-        removeCreated();
-        emitFinish();
+        stop(failure);
         return;
     }
     if (!m_queue.isEmpty()) {
         startNext();
         return;
     }
+    if (m_volume.isGone()) {
+        stop(VolumePresence::lostMessage());
+        return;
+    }
     commit();
+    emitFinish();
+}
+
+void AppDownloader::stop(const QString& failure)
+{
+    fail(failure);
+    dropQueue();
+    removeCreated();
     emitFinish();
 }
 

@@ -2,6 +2,7 @@
 #define APPDOWNLOADER_H
 
 #include "appssource.h"
+#include "volumepresence.h"
 
 #include <QDir>
 #include <QObject>
@@ -18,7 +19,8 @@ class SaveFileDownloader;
 // moved over their targets, all of them or, when one cannot be, none (the old files moved
 // aside meanwhile go back), so a failed or cancelled install or update leaves the installed
 // app as it was; what this job created (staging files, new folders) is removed again. The
-// first file that fails stops the job.
+// first file that fails stops the job, and so does a transmitter pulled out (nothing is
+// written into the folder its volume leaves behind on the computer's disk).
 class AppDownloader : public QObject
 {
     Q_OBJECT
@@ -48,6 +50,9 @@ public:
     int filesDone() const { return m_filesDone; }
     // Time without data after which one transfer is given up (for slow test servers).
     void setStallTimeout(int ms) { m_stallTimeoutMs = ms; }
+    // The volume as the wizard found it; without it the job takes the volume as it finds
+    // it when download() starts.
+    void setVolume(const VolumePresence& volume) { m_volume = volume; }
 
 public slots:
     void download();
@@ -64,6 +69,8 @@ private:
     void createFolderContents(const QString& path, const Folder* folder);
     bool makeFolder(const QString& path);
     void fail(const QString& text);
+    // Fails the job with `failure`: nothing more is fetched, what it made is taken away.
+    void stop(const QString& failure);
     void startNext();
     void commit();
     static bool renameFile(const QString& from, const QString& to);
@@ -73,6 +80,7 @@ private:
     void emitFinish();
 
     QDir m_root;
+    VolumePresence m_volume;
     LuaApp m_app;
     QVector<FileToDownload> m_queue;
     // Staging files that arrived whole, with their targets, in queue order.

@@ -54,6 +54,7 @@ void AppManagerPage::initializePage()
     }
     const Device& device = owner->device();
     m_manager->setTransmitterPath(owner->mountPath());
+    m_manager->setVolume(owner->volume());
     m_manager->setTransmitter(device.versionHW, QVersionNumber(device.versionH, device.versionL));
     m_manager->setCustomAppsSources(Config::getInstance()->appSources);
     if (!m_buttonRow)

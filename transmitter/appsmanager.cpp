@@ -285,6 +285,8 @@ void AppsManager::installApp(int row)
     if (!app)
         return;
     auto* downloader = new AppDownloader(*app, m_transmitterDir.absolutePath(), this);
+    if (m_volume.isSet())
+        downloader->setVolume(m_volume);
     m_downloaders.append(downloader);
     connect(downloader, &AppDownloader::finished, this, &AppsManager::onAppDownloaderFinished);
     connect(downloader, &AppDownloader::filesDownloaded, m_progress, &QProgressDialog::setValue);
@@ -341,12 +343,15 @@ void AppsManager::removeApp(int row)
     if (!app)
         return;
     const QString name = app->name;
-    const bool ok = doRemoveApp(*app);
+    // A pulled-out transmitter leaves an empty folder: nothing there is the app's.
+    const bool gone = m_volume.isSet() && m_volume.isGone();
+    const bool ok = !gone && doRemoveApp(*app);
     if (!ok) {
         const QString text = tr("Failed to uninstall %1.").arg(name);
         qCritical().noquote() << text;
         emit statusChanged(text, 2000);
-        QMessageBox::critical(this, tr("Error"), text);
+        QMessageBox::critical(this, tr("Error"),
+                              gone ? QStringLiteral("%1\n%2").arg(text, VolumePresence::lostMessage()) : text);
     } else {
         const QString text = tr("%1 has been successfully uninstalled.").arg(name);
         qInfo().noquote() << text;

@@ -2,6 +2,7 @@
 #define APPSMANAGER_H
 
 #include "appssource.h"
+#include "volumepresence.h"
 
 #include <QDir>
 #include <QPoint>
@@ -31,6 +32,8 @@ public:
     ~AppsManager() override;
 
     void setTransmitterPath(const QString& path);
+    // The volume as the wizard found it; installs and removals stop once it has gone.
+    void setVolume(const VolumePresence& volume) { m_volume = volume; }
     void setCustomAppsSources(const QStringList& sources);
     // The current transmitter, for the compatibility filter.
     void setTransmitter(int hardwareId, const QVersionNumber& firmware);
@@ -79,6 +82,7 @@ private:
     void emitCount();
 
     QDir m_transmitterDir;
+    VolumePresence m_volume;
     QVector<AppDownloader*> m_downloaders;
     int m_selectedRow = -1;
     AppsListModel* m_model;

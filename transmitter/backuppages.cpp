@@ -153,7 +153,8 @@ void BackupSelectionPage::initializeModel()
         m_model->deleteLater();
     m_model = new CheckableFileSystemModel(this);
     const QString mount = owner ? owner->mountPath() : QString();
-    if (!mount.isEmpty() && QFileInfo(mount).isDir()) {
+    // A pulled-out transmitter leaves its mount point behind as an empty folder.
+    if (!mount.isEmpty() && QFileInfo(mount).isDir() && !owner->volume().isGone()) {
         m_complete = true;
         m_scope->setEnabled(true);
         const QString root = QFileInfo(mount).absoluteFilePath();

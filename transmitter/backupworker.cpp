@@ -118,11 +118,21 @@ bool BackupWorker::writeArchive(QuaZip& zip)
             const QString& path = m_paths.at(i);
             const QFileInfo info(path);
             QFile file(path);
-            if (!info.exists() || !insideRoot(path) || (!info.isDir() && !file.open(QIODevice::ReadOnly)))
+            if (!info.exists() || !insideRoot(path) || (!info.isDir() && !file.open(QIODevice::ReadOnly))) {
+                // Every file after a pulled-out transmitter fails: one message, not one
+                // question per file.
+                if (volumeGone()) {
+                    m_volumeLost = true;
+                    return ItemStop;
+                }
                 return ItemFailed;
+            }
             // An entry once begun cannot be taken back out of the archive: a failure
             // within it ends the job.
-            return addToZip(zip, &file, root) || isAborted() ? ItemDone : ItemStop;
+            if (addToZip(zip, &file, root) || isAborted())
+                return ItemDone;
+            m_volumeLost = volumeGone();
+            return ItemStop;
         },
         [&](int i) {
             emit error(ItemError, tr("Unable to open the file") + QStringLiteral(":\n")
@@ -141,6 +151,11 @@ bool BackupWorker::checkArchive(const QString& path) const
     return names == m_entryNames;
 }
 
+QString BackupWorker::lostMessage()
+{
+    return tr("The transmitter is no longer connected. The backup was stopped.");
+}
+
 bool BackupWorker::fatal(const QString& message)
 {
     emit error(FatalError, message);
@@ -152,6 +167,11 @@ void BackupWorker::startWorker()
     m_canonicalRoot = QFileInfo(m_rootPath).canonicalFilePath();
     m_entryNames.clear();
     m_fileList.clear();
+    m_volumeLost = false;
+    if (useVolume(m_rootPath).isGone()) {
+        fatal(lostMessage());
+        return;
+    }
     const bool toFile = m_info.location == 2;
     const QString target = m_info.filePath;
 
@@ -206,7 +226,14 @@ void BackupWorker::startWorker()
         discard();
         return;
     }
+    if (m_volumeLost) {
+        discard();
+        fatal(lostMessage());
+        return;
+    }
     const QString failure = toFile ? tr(kFileError) + QStringLiteral(": ") + target : tr(kDatabaseError);
+    if (m_beforeCheck)
+        m_beforeCheck(archivePath);
     if (!written || !closed || !flushed || !checkArchive(archivePath)) {
         if (!m_writeError.isEmpty())
             qCWarning(lcTransmitter).noquote() << "Backup not written:" << m_writeError;

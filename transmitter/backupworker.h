@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 class QuaZip;
 
@@ -29,7 +31,8 @@ Q_DECLARE_METATYPE(BackupInfo)
 // files deflated). For the database the archive is built in a temporary file and handed to
 // the page as bytes; for a file it is built beside the target as "<target>.<pid>-<n>.part"
 // (see StagingFile) and renamed over the target only once it is complete and read back, so
-// a failed backup keeps an older file.
+// a failed backup keeps an older file. A transmitter pulled out stops the job at the first
+// file that cannot be read, with one message.
 class BackupWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -64,6 +67,12 @@ public:
     // What the job wrote, relative to the root, folders without '/' (after the job).
     QStringList writtenFiles() const { return m_fileList; }
 
+    // Test seam: runs on the worker thread once the archive is written, before it is read
+    // back (its path).
+    void setBeforeCheckHook(std::function<void(const QString&)> hook) { m_beforeCheck = std::move(hook); }
+    // The fatal error of a job that stopped because the transmitter was pulled out.
+    static QString lostMessage();
+
 signals:
     void error(BackupWorker::ErrorType error, QString message);
     void insertBackupDbRequest(int hwid, QString name, QString description, QStringList fileList,
@@ -87,6 +96,8 @@ private:
     QStringList m_fileList;
     QByteArray m_buffer;
     QString m_writeError;
+    bool m_volumeLost = false;
+    std::function<void(const QString&)> m_beforeCheck;
 };
 
 #endif // BACKUPWORKER_H

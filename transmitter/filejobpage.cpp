@@ -67,13 +67,16 @@ void FileJobPage::runJob(AbstractFileWorker* worker)
     m_complete = false;
     m_log->clear();
     m_progress->setValue(0);
-    if (TransmitterWizard* owner = transmitterWizard())
+    if (TransmitterWizard* owner = transmitterWizard()) {
         connect(this, &FileJobPage::rejectRequest, owner, &TransmitterWizard::reject, Qt::UniqueConnection);
+        worker->setVolume(owner->volume());
+    }
     m_worker = worker;
     connect(worker->getThread(), &QThread::finished, this, &FileJobPage::deleteWorker, Qt::QueuedConnection);
     connect(worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
     connect(worker, &AbstractFileWorker::processedFile, m_log, &QPlainTextEdit::appendPlainText);
     connect(worker, &AbstractFileWorker::finished, this, &FileJobPage::handleFinished);
+    emit jobStarting(worker);
     worker->start();
 }
 

@@ -35,6 +35,9 @@ signals:
     void rejectRequest();
     // The job succeeded; the subclass passes it on as its own signal.
     void jobSucceeded();
+    // The page's worker is wired and about to start (a test seam: connected directly, a
+    // test can set the worker's hooks).
+    void jobStarting(AbstractFileWorker* worker);
 
 public slots:
     void deleteWorker();

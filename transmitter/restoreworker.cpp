@@ -83,11 +83,9 @@ void RestoreWorker::writeRestoreStatus(QByteArray* out, bool successful)
     json.closeFile();
 }
 
-// Creates the folders of `path` below the volume root one by one. A symbolic link or a file
-// on the way fails it, so nothing is ever created outside the volume.
-static bool makeFolders(const QString& root, const QString& relative)
+bool RestoreWorker::makeFolders(const QString& relative) const
 {
-    QString path = root;
+    QString path = m_rootPath;
     const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         path += QLatin1Char('/') + part;
@@ -99,7 +97,7 @@ static bool makeFolders(const QString& root, const QString& relative)
                 return false;
             continue;
         }
-        if (!QDir().mkdir(path))
+        if (!volume().isSameFolder() || !QDir().mkdir(path))
             return false;
     }
     return true;
@@ -108,7 +106,7 @@ static bool makeFolders(const QString& root, const QString& relative)
 bool RestoreWorker::makeParentFolders(const QString& relative) const
 {
     const int slash = relative.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 || makeFolders(m_rootPath, relative.left(slash));
+    return slash <= 0 || makeFolders(relative.left(slash));
 }
 
 bool RestoreWorker::restoreFolder(const QString& relative)
@@ -125,7 +123,7 @@ bool RestoreWorker::restoreFolder(const QString& relative)
         if (again.exists() || again.isSymLink())
             return false;
     }
-    return makeFolders(m_rootPath, relative);
+    return makeFolders(relative);
 }
 
 bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
@@ -163,12 +161,12 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     // nothing else writing beside the target is ever taken for this job's.
     StagingFile staging(target, QLatin1String(kNewSuffix));
     QFile out;
-    if (!staging.open(&out, QIODevice::WriteOnly))
+    if (!volume().isSameFolder() || !staging.open(&out, QIODevice::WriteOnly))
         return false;
     const bool copied = readFromZip(zip, &out);
     const bool flushed = copied && out.flush();
     out.close();
-    if (!flushed || out.error() != QFileDevice::NoError)
+    if (!flushed || out.error() != QFileDevice::NoError || !volume().isSameFolder())
         return false;
 
     if (targetInfo.isSymLink())
@@ -206,16 +204,25 @@ bool RestoreWorker::writeStatus(bool successful)
     // status, whenever the job is stopped.
     StagingFile staging(path, QLatin1String(kNewSuffix));
     QFile file;
-    if (!staging.open(&file, QIODevice::WriteOnly))
+    if (!volume().isSameFolder() || !staging.open(&file, QIODevice::WriteOnly))
         return false;
     const bool written = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
     file.close();
     return written && file.error() == QFileDevice::NoError && staging.renameTo(path);
 }
 
+QString RestoreWorker::lostMessage()
+{
+    return tr("The transmitter is no longer connected. The recovery was stopped.");
+}
+
 void RestoreWorker::startWorker()
 {
     m_skipped.clear();
+    if (useVolume(m_rootPath).isGone()) {
+        emit error(FatalError, lostMessage());
+        return;
+    }
 
     QBuffer buffer;
     QuaZip zip;
@@ -249,7 +256,9 @@ void RestoreWorker::startWorker()
     const bool full = m_source.firmwareOnly == 0;
     if (!isAborted() && full && !writeStatus(false)) {
         zip.close();
-        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage()
+                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                                  .arg(statusPath()));
         return;
     }
 
@@ -257,9 +266,16 @@ void RestoreWorker::startWorker()
     QVector<bool> failed(names.size(), false);
     int position = -1;
     bool unexpected = false;
+    bool lost = false;
     runItems(
         int(names.size()),
         [&](int i) {
+            // Once the transmitter is gone its mount point is a folder on the computer's
+            // own disk: nothing more is written there.
+            if (volumeGone()) {
+                lost = true;
+                return ItemStop;
+            }
             const QString& name = names.at(i);
             // The entries are visited in order; a retry stays on the same one.
             if (position != i) {
@@ -279,11 +295,19 @@ void RestoreWorker::startWorker()
                 qCWarning(lcTransmitter).noquote() << "Entry refused, it leads out of the volume:" << name;
             else
                 ok = name.endsWith(QLatin1Char('/')) ? restoreFolder(relative) : restoreFile(zip, relative);
+            if (!ok && volumeGone()) {
+                lost = true;
+                return ItemStop;
+            }
             failed[i] = !ok;
             return ok ? ItemDone : ItemFailed;
         },
         [&](int i) { emit error(ItemError, tr("Unable to recover") + QStringLiteral(":\n") + names.at(i)); });
     zip.close();
+    if (lost) {
+        emit error(FatalError, lostMessage());
+        return;
+    }
     if (unexpected) {
         emit error(FatalError, tr("An unexpected error has occurred."));
         return;
@@ -296,7 +320,9 @@ void RestoreWorker::startWorker()
     }
     // "Successful" only when every entry is on the volume.
     if (full && m_skipped.isEmpty() && !writeStatus(true)) {
-        emit error(FatalError, tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage()
+                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
+                                                  .arg(statusPath()));
         return;
     }
     if (!m_skipped.isEmpty())

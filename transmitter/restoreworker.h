@@ -26,7 +26,9 @@ Q_DECLARE_METATYPE(BackupSource)
 // checksum and its flush were checked. Entry names that would lead out of the volume are
 // refused. While a full restore runs "Config/Backup.jsn" says so; it reads successful only
 // when every entry was restored. It is replaced whole each time (written beside it and
-// renamed), never written through a symbolic link.
+// renamed), never written through a symbolic link. The job stops, with one message, as
+// soon as the transmitter is pulled out: nothing is written into the folder its volume
+// leaves behind on the computer's disk.
 class RestoreWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -62,6 +64,8 @@ public:
 
     // Entries that were passed over (after the job).
     QStringList skippedEntries() const { return m_skipped; }
+    // The fatal error of a job that stopped because the transmitter was pulled out.
+    static QString lostMessage();
 
 signals:
     void error(RestoreWorker::ErrorType error, QString message);
@@ -73,9 +77,11 @@ protected:
     void startWorker() override;
 
 private:
-    // Creates the folders above `relative` one by one; false when one of them is a
-    // symbolic link or a file, so that nothing is ever written or removed outside the
-    // volume.
+    // Creates the folders of `relative` below the root one by one; false when one of them
+    // is a symbolic link or a file, or the volume has gone, so that nothing is ever
+    // written or removed outside the volume.
+    bool makeFolders(const QString& relative) const;
+    // The same for the folders above `relative`.
     bool makeParentFolders(const QString& relative) const;
     bool restoreFolder(const QString& relative);
     bool restoreFile(QuaZip& zip, const QString& relative);

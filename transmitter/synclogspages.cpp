@@ -98,7 +98,7 @@ void SyncLogsSyncPage::initializeModel()
         m_logs->deleteLater();
     m_logs = new TransmitterLogsModel(this);
     m_root = QDir(owner->mountPath()).absolutePath();
-    m_volume = !owner->mountPath().isEmpty() && QDir(m_root).exists();
+    m_volume = !owner->mountPath().isEmpty() && QDir(m_root).exists() && !owner->volume().isGone();
     if (m_volume) {
         m_logs->setReadOnly(false);
         const QModelIndex root = m_logs->setRootPath(m_root);
@@ -374,8 +374,10 @@ void SyncLogsSyncPage::onSyncError(SyncWorker::ErrorType error, const QString& m
 {
     if (!m_worker || m_worker->isAborted())
         return;
-    if (!QDir(m_root).exists()) {
-        // The volume went: the removal handler says so, not a box per log.
+    auto* transmitter = qobject_cast<TransmitterWizard*>(wizard());
+    if (!QDir(m_root).exists() || (transmitter && transmitter->volume().isGone())) {
+        // The volume went (its mount point may stay behind as an empty folder): the
+        // removal handler says so, not a box per log.
         onRootRemoved();
         return;
     }

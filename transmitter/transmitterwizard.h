@@ -2,6 +2,7 @@
 #define TRANSMITTERWIZARD_H
 
 #include "device.h"
+#include "volumepresence.h"
 
 #include <QList>
 #include <QWizard>
@@ -34,6 +35,8 @@ public:
     const Device& device() const { return m_device; }
     // The volume's root folder.
     QString mountPath() const { return m_device.path; }
+    // The volume as it was when the wizard opened: the jobs stop once it has gone.
+    const VolumePresence& volume() const { return m_volume; }
     // The wizard's standard button layout.
     const QList<QWizard::WizardButton>& standardLayout() const { return m_layout; }
 
@@ -48,6 +51,7 @@ private:
     bool currentPageAgrees();
 
     const Device m_device;
+    const VolumePresence m_volume;
     int m_base = 10;
     std::vector<TransmitterPages*> m_groups;
     // The id base of each group, in registration order.

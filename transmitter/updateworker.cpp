@@ -38,6 +38,7 @@ UpdateWorker::~UpdateWorker()
 
 void UpdateWorker::startWorker()
 {
+    useVolume(m_root);
     emit progressChanged(0);
     if (isAborted())
         return;
@@ -61,11 +62,8 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
 {
     const File& file = m_files[index];
     m_skipped.removeAll(file.destination);
-    if (!QFileInfo(m_root).isDir()) {
-        // The transmitter was unplugged: one fatal error, not one per remaining file.
-        emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
-        return ItemStop;
-    }
+    if (volumeGone())
+        return lost();
     const QString target =
         VolumePath::isSafeDestination(file.destination) ? VolumePath::resolve(m_root, file.destination) : QString();
     if (target.isEmpty()) {
@@ -81,7 +79,9 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
         return ItemFailed;
     }
     const QString folder = info.absolutePath();
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    if (!QFileInfo(folder).isDir() && (!volume().isSameFolder() || !QDir().mkpath(folder))) {
+        if (volumeGone())
+            return lost();
         m_message = tr("Can't create path \"%1\" on the device.").arg(folder);
         return ItemFailed;
     }
@@ -102,8 +102,11 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
     const QString staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
     QString failure;
+    bool local = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        failure = downloadOnce(file, staging);
+        if (!volume().isSameFolder())
+            return lost();
+        failure = downloadOnce(file, staging, &local);
         if (isAborted()) {
             QFile::remove(staging);
             return ItemStop;
@@ -111,22 +114,43 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
         if (failure.isEmpty())
             break;
         qDebug().noquote() << failure;
+        if (volumeGone()) {
+            QFile::remove(staging);
+            return lost();
+        }
+        // A full or read-only disk stays so: no second attempt.
+        if (local)
+            break;
     }
     if (failure.isEmpty()) {
         // The whole file is here and checked: it replaces the old one in one step.
+        if (!volume().isSameFolder()) {
+            QFile::remove(staging);
+            return lost();
+        }
         if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0)
             failure = tr("Unable to write file \"%1\".").arg(target);
     }
     if (!failure.isEmpty()) {
         QFile::remove(staging);
+        if (volumeGone())
+            return lost();
         m_message = QStringLiteral("%1\n%2").arg(tr("Updater error."), failure);
         return ItemFailed;
     }
     return ItemDone;
 }
 
-QString UpdateWorker::downloadOnce(const File& file, const QString& staging)
+AbstractFileWorker::ItemResult UpdateWorker::lost()
 {
+    // The transmitter was unplugged: one fatal error, not one per remaining file.
+    emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
+    return ItemStop;
+}
+
+QString UpdateWorker::downloadOnce(const File& file, const QString& staging, bool* local)
+{
+    *local = false;
     SaveFileDownloader downloader(file.url, staging);
     downloader.setExpectedSha1(file.hash);
     downloader.setMaxSize(file.size);
@@ -148,6 +172,11 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging)
         loop.exec();
     if (!downloader.reply() || !downloader.lastError().isEmpty()) {
         QFile::remove(staging);
+        if (!downloader.writeFailure().isEmpty()) {
+            // Named as the user knows the file, not by its staging name.
+            *local = true;
+            return tr("Unable to write \"%1\" to the transmitter: %2").arg(file.destination, downloader.writeFailure());
+        }
         if (downloader.hashMismatch())
             return tr("SHA1 for file \"%1\" does not match! Expected: %2").arg(file.destination, file.hash);
         return tr("Error downloading %1: %2").arg(file.destination, downloader.lastError());

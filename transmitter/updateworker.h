@@ -14,7 +14,8 @@
 // downloaded (up to three attempts) into a staging file beside its target, checked against
 // the catalogue's digest and size, and only then moved over the target in one step. A
 // failed or cut download never changes or deletes an installed file. Files the user passed
-// over after an error are kept by name for the finish report.
+// over after an error are kept by name for the finish report. A transmitter pulled out ends
+// the job with one message; nothing is written into the folder its volume leaves behind.
 class UpdateWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -48,7 +49,10 @@ protected:
 private:
     ItemResult processFile(int index);
     // One download attempt into `staging`; empty on success, else the failure's text.
-    QString downloadOnce(const File& file, const QString& staging);
+    // `local`: the file could not be created or written (the disk, not the network).
+    QString downloadOnce(const File& file, const QString& staging, bool* local);
+    // Reports the pulled-out transmitter; the job ends.
+    ItemResult lost();
 
     const QString m_root;
     const QVector<File> m_files;

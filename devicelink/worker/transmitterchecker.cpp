@@ -234,7 +234,7 @@ bool TransmitterWatcher::readTransmitter(const QString& mountPoint, const QStrin
     return true;
 }
 
-bool TransmitterWatcher::isTransmitterDisk(const QString& diskPath) const
+bool TransmitterWatcher::isTransmitterDisk(const QString& diskPath)
 {
     QByteArray line;
     if (!readFirstLine(diskPath + QStringLiteral("/removable"), &line) || line != "1")
@@ -244,6 +244,32 @@ bool TransmitterWatcher::isTransmitterDisk(const QString& diskPath) const
         return false;
     return readFirstLine(diskPath + QStringLiteral("/device/model"), &line)
            && line.toLower().contains(QByteArray(productStr).toLower());
+}
+
+bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint)
+{
+    if (mountPoint.isEmpty())
+        return false;
+    const QDir root(systemRoot());
+    const QDir block(root.filePath(QStringLiteral("sys/block")));
+    const QStringList disks = block.entryList({QStringLiteral("sd*")},
+                                              QDir::Dirs | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    bool mountsRead = false;
+    QByteArray mounts;
+    for (const QString& disk : disks) {
+        if (!isTransmitterDisk(block.filePath(disk)))
+            continue;
+        if (!mountsRead) {
+            mountsRead = true;
+            QFile file(root.filePath(QStringLiteral("proc/mounts")));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            mounts = file.read(kMaxMountsSize);
+        }
+        if (findMountPoint(mounts, disk) == mountPoint)
+            return true;
+    }
+    return false;
 }
 
 void TransmitterWatcher::checkTransmitters()

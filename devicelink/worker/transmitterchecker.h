@@ -73,6 +73,9 @@ public:
     // when it is missing, unreadable, too large, or lacks "version" (text) or "hw"
     // (integer).
     static bool readTransmitter(const QString& mountPoint, const QString& devicePath, Device* out);
+    // Whether a poll now would find a transmitter disk mounted at the mount point (read
+    // below the system root). Any thread.
+    static bool isMountedTransmitter(const QString& mountPoint);
 
 signals:
     void transmitterConnected(Device dev);
@@ -82,7 +85,7 @@ private slots:
     void checkTransmitters();
 
 private:
-    bool isTransmitterDisk(const QString& diskPath) const;
+    static bool isTransmitterDisk(const QString& diskPath);
 
     QTimer* m_timer = nullptr;
     QThread m_thread;

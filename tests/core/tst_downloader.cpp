@@ -7,6 +7,7 @@
 #include "stagingfiles.h"
 #include "testfiles.h"
 #include "testhttpserver.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -327,8 +329,9 @@ private slots:
         SaveFileDownloader d(m_server.url("/f"), path);
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kFailure);
-        QCOMPARE(outcome.message,
-                 QStringLiteral("Unable to open output file: %1. Download failed.").arg(d.temporaryPath()));
+        // The target's name and the system's reason, not the temporary name.
+        QCOMPARE(outcome.message, QStringLiteral("Unable to write \"%1\": %2").arg(path, qt_error_string(ENOENT)));
+        QCOMPARE(d.writeFailure(), qt_error_string(ENOENT));
         QCOMPARE(m_server.requestCount("/f"), 0);
     }
 
@@ -369,8 +372,32 @@ private slots:
         const Outcome outcome = run(&d);
         setrlimit(RLIMIT_FSIZE, &saved);
         QCOMPARE(outcome.events, kFailure);
+        // The system's reason (never "Unknown error") and the target's name.
+        QCOMPARE(outcome.message, QStringLiteral("Unable to write \"%1\": %2").arg(target(), qt_error_string(EFBIG)));
+        QCOMPARE(d.writeFailure(), qt_error_string(EFBIG));
         QCOMPARE(readFile(target()), m_old);
         QCOMPARE(temporaries(), QStringList());
+    }
+
+    void writeFailureReasons_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << ENOSPC << "disk full";
+        QTest::newRow("quota") << EDQUOT << "disk full";
+        QTest::newRow("read-only") << EROFS << "read-only disk";
+        QTest::newRow("too large") << EFBIG << qt_error_string(EFBIG);
+        QTest::newRow("input/output") << EIO << qt_error_string(EIO);
+    }
+
+    // A full and a read-only disk are said in the user's words, anything else in the
+    // system's.
+    void writeFailureReasons()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        QCOMPARE(WriteFailure::reason(code), reason);
+        QVERIFY(!reason.isEmpty() && reason != "Unknown error");
     }
 
     // A second start while the first transfer runs aborts that one first: one finished

@@ -16,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace FakeVolume {
 
 inline bool writeFile(const QString& path, const QByteArray& content)
@@ -86,19 +88,36 @@ class MountedVolume
 public:
     explicit MountedVolume(int hw = 673)
     {
-        const QString disk = m_dir.filePath(QStringLiteral("sys/block/sdb"));
-        writeFile(disk + "/removable", "1\n");
-        writeFile(disk + "/device/vendor", "ZEVI    \n");
-        writeFile(disk + "/device/model", "Corvo Flash     \n");
         m_volume = m_dir.filePath(QStringLiteral("media/CORVO"));
         m_built = build(m_volume, hw);
-        writeFile(m_dir.filePath(QStringLiteral("proc/mounts")),
-                  "/dev/sdb1 " + QFile::encodeName(m_volume) + " vfat rw 0 0\n");
+        plugDisk();
     }
 
     bool isValid() const { return m_dir.isValid() && m_built; }
     QString systemRoot() const { return m_dir.path(); }
     QString volume() const { return m_volume; }
+    // Where the volume's files are while it is pulled out.
+    QString pulledVolume() const { return m_dir.filePath(QStringLiteral("pulled/CORVO")); }
+
+    // The transmitter pulled out: its disk leaves /sys, its mount leaves /proc/mounts,
+    // and the mount point stays behind as an empty folder (the computer's own disk). The
+    // volume's files move aside, open files included, as a detached volume keeps them.
+    bool pull()
+    {
+        QDir(m_dir.filePath(QStringLiteral("sys/block/sdb"))).removeRecursively();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("pulled")));
+        const bool moved = QDir().rename(m_volume, pulledVolume()) && QDir().mkdir(m_volume);
+        return replaceMounts(QByteArray()) && moved;
+    }
+
+    // Plugged in again and mounted at the same place; false when anything was left in
+    // the empty mount point meanwhile.
+    bool plugBack()
+    {
+        if (!QDir().rmdir(m_volume) || !QDir().rename(pulledVolume(), m_volume))
+            return false;
+        return plugDisk();
+    }
 
     // The Device the watcher reports for the volume.
     bool device(Device* out) const
@@ -107,6 +126,24 @@ public:
     }
 
 private:
+    bool plugDisk()
+    {
+        const QString disk = m_dir.filePath(QStringLiteral("sys/block/sdb"));
+        return writeFile(disk + "/removable", "1\n") && writeFile(disk + "/device/vendor", "ZEVI    \n")
+               && writeFile(disk + "/device/model", "Corvo Flash     \n")
+               && replaceMounts("/dev/sdb1 " + QFile::encodeName(m_volume) + " vfat rw 0 0\n");
+    }
+
+    // Replaced in one step, as the watcher of another thread may read it meanwhile.
+    bool replaceMounts(const QByteArray& volumeLine)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("proc/mounts"));
+        return writeFile(path + QStringLiteral(".new"), "/dev/sda1 / ext4 rw 0 0\n" + volumeLine)
+               && std::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(path).constData())
+                      == 0;
+    }
+
     QTemporaryDir m_dir;
     QString m_volume;
     bool m_built = false;

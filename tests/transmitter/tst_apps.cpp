@@ -9,7 +9,10 @@
 #include "appsmanager.h"
 #include "../shell/modalanswerer.h"
 #include "config.h"
+#include "fakevolume.h"
+#include "filesizelimit.h"
 #include "updatessource.h"
+#include "volumepresence.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -20,8 +23,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 #include <unistd.h>
@@ -46,6 +51,7 @@ private slots:
     void destinationOutsideAppsRefused_data();
     void destinationOutsideAppsRefused();
     void folderCannotBeCreated();
+    void pulledMidInstall();
 
     void modelMergesSources();
     void modelStateCachedUntilRefresh();
@@ -57,6 +63,8 @@ private slots:
     void managerInstallUpdateUninstall();
     void managerFailedUpdateKeepsOldApp();
     void managerFilterBoxes();
+    void managerFullVolumeNamesTheFile();
+    void managerPulledTransmitter();
 
 private:
     LuaApp parseOne(const QString& appJson);
@@ -348,6 +356,31 @@ void TestApps::folderCannotBeCreated()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(downloader.errorText(), QStringLiteral("Unable to create folder %1.").arg(QDir(m_root).absolutePath() + "/Apps"));
     QCOMPARE(m_server.requestLog(), QStringList());
+}
+
+// The transmitter pulled out between two files: the install stops with that reason and
+// nothing is made in the empty mount point it leaves on the computer's disk.
+void TestApps::pulledMidInstall()
+{
+    FakeVolume::MountedVolume volume(673);
+    QVERIFY(volume.isValid());
+    TransmitterWatcher::setSystemRoot(volume.systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    const LuaApp app = parseOne(AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "a"),
+                                                          serveFile(m_server, "Apps/tool/b.txt", "b")}));
+    AppDownloader downloader(app, volume.volume());
+    bool pulled = false;
+    connect(&downloader, &AppDownloader::filesDownloaded, this, [&](int files) {
+        if (files == 1)
+            pulled = volume.pull();
+    });
+    QVERIFY(runDownload(&downloader));
+    QVERIFY(pulled);
+    QVERIFY(!downloader.isSuccess());
+    QCOMPARE(downloader.errorText(), QStringLiteral("The transmitter is no longer connected."));
+    QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(m_server.requestLog().size(), 1);
 }
 
 void TestApps::modelMergesSources()
@@ -645,6 +678,74 @@ void TestApps::managerFailedUpdateKeepsOldApp()
     QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("old main"));
     QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("old a"));
     QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// A volume that takes no more data: the box names the app's file as the catalogue does and
+// the system's reason, not a staging file or "Unknown error"; it is not fetched again.
+void TestApps::managerFullVolumeNamesTheFile()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Big", {serveFile(m_server, "Apps/big.lua", "main"),
+                                                         serveFile(m_server, "Apps/big/data.bin", QByteArray(300000, 'd'))},
+                                                ", \"hw\": 673")}));
+    AppsManager manager;
+    manager.setTransmitterPath(m_root);
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    ModalAnswerer answerer;
+    {
+        // No file grows beyond 100000 bytes meanwhile: a write past it fails (EFBIG).
+        FileSizeLimit limit(100000);
+        QVERIFY(limit.isActive());
+        manager.updateApp(0);
+        QTRY_COMPARE_WITH_TIMEOUT(answerer.records.size(), 1, 20000);
+    }
+    QCOMPARE(answerer.records[0].title, QStringLiteral("Error"));
+    QCOMPARE(answerer.records[0].text,
+             QStringLiteral("Failed to install Big.\nUnable to write \"Apps/big/data.bin\" to the transmitter: %1")
+                 .arg(qt_error_string(EFBIG)));
+    QCOMPARE(m_server.requestCount("/srv/Apps/big/data.bin"), 1);
+    QVERIFY(!QFileInfo::exists(m_root + "/Apps/big.lua"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Installing and removing once the transmitter was pulled out: the boxes say why, and the
+// empty mount point left on the computer's disk stays empty.
+void TestApps::managerPulledTransmitter()
+{
+    FakeVolume::MountedVolume volume(673);
+    QVERIFY(volume.isValid());
+    QVERIFY(writeFile(volume.volume() + "/Apps/old.lua", "installed"));
+    TransmitterWatcher::setSystemRoot(volume.systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "a")},
+                                                 ", \"hw\": 673"),
+                                AppsFixture::app("Old", {serveFile(m_server, "Apps/old.lua", "installed")},
+                                                 ", \"hw\": 673")}));
+    AppsManager manager;
+    // As the wizard's page hands it over: the volume as the wizard found it.
+    manager.setTransmitterPath(volume.volume());
+    manager.setVolume(VolumePresence(volume.volume()));
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 2);
+    QVERIFY(volume.pull());
+    ModalAnswerer answerer;
+    const int tool = manager.model()->index(0).data().toString() == "Tool" ? 0 : 1;
+    manager.installApp(tool);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.records.size(), 1, 20000);
+    QCOMPARE(answerer.records[0].text, QStringLiteral("Failed to install Tool.\nThe transmitter is no longer connected."));
+    manager.removeApp(1 - tool);
+    QTRY_COMPARE(answerer.records.size(), 2);
+    QCOMPARE(answerer.records[1].text, QStringLiteral("Failed to uninstall Old.\nThe transmitter is no longer connected."));
+    QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(volume.pulledVolume() + "/Apps/old.lua"), QByteArray("installed"));
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua") + m_server.requestCount("/srv/Apps/tool/a.txt"), 0);
 }
 
 void TestApps::managerFilterBoxes()

@@ -8,6 +8,7 @@
 #include "config.h"
 #include "database.h"
 #include "fakevolume.h"
+#include "modelfoldertree.h"
 #include "modeltablemodel.h"
 #include "serialworkerhooks.h"
 #include "serialworkerrelay.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QScopeGuard>
 #include <QIcon>
 #include <QImage>
 #include <QProgressBar>
@@ -81,10 +83,13 @@ private slots:
     void listShowsStoredAndModels();
     void importsEachLogOnce();
     void importTakesTickedLogsNotStored();
+    void importIntoTopLevelFolder_data();
+    void importIntoTopLevelFolder();
     void databaseFailureThenRetry();
     void refusedModelEndsTheImport();
     void importWaitsForTheDiskWithoutFreezing();
     void volumeRemovedMidImport();
+    void volumePulledMidImport();
     void closeDuringImport();
     void linksOutOfVolumeNotWalked();
     void logRowsIcon();
@@ -284,6 +289,68 @@ void TestSyncLogs::importsEachLogOnce()
         file, "SELECT hex(data) FROM logs WHERE dateCreated LIKE '2026-03-04T11:05%'", &ok);
     QVERIFY(ok);
     QVERIFY(text.contains("Speed"));
+}
+
+void TestSyncLogs::importIntoTopLevelFolder_data()
+{
+    QTest::addColumn<bool>("topLevelToo");
+    QTest::newRow("only a deeper folder of that name") << false;
+    QTest::newRow("a deeper one made before the top-level one") << true;
+}
+
+// A log goes into the folder named for its day at its model's top level, never into a
+// folder of that name further down, even one made earlier.
+void TestSyncLogs::importIntoTopLevelFolder()
+{
+    QFETCH(bool, topLevelToo);
+    QVERIFY(writeLogs(1, 2)); // 2026/03/01: one log of "Alpha", one of "Beta"
+    const QString file = dbFile();
+    QString sql = "INSERT INTO folders (parentId, modelId, name) SELECT NULL, id, 'Older' FROM models "
+                  "WHERE name = 'Alpha';"
+                  "INSERT INTO folders (parentId, modelId, name) SELECT id, modelId, '2026/03/01' FROM folders "
+                  "WHERE name = 'Older';";
+    if (topLevelToo)
+        sql += "INSERT INTO folders (parentId, modelId, name) SELECT NULL, id, '2026/03/01' FROM models "
+               "WHERE name = 'Alpha';";
+    QVERIFY(sqlitecli::exec(file, sql));
+    Config::db()->getFoldersModel()->refresh();
+    const QString topLevel = sqlitecli::value(file, "SELECT id FROM folders WHERE parentId IS NULL AND name = '2026/03/01'");
+    QCOMPARE(topLevel.isEmpty(), !topLevelToo);
+
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_wizard->currentId(), 41, 60000);
+    QTRY_VERIFY(!page->worker());
+
+    const QString alpha = "SELECT f.id FROM logs l JOIN folders f ON l.folderId = f.id JOIN models m ON l.modelId = m.id "
+                          "WHERE m.name = 'Alpha' AND f.modelId = m.id AND f.parentId IS NULL AND f.name = '2026/03/01'";
+    QCOMPARE(sqlitecli::lines(file, alpha).size(), 1);
+    if (topLevelToo)
+        QCOMPARE(sqlitecli::value(file, alpha), topLevel);
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM folders f JOIN models m ON f.modelId = m.id "
+                                    "WHERE m.name = 'Alpha' AND f.parentId IS NULL AND f.name = '2026/03/01'"),
+             QString("1"));
+    QCOMPARE(sqlitecli::value(file, "SELECT count(*) FROM logs WHERE folderId IN "
+                                    "(SELECT id FROM folders WHERE parentId IS NOT NULL)"),
+             QString("0"));
+    // The folder tree shows the log under the top-level folder.
+    DatabaseManager* db = Config::db();
+    TreeModel* tree = db->getFoldersModel();
+    QModelIndex day;
+    for (int row = 0; row < tree->rowCount(); ++row) {
+        const QModelIndex index = tree->index(row, 0);
+        if (index.data().toString() == "2026/03/01" && tree->getItem(index)->itemData()->isFolder()
+            && tree->getItem(index)->itemData()->getUserValue(ModelFolderTree::ModelIdValue).toInt()
+                   == sqlitecli::value(file, "SELECT id FROM models WHERE name = 'Alpha'").toInt())
+            day = index;
+    }
+    QVERIFY(day.isValid());
+    while (tree->canFetchMore(day))
+        tree->fetchMore(day);
+    QCOMPARE(tree->rowCount(day), 1);
 }
 
 void TestSyncLogs::importTakesTickedLogsNotStored()
@@ -490,6 +557,39 @@ void TestSyncLogs::volumeRemovedMidImport()
     QVERIFY(stored >= 1 && stored < 300);
     QCOMPARE(sqlitecli::value(dbFile(), "SELECT count(DISTINCT dateCreated) FROM logs").toInt(), stored);
     QCOMPARE(boxTitles(answerer).count("Error"), 1);
+}
+
+// Pulled out, the volume leaves its mount point behind as an empty folder: the import
+// stops at the first log it cannot read, with the one message, not a question per log.
+void TestSyncLogs::volumePulledMidImport()
+{
+    QVERIFY(writeLogs(3, 100));
+    // The wizard finds the volume mounted, as the watcher reported it.
+    TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    SyncLogsSyncPage* page = openSyncPage();
+    QVERIFY(page);
+    QTRY_VERIFY(page->isComplete());
+    QVERIFY(checkAll(page));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    bool pulled = false;
+    connect(page->progressBar(), &QProgressBar::valueChanged, this, [&](int value) {
+        if (value > 0 && !pulled)
+            pulled = m_volume->pull();
+    });
+    m_wizard->button(QWizard::CommitButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(boxTitles(answerer).contains("Error"), 30000);
+    QVERIFY(pulled);
+    QTRY_VERIFY(!page->worker());
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(boxes(answerer).last().text, QString("Transmitter disconnected. Aborting synchronization."));
+    QCOMPARE(m_wizard->currentId(), 40);
+    QVERIFY(!page->isComplete());
+    QVERIFY(!page->view()->isEnabled());
+    const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
+    QVERIFY(stored >= 1 && stored < 300);
+    QCOMPARE(QDir(m_volume->volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void TestSyncLogs::closeDuringImport()

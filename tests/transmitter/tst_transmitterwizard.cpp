@@ -10,6 +10,7 @@
 #include "config.h"
 #include "database.h"
 #include "fakevolume.h"
+#include "filejobpage.h"
 #include "intropage.h"
 #include "managebackupspages.h"
 #include "restorepages.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QCommandLinkButton>
+#include <QDirIterator>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,6 +35,8 @@
 #include "queuedsignalspy.h"
 
 #include <quazip.h>
+
+#include <atomic>
 
 
 namespace {
@@ -64,6 +68,29 @@ bool buttonShown(QWizard* wizard, QWizard::WizardButton which)
     return button && button->isVisible();
 }
 
+// What a folder holds, hidden entries included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+QByteArray statusOf(const QString& volume)
+{
+    return readFile(volume + "/Config/Backup.jsn").simplified().replace(" ", "");
+}
+
+// Answers the boxes as a user who goes on: Ignore where it is offered, else OK. The wizard
+// (also modal) is the one `wizard` points to at the time.
+void answerIgnoring(ModalAnswerer* answerer, const QPointer<TransmitterWizard>* wizard)
+{
+    answerer->setHandler([wizard](QWidget* modal, const ModalRecord&) {
+        if (modal == wizard->data())
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && (ModalAnswerer::clickButton(box, "Ignore") || ModalAnswerer::clickButton(box, "OK"));
+    });
+}
+
 } // namespace
 
 class TestTransmitterWizard : public QObject
@@ -87,6 +114,11 @@ private slots:
     void closeDuringJob_data();
     void closeDuringJob();
     void escapeClosesIdleWizard();
+    void backupStopsWhenPulled();
+    void restoreStopsWhenPulled();
+    void openWizardWhilePulled();
+    void backupNotReadBack_data();
+    void backupNotReadBack();
 
     void checkPropagation();
     void newRowsFollowCheckedFolder();
@@ -94,6 +126,10 @@ private slots:
 
 private:
     TransmitterWizard* openWizard();
+    // Goes through the backup pages to the start of a backup into `target`.
+    bool startBackup(TransmitterWizard* wizard, const QString& target);
+    // The Device the volume watcher reports now (the volume plugged in).
+    bool reported(Device* device);
 
     FakeVolume::MountedVolume* m_volume = nullptr;
     Device m_device;
@@ -540,6 +576,244 @@ void TestTransmitterWizard::escapeClosesIdleWizard()
     wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
     QTest::keyClick(wizard, Qt::Key_Escape);
     QTRY_VERIFY(!m_wizard);
+}
+
+bool TestTransmitterWizard::reported(Device* device)
+{
+    TransmitterWatcher watcher(20);
+    QueuedSignalSpy reports(&watcher, &TransmitterWatcher::transmitterConnected);
+    watcher.start();
+    if (!reports.waitForCount(1, 20000))
+        return false;
+    *device = reports.first().first().value<Device>();
+    return true;
+}
+
+bool TestTransmitterWizard::startBackup(TransmitterWizard* wizard, const QString& target)
+{
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    if (!selection || !QTest::qWaitFor([&] { return selection->scopeBox()->currentText() == "Standard"; }, 10000))
+        return false;
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    if (!information)
+        return false;
+    information->fileButton()->setChecked(true);
+    information->pathEdit()->setText(target);
+    wizard->next();
+    return true;
+}
+
+// The transmitter pulled out while a backup reads it: the job stops at the first file that
+// is gone, with one message; the older backup file stays as it was; nothing is made in the
+// mount point left behind. Once the transmitter is back, a new wizard backs it up.
+void TestTransmitterWizard::backupStopsWhenPulled()
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    // Pulled out on the worker's thread between two files: the outcome does not depend on
+    // how fast either thread runs.
+    std::atomic<int> pulled{0}; // 1 pulled, -1 the fake volume could not be pulled
+    connect(qobject_cast<FileJobPage*>(wizard->page(13)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                worker->setBeforeItemHook([&](int item) {
+                    if (item == 6 && pulled.load() == 0)
+                        pulled.store(m_volume->pull() ? 1 : -1);
+                });
+            },
+            Qt::DirectConnection);
+    QVERIFY(startBackup(wizard, target));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, BackupWorker::lostMessage());
+    QVERIFY(answerer.records.last().text.startsWith("The transmitter is no longer connected."));
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
+    QCOMPARE(entries(m_volume->volume()), QStringList());
+
+    // Back again: the same place, a new wizard, a whole backup.
+    QVERIFY(m_volume->plugBack());
+    Device back;
+    QVERIFY(reported(&back));
+    QCOMPARE(back.path, m_volume->volume());
+    m_device = back;
+    wizard = openWizard();
+    QVERIFY(wizard);
+    answerer.records.clear();
+    QVERIFY(startBackup(wizard, target));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QVERIFY(archiveNames(target).contains("Model/model1.jsn"));
+}
+
+// The transmitter pulled out while a restore writes it: the job stops before the next
+// entry, with one message, and writes nothing into the mount point left behind; the status
+// on the volume stays unsuccessful. Once the transmitter is back, a new wizard restores it.
+void TestTransmitterWizard::restoreStopsWhenPulled()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath("source");
+    QVERIFY(FakeVolume::build(source, 673));
+    const QString archive = dir.filePath("full.zip");
+    {
+        QStringList paths;
+        QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            paths << it.next();
+        paths.sort();
+        BackupInfo info;
+        info.location = 2;
+        info.filePath = archive;
+        BackupWorker worker(source, paths, QString(), info);
+        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
+        worker.start();
+        QVERIFY(done.waitForCount(1, 60000));
+        QVERIFY(archiveNames(archive).size() > 20);
+    }
+    QVERIFY(QDir(m_volume->volume() + "/Model").removeRecursively());
+
+    const auto restore = [&](TransmitterWizard* wizard) {
+        wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+        wizard->next();
+        auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+        QVERIFY(selection);
+        selection->tabs()->setCurrentIndex(1);
+        selection->fileEdit()->setText(archive);
+        wizard->next();
+    };
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    std::atomic<int> pulled{0};
+    connect(qobject_cast<FileJobPage*>(wizard->page(32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                worker->setBeforeItemHook([&](int item) {
+                    if (item == 8 && pulled.load() == 0)
+                        pulled.store(m_volume->pull() ? 1 : -1);
+                });
+            },
+            Qt::DirectConnection);
+    restore(wizard);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, RestoreWorker::lostMessage());
+    QCOMPARE(entries(m_volume->volume()), QStringList());
+    QCOMPARE(statusOf(m_volume->pulledVolume()), QByteArray("{\"restore-successful\":0}"));
+
+    QVERIFY(m_volume->plugBack());
+    QVERIFY(reported(&m_device));
+    wizard = openWizard();
+    QVERIFY(wizard);
+    answerer.records.clear();
+    restore(wizard);
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QCOMPARE(statusOf(m_volume->volume()), QByteArray("{\"restore-successful\":1}"));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"), readFile(source + "/Model/Sub folder/deep.jsn"));
+}
+
+// A wizard left open while the transmitter is out: the backup's selection shows nothing to
+// take from the empty mount point and cannot go on; once the transmitter is back the same
+// wizard backs it up.
+void TestTransmitterWizard::openWizardWhilePulled()
+{
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    QVERIFY(m_volume->pull());
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QVERIFY(selection);
+    QVERIFY(!selection->isComplete());
+    QVERIFY(!selection->scopeBox()->isEnabled());
+    QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+    wizard->back();
+    wizard->back();
+    QCOMPARE(wizard->currentId(), 1);
+
+    QVERIFY(m_volume->plugBack());
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(startBackup(wizard, target));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QVERIFY(archiveNames(target).contains("Config/Config.jsn"));
+}
+
+void TestTransmitterWizard::backupNotReadBack_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("file") << true;
+    QTest::newRow("database") << false;
+}
+
+// An archive that does not read back as written is no backup: the older file stays, no
+// database row is made, and the wizard never says the backup was made.
+void TestTransmitterWizard::backupNotReadBack()
+{
+    QFETCH(bool, toFile);
+    DatabaseManager* db = Config::db();
+    for (const BackupData& backup : db->getBackups())
+        QVERIFY(db->deleteBackup(backup.id));
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    auto* progress = qobject_cast<BackupBackupProgressPage*>(wizard->page(13));
+    bool succeeded = false;
+    connect(progress, &BackupBackupProgressPage::backupSuccessful, this, [&] { succeeded = true; });
+    // Written on the worker's thread, read here once the wizard is gone (after the thread).
+    QString checked;
+    bool cut = false;
+    connect(progress, &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                // The archive cut short after it was written, as a disk that lost its end.
+                qobject_cast<BackupWorker*>(worker)->setBeforeCheckHook([&](const QString& path) {
+                    checked = path;
+                    QFile file(path);
+                    cut = file.resize(file.size() / 2);
+                });
+            },
+            Qt::DirectConnection);
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(0)->click();
+    wizard->next();
+    auto* selection = qobject_cast<BackupSelectionPage*>(wizard->currentPage());
+    QTRY_COMPARE(selection->scopeBox()->currentText(), QString("Standard"));
+    wizard->next();
+    auto* information = qobject_cast<BackupInformationPage*>(wizard->currentPage());
+    if (toFile) {
+        information->fileButton()->setChecked(true);
+        information->pathEdit()->setText(target);
+    }
+    wizard->next();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QVERIFY(cut);
+    QVERIFY(!checked.isEmpty());
+    QVERIFY(!succeeded);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text,
+             toFile ? "There was an error during creating backup file: " + target
+                    : QString("There was an error during creating backup in database. Database might be corrupted. "
+                              "Try again later."));
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
+    QVERIFY(!QFileInfo::exists(checked));
+    QCOMPARE(db->getBackups().size(), 0);
 }
 
 void TestTransmitterWizard::checkPropagation()

@@ -10,6 +10,7 @@
 #include "backuppages.h"
 #include "config.h"
 #include "fakevolume.h"
+#include "filesizelimit.h"
 #include "intropage.h"
 #include "transmitterwizard.h"
 #include "updaterpages.h"
@@ -28,9 +29,13 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <quazip.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -96,6 +101,7 @@ private slots:
     void folderInTheWay();
     void refusedDestination();
     void removedTransmitterIsOneError();
+    void pulledMidUpdate();
 
     void updateWithoutBackup();
     void updateWithBackup();
@@ -103,6 +109,8 @@ private slots:
     void nothingSelected();
     void catalogueErrorClosesWizard();
     void appManagerPage();
+    void fullVolumeNamesTheFile();
+    void closedMidDownload();
 
 private:
     WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
@@ -422,6 +430,34 @@ void TestUpdater::removedTransmitterIsOneError()
     QVERIFY(!QFileInfo::exists(m_root));
 }
 
+// The transmitter pulled out between two files: one message, and nothing is made in the
+// empty mount point it leaves on the computer's disk.
+void TestUpdater::pulledMidUpdate()
+{
+    FakeVolume::MountedVolume volume(673);
+    QVERIFY(volume.isValid());
+    TransmitterWatcher::setSystemRoot(volume.systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+    QVector<File> files;
+    for (int i = 0; i < 4; ++i)
+        files << catalogueFile(m_server, QStringLiteral("Sounds/new%1.wav").arg(i), "new sound");
+    UpdateWorker worker(volume.volume(), files);
+    std::atomic<int> pulled{0}; // 1 pulled, -1 the fake volume could not be pulled
+    worker.setBeforeItemHook([&](int item) {
+        if (item == 2 && pulled.load() == 0)
+            pulled.store(volume.pull() ? 1 : -1);
+    });
+    const WorkerRun result = run(&worker);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors[0].first, int(UpdateWorker::FatalError));
+    QCOMPARE(result.errors[0].second, QStringLiteral("The transmitter is no longer connected. The update was stopped."));
+    QVERIFY(!result.finished);
+    QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(readFile(volume.pulledVolume() + "/Sounds/new1.wav"), QByteArray("new sound"));
+    QCOMPARE(m_server.requestCount("/srv/Sounds/new2.wav"), 0);
+}
+
 TransmitterWizard* TestUpdater::openWizard()
 {
     m_wizard = new TransmitterWizard(m_device);
@@ -695,6 +731,79 @@ void TestUpdater::appManagerPage()
         QVERIFY(!page->statusBar()->isVisible());
         QCOMPARE(page->manager()->model()->rowCount(), 0);
     }
+}
+
+// A volume that takes no more data: the box names the file as the catalogue does and the
+// system's reason, not a staging file or "Unknown error"; it is not fetched again.
+void TestUpdater::fullVolumeNamesTheFile()
+{
+    const File image = catalogueFile(m_server, "Img/big.bmp", QByteArray(300000, 'B'));
+    const File sound = catalogueFile(m_server, "Audio/en/start.wav", "new start");
+    serveCatalogue({image, sound});
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        return record.title == "Error" && ModalAnswerer::clickButton(qobject_cast<QMessageBox*>(modal), "Ignore");
+    });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    {
+        // No file grows beyond 100000 bytes meanwhile: a write past it fails (EFBIG).
+        FileSizeLimit limit(100000);
+        QVERIFY(limit.isActive());
+        wizard->button(QWizard::CommitButton)->click();
+        QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 58, 20000);
+    }
+    QStringList errors;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.title == "Error")
+            errors << record.text;
+    }
+    QCOMPARE(errors, QStringList({QStringLiteral("Updater error.\nUnable to write \"Img/big.bmp\" to the transmitter: %1")
+                                      .arg(qt_error_string(EFBIG))}));
+    QCOMPARE(m_server.requestCount("/srv/Img/big.bmp"), 1);
+    QVERIFY(!QFileInfo::exists(m_root + "/Img/big.bmp"));
+    QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Closed while a file is being downloaded: the question, then the download is cancelled,
+// the installed file stays and nothing is left behind. Run with freed memory poisoned (see
+// CMakeLists.txt), so that a use of the job's memory after it was freed fails the test.
+void TestUpdater::closedMidDownload()
+{
+    const QByteArray body(200000, 'S');
+    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
+    serveCatalogue({firmware});
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
+    });
+    TransmitterWizard* wizard = openWizard();
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    // Part of the body is in the staging file.
+    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    wizard->button(QWizard::CancelButton)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.title + ": " + record.text;
+    }
+    QCOMPARE(boxes, QStringList({"Confirmation: Do you really want to abort the updating process?"}));
+    QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
+    QCOMPARE(leftovers(m_root), QStringList());
 }
 
 QTEST_MAIN(TestUpdater)

@@ -1,0 +1,48 @@
+#include "volumepresence.h"
+
+#include "transmitterchecker.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool folderIdentity(const QString& path, dev_t* device, ino_t* inode)
+{
+    struct stat info {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    *device = info.st_dev;
+    *inode = info.st_ino;
+    return true;
+}
+
+} // namespace
+
+VolumePresence::VolumePresence(const QString& root)
+    : m_root(root)
+    , m_set(true)
+{
+    m_found = folderIdentity(m_root, &m_device, &m_inode);
+    m_mounted = m_found && TransmitterWatcher::isMountedTransmitter(m_root);
+}
+
+bool VolumePresence::isSameFolder() const
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    return m_found && folderIdentity(m_root, &device, &inode) && device == m_device && inode == m_inode;
+}
+
+bool VolumePresence::isGone() const
+{
+    if (!isSameFolder())
+        return true;
+    return m_mounted && !TransmitterWatcher::isMountedTransmitter(m_root);
+}
+
+QString VolumePresence::lostMessage()
+{
+    return tr("The transmitter is no longer connected.");
+}
