@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 
+#include "csvlogloader.h"
 #include "kadrelwidgetfactory.h"
 #include "logfileloader.h"
 #include "mainwindowfixture.h"
@@ -15,6 +16,8 @@
 #include "testwindow.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 using namespace Fixture;
 
@@ -74,6 +77,56 @@ std::atomic<bool> StallingLoader::running{false};
 LogFileLoader* makeStalling(QIODevice* device)
 {
     return new StallingLoader(device);
+}
+
+// Reads the log only once the window's event loop has turned while the reading waits:
+// a window that read the log itself, or waited for the reading without turning its event
+// loop, would never open the gate (the reading then goes on after a minute, and says so).
+class GatedLoader : public CSVLogLoader
+{
+public:
+    explicit GatedLoader(QIODevice* device) : CSVLogLoader(device) {}
+    bool loadLog(TelemetryDataPackage* package) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(s_lock);
+            s_waiting = true;
+            s_timedOut = !s_changed.wait_for(lock, std::chrono::minutes(1), [] { return s_open; });
+        }
+        return CSVLogLoader::loadLog(package);
+    }
+    // GUI thread: opens the gate once the reading waits at it; true once it is open.
+    static bool openWhenWaiting()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        if (s_waiting && !s_open) {
+            s_open = true;
+            s_changed.notify_all();
+        }
+        return s_open;
+    }
+    static bool timedOut()
+    {
+        std::lock_guard<std::mutex> lock(s_lock);
+        return s_timedOut;
+    }
+
+private:
+    static std::mutex s_lock;
+    static std::condition_variable s_changed;
+    static bool s_waiting;
+    static bool s_open;
+    static bool s_timedOut;
+};
+std::mutex GatedLoader::s_lock;
+std::condition_variable GatedLoader::s_changed;
+bool GatedLoader::s_waiting = false;
+bool GatedLoader::s_open = false;
+bool GatedLoader::s_timedOut = false;
+
+LogFileLoader* makeGated(QIODevice* device)
+{
+    return new GatedLoader(device);
 }
 
 // Ticks of a 5 ms timer on the GUI thread: how often, and the longest gap between two.
@@ -274,11 +327,16 @@ void TestLogOpening::largeLogKeepsTheWindowGoing()
     m_window->loadLogFile(write("small.log", bigLog(1)));
     QVERIFY(m_window->telemetry()->getPackage()->getConstParamById(0x00040003, 4));
 
+    // While the file is read, the event loop goes on turning: the reading waits until a
+    // timer of the window's thread lets it go on.
+    TelemetryData::setLoaderFactory(TelemetryData::NativeLog, makeGated);
     int ticksInside = 0;
     qint64 longestGap = 0;
     qint64 total = 0;
+    bool opened = false;
     {
         TickWatch watch;
+        QObject::connect(&watch.timer, &QTimer::timeout, [&opened] { opened = GatedLoader::openWhenWaiting(); });
         QElapsedTimer clock;
         clock.start();
         m_window->loadLogFile(path);
@@ -286,16 +344,13 @@ void TestLogOpening::largeLogKeepsTheWindowGoing()
         ticksInside = watch.ticks;
         longestGap = watch.longestGap;
     }
+    TelemetryData::setLoaderFactory(TelemetryData::NativeLog, nullptr);
+    qInfo("%d ticks in %lld ms, longest gap %lld ms", ticksInside, total, longestGap);
+    QVERIFY2(opened && !GatedLoader::timedOut(), "the window's event loop stood still while the log was read");
     const TelemetryVar* var = m_window->telemetry()->getPackage()->getConstParamById(0x00040003, 4);
     QVERIFY(var);
     QVERIFY(var->count() > 500000);
     QVERIFY(controls.playbar->isEnabled());
-    qInfo("%d ticks in %lld ms, longest gap %lld ms", ticksInside, total, longestGap);
-    // While the file was read, the event loop went on turning: the timer ticked, and no
-    // gap came near the whole time.
-    QVERIFY2(ticksInside >= 5, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticksInside).arg(total)));
-    QVERIFY2(longestGap < qMax<qint64>(total / 2, 50),
-             qPrintable(QStringLiteral("longest gap %1 ms of %2 ms").arg(longestGap).arg(total)));
 
     // Exporting it does not stop the window either.
     const QString exported = m_dir.filePath("exported.log");
