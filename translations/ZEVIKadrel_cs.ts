@@ -820,6 +820,10 @@
         <source>Error loading data record</source>
         <translation>Chyba při načítání datového záznamu</translation>
     </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Znovu připojit</translation>
+    </message>
 </context>
 <context>
     <name>DialogSaveLayout</name>
@@ -2292,6 +2296,10 @@ Chyba: %1</translation>
     <message>
         <source>Device error</source>
         <translation>Chyba zařízení</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Znovu připojit</translation>
     </message>
 </context>
 <context>
