@@ -83,6 +83,12 @@ QVector<int> DeviceDialogFrame::selectedRows(const SelectableTableView* view)
     return rows;
 }
 
+void DeviceDialogFrame::setDeviceWindowFlags(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+}
+
 int DeviceDialogFrame::execWatched(QMessageBox::Icon icon, const QString& title, const QString& text,
                                    QMessageBox::StandardButtons buttons, QWidget* parent)
 {

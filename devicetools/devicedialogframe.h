@@ -47,6 +47,12 @@ public:
     // The rows chosen in the table, in selection order.
     static QVector<int> selectedRows(const SelectableTableView* view);
 
+    // Makes a device window or dialog a dialog of its parent (the main window) for the
+    // window manager, which keeps it, and the boxes it opens, above the parent: a plain
+    // window of the program drops behind the main window as soon as another dialog of the
+    // main window comes up. It can be maximized and has no help button.
+    static void setDeviceWindowFlags(QWidget* window);
+
     // A modal box that may outlive neither its parent nor the other way round (both are
     // watched); the button pressed.
     static int execWatched(QMessageBox::Icon icon, const QString& title, const QString& text,

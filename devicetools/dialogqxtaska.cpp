@@ -20,9 +20,10 @@
 #include <QVBoxLayout>
 
 DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
-    : QDialog(parent, Qt::Window)
+    : QDialog(parent)
     , m_worker(worker)
 {
+    DeviceDialogFrame::setDeviceWindowFlags(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     queueCall(worker, &SerialPortWrapper::setQXTMode, true);
@@ -38,10 +39,13 @@ DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
     m_portErrors.claim(worker);
     m_close = new QPushButton(tr("Close"), this);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    m_reconnect = new QPushButton(tr("Reconnect"), this);
+    connect(m_reconnect, &QPushButton::clicked, this, &DialogQXTaska::reconnect);
 
     queueCall(worker, &SerialPortWrapper::QXTaskaReadFATRequest);
     // Without a port nothing answers before the port is opened again (the card is read then).
-    m_busy.setBusy(worker && worker->parameters()->isOpen());
+    m_busy.setBusy(portOpen());
+    updateReconnect();
 
     DeviceDialogFrame frame(this);
     frame.addPageIcon(QStringLiteral("chart96x96.png"), tr("Recordings"));
@@ -50,7 +54,7 @@ DialogQXTaska::DialogQXTaska(SerialPortWrapper* worker, QWidget* parent)
     frame.stack()->addWidget(buildRecordsPage());
     frame.stack()->addWidget(buildSoundsPage());
     frame.stack()->addWidget(new QWidget(frame.stack())); // the box's screen: nothing to show yet
-    frame.layOut({m_close});
+    frame.layOut({m_reconnect, m_close});
 
     setWindowTitle(tr("QUIBEX taska Dialog"));
     resize(640, 480);
@@ -105,11 +109,21 @@ void DialogQXTaska::handleRecordsLoaded(const SoundFATVector& records)
     m_busy.setBusy(false);
 }
 
+bool DialogQXTaska::portOpen() const
+{
+    return m_worker && m_worker->parameters()->isOpen();
+}
+
 void DialogQXTaska::setControlsEnabled(bool enabled)
 {
-    const bool portOpen = m_worker && m_worker->parameters()->isOpen();
-    m_load->setEnabled(enabled && portOpen);
-    m_view->setEnabled(enabled && portOpen);
+    const bool open = portOpen();
+    m_load->setEnabled(enabled && open);
+    m_view->setEnabled(enabled && open);
+}
+
+void DialogQXTaska::updateReconnect()
+{
+    m_reconnect->setVisible(m_worker && !m_worker->parameters()->portName().isEmpty() && !portOpen());
 }
 
 void DialogQXTaska::handleSoundsLoaded(const SoundFATVector& sounds)
@@ -171,10 +185,11 @@ void DialogQXTaska::reportLoadFailure()
     if (m_released)
         return;
     QString text = tr("Error loading data record");
-    if (!m_portError.isEmpty())
+    const bool portFailure = !m_portError.isEmpty();
+    if (portFailure)
         text += QStringLiteral("<br><br>") + m_portError;
     m_portError.clear();
-    warn(text);
+    warn(text, portFailure && !portOpen());
 }
 
 void DialogQXTaska::portFailed()
@@ -187,16 +202,21 @@ void DialogQXTaska::portFailed()
         m_portError = text;
         return;
     }
-    warn(text);
+    warn(text, !portOpen());
 }
 
 void DialogQXTaska::portOpenChanged(bool open)
 {
+    if (m_released)
+        return;
+    updateReconnect();
     // A running load reports its own end; the controls follow then.
-    if (m_released || m_loading)
+    if (m_loading)
         return;
     if (!open) {
         setControlsEnabled(false);
+        // Nothing answers any more: the card's lists are not coming.
+        m_busy.setBusy(false);
         return;
     }
     // The card may be another one now: its lists are read anew.
@@ -204,16 +224,34 @@ void DialogQXTaska::portOpenChanged(bool open)
     queueCall(m_worker.data(), &SerialPortWrapper::QXTaskaReadFATRequest);
 }
 
-void DialogQXTaska::warn(const QString& text)
+void DialogQXTaska::reconnect()
+{
+    if (m_released || !m_worker || portOpen())
+        return;
+    const QString port = m_worker->parameters()->portName();
+    if (port.isEmpty())
+        return;
+    m_reconnect->hide();
+    // The worker answers with the port's state: open, the card is read (portOpenChanged);
+    // failed again, the box comes again.
+    queueCall(m_worker.data(), &SerialPortWrapper::setSerialPort, port);
+}
+
+void DialogQXTaska::warn(const QString& text, bool offerRetry)
 {
     if (m_boxOpen)
         return;
     m_boxOpen = true;
     QPointer<DialogQXTaska> self(this);
     // Heap and watched: the dialog may be closed while the box is open.
-    DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("QUIBEX taska Error"), text, QMessageBox::Ok, this);
-    if (self)
-        m_boxOpen = false;
+    const QMessageBox::StandardButtons buttons = offerRetry ? QMessageBox::Ok | QMessageBox::Retry : QMessageBox::Ok;
+    const int answer =
+        DeviceDialogFrame::execWatched(QMessageBox::Warning, tr("QUIBEX taska Error"), text, buttons, this);
+    if (!self)
+        return;
+    m_boxOpen = false;
+    if (answer == QMessageBox::Retry)
+        reconnect();
 }
 
 void DialogQXTaska::done(int result)

@@ -23,9 +23,11 @@ class SerialPortWrapper;
 //
 // A failure of the serial port gets one box, the dialog's, in place of the main window's;
 // while no port is open nothing can be loaded, and a port opened again has its card read
-// anew. However it closes (Close, Escape, done(), success, the window's close button,
-// deletion) it gives back the mode and its busy cursor once, and stops a card read that is
-// still running. Deletes itself when closed.
+// anew. The way back is the dialog's own, since it keeps the main window's port chooser
+// out of reach: Retry in the box, or Reconnect beside Close while the port stays closed,
+// opens the port again under its name. However it closes (Close, Escape, done(), success,
+// the window's close button, deletion) it gives back the mode and its busy cursor once,
+// and stops a card read that is still running. Deletes itself when closed.
 class DialogQXTaska : public QDialog
 {
     Q_OBJECT
@@ -47,6 +49,8 @@ private slots:
     void QXTaskaLogItemsLoaded(int status);
     void portOpenChanged(bool open);
     void portFailed();
+    // Opens the port that failed again; its card is read anew once it is open.
+    void reconnect();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,8 +64,12 @@ private:
     // The failed load's box, once the worker has been heard out: a port failure behind the
     // failed load is told in the same box.
     void reportLoadFailure();
-    // A warning box; none while another of this dialog's is open.
-    void warn(const QString& text);
+    // A warning box; none while another of this dialog's is open. With `offerRetry` (the
+    // port failed) it has Retry as well, which reconnects.
+    void warn(const QString& text, bool offerRetry = false);
+    // Reconnect is offered while the port the worker holds is closed.
+    void updateReconnect();
+    bool portOpen() const;
 
     QPointer<SerialPortWrapper> m_worker;
     QXTRecordsModel* m_model = nullptr;
@@ -69,6 +77,7 @@ private:
     QPushButton* m_load = nullptr;
     QTableWidget* m_sounds = nullptr;
     QPushButton* m_close = nullptr;
+    QPushButton* m_reconnect = nullptr;
     DialogBusyCursor m_busy;
     bool m_loading = false;
     bool m_loadFailed = false; // its box is still to come

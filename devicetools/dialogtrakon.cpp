@@ -20,9 +20,10 @@
 #include <cmath>
 
 DialogTRAKON::DialogTRAKON(SerialPortWrapper* worker, QWidget* parent)
-    : QDialog(parent, Qt::Window)
+    : QDialog(parent)
     , m_worker(worker)
 {
+    DeviceDialogFrame::setDeviceWindowFlags(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     if (SerialWorkerRelay* relay = SerialWorkerRelay::of(worker)) {

@@ -1,12 +1,16 @@
 #include "tavobuswindowcommon.h"
 
 #include "config.h"
+#include "queuedcall.h"
+#include "serialparameters.h"
+#include "serialportwrapper.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -90,13 +94,24 @@ void TavoBusWindowCommon::noticeOldFirmware(QWidget* parent, const Device& devic
                                  .arg(settings.requiredMinor, 2, 16, QLatin1Char('0')));
 }
 
-void TavoBusWindowCommon::closeOnError(QWidget* window, bool& closing, const QString& error)
+void TavoBusWindowCommon::closeOnError(QWidget* window, bool& closing, const QString& error,
+                                       SerialPortWrapper* worker)
 {
     if (closing)
         return;
     closing = true;
     QPointer<QWidget> self(window);
-    QMessageBox::critical(window, tr("Device error"), error);
+    // The worker closed the port before it told the device window.
+    const QString port = worker ? worker->parameters()->portName() : QString();
+    const bool portFailed = !port.isEmpty() && !worker->parameters()->isOpen();
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Critical, tr("Device error"), error,
+                                                portFailed ? QMessageBox::Close : QMessageBox::Ok, window);
+    QPushButton* reconnect = portFailed ? box->addButton(tr("Reconnect"), QMessageBox::ActionRole) : nullptr;
+    box->exec();
+    const bool reconnectChosen = box && reconnect && box->clickedButton() == reconnect;
+    delete box.data();
+    if (reconnectChosen)
+        queueCall(worker, &SerialPortWrapper::setSerialPort, port);
     if (self)
         window->close();
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QWidget;
+class SerialPortWrapper;
 
 // What the bus device windows (page configuration and parameter table) do alike: the
 // device configuration file, the firmware notice, taking over the values the worker
@@ -34,8 +35,10 @@ public:
     static void noticeOldFirmware(QWidget* parent, const Device& device, const DeviceSettings& settings);
 
     // Shows a device error once and closes the window unless it went away meanwhile;
-    // `closing` keeps a second error (or one during closing) quiet.
-    static void closeOnError(QWidget* window, bool& closing, const QString& error);
+    // `closing` keeps a second error (or one during closing) quiet. When the worker's port
+    // has failed under the device, the box, the one of that failure, offers to reconnect
+    // it (under the name the worker still holds).
+    static void closeOnError(QWidget* window, bool& closing, const QString& error, SerialPortWrapper* worker);
 };
 
 #endif // TAVOBUSWINDOWCOMMON_H

@@ -1,5 +1,6 @@
 #include "widgettavobusconfig.h"
 
+#include "devicedialogframe.h"
 #include "devicetoolslog.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
@@ -20,8 +21,9 @@
 #include <QVBoxLayout>
 
 WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper* worker, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_device(device), m_worker(worker)
+    : QWidget(parent), m_device(device), m_worker(worker)
 {
+    DeviceDialogFrame::setDeviceWindowFlags(this);
     // The desktop look of the classic controls draws through the widget style, which the
     // program's style sheets break; their own look needs no widgets.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_1_STYLE"))
@@ -32,7 +34,6 @@ WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper
 
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("TAVO Bus Device Properties"));
     resize(640, 480);
 
@@ -438,7 +439,7 @@ void WidgetTavoBusConfig::TavoBusError(QString error)
 {
     if (!m_closing)
         m_retryTimer.stop();
-    TavoBusWindowCommon::closeOnError(this, m_closing, error);
+    TavoBusWindowCommon::closeOnError(this, m_closing, error, m_worker.data());
 }
 
 void WidgetTavoBusConfig::serialPercentage(int percent)

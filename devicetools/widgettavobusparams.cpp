@@ -1,6 +1,7 @@
 #include "widgettavobusparams.h"
 
 #include "config.h"
+#include "devicedialogframe.h"
 #include "devicetoolslog.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
@@ -18,8 +19,9 @@
 #include <QTableView>
 
 WidgetTavoBusParams::WidgetTavoBusParams(const Device& device, SerialPortWrapper* worker, QWidget* parent)
-    : QWidget(parent, Qt::Dialog), m_device(device), m_worker(worker)
+    : QWidget(parent), m_device(device), m_worker(worker)
 {
+    DeviceDialogFrame::setDeviceWindowFlags(this);
     qRegisterMetaType<DeviceSettings>("DeviceSettings");
     qRegisterMetaType<DevParamVector>("DevParamVector");
 
@@ -48,7 +50,6 @@ WidgetTavoBusParams::WidgetTavoBusParams(const Device& device, SerialPortWrapper
     connect(m_model, &TavoBusTableModel::paramChanged, this, &WidgetTavoBusParams::writeParam);
     connect(m_model, &TavoBusTableModel::floatParamChanged, this, &WidgetTavoBusParams::writeFloatParam);
 
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("TAVO Bus Device Properties"));
     resize(640, 480);
 }
@@ -126,7 +127,7 @@ void WidgetTavoBusParams::closeEvent(QCloseEvent* event)
 
 void WidgetTavoBusParams::TavoBusError(QString error)
 {
-    TavoBusWindowCommon::closeOnError(this, m_closing, error);
+    TavoBusWindowCommon::closeOnError(this, m_closing, error, m_worker.data());
 }
 
 void WidgetTavoBusParams::serialPercentage(int percent)

@@ -84,6 +84,8 @@ void SerialComboBox::setSerialPort()
             queueCall(m_serial.data(), &SerialPortWrapper::setSerialPort, QString());
         return;
     }
-    if (data.first() != current)
+    // The port in use is left alone; but after a failure the worker still holds the name
+    // of the port it closed, and choosing that port again is how the user opens it again.
+    if (data.first() != current || !m_serial->parameters()->isOpen())
         queueCall(m_serial.data(), &SerialPortWrapper::setSerialPort, data.first());
 }

@@ -33,7 +33,8 @@ public slots:
     void fillPortsInfo();
 
 private slots:
-    // Activation: asks the worker for the chosen port (or none).
+    // Activation: asks the worker for the chosen port (or none); a port that is not open,
+    // the worker's own included, is opened.
     void setSerialPort();
 
 private:

@@ -828,6 +828,10 @@
         <source>Error loading data record</source>
         <translation>Chyba při načítání datového záznamu</translation>
     </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Znovu připojit</translation>
+    </message>
 </context>
 <context>
     <name>DialogSaveLayout</name>
@@ -2304,6 +2308,10 @@ Chyba: %1</translation>
     <message>
         <source>Device error</source>
         <translation>Chyba zařízení</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Znovu připojit</translation>
     </message>
 </context>
 <context>

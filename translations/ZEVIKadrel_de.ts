@@ -827,6 +827,10 @@
         <source>Error loading data record</source>
         <translation>Fehler beim Laden des Datensatzes</translation>
     </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Neu verbinden</translation>
+    </message>
 </context>
 <context>
     <name>DialogSaveLayout</name>
@@ -2301,6 +2305,10 @@ Fehler: %1</translation>
     <message>
         <source>Device error</source>
         <translation>Gerätefehler</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Neu verbinden</translation>
     </message>
 </context>
 <context>

@@ -827,6 +827,10 @@
         <source>Error loading data record</source>
         <translation>Erreur lors du chargement de l&apos;enregistrement de données</translation>
     </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Reconnecter</translation>
+    </message>
 </context>
 <context>
     <name>DialogSaveLayout</name>
@@ -2301,6 +2305,10 @@ Erreur : %1</translation>
     <message>
         <source>Device error</source>
         <translation>Erreur de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Reconnecter</translation>
     </message>
 </context>
 <context>

@@ -106,8 +106,9 @@ struct Bus
     DefinitionFolder folder;
     Device device;
 
-    // Starts the device and waits until the main window's worker lists it.
-    bool start()
+    // Starts the device and waits until the main window's worker lists it; on its
+    // terminal, or behind an adapter name that stays when it is plugged in again.
+    bool start(bool viaAdapter = false)
     {
         sim.setIdentity(tuner());
         fillMemory(sim);
@@ -120,10 +121,12 @@ struct Bus
                     device = d;
             }
         });
-        Config::setSerialPort(sim.portName());
+        Config::setSerialPort(viaAdapter ? sim.adapterName() : sim.portName());
+        // A worker that left the bus master's mode before finds the device only when its
+        // mode cycle comes back to it (some 5 s), perhaps once more on a loaded machine.
         QElapsedTimer timer;
         timer.start();
-        while (device.id == 0 && timer.elapsed() < 10000)
+        while (device.id == 0 && timer.elapsed() < 30000)
             QTest::qWait(20);
         return device.id != 0;
     }

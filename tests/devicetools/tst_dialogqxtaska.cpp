@@ -10,6 +10,7 @@
 #include "dialogqxtaska.h"
 #include "modalanswerer.h"
 #include "qxtboxsim.h"
+#include "qxtmsg.h"
 #include "selectabletableview.h"
 #include "serialparameters.h"
 #include "simframes.h"
@@ -18,6 +19,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTableWidget>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -77,6 +81,8 @@ private slots:
     void escapeReleasesModeAndCursor();
     void closingDuringLoadStopsTheRead();
     void pulledOutDuringLoad();
+    void openedWithoutPortIsNotBusy();
+    void everyBlockReadOnItsSecondTry();
 
 private:
     // Opens the dialog (shown, not run) and waits for the card's lists.
@@ -104,6 +110,9 @@ void TestDialogQXTaska::cleanupTestCase()
 
 void TestDialogQXTaska::cleanup()
 {
+    // A test that failed half way leaves no dialog to the next.
+    for (DialogQXTaska* left : m_window->findChildren<DialogQXTaska*>())
+        left->close();
     m_sim.setAnswerDelayMs(0);
     m_sim.setSilent(false);
     // A test with a box of its own leaves the port to the test case's again.
@@ -272,6 +281,75 @@ void TestDialogQXTaska::pulledOutDuringLoad()
     QCOMPARE(answerer.records.size(), 1);
     dialog->close();
     QTRY_VERIFY(dialog.isNull());
+}
+
+void TestDialogQXTaska::openedWithoutPortIsNotBusy()
+{
+    QVERIFY(DialogsFixture::setPortAndWait(QString()));
+    QPointer<DialogQXTaska> dialog = new DialogQXTaska(serialWorker(), m_window);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QTest::qWait(300); // room for the worker's answers
+    // Nothing answers before a port is chosen: no busy cursor, nothing to load, and no
+    // port to reconnect.
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(!DialogsFixture::button(dialog, QStringLiteral("Load"))->isEnabled());
+    QVERIFY(!DialogsFixture::button(dialog, QStringLiteral("Reconnect"))->isVisible());
+    dialog->close();
+    QTRY_VERIFY(dialog.isNull());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestDialogQXTaska::everyBlockReadOnItsSecondTry()
+{
+    // A recording of many blocks on a box of its own, whose every block of sectors comes
+    // one sector short at its first try and whole at the second.
+    QxtCardBuilder builder;
+    builder.addLabelSector(kSensorId, {{0, "Vario", "", -1}, {1, "Altitude", "m", -1}});
+    const QByteArray content = filler(40 * 512);
+    builder.addItem(4, item("LONGER.QXD", content));
+    QxtBoxSimulator sim;
+    sim.setCard(builder.build());
+    auto firstTries = std::make_shared<std::atomic<int>>(0);
+    sim.setAnswerFilter([firstTries, tried = QSet<uint32_t>()](const QxtBoxSimulator::Request& request,
+                                                               const QByteArray& answer) mutable {
+        if (request.kind() != QxtBoxSimulator::Sectors || answer.isEmpty() || tried.contains(request.firstSector()))
+            return answer;
+        tried.insert(request.firstSector());
+        ++*firstTries;
+        QByteArray data = answer.mid(5, answer.size() - 7);
+        data[8] = char(request.sectorCount() - 1);
+        data.chop(512);
+        return QxtBoxSimulator::longFrame(0x3C, request.fsn, data);
+    });
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
+    // The port goes back to the test case's box before this one goes, however the test ends.
+    struct PortBack
+    {
+        QString port;
+        ~PortBack() { DialogsFixture::setPortAndWait(port); }
+    } portBack{m_sim.portName()};
+
+    ModalAnswerer answerer;
+    QPointer<DialogQXTaska> dialog = new DialogQXTaska(serialWorker(), m_window);
+    dialog->show();
+    auto* view = dialog->findChild<SelectableTableView*>();
+    QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
+    QTRY_VERIFY_WITH_TIMEOUT(view->model()->rowCount() == 1 && load->isEnabled(), 20000);
+    const int directoryBlocks = *firstTries;
+    clickRow(dialog, 0);
+    load->click();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 30000);
+
+    QVERIFY(answerer.records.isEmpty());
+    // More blocks failed once than a block may fail in a row: the tries count per block.
+    QVERIFY2(*firstTries - directoryBlocks > CQxtMsg::kAttempts, qPrintable(QString::number(*firstTries)));
+    QCOMPARE(m_window->telemetry()->getPackage()->getLogName(), QStringLiteral("LONGER.QXD"));
+    const TelemetryVar* values = m_window->telemetry()->getPackage()->getConstParamById(kSensorId, 1);
+    QVERIFY(values);
+    const int recordSize = dataRecord(1, 0, 0).size();
+    QCOMPARE(values->getConstItems()->size(), (content.size() + recordSize - 1) / recordSize);
 }
 
 QTEST_MAIN(TestDialogQXTaska)

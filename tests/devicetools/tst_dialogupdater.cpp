@@ -1,8 +1,8 @@
 // The firmware update dialog. Against the simulated sensor in update mode, run with the
 // settings' serial worker: a whole update to 100 % (closing refused meanwhile), a sensor
-// falling silent part way, Escape from the main window's command. With a worker that is
-// never started: the custom file forgotten, and the database overview with its filter
-// and description fallback.
+// falling silent part way, Escape from the main window's command, the adapter pulled out
+// and plugged in again. With a worker that is never started: the custom file forgotten,
+// and the database overview with its filter and description fallback.
 
 #include "dialogsfixture.h"
 
@@ -17,6 +17,7 @@
 #include "updatesmodel.h"
 
 #include <QListWidget>
+#include <QMessageBox>
 
 #include <memory>
 #include <QProgressBar>
@@ -87,6 +88,8 @@ private slots:
     void updateToHundredPercent();
     void sensorFallsSilent();
     void escapeFromTheCommand();
+    void pulledOutAndBack_data();
+    void pulledOutAndBack();
     void customFileForgotten_data();
     void customFileForgotten();
     void overview();
@@ -94,7 +97,7 @@ private slots:
 private:
     // A sensor on a new simulated adapter, handed to the worker; unplugged again (the
     // port closed first, so that the worker sees no failing line) after the test.
-    Sim& plugSensor(int silentAfterPackets = -1);
+    Sim& plugSensor(int silentAfterPackets = -1, bool viaAdapter = false);
 
     std::unique_ptr<Sim> m_sim;
 
@@ -132,7 +135,7 @@ void TestDialogUpdater::cleanup()
     QVERIFY(!QApplication::overrideCursor());
 }
 
-UpdateSensorSimulator& TestDialogUpdater::plugSensor(int silentAfterPackets)
+UpdateSensorSimulator& TestDialogUpdater::plugSensor(int silentAfterPackets, bool viaAdapter)
 {
     m_sim.reset(new Sim);
     Sim& sim = *m_sim;
@@ -141,7 +144,8 @@ UpdateSensorSimulator& TestDialogUpdater::plugSensor(int silentAfterPackets)
         qWarning() << "no simulated sensor:" << sim.errorString();
     sim.setEcho(true); // the adapter's single-wire line
     sim.setExpectedImage(image());
-    if (!DialogsFixture::setPortAndWait(sim.portName()) || serialWorker()->currentPortName() != sim.portName())
+    const QString port = viaAdapter ? sim.adapterName() : sim.portName();
+    if (!DialogsFixture::setPortAndWait(port) || serialWorker()->currentPortName() != port)
         qWarning("the worker did not take the port");
     return sim;
 }
@@ -238,6 +242,81 @@ void TestDialogUpdater::escapeFromTheCommand()
     QCOMPARE(versions, 2);
     QVERIFY(!m_window->findChild<DialogUpdater*>());
     QTRY_VERIFY_WITH_TIMEOUT(DialogsFixture::workerState(serialWorker()) == TavoBusMaster, 15000);
+}
+
+void TestDialogUpdater::pulledOutAndBack_data()
+{
+    QTest::addColumn<bool>("reconnectInBox");
+    QTest::addColumn<bool>("connecting");
+    QTest::newRow("Reconnect in the main window's box") << true << false;
+    QTest::newRow("same port chosen in the dialog") << false << false;
+    QTest::newRow("pulled while the updater connects") << true << true;
+}
+
+void TestDialogUpdater::pulledOutAndBack()
+{
+    QFETCH(bool, reconnectInBox);
+    QFETCH(bool, connecting);
+    Sim& sim = plugSensor(-1, true);
+    // Not answering, the sensor keeps the updater connecting: it reads the port itself.
+    sim.setAnswerConnects(!connecting);
+    const QString adapter = sim.adapterName();
+    QAction* command = Fixture::action(m_window, QStringLiteral("actionDevice_Updater"));
+    ModalAnswerer answerer;
+    QStringList boxButtons;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (qobject_cast<DialogUpdater*>(modal))
+            return true; // the test's to drive
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || record.title != QLatin1String("Critical Error"))
+            return false;
+        boxButtons = record.buttons;
+        if (!reconnectInBox)
+            return false; // Close: no port chosen
+        return sim.plugBackIn() && ModalAnswerer::clickButton(box, QStringLiteral("Reconnect"));
+    });
+    const auto boxAnswered = [&] {
+        return answerer.titles().contains(QStringLiteral("Critical Error"))
+               && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    };
+    bool clearedMeanwhile = false;
+    int versionsAgain = -1;
+    DialogsFixture::WhenModal<DialogUpdater> walk([&](DialogUpdater* dialog) {
+        QPointer<DialogUpdater> guard(dialog);
+        Parts parts(dialog);
+        if (connecting) {
+            QTest::qWait(500);
+            sim.setAnswerConnects(true); // once plugged in again
+        }
+        if (connecting || QTest::qWaitFor([&] { return parts.versions->count() == 2; }, 20000)) {
+            sim.unplug();
+            // The main window's box, the one of the failure, has come and been answered.
+            if (QTest::qWaitFor([&] { return !guard || boxAnswered(); }, 15000) && guard) {
+                clearedMeanwhile = parts.versions->count() == 0 && !parts.versions->isEnabled();
+                if (!reconnectInBox && sim.plugBackIn()) {
+                    // The dialog's own chooser, the port again.
+                    parts.port->addItem(adapter, QStringList{adapter, QStringLiteral("Simulated"), QString()});
+                    const int index = parts.port->count() - 1;
+                    parts.port->setCurrentIndex(index);
+                    emit parts.port->activated(index);
+                }
+                if (QTest::qWaitFor([&] { return !guard || parts.versions->count() == 2; }, 20000) && guard)
+                    versionsAgain = parts.versions->count();
+            }
+        }
+        if (guard)
+            QTest::keyClick(guard, Qt::Key_Escape);
+    });
+    command->trigger();
+    QVERIFY(walk.ran());
+    QCOMPARE(answerer.titles().filter(QStringLiteral("Critical Error")).size(), 1);
+    boxButtons.sort();
+    QCOMPARE(boxButtons, QStringList({"Close", "Reconnect"}));
+    QVERIFY(clearedMeanwhile);
+    // The session starts over on the port opened again: the sensor's versions are offered.
+    QCOMPARE(versionsAgain, 2);
+    QCOMPARE(serialWorker()->parameters()->portName(), adapter);
+    QVERIFY(serialWorker()->parameters()->isOpen());
 }
 
 void TestDialogUpdater::customFileForgotten_data()

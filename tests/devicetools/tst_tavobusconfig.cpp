@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QQuickItem>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -52,6 +53,8 @@ private slots:
     void cleanup();
 
     void opensAndShowsTheDevicesValues();
+    void shownValuesAreTheDevicesOnceRead_data();
+    void shownValuesAreTheDevicesOnceRead();
     void writesReachTheDevice();
     void commandsReachTheDevice();
     void confirmedCommandOpensItsPage();
@@ -172,6 +175,61 @@ void TestTavoBusConfig::opensAndShowsTheDevicesValues()
     QCOMPARE(m_bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2));
     QCOMPARE(m_bus->sim.requests('T'), 0);
     QVERIFY(boxes().isEmpty());
+}
+
+void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::newRow("first window") << 0;
+    QTest::newRow("window opened again") << 1;
+    QTest::newRow("back from page 2") << 2;
+}
+
+void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead()
+{
+    QFETCH(int, path);
+    if (path == 1) {
+        WidgetTavoBusConfig* first = openConfig();
+        QVERIFY(first);
+        QTRY_COMPARE_WITH_TIMEOUT(first->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+        first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Guarded: a device error would close the window.
+    QPointer<WidgetTavoBusConfig> config = openConfig();
+    QVERIFY(config);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    if (path == 2) {
+        config->goToPage(2, QString(), -1, 0);
+        QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 2);
+        config->goBackPage();
+        QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    }
+    // What the user sees, not only what the items hold: the list shows the entry of the
+    // device's 5, the numbers its -1200 and 1.5, the mark bit 3 of 0x05 (clear), the text
+    // its two characters.
+    const auto shown = [&] {
+        QStringList texts;
+        if (!config)
+            return QStringList{QStringLiteral("window closed")};
+        auto* combo = item(1)->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
+        texts << (combo ? combo->property("currentText").toString() : QStringLiteral("no list"));
+        for (int i : {2, 3}) {
+            auto* spin = item(i)->findChild<QQuickItem*>(QStringLiteral("intSpin"));
+            texts << (spin ? QString::number(spin->property("value").toDouble()) : QStringLiteral("no spin"));
+        }
+        texts << (item(4)->property("checked").toBool() ? QStringLiteral("set") : QStringLiteral("clear"));
+        auto* field = item(8)->findChild<QQuickItem*>(QStringLiteral("textField"));
+        texts << (field ? field->property("text").toString() : QStringLiteral("no field"));
+        return texts;
+    };
+    const QStringList expected{"Slow", "-1200", "1.5", "clear", "OK"};
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 5000);
+    // And stays so while the worker refreshes.
+    const int before = reads();
+    QTRY_VERIFY_WITH_TIMEOUT(reads() > before + 2, 5000);
+    QCOMPARE(shown(), expected);
 }
 
 void TestTavoBusConfig::writesReachTheDevice()

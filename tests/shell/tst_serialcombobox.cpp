@@ -53,6 +53,7 @@ private slots:
     void choosingNone();
     void choosingAPortOpensIt();
     void choosingTheSamePortDoesNothing();
+    void choosingTheFailedPortAgainOpensIt();
     void failedOpenRefreshesTheList();
     void popupRefreshesTheList();
     void setSerialSwitchesWorker();
@@ -168,6 +169,37 @@ void TestSerialComboBox::choosingTheSamePortDoesNothing()
     QTest::qWait(50);
     QCOMPARE(opened.count(), 0);
     QVERIFY(worker.parameters()->isOpen());
+}
+
+void TestSerialComboBox::choosingTheFailedPortAgainOpensIt()
+{
+    // An adapter of its own, pulled out while open and plugged in again under its name.
+    BusDeviceSimulator sim;
+    sim.setSilent(true);
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    const QString adapter = sim.adapterName();
+    SerialPortWrapper worker;
+    SerialWorkerRelay relay(&worker);
+    QSignalSpy errors(&worker, &SerialPortWrapper::error);
+    worker.setSerialPort(adapter);
+    QVERIFY(worker.parameters()->isOpen());
+    SerialComboBox box(&worker, nullptr);
+
+    sim.unplug();
+    QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 1, 10000);
+    QVERIFY(!worker.parameters()->isOpen());
+    // The worker keeps the name of the port that failed.
+    QCOMPARE(worker.parameters()->portName(), adapter);
+
+    QVERIFY2(sim.plugBackIn(), qPrintable(sim.errorString()));
+    QCOMPARE(sim.adapterName(), adapter);
+    QSignalSpy opened(&worker, &SerialPortWrapper::portOpenedStatus);
+    choose(box, addPortItem(box, adapter));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 10000);
+    QCOMPARE(opened.first().first().toBool(), true);
+    QVERIFY(worker.parameters()->isOpen());
+    QCOMPARE(worker.parameters()->portName(), adapter);
+    QCOMPARE(errors.count(), 1);
 }
 
 void TestSerialComboBox::failedOpenRefreshesTheList()

@@ -2,7 +2,11 @@
 
 #include "ptyspeed.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
@@ -66,6 +70,12 @@ bool PtyDevice::start()
         m_baud = simTerminalSpeed(m_slave);
         m_baudHistory = {m_baud};
     }
+    if (!linkAdapter()) {
+        ::close(master);
+        ::close(slave);
+        m_master = m_slave = m_queryFd = -1;
+        return false;
+    }
     m_thread = QThread::create([this] { run(); });
     m_thread->start();
     return true;
@@ -75,6 +85,7 @@ void PtyDevice::stop()
 {
     if (!m_thread)
         return;
+    unlinkAdapter();
     m_stop = true;
     m_thread->wait();
     // The thread's last word, read here, orders all it did before what follows (a thread
@@ -92,6 +103,44 @@ void PtyDevice::stop()
 void PtyDevice::unplug()
 {
     m_unplug = true;
+}
+
+bool PtyDevice::plugBackIn()
+{
+    stop();
+    return start();
+}
+
+QString PtyDevice::adapterName() const
+{
+    return QFile::decodeName(m_adapterPath);
+}
+
+bool PtyDevice::linkAdapter()
+{
+    if (!m_adapterDir) {
+        m_adapterDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("kadrel-adapter-XXXXXX")));
+        if (!m_adapterDir->isValid()) {
+            m_error = m_adapterDir->errorString();
+            m_adapterDir.reset();
+            return false;
+        }
+        // A name of its own: the serial port's lock file is named after it.
+        const QString name = QStringLiteral("ttyUSB-") + QFileInfo(m_adapterDir->path()).fileName();
+        m_adapterPath = QFile::encodeName(QDir(m_adapterDir->path()).filePath(name));
+    }
+    ::unlink(m_adapterPath.constData());
+    if (::symlink(QFile::encodeName(m_portName).constData(), m_adapterPath.constData()) != 0) {
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void PtyDevice::unlinkAdapter()
+{
+    if (!m_adapterPath.isEmpty())
+        ::unlink(m_adapterPath.constData());
 }
 
 bool PtyDevice::isRunning() const
@@ -190,7 +239,9 @@ void PtyDevice::run()
         flushWrites();
         ++m_passes;
         if (m_unplug) {
-            // Closing the master side hangs the line up for every opener of the slave side.
+            // The adapter leaves the system; closing the master side hangs the line up for
+            // every opener of the slave side.
+            unlinkAdapter();
             ::close(m_master);
             m_master = -1;
             m_unplugged = true;

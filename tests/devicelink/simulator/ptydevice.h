@@ -6,8 +6,10 @@
 #include <QVector>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
+class QTemporaryDir;
 class QThread;
 
 // A copy of a container the device thread keeps, for the test's thread: detached while the
@@ -47,8 +49,18 @@ public:
     // stop(). Any thread, the simulator's own included (a fault knob of a subclass).
     void unplug();
     bool isUnplugged() const { return m_unplugged; }
+    // After unplug() or stop(): the device on a new terminal, as it was otherwise (what it
+    // holds and its knobs stay), found under the same adapterName() again.
+    bool plugBackIn();
     bool isRunning() const;
     QString portName() const;
+    // The device's name as the system gives a USB adapter: a symbolic link, in a folder of
+    // the simulator's own, to the terminal of the moment. It goes when the device is
+    // unplugged or stopped and comes back with start() or plugBackIn(), so that a device
+    // pulled out and plugged in again is chosen under the same port name, and a name left
+    // over never reaches a terminal that another program got meanwhile. Set by the first
+    // start().
+    QString adapterName() const;
     QString errorString() const;
 
     // Waits until the simulator has read and handled every byte the host wrote before the
@@ -79,6 +91,8 @@ private:
     void run();
     void flushWrites();
     void checkBaud();
+    bool linkAdapter();
+    void unlinkAdapter();
 
     mutable std::mutex m_ptyMutex;
     QByteArray m_pendingWrite;
@@ -91,6 +105,9 @@ private:
     int m_slave = -1;
     QString m_portName;
     QString m_error;
+    std::unique_ptr<QTemporaryDir> m_adapterDir;
+    // Encoded once, before the thread starts: the thread removes the link on unplug.
+    QByteArray m_adapterPath;
     QThread* m_thread = nullptr;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_unplug{false};
