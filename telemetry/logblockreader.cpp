@@ -119,6 +119,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
     block->skippedLines = 0;
     block->begin = block->end = 0;
     block->failed = false;
+    block->ended = false;
     // The byte before the range tells whether a line starts at its first byte.
     const qint64 from = startsLine ? start : start - 1;
     const qint64 rangeSize = end - from;
@@ -135,6 +136,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
         if (!newline) {
             // Inside a line that started before: read past as far as the range goes.
             block->consumed = from + qMin<qint64>(held, rangeSize);
+            block->ended = held < rangeSize;
             return -1;
         }
         line = int(static_cast<const char*>(newline) - buffer.constData()) + 1;
@@ -157,5 +159,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
     }
     block->end = line;
     block->consumed = from + line;
+    // The file ended inside the range or inside its last line.
+    block->ended = held < rangeSize || (atEnd && line < held);
     return from + line;
 }

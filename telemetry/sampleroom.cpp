@@ -10,6 +10,13 @@
 namespace {
 
 constexpr quintptr kPage = 4096;
+#if defined(Q_OS_LINUX)
+#ifdef MADV_POPULATE_WRITE
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23; // Linux 5.14 and later
+#endif
+#endif
 constexpr quintptr kHugePage = quintptr(2) << 20;
 // Smaller rooms are taken as they are.
 constexpr qint64 kWorthIt = qint64(4) << 20;
@@ -67,28 +74,51 @@ void reserve(QVector<TelemetryItem>* items, int expected)
     items->swap(room);
 }
 
-QVector<Piece> unwritten(QVector<TelemetryItem>* items, int expected, qint64 pieceBytes)
+QVector<Piece> pieces(QVector<TelemetryItem>* items, int from, int to, qint64 pieceBytes)
 {
-    QVector<Piece> pieces;
-    expected = qMin(expected, items->capacity());
-    if (expected <= items->size())
-        return pieces;
-    char* const from = reinterpret_cast<char*>(items->data() + items->size());
-    char* const to = reinterpret_cast<char*>(items->data() + expected);
+    QVector<Piece> result;
+    to = qMin(to, items->capacity());
+    if (from >= to)
+        return result;
+    char* const begin = reinterpret_cast<char*>(items->data() + from);
+    char* const end = reinterpret_cast<char*>(items->data() + to);
     // Pieces end on huge page boundaries, so that no two share a huge page.
-    for (char* piece = from; piece < to;) {
+    for (char* piece = begin; piece < end;) {
         const quintptr wantedEnd = (quintptr(piece) + quintptr(pieceBytes) + kHugePage - 1) & ~(kHugePage - 1);
-        char* const pieceEnd = wantedEnd < quintptr(to) ? reinterpret_cast<char*>(wantedEnd) : to;
-        pieces.append(Piece {piece, pieceEnd});
+        char* const pieceEnd = wantedEnd < quintptr(end) ? reinterpret_cast<char*>(wantedEnd) : end;
+        result.append(Piece {piece, pieceEnd});
         piece = pieceEnd;
     }
-    return pieces;
+    return result;
 }
 
-void map(const Piece& piece)
+bool map(const Piece& piece)
 {
-    for (char* p = piece.begin; p < piece.end; p += kPage)
-        *reinterpret_cast<volatile char*>(p) = 0;
+#if defined(Q_OS_LINUX)
+    // The kernel faults the pages in as a write would, without writing: the samples
+    // written there meanwhile stay as they are.
+    const quintptr start = quintptr(piece.begin) & ~(kPage - 1);
+    const quintptr stop = (quintptr(piece.end) + kPage - 1) & ~(kPage - 1);
+    return stop > start && madvise(reinterpret_cast<void*>(start), size_t(stop - start), kPopulateWrite) == 0;
+#else
+    Q_UNUSED(piece)
+    return false;
+#endif
+}
+
+void giveBack(QVector<TelemetryItem>* items)
+{
+#if defined(Q_OS_LINUX)
+    if (qint64(items->capacity()) * qint64(sizeof(TelemetryItem)) < kWorthIt || !items->isDetached())
+        return;
+    // Whole pages only: the one the last sample stands in keeps its place.
+    const quintptr start = (quintptr(items->constData() + items->size()) + kPage - 1) & ~(kPage - 1);
+    const quintptr stop = quintptr(items->constData() + items->capacity()) & ~(kPage - 1);
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_DONTNEED);
+#else
+    Q_UNUSED(items)
+#endif
 }
 
 } // namespace SampleRoom
