@@ -36,6 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     nativelogfuzz::expectSame(readBytes(bytes, 1 << 30, 1 << 20, 1),
-                              readBytes(bytes, 1 + int(size % 97), 1 + int(size % 61), 3));
+                              readBytes(bytes, 1 + int(size % 97), nativelogfuzz::blockBytes(size), 3));
     return 0;
 }
