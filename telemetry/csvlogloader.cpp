@@ -11,9 +11,6 @@
 #include <QThread>
 
 #include <cstring>
-#include <deque>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -21,11 +18,6 @@ constexpr int kHeadBytes = 256 << 10;
 // Small blocks stay in the caches between their reading and their parsing, and the
 // buffers of the blocks on their way are little memory to map.
 constexpr int kBlockBytes = 256 << 10;
-// The room reserved for samples is mapped in pieces of at most this size: each is a
-// short job, quickly dropped when the load stops.
-constexpr qint64 kMapPiece = 2 << 20;
-// Room is mapped ahead of the samples once this much of it is wanted.
-constexpr qint64 kMapAtLeast = 1 << 20;
 
 // Appends copies of the samples: the chunk's buffer is refilled by a worker with the
 // next block, so it must never be shared (as QVector::operator+= shares it with an
@@ -37,92 +29,6 @@ void appendSamples(QVector<TelemetryItem>* to, const QVector<TelemetryItem>& fro
 }
 
 } // namespace
-
-// The pages of the room reserved for the samples, mapped by the workers a little ahead
-// of the samples that the loading thread appends: the first write to a page of new
-// memory is costly (the kernel maps and clears it), and done on the workers it is not
-// paid where the samples are copied in one block after the other. Only room that the
-// samples come close to is mapped: a parameter whose samples stop early (or that the
-// head overestimated) does not hold pages it never uses.
-class RoomAhead
-{
-public:
-    // depth: the blocks on their way, whose samples the room is mapped ahead for.
-    RoomAhead(WorkerPool* pool, const NativeLogSchema& schema, int depth)
-        : m_pool(pool)
-        , m_depth(depth)
-    {
-        for (int slot = 0; slot < schema.slotCount(); ++slot) {
-            QVector<TelemetryItem>* items = schema.var(slot)->getItems();
-            m_slots.push_back(Slot {items, items->constData(), items->size()});
-        }
-    }
-    // Takes back what has not started and waits for what runs.
-    ~RoomAhead()
-    {
-        for (const std::unique_ptr<WorkerPool::Ticket>& ticket : m_tickets)
-            m_pool->cancel(ticket.get());
-    }
-    RoomAhead(const RoomAhead&) = delete;
-    RoomAhead& operator=(const RoomAhead&) = delete;
-
-    // After a block's samples were appended: maps the room of the next blocks' samples
-    // of each parameter the block had samples of.
-    void follow(const NativeLogChunk& chunk)
-    {
-        while (!m_tickets.empty() && m_pool->isDone(m_tickets.front().get())) {
-            m_spare.push_back(std::move(m_tickets.front()));
-            m_tickets.pop_front();
-        }
-        for (size_t slot = 0; slot < m_slots.size(); ++slot) {
-            const int added = chunk.items(int(slot)).size();
-            if (added > 0)
-                ahead(m_slots[slot], added);
-        }
-    }
-
-private:
-    struct Slot
-    {
-        QVector<TelemetryItem>* items;
-        const TelemetryItem* data; // where the room was when it was last mapped
-        int mappedTo;              // samples up to which it was mapped
-    };
-
-    void ahead(Slot& slot, int added)
-    {
-        QVector<TelemetryItem>* items = slot.items;
-        if (items->constData() != slot.data) {
-            // The samples outgrew the room and moved: what was mapped is gone with it.
-            slot.data = items->constData();
-            slot.mappedTo = items->size();
-        }
-        const int wanted = int(qMin<qint64>(items->capacity(), qint64(items->size()) + qint64(added) * (m_depth + 1)));
-        const int from = qMax(slot.mappedTo, items->size());
-        if (wanted <= from || (qint64(wanted - from) * qint64(sizeof(TelemetryItem)) < kMapAtLeast
-                               && wanted < items->capacity()))
-            return;
-        for (const SampleRoom::Piece& piece : SampleRoom::pieces(items, from, wanted, kMapPiece)) {
-            std::unique_ptr<WorkerPool::Ticket> ticket;
-            if (m_spare.empty()) {
-                ticket = std::make_unique<WorkerPool::Ticket>();
-            } else {
-                ticket = std::move(m_spare.back());
-                m_spare.pop_back();
-            }
-            // Before the blocks waiting: their samples come to this room soon.
-            m_pool->start(ticket.get(), [piece] { SampleRoom::map(piece); }, true);
-            m_tickets.push_back(std::move(ticket));
-        }
-        slot.mappedTo = wanted;
-    }
-
-    WorkerPool* const m_pool;
-    const int m_depth;
-    std::vector<Slot> m_slots;
-    std::deque<std::unique_ptr<WorkerPool::Ticket>> m_tickets;
-    std::vector<std::unique_ptr<WorkerPool::Ticket>> m_spare;
-};
 
 CSVLogLoader::CSVLogLoader(QIODevice* device)
     : LogFileLoader(device)
@@ -207,10 +113,9 @@ bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from)
         const NativeLogSchema schema(m_package);
         WorkerPool* const pool = &WorkerPool::shared();
         LogBlockQueue queue(pool, m_threads, [this] { return isCancelled(); });
-        RoomAhead room(pool, schema, queue.depth());
         const int fd = rangeHandle();
-        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue, room)
-                                    : spreadBlocks(reader, schema, queue, room);
+        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue)
+                                    : spreadBlocks(reader, schema, queue);
         if (!spread)
             return false;
     }
@@ -227,7 +132,7 @@ bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from)
 }
 
 bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                                LogBlockQueue& queue, RoomAhead& room)
+                                LogBlockQueue& queue)
 {
     // A line belongs to the range it starts in. Ranges are cut up to the size the file
     // has now; whatever follows (the last line, more that was written meanwhile) is
@@ -258,7 +163,6 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
         if (!task)
             break;
         takeChunk(task->chunk, schema);
-        room.follow(task->chunk);
         if (task->nextLine >= 0)
             resumeAt = task->nextLine;
         bool stop = false;
@@ -286,8 +190,7 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
     return true;
 }
 
-bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
-                                RoomAhead& room)
+bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue)
 {
     const auto work = [&schema](LogBlockQueue::Task* task) {
         task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
@@ -314,7 +217,6 @@ bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& s
         m_lineCount += task->block.skippedLines;
         if (task->worked && parallel) {
             takeChunk(task->chunk, schema);
-            room.follow(task->chunk);
             if (const char* stop = task->chunk.stoppedAt()) {
                 // From a description on, the lines are read here, in order.
                 parallel = false;

@@ -7,7 +7,6 @@
 
 class NativeLogChunk;
 class NativeLogSchema;
-class RoomAhead;
 
 // Reader of the native text log (files ".log" and the logs stored in the database).
 // The first line, when it starts with '#', is the model name; later '#' lines make up
@@ -49,10 +48,9 @@ private:
     // The lines from position from on, read by the workers themselves from the file
     // open as fd; leaves the reader where the rest is to be read here.
     bool spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                      LogBlockQueue& queue, RoomAhead& room);
+                      LogBlockQueue& queue);
     // The blocks of the reader, parsed by the workers.
-    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
-                      RoomAhead& room);
+    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue);
     // The file handle to read ranges of, -1 when the device is no plain file.
     int rangeHandle() const;
     void takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema);

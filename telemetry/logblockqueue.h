@@ -40,7 +40,6 @@ public:
     LogBlockQueue& operator=(const LogBlockQueue&) = delete;
 
     bool isFull() const { return int(m_running.size()) >= m_ahead; }
-    int depth() const { return m_ahead; }
 
     // A task to fill and push, or to give back.
     Task* prepare();

@@ -10,13 +10,6 @@
 namespace {
 
 constexpr quintptr kPage = 4096;
-#if defined(Q_OS_LINUX)
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23; // Linux 5.14 and later
-#endif
-#endif
 constexpr quintptr kHugePage = quintptr(2) << 20;
 // Smaller rooms are taken as they are.
 constexpr qint64 kWorthIt = qint64(4) << 20;
@@ -72,38 +65,6 @@ void reserve(QVector<TelemetryItem>* items, int expected)
     room.resize(items->size());
     std::memcpy(static_cast<void*>(room.data()), items->constData(), size_t(items->size()) * sizeof(TelemetryItem));
     items->swap(room);
-}
-
-QVector<Piece> pieces(QVector<TelemetryItem>* items, int from, int to, qint64 pieceBytes)
-{
-    QVector<Piece> result;
-    to = qMin(to, items->capacity());
-    if (from >= to)
-        return result;
-    char* const begin = reinterpret_cast<char*>(items->data() + from);
-    char* const end = reinterpret_cast<char*>(items->data() + to);
-    // Pieces end on huge page boundaries, so that no two share a huge page.
-    for (char* piece = begin; piece < end;) {
-        const quintptr wantedEnd = (quintptr(piece) + quintptr(pieceBytes) + kHugePage - 1) & ~(kHugePage - 1);
-        char* const pieceEnd = wantedEnd < quintptr(end) ? reinterpret_cast<char*>(wantedEnd) : end;
-        result.append(Piece {piece, pieceEnd});
-        piece = pieceEnd;
-    }
-    return result;
-}
-
-bool map(const Piece& piece)
-{
-#if defined(Q_OS_LINUX)
-    // The kernel faults the pages in as a write would, without writing: the samples
-    // written there meanwhile stay as they are.
-    const quintptr start = quintptr(piece.begin) & ~(kPage - 1);
-    const quintptr stop = (quintptr(piece.end) + kPage - 1) & ~(kPage - 1);
-    return stop > start && madvise(reinterpret_cast<void*>(start), size_t(stop - start), kPopulateWrite) == 0;
-#else
-    Q_UNUSED(piece)
-    return false;
-#endif
 }
 
 void giveBack(QVector<TelemetryItem>* items)

@@ -8,8 +8,7 @@
 // The memory of the samples of a large log. Samples fill many megabytes at once, and
 // on first write each page of new memory costs the kernel (and a virtual machine's
 // host) a fault: in 4 KiB pages that is most of a load. A large room is therefore
-// marked for huge pages, and its pages can be mapped on worker threads a little ahead
-// of the samples that are copied in.
+// marked for huge pages.
 namespace SampleRoom {
 
 // The samples to expect when held were read and growth times as much is to come (as
@@ -19,21 +18,6 @@ int expected(int held, double growth);
 // Room for the expected number of samples and a small margin, the samples held kept.
 void reserve(QVector<TelemetryItem>* items, int expected);
 
-// A part of the room that nothing has been written to yet (but its first page may
-// hold the block's header).
-struct Piece
-{
-    char* begin;
-    char* end;
-};
-
-// The room of items from sample from up to sample to (at most its capacity), in pieces of
-// about pieceBytes that end on huge page boundaries.
-QVector<Piece> pieces(QVector<TelemetryItem>* items, int from, int to, qint64 pieceBytes);
-// Maps a piece's pages for writing and leaves what they hold as it is, so that samples
-// may be written there meanwhile. False where the system cannot (the first write maps a
-// page, as always).
-bool map(const Piece& piece);
 // Gives the pages of the room after the samples back to the system: room reserved from an
 // estimate that the log did not fill is not kept. The room stays (a later write maps a
 // page again).
