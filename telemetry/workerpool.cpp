@@ -49,7 +49,7 @@ int WorkerPool::threadCount() const
     return int(m_threads.size());
 }
 
-void WorkerPool::start(Ticket* ticket, std::function<void()> job, bool urgent)
+void WorkerPool::start(Ticket* ticket, std::function<void()> job)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -57,11 +57,7 @@ void WorkerPool::start(Ticket* ticket, std::function<void()> job, bool urgent)
             m_threads.emplace_back([this] { work(); });
         if (ticket)
             ticket->state = Ticket::Queued;
-        Queued queued{ticket, std::move(job)};
-        if (urgent)
-            m_queue.push_front(std::move(queued));
-        else
-            m_queue.push_back(std::move(queued));
+        m_queue.push_back(Queued{ticket, std::move(job)});
     }
     m_wake.notify_one();
 }
@@ -113,12 +109,6 @@ void WorkerPool::cancel(Ticket* ticket)
         return;
     }
     m_done.wait(lock, [ticket] { return ticket->state != Ticket::Running && ticket->state != Ticket::Queued; });
-}
-
-bool WorkerPool::isDone(Ticket* ticket) const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    return ticket->state != Ticket::Running && ticket->state != Ticket::Queued;
 }
 
 void WorkerPool::work()

@@ -47,17 +47,14 @@ public:
         State state = Idle;
     };
 
-    // Starts a job on a worker; urgent jobs go before those waiting. A null ticket: a job
-    // nobody waits for.
-    void start(Ticket* ticket, std::function<void()> job, bool urgent = false);
+    // Starts a job on a worker, after those waiting. A null ticket: a job nobody waits for.
+    void start(Ticket* ticket, std::function<void()> job);
     // Waits until the ticket's job is done; one not taken by a worker yet is run here.
     // With stop: gives false as soon as stop() is true (polled every few milliseconds),
     // leaving the job where it is.
     bool finish(Ticket* ticket, const std::function<bool()>& stop = {});
     // Takes a job back that has not started (it never runs), or waits until it is done.
     void cancel(Ticket* ticket);
-    // The job is done (or was never started, or was taken back).
-    bool isDone(Ticket* ticket) const;
 
     static constexpr int kMostThreads = 64;
 
