@@ -8,10 +8,15 @@
 //   xvfb-run -a build/benchmarks/bench_logopen PATH       opens it once, prints figures
 //   xvfb-run -a build/benchmarks/bench_logopen [MB]       writes a log to a temporary
 //                                                         folder first (default 300 MB)
+//   xvfb-run -a build/benchmarks/bench_logopen --runs N [PATH | MB]
+//                                                         N programs reading it spread over
+//                                                         threads, each beside one that reads
+//                                                         it on one thread, in turn; medians
 //
 // It opens the log twice in one window: first with the program's new database, which
 // learns the log's sensors then (their display defaults are written), then again while
-// the first copy is shown. KADREL_BENCH_GAPS=1 lists every gap over 20 ms.
+// the first copy is shown. KADREL_BENCH_GAPS=1 lists every gap over 20 ms;
+// --one-thread reads the log on one thread.
 //
 // The log: four sensors with 4 to 8 parameters each, every sensor sampled every 20 ms,
 // a message every five seconds, as the program writes it. The program runs with a data
@@ -19,14 +24,18 @@
 // windows of the libraries above the shell: the figures are those of the shell and the
 // telemetry library. Exit status 1 when the log did not load.
 
+#include "csvlogloader.h"
 #include "mainwindow.h"
 #include "startup.h"
 #include "telemetrydata.h"
+
+#include "benchnativelog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -100,6 +109,13 @@ bool writeLog(const QString& path, double megabytes)
     if (file.write(text) != text.size())
         return false;
     return file.flush();
+}
+
+LogFileLoader* oneThreadLoader(QIODevice* device)
+{
+    auto* loader = new CSVLogLoader(device);
+    loader->setReading(256 << 10, 256 << 10, 1);
+    return loader;
 }
 
 struct Figures
@@ -176,6 +192,55 @@ std::vector<Figures> openInWindow(QApplication& app, int argc, char** argv, cons
 
 } // namespace
 
+// The longest gaps of the first and second open a child program printed; false when it
+// did not load the log.
+bool childGaps(const QString& program, const QString& path, bool oneThread, double gaps[2])
+{
+    QProcess child;
+    QStringList arguments{path};
+    if (oneThread)
+        arguments.prepend(QStringLiteral("--one-thread"));
+    child.start(program, arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return false;
+    int found = 0;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const int at = line.indexOf("longest GUI block ");
+        if (at >= 0 && found < 2)
+            gaps[found++] = line.mid(at + 18).split(' ').value(0).toDouble();
+    }
+    return found == 2;
+}
+
+// --runs: the two readings in turn, each in a program of its own.
+int compareReadings(const QString& program, const QString& path, int runs)
+{
+    QVector<double> gaps[2][2]; // [one thread][second open]
+    for (int run = 0; run < runs; ++run) {
+        for (const bool oneThread : {false, true}) {
+            double gap[2] = {0, 0};
+            if (!childGaps(program, path, oneThread, gap)) {
+                std::fprintf(stderr, "the log did not load\n");
+                return 1;
+            }
+            std::printf("run %d, %s: longest GUI block %.1f ms first open, %.1f ms second open\n", run + 1,
+                        oneThread ? "one thread" : "spread", gap[0], gap[1]);
+            std::fflush(stdout);
+            gaps[oneThread][0].append(gap[0]);
+            gaps[oneThread][1].append(gap[1]);
+        }
+    }
+    for (const bool oneThread : {false, true}) {
+        for (int open = 0; open < 2; ++open) {
+            const QVector<double>& v = gaps[oneThread][open];
+            std::printf("%s, %s open: longest GUI block median %.1f ms (%.1f-%.1f)\n",
+                        oneThread ? "one thread" : "spread", open ? "second" : "first", bench::median(v),
+                        *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+        }
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     if (argc >= 3 && qstrcmp(argv[1], "--write") == 0) {
@@ -186,6 +251,20 @@ int main(int argc, char* argv[])
         }
         return 0;
     }
+    int runs = 0;
+    bool oneThread = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = QByteArray(argv[++i]).toInt();
+        else if (qstrcmp(argv[i], "--one-thread") == 0)
+            oneThread = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    argc = int(rest.size());
+    rest.push_back(nullptr);
+    argv = rest.data();
 
     // The program's data folder in a temporary folder of its own.
     QTemporaryDir dataHome;
@@ -195,6 +274,8 @@ int main(int argc, char* argv[])
     int programArgc = 1;
     char* programArgv[] = {argv[0], nullptr};
     QApplication app(programArgc, programArgv);
+    if (oneThread)
+        TelemetryData::setLoaderFactory(TelemetryData::NativeLog, oneThreadLoader);
 
     QString path;
     QTemporaryDir logFolder;
@@ -210,13 +291,16 @@ int main(int argc, char* argv[])
             return 1;
         }
     }
+    if (runs > 0)
+        return compareReadings(QCoreApplication::applicationFilePath(), path, runs);
 
-    const std::vector<Figures> runs = openInWindow(app, programArgc, programArgv, path);
-    bool loaded = runs.size() == 2;
+    const std::vector<Figures> runsDone = openInWindow(app, programArgc, programArgv, path);
+    bool loaded = runsDone.size() == 2;
     const char* const names[] = {"first open (new sensors)", "second open (log shown)"};
-    std::printf("log: %.1f MB\n", double(QFileInfo(path).size()) / 1e6);
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const Figures& f = runs[i];
+    std::printf("log: %.1f MB, %s\n", double(QFileInfo(path).size()) / 1e6,
+                oneThread ? "read on one thread" : "read spread over threads");
+    for (size_t i = 0; i < runsDone.size(); ++i) {
+        const Figures& f = runsDone[i];
         loaded = loaded && f.loaded;
         std::printf("%s: %s, %ld samples, total %.0f ms, longest GUI block %.1f ms (%ld ticks of 5 ms)\n",
                     names[i], f.loaded ? "loaded" : "NOT LOADED", f.samples, f.totalMs, f.longestGapMs,

@@ -61,6 +61,61 @@ const char kSelectColumns[] =
     "SELECT id, param, label, unit, unitConversion, defaultMin, defaultMax, defaultColor, "
     "updated FROM sensors";
 
+// All rows in one transaction on db, or none; alreadyStored receives the rows the file
+// held before.
+bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, QVector<SensorData>* alreadyStored,
+                    QSqlError* error)
+{
+    if (!db.isOpen()) {
+        *error = QSqlError(QString(), QStringLiteral("The database is not open"), QSqlError::ConnectionError);
+        return false;
+    }
+    // A savepoint rather than BEGIN: it works inside a transaction of someone else too.
+    QSqlQuery control(db);
+    if (!control.exec(QStringLiteral("SAVEPOINT sensor_defaults"))) {
+        *error = control.lastError();
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok = q.prepare(QLatin1String(kInsert));
+    for (int i = 0; ok && i < rows.size(); ++i) {
+        bindRow(q, rows.at(i));
+        ok = q.exec();
+        if (ok && q.numRowsAffected() == 0)
+            alreadyStored->append(rows.at(i));
+    }
+    if (!ok)
+        *error = q.lastError();
+    q.finish();
+    if (ok) {
+        if (control.exec(QStringLiteral("RELEASE sensor_defaults")))
+            return true;
+        *error = control.lastError();
+    }
+    // Nothing half-written: take back what this transaction wrote.
+    control.exec(QStringLiteral("ROLLBACK TO sensor_defaults"));
+    control.exec(QStringLiteral("RELEASE sensor_defaults"));
+    alreadyStored->clear();
+    return false;
+}
+
+bool readRowFrom(const QSqlDatabase& db, quint32 id, quint8 param, SensorData& out, QSqlError* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QLatin1String(kSelectColumns) + QLatin1String(" WHERE id = ? AND param = ?"));
+    q.addBindValue(qint64(id));
+    q.addBindValue(int(param));
+    if (!q.exec()) {
+        *error = q.lastError();
+        return false;
+    }
+    if (!q.next())
+        return false;
+    out = rowFrom(q);
+    return true;
+}
+
 } // namespace
 
 SensorDefaults::Batch::Batch(SensorDefaults* defaults)
@@ -85,6 +140,14 @@ SensorDefaults::SensorDefaults(const QString& connectionName, QObject* parent)
 
 SensorDefaults::~SensorDefaults()
 {
+    {
+        std::lock_guard<std::shared_mutex> lock(m_lock);
+        m_stopping = true;
+    }
+    m_writerChanged.notify_all();
+    // The writer writes what it was handed before it ends.
+    if (m_writer.joinable())
+        m_writer.join();
     if (onOwnerThread())
         flush();
 }
@@ -127,8 +190,13 @@ bool SensorDefaults::load()
         const SensorData d = rowFrom(q);
         rows.insert(key(d.id, d.param), d);
     }
+    // The writer thread opens the same file; a database in memory is not shared.
+    const QString path = QSqlDatabase::database(m_connectionName, false).databaseName();
+    const bool shared = !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.contains(QLatin1String("mode=memory"));
 
     std::lock_guard<std::shared_mutex> lock(m_lock);
+    if (!m_writer.joinable())
+        m_path = shared ? path : QString();
     // Additions made on other threads since the flush above stay and are written later.
     QVector<quint64> stillPending;
     for (const quint64 k : qAsConst(m_pending)) {
@@ -182,7 +250,7 @@ bool SensorDefaults::add(const SensorData& data)
     }
 
     if (queueFlush)
-        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { writeAside(); }, Qt::QueuedConnection);
     if (waits)
         return true;
 
@@ -264,13 +332,91 @@ void SensorDefaults::clear()
         noteError(q.lastError());
 }
 
+void SensorDefaults::writeAside()
+{
+    if (m_batchDepth > 0)
+        return; // the batch's end writes them
+    {
+        std::lock_guard<std::shared_mutex> lock(m_lock);
+        if (!m_path.isEmpty() && !m_stopping) {
+            m_flushQueued = false;
+            for (const quint64 k : qAsConst(m_pending)) {
+                const auto it = m_rows.constFind(k);
+                if (it != m_rows.constEnd())
+                    m_handed.append(*it);
+            }
+            m_pending.clear();
+            if (!m_writer.joinable() && !m_handed.isEmpty())
+                m_writer = std::thread([this] { writerLoop(); });
+        }
+    }
+    if (m_writer.joinable()) {
+        m_writerChanged.notify_all();
+        return;
+    }
+    flush();
+}
+
+void SensorDefaults::writerLoop()
+{
+    const QString name = QStringLiteral("sensor-defaults-writer-%1").arg(quintptr(this), 0, 16);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        std::unique_lock<std::shared_mutex> lock(m_lock);
+        db.setDatabaseName(m_path);
+        for (;;) {
+            m_writerChanged.wait(lock, [this] { return m_stopping || !m_handed.isEmpty(); });
+            if (m_handed.isEmpty())
+                break;
+            QVector<SensorData> rows;
+            rows.swap(m_handed);
+            m_writing = true;
+            lock.unlock();
+
+            QVector<SensorData> alreadyStored;
+            QVector<SensorData> stored;
+            QSqlError error;
+            // Opened for each batch: the file the program uses then.
+            const bool written = db.open() && insertRowsInto(db, rows, &alreadyStored, &error);
+            // The file already held these rows: memory takes them as the file has them.
+            for (const SensorData& row : qAsConst(alreadyStored)) {
+                SensorData inFile;
+                if (readRowFrom(db, row.id, row.param, inFile, &error))
+                    stored.append(inFile);
+            }
+            db.close();
+
+            lock.lock();
+            m_writing = false;
+            for (const SensorData& row : qAsConst(stored))
+                m_rows.insert(key(row.id, row.param), row);
+            if (!written) {
+                // The owning thread tries again, and says why when that fails too.
+                for (const SensorData& row : qAsConst(rows))
+                    m_pending.append(key(row.id, row.param));
+                if (!m_flushQueued) {
+                    m_flushQueued = true;
+                    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+                }
+            }
+            m_writerChanged.notify_all();
+        }
+        lock.unlock();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 bool SensorDefaults::flush()
 {
     if (!onOwnerThread())
         return false;
     QVector<SensorData> rows;
     {
-        std::lock_guard<std::shared_mutex> lock(m_lock);
+        std::unique_lock<std::shared_mutex> lock(m_lock);
+        // Rows the writer has not taken yet are written here; those it writes now are
+        // in the file before this goes on (a change of one must find its row).
+        rows.swap(m_handed);
+        m_writerChanged.wait(lock, [this] { return !m_writing; });
         m_flushQueued = false;
         for (const quint64 k : qAsConst(m_pending)) {
             const auto it = m_rows.constFind(k);
@@ -332,54 +478,19 @@ bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
 bool SensorDefaults::insertRows(const QVector<SensorData>& rows,
                                 QVector<SensorData>* alreadyStored)
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.isOpen()) {
-        noteError(QSqlError(QString(), QStringLiteral("The database is not open"),
-                            QSqlError::ConnectionError));
-        return false;
-    }
-    // A savepoint rather than BEGIN: it works inside a transaction of someone else too.
-    QSqlQuery control(db);
-    if (!control.exec(QStringLiteral("SAVEPOINT sensor_defaults"))) {
-        noteError(control.lastError());
-        return false;
-    }
-    QSqlQuery q(db);
-    bool ok = q.prepare(QLatin1String(kInsert));
-    for (int i = 0; ok && i < rows.size(); ++i) {
-        bindRow(q, rows.at(i));
-        ok = q.exec();
-        if (ok && q.numRowsAffected() == 0)
-            alreadyStored->append(rows.at(i));
-    }
-    if (!ok)
-        noteError(q.lastError());
-    q.finish();
-    if (ok) {
-        if (control.exec(QStringLiteral("RELEASE sensor_defaults")))
-            return true;
-        noteError(control.lastError());
-    }
-    // Nothing half-written: take back what this transaction wrote.
-    control.exec(QStringLiteral("ROLLBACK TO sensor_defaults"));
-    control.exec(QStringLiteral("RELEASE sensor_defaults"));
-    alreadyStored->clear();
+    QSqlError error;
+    if (insertRowsInto(QSqlDatabase::database(m_connectionName, false), rows, alreadyStored, &error))
+        return true;
+    noteError(error);
     return false;
 }
 
 bool SensorDefaults::readRow(quint32 id, quint8 param, SensorData& out)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.setForwardOnly(true);
-    q.prepare(QLatin1String(kSelectColumns) + QLatin1String(" WHERE id = ? AND param = ?"));
-    q.addBindValue(qint64(id));
-    q.addBindValue(int(param));
-    if (!q.exec()) {
-        noteError(q.lastError());
-        return false;
-    }
-    if (!q.next())
-        return false;
-    out = rowFrom(q);
-    return true;
+    QSqlError error;
+    if (readRowFrom(QSqlDatabase::database(m_connectionName, false), id, param, out, &error))
+        return true;
+    if (error.isValid())
+        noteError(error);
+    return false;
 }

@@ -10,15 +10,20 @@
 
 #include "sensordata.h"
 
+#include <condition_variable>
 #include <shared_mutex>
+#include <thread>
 
 // The sensor display defaults of the table "sensors", mirrored in memory.
 //
 // The database connection belongs to the thread this object lives in (the GUI
 // thread). Lookups and additions may come from any thread and never wait for
-// that thread: they work on the in-memory table under a read/write lock. An
-// addition made on another thread is written to the database by a queued call
-// to the owning thread; an addition made on the owning thread is written at once,
+// that thread: they work on the in-memory table under a read/write lock. The
+// additions made on other threads are gathered by a queued call to the owning
+// thread, which hands them to a writer thread with a connection of its own: the
+// owning thread does not wait for the disk while a log loads (a sync of the file
+// can take hundreds of milliseconds on a busy disk); an addition made on the
+// owning thread is written at once,
 // unless a Batch is open on that thread, which keeps it waiting until the batch
 // ends. Waiting additions are written by flush(), all in one transaction: a log
 // load meets hundreds of new parameters, and a transaction each would sync the
@@ -86,6 +91,10 @@ private:
     bool insertRows(const QVector<SensorData>& rows, QVector<SensorData>* alreadyStored);
     bool readRow(quint32 id, quint8 param, SensorData& out);
     void noteError(const QSqlError& error);
+    // Owning thread: hands the waiting additions to the writer thread (written here
+    // when there is no file for a second connection, or inside a batch: its end).
+    void writeAside();
+    void writerLoop();
 
     const QString m_connectionName;
     // A standard lock rather than Qt's, so that the thread sanitizer sees it.
@@ -95,6 +104,14 @@ private:
     QVector<quint64> m_pending;
     bool m_flushQueued = false;
     bool m_loaded = false;
+    // The writer thread's work, guarded by m_lock: the file, the rows handed to it, and
+    // whether it is writing some now.
+    QString m_path;
+    QVector<SensorData> m_handed;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::condition_variable_any m_writerChanged;
+    std::thread m_writer;
     // Owning thread only.
     QSqlError m_lastError;
     int m_batchDepth = 0;

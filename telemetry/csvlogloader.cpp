@@ -8,9 +8,7 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSemaphore>
 #include <QThread>
-#include <QThreadPool>
 
 #include <cstring>
 
@@ -20,45 +18,15 @@ constexpr int kHeadBytes = 256 << 10;
 // Small blocks stay in the caches between their reading and their parsing, and the
 // buffers of the blocks on their way are little memory to map.
 constexpr int kBlockBytes = 256 << 10;
-// The room reserved for samples is mapped in pieces of this size.
-constexpr qint64 kMapPiece = 4 << 20;
 
-// The room reserved for the samples of the parameters, mapped by the workers before
-// anything is written there: the first write to a page of new memory is costly (the
-// kernel maps and clears it), and done on the workers it is not paid where the samples
-// are copied in one block after the other.
-class ReservedRoom
+// Appends copies of the samples: the chunk's buffer is refilled by a worker with the
+// next block, so it must never be shared (as QVector::operator+= shares it with an
+// empty vector).
+void appendSamples(QVector<TelemetryItem>* to, const QVector<TelemetryItem>& from)
 {
-public:
-    // growth as reserveForDevice gave it.
-    ReservedRoom(QThreadPool* pool, const NativeLogSchema& schema, double growth)
-    {
-        for (int slot = 0; slot < schema.slotCount(); ++slot) {
-            QVector<TelemetryItem>* items = schema.var(slot)->getItems();
-            const int expected = growth > 0 ? SampleRoom::expected(items->size(), growth) : 0;
-            for (const SampleRoom::Piece& piece : SampleRoom::unwritten(items, expected, kMapPiece)) {
-                pool->start(QRunnable::create([this, piece] {
-                    SampleRoom::map(piece);
-                    m_mapped.release();
-                }));
-                ++m_pending;
-            }
-        }
-    }
-    ~ReservedRoom() { wait(); }
-    ReservedRoom(const ReservedRoom&) = delete;
-    ReservedRoom& operator=(const ReservedRoom&) = delete;
-
-    void wait()
-    {
-        m_mapped.acquire(m_pending);
-        m_pending = 0;
-    }
-
-private:
-    QSemaphore m_mapped;
-    int m_pending = 0;
-};
+    for (const TelemetryItem& item : from)
+        to->append(item);
+}
 
 } // namespace
 
@@ -101,6 +69,7 @@ bool CSVLogLoader::loadLog(TelemetryDataPackage* package)
         if (!last.isEmpty())
             handleLastLine(last.constData(), last.constData() + last.size());
     }
+    giveBackRoom();
     if (m_records == 0) {
         setProblem(QStringLiteral("it has no well-formed line"));
         return false;
@@ -127,8 +96,8 @@ bool CSVLogLoader::readDevice(LogBlockReader& reader)
     m_lineCount += head.skippedLines;
     readLines(head.first(), head.last());
     reportConsumed(head.consumed);
-    const double growth = reserveForDevice(head.consumed);
-    return reader.atEnd() || readRest(reader, head.consumed, growth);
+    reserveForDevice(head.consumed);
+    return reader.atEnd() || readRest(reader, head.consumed);
 }
 
 int CSVLogLoader::rangeHandle() const
@@ -137,17 +106,16 @@ int CSVLogLoader::rangeHandle() const
     return file && !file->isSequential() ? file->handle() : -1;
 }
 
-bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from, double growth)
+bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from)
 {
     if (m_threads > 1) {
         // The schema stays valid while no description is read here.
         const NativeLogSchema schema(m_package);
-        LogBlockQueue queue(m_threads);
-        ReservedRoom room(queue.pool(), schema, growth);
-        const std::function<void()> mapped = [&room] { room.wait(); };
+        WorkerPool* const pool = &WorkerPool::shared();
+        LogBlockQueue queue(pool, m_threads, [this] { return isCancelled(); });
         const int fd = rangeHandle();
-        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue, mapped)
-                                    : spreadBlocks(reader, schema, queue, mapped);
+        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue)
+                                    : spreadBlocks(reader, schema, queue);
         if (!spread)
             return false;
     }
@@ -164,7 +132,7 @@ bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from, double growth)
 }
 
 bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                                LogBlockQueue& queue, const std::function<void()>& mapped)
+                                LogBlockQueue& queue)
 {
     // A line belongs to the range it starts in. Ranges are cut up to the size the file
     // has now; whatever follows (the last line, more that was written meanwhile) is
@@ -179,7 +147,6 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
     qint64 resumeAt = from;
     // A range inside a line that an earlier one read to its end adds nothing.
     qint64 reported = from;
-    bool stopped = false;
     for (;;) {
         while (!queue.isFull() && next < end) {
             if (isCancelled())
@@ -191,37 +158,39 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
             queue.push(task, work);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
+        if (isCancelled())
+            return false;
         if (!task)
             break;
-        mapped();
-        if (!stopped) {
-            takeChunk(task->chunk, schema);
-            if (task->nextLine >= 0)
-                resumeAt = task->nextLine;
-            if (const char* stop = task->chunk.stoppedAt()) {
-                // A description changes what the lines after it mean: from here on
-                // they are read here, in order.
-                resumeAt = task->block.offset + (stop - task->block.bytes.constData());
-                stopped = true;
-                next = end;
-            } else if (task->block.failed) {
-                // The ranges after a read error are not taken: the reading goes on here
-                // from the first line not taken, and ends where the device fails, as a
-                // reading in order would (no hole in the middle of the log).
-                stopped = true;
-                next = end;
-            }
-            reported = qMax(reported, task->block.consumed);
-            reportConsumed(reported);
+        takeChunk(task->chunk, schema);
+        if (task->nextLine >= 0)
+            resumeAt = task->nextLine;
+        bool stop = false;
+        if (const char* stoppedAt = task->chunk.stoppedAt()) {
+            // A description changes what the lines after it mean: from here on they
+            // are read here, in order.
+            resumeAt = task->block.offset + (stoppedAt - task->block.bytes.constData());
+            stop = true;
+        } else if (task->block.failed || task->block.ended) {
+            // The file could not be read to the range's end, or ended before it (it was
+            // cut while it was read): the ranges after it are not taken. The reading
+            // goes on here from the first line not taken, and ends where the device
+            // fails or ends, as a reading in order would (no hole in the log).
+            stop = true;
         }
+        reported = qMax(reported, task->block.consumed);
+        reportConsumed(reported);
         queue.recycle(task);
+        if (stop) {
+            queue.drop();
+            next = end;
+        }
     }
     reader.seek(resumeAt);
     return true;
 }
 
-bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
-                                const std::function<void()>& mapped)
+bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue)
 {
     const auto work = [&schema](LogBlockQueue::Task* task) {
         task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
@@ -241,9 +210,10 @@ bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& s
             queue.push(task, parallel ? std::function<void(LogBlockQueue::Task*)>(work) : nullptr);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
+        if (isCancelled())
+            return false;
         if (!task)
             break;
-        mapped();
         m_lineCount += task->block.skippedLines;
         if (task->worked && parallel) {
             takeChunk(task->chunk, schema);
@@ -267,7 +237,7 @@ void CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema&
         const QVector<TelemetryItem>& items = chunk.items(slot);
         if (items.isEmpty())
             continue;
-        *schema.var(slot)->getItems() += items;
+        appendSamples(schema.var(slot)->getItems(), items);
         noteRead();
     }
     for (const TelemetryMessage& message : chunk.messages()) {
@@ -292,7 +262,7 @@ void CSVLogLoader::readLines(const char* begin, const char* end)
         [this] { ++m_lineCount; }); // not a line of a log
 }
 
-void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn)
+void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn, bool cut)
 {
     ++m_lineCount;
     if (mayHoldReturn)
@@ -311,7 +281,7 @@ void CSVLogLoader::handleLine(const char* begin, const char* end, bool mayHoldZe
     if (mayHoldZero && std::memchr(begin, '\0', size_t(end - begin))
         && NativeLogLine::hasZeroInNumbers(begin, end))
         return;
-    if (parseLine(begin, end, false) != InvalidLine)
+    if (parseLine(begin, end, false, cut) != InvalidLine)
         ++m_records;
 }
 
@@ -337,5 +307,5 @@ void CSVLogLoader::handleLastLine(const char* begin, const char* end)
         ++m_lineCount;
         return;
     }
-    handleLine(begin, lastSeparator - 1, true, true);
+    handleLine(begin, lastSeparator - 1, true, true, true);
 }

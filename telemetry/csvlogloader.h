@@ -5,8 +5,6 @@
 #include "logblockreader.h"
 #include "logfileloader.h"
 
-#include <functional>
-
 class NativeLogChunk;
 class NativeLogSchema;
 
@@ -45,22 +43,21 @@ public:
 private:
     // False when the load was cancelled.
     bool readDevice(LogBlockReader& reader);
-    // After the head: spread over the workers, then what is left on this thread;
-    // growth as reserveForDevice gave it.
-    bool readRest(LogBlockReader& reader, qint64 from, double growth);
+    // After the head: spread over the workers, then what is left on this thread.
+    bool readRest(LogBlockReader& reader, qint64 from);
     // The lines from position from on, read by the workers themselves from the file
     // open as fd; leaves the reader where the rest is to be read here.
     bool spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                      LogBlockQueue& queue, const std::function<void()>& mapped);
+                      LogBlockQueue& queue);
     // The blocks of the reader, parsed by the workers.
-    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue,
-                      const std::function<void()>& mapped);
+    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue);
     // The file handle to read ranges of, -1 when the device is no plain file.
     int rangeHandle() const;
     void takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema);
     // Whole lines, each ending with '\n'.
     void readLines(const char* begin, const char* end);
-    void handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn);
+    // cut: the whole fields before the cut of a last line.
+    void handleLine(const char* begin, const char* end, bool mayHoldZero, bool mayHoldReturn, bool cut = false);
     void handleLastLine(const char* begin, const char* end);
 
     int m_headBytes;

@@ -1,14 +1,16 @@
 #include "logblockqueue.h"
 
-LogBlockQueue::LogBlockQueue(int threads)
-    : m_ahead(threads + 2)
+LogBlockQueue::LogBlockQueue(WorkerPool* pool, int threads, std::function<bool()> stop)
+    : m_pool(pool)
+    , m_ahead(threads + 2)
+    , m_stop(std::move(stop))
 {
-    m_pool.setMaxThreadCount(threads);
+    m_pool->reserveThreads(threads);
 }
 
 LogBlockQueue::~LogBlockQueue()
 {
-    m_pool.waitForDone();
+    drop();
 }
 
 LogBlockQueue::Task* LogBlockQueue::prepare()
@@ -16,7 +18,7 @@ LogBlockQueue::Task* LogBlockQueue::prepare()
     if (!m_prepared.task) {
         if (m_spare.empty()) {
             m_prepared.task = std::make_unique<Task>();
-            m_prepared.done = std::make_unique<QSemaphore>();
+            m_prepared.ticket = std::make_unique<WorkerPool::Ticket>();
         } else {
             m_prepared = std::move(m_spare.back());
             m_spare.pop_back();
@@ -29,25 +31,21 @@ void LogBlockQueue::push(Task* task, const std::function<void(Task*)>& work)
 {
     Q_ASSERT(task == m_prepared.task.get());
     task->worked = bool(work);
-    if (work) {
-        QSemaphore* done = m_prepared.done.get();
-        m_pool.start(QRunnable::create([task, done, work] {
-            work(task);
-            done->release();
-        }));
-    }
+    if (work)
+        m_pool->start(m_prepared.ticket.get(), [task, work] { work(task); });
     m_running.push_back(std::move(m_prepared));
 }
 
 LogBlockQueue::Task* LogBlockQueue::takeOldest()
 {
     Q_ASSERT(!m_taken.task);
-    if (m_running.empty())
+    if (m_running.empty() || (m_stop && m_stop()))
         return nullptr;
-    m_taken = std::move(m_running.front());
+    Entry& oldest = m_running.front();
+    if (oldest.task->worked && !m_pool->finish(oldest.ticket.get(), m_stop))
+        return nullptr;
+    m_taken = std::move(oldest);
     m_running.pop_front();
-    if (m_taken.task->worked)
-        m_taken.done->acquire();
     return m_taken.task.get();
 }
 
@@ -56,4 +54,17 @@ void LogBlockQueue::recycle(Task* task)
     // A prepared task that was not pushed stays prepared.
     if (task == m_taken.task.get())
         m_spare.push_back(std::move(m_taken));
+}
+
+void LogBlockQueue::drop()
+{
+    // Taken back from the newest, so that no worker starts one while the older ones are
+    // waited for.
+    while (!m_running.empty()) {
+        Entry& newest = m_running.back();
+        if (newest.task->worked)
+            m_pool->cancel(newest.ticket.get());
+        m_spare.push_back(std::move(newest));
+        m_running.pop_back();
+    }
 }

@@ -3,9 +3,7 @@
 
 #include "logblockreader.h"
 #include "nativelogchunk.h"
-
-#include <QSemaphore>
-#include <QThreadPool>
+#include "workerpool.h"
 
 #include <deque>
 #include <functional>
@@ -15,7 +13,8 @@
 // Blocks of a log on their way through worker threads: each is read or parsed on a
 // worker and taken back on the loading thread in the order they were pushed, so that
 // their samples can be appended in the order of the file. Tasks keep their memory
-// from block to block. The destructor waits for the work still running.
+// from block to block. What has not started when the queue is dropped or goes is taken
+// back; it waits only for the work running.
 class LogBlockQueue
 {
 public:
@@ -28,38 +27,41 @@ public:
         qint64 rangeStart = -1;
         qint64 rangeEnd = 0;
         qint64 nextLine = -1;
-        // Its work ran on a worker.
+        // Its work ran (on a worker, or on the loading thread when no worker came to it).
         bool worked = false;
     };
 
-    // Up to threads workers and as many tasks on their way (a few more, so that the
-    // workers need not wait for the next one).
-    explicit LogBlockQueue(int threads);
+    // Up to threads workers of the pool and as many tasks on their way (a few more, so
+    // that the workers need not wait for the next one). While stop() is true nothing is
+    // waited for (a cancelled load).
+    LogBlockQueue(WorkerPool* pool, int threads, std::function<bool()> stop);
     ~LogBlockQueue();
     LogBlockQueue(const LogBlockQueue&) = delete;
     LogBlockQueue& operator=(const LogBlockQueue&) = delete;
 
-    QThreadPool* pool() { return &m_pool; }
     bool isFull() const { return int(m_running.size()) >= m_ahead; }
 
     // A task to fill and push, or to give back.
     Task* prepare();
     // Pushes a task; its work, when there is any, runs on a worker.
     void push(Task* task, const std::function<void(Task*)>& work);
-    // The oldest task, once its work is done; null when there is none. One at a time:
-    // it is given back with recycle before the next is taken.
+    // The oldest task, once its work is done; null when there is none or once stop()
+    // is true. One at a time: it is given back with recycle before the next is taken.
     Task* takeOldest();
     void recycle(Task* task);
+    // Drops every task on its way: what has not started never runs.
+    void drop();
 
 private:
     struct Entry
     {
         std::unique_ptr<Task> task;
-        std::unique_ptr<QSemaphore> done;
+        std::unique_ptr<WorkerPool::Ticket> ticket;
     };
 
-    QThreadPool m_pool;
+    WorkerPool* const m_pool;
     const int m_ahead;
+    const std::function<bool()> m_stop;
     std::deque<Entry> m_running;
     std::vector<Entry> m_spare;
     Entry m_prepared;

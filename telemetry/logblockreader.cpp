@@ -30,13 +30,14 @@ int readAt(int fd, qint64 position, char* data, int size, bool* failed)
     return held;
 }
 
+// Just after the last line end in [begin, end); null when there is none.
 const char* lastLineEnd(const char* begin, const char* end)
 {
     for (const char* p = end; p > begin; --p) {
         if (p[-1] == '\n')
             return p;
     }
-    return begin;
+    return nullptr;
 }
 
 } // namespace
@@ -62,8 +63,10 @@ bool LogBlockReader::read(Block* block, int bytes)
     block->skippedLines = 0;
     while (!m_atEnd) {
         QByteArray& buffer = block->bytes;
+        // A long line read in small blocks is read on in steps as large as what it holds
+        // already, so that it is not copied over and over.
         const int carried = m_carry.size();
-        buffer.resize(carried + bytes);
+        buffer.resize(carried + qMax(bytes, carried));
         char* const data = buffer.data();
         if (carried > 0)
             std::memcpy(data, m_carry.constData(), size_t(carried));
@@ -93,7 +96,9 @@ bool LogBlockReader::read(Block* block, int bytes)
             m_skipping = false;
             ++block->skippedLines;
         }
-        const char* const linesEnd = lastLineEnd(start, end);
+        // The carried start of a line holds no line end: only what was read now is searched.
+        const char* const found = lastLineEnd(qMax<const char*>(start, data + carried), end);
+        const char* const linesEnd = found ? found : start;
         m_carry = QByteArray(linesEnd, int(end - linesEnd));
         if (m_carry.size() > m_maxLineBytes) {
             // Not a line of a log: skipped up to its end.
@@ -119,6 +124,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
     block->skippedLines = 0;
     block->begin = block->end = 0;
     block->failed = false;
+    block->ended = false;
     // The byte before the range tells whether a line starts at its first byte.
     const qint64 from = startsLine ? start : start - 1;
     const qint64 rangeSize = end - from;
@@ -135,6 +141,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
         if (!newline) {
             // Inside a line that started before: read past as far as the range goes.
             block->consumed = from + qMin<qint64>(held, rangeSize);
+            block->ended = held < rangeSize;
             return -1;
         }
         line = int(static_cast<const char*>(newline) - buffer.constData()) + 1;
@@ -157,5 +164,7 @@ qint64 LogBlockReader::readRange(int fd, qint64 start, qint64 end, bool startsLi
     }
     block->end = line;
     block->consumed = from + line;
+    // The file ended inside the range or inside its last line.
+    block->ended = held < rangeSize || (atEnd && line < held);
     return from + line;
 }

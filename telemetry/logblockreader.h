@@ -32,6 +32,10 @@ public:
         // readRange: the file could not be read to the range's end; the lines handed out
         // are those read whole before the error.
         bool failed = false;
+        // readRange: the file ended before the range or its last line did. Short of the
+        // file's last range, it was cut while it was read: the lines handed out are those
+        // read whole before the end.
+        bool ended = false;
 
         const char* first() const { return bytes.constData() + begin; }
         const char* last() const { return bytes.constData() + end; }

@@ -179,6 +179,16 @@ double LogFileLoader::reserveForDevice(qint64 consumed)
     return growth;
 }
 
+void LogFileLoader::giveBackRoom()
+{
+    if (!m_package)
+        return;
+    for (TelemetrySensor& sensor : *m_package->getData()) {
+        for (TelemetryVar& var : *sensor.getVariables())
+            SampleRoom::giveBack(var.getItems());
+    }
+}
+
 void LogFileLoader::parseLineParams(const QStringList& fields)
 {
     if (!m_package)
@@ -237,14 +247,14 @@ struct LogFileLoader::PackageTarget
 };
 
 LogFileLoader::LineKind LogFileLoader::parseLine(const char* begin, const char* end,
-                                                 bool utf8Labels)
+                                                 bool utf8Labels, bool cut)
 {
     Head head;
     if (!readHead(begin, end, &head))
         return InvalidLine;
     if (head.time != 0) {
         PackageTarget target{*this};
-        return readValues(target, head.id, long(head.time), head.valid, head.rest, end);
+        return readValues(target, head.id, long(head.time), head.valid, head.rest, end, cut);
     }
 
     // Description lines are few: their fields are collected first.

@@ -92,8 +92,9 @@ protected:
 
     // One line without its line end. Labels and units are Windows-1250 unless
     // utf8Labels is set; message texts are UTF-8. Lines that are no record are read as
-    // far as their fields allow, malformed numbers as 0.
-    LineKind parseLine(const char* begin, const char* end, bool utf8Labels);
+    // far as their fields allow, malformed numbers as 0. cut: the line is the whole
+    // fields before the cut of a file that ended inside it.
+    LineKind parseLine(const char* begin, const char* end, bool utf8Labels, bool cut = false);
     // True once the load has added anything: a sensor, a parameter, a sample or a message.
     bool hasReadSomething() const { return m_readSomething; }
     // Once the first consumed bytes of the device are read: reserves room for the
@@ -101,6 +102,9 @@ protected:
     // copied each time they grow. Returns how many times the samples held are expected
     // to come after them (0: no room was reserved).
     double reserveForDevice(qint64 consumed);
+    // Once the device is read: gives the room reserved ahead that the samples did not
+    // fill back to the system.
+    void giveBackRoom();
     void noteRead() { m_readSomething = true; }
     // A time of a sample, message or whole value: the first timestamp follows the
     // smallest.

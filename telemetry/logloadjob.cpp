@@ -159,14 +159,15 @@ void LogLoadJob::read()
         m_problem = loader->problem();
         // The loader closes the device when it goes.
     }
+    // What a cancelled or failed load had read goes on a worker: the job ends at once.
     if (m_control.cancel.load()) {
         m_status = Cancelled;
-        m_package = TelemetryDataPackage();
+        TelemetryDataPackage::release(std::move(m_package));
         return;
     }
     if (!loaded) {
         m_status = Failed;
-        m_package = TelemetryDataPackage();
+        TelemetryDataPackage::release(std::move(m_package));
         return;
     }
 

@@ -114,7 +114,9 @@ inline bool readHead(const char* begin, const char* end, Head* head)
 }
 
 // The values of a record with time != 0: groups of parameter, type, decimals and
-// value (an incomplete last group is dropped), or a message. The target holds the
+// value (an incomplete last group is dropped), or a message. cut: the line was cut
+// after its last field (a file cut inside its last line), so that a message's class
+// counts without its type. The target holds the
 // sensors and parameters known so far and takes the samples and messages:
 //   Sensor* findSensor(quint32 id)          null for an unknown sensor
 //   Var* findVar(Sensor*, qint64 param)     null for an unknown parameter
@@ -123,7 +125,7 @@ inline bool readHead(const char* begin, const char* end, Head* head)
 //   void noteTime(long)                     a time of a whole value
 template <class Target>
 Kind readValues(Target& target, quint32 id, long time, bool headValid, const char* next,
-                const char* end)
+                const char* end, bool cut = false)
 {
     auto* sensor = target.findSensor(id);
     Kind kind = InvalidLine;
@@ -154,6 +156,12 @@ Kind readValues(Target& target, quint32 id, long time, bool headValid, const cha
                 readNumber(classField, end, &messageClass);
                 readNumber(typeField, end, &messageType);
                 target.addMessage(TelemetryMessage(id, time, text, uchar(messageType),
+                                                   TelemetryMessage::MessageClass(toInt(messageClass))));
+            } else if (cut && classField <= end) {
+                // The cut went through the type: the class before it is whole.
+                qint64 messageClass = 0;
+                readNumber(classField, end, &messageClass);
+                target.addMessage(TelemetryMessage(id, time, text, 0,
                                                    TelemetryMessage::MessageClass(toInt(messageClass))));
             } else {
                 target.addMessage(TelemetryMessage(id, time, text));

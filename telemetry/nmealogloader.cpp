@@ -311,6 +311,8 @@ bool NMEALogLoader::loadLog(TelemetryDataPackage* package)
     }
     if (m_source->endedEarly())
         noteEndedEarly();
+    if (reserved)
+        giveBackRoom();
     if (first)
         setProblem(QStringLiteral("it has no usable position fix"));
     return !first;

@@ -67,28 +67,19 @@ void reserve(QVector<TelemetryItem>* items, int expected)
     items->swap(room);
 }
 
-QVector<Piece> unwritten(QVector<TelemetryItem>* items, int expected, qint64 pieceBytes)
+void giveBack(QVector<TelemetryItem>* items)
 {
-    QVector<Piece> pieces;
-    expected = qMin(expected, items->capacity());
-    if (expected <= items->size())
-        return pieces;
-    char* const from = reinterpret_cast<char*>(items->data() + items->size());
-    char* const to = reinterpret_cast<char*>(items->data() + expected);
-    // Pieces end on huge page boundaries, so that no two share a huge page.
-    for (char* piece = from; piece < to;) {
-        const quintptr wantedEnd = (quintptr(piece) + quintptr(pieceBytes) + kHugePage - 1) & ~(kHugePage - 1);
-        char* const pieceEnd = wantedEnd < quintptr(to) ? reinterpret_cast<char*>(wantedEnd) : to;
-        pieces.append(Piece {piece, pieceEnd});
-        piece = pieceEnd;
-    }
-    return pieces;
-}
-
-void map(const Piece& piece)
-{
-    for (char* p = piece.begin; p < piece.end; p += kPage)
-        *reinterpret_cast<volatile char*>(p) = 0;
+#if defined(Q_OS_LINUX)
+    if (qint64(items->capacity()) * qint64(sizeof(TelemetryItem)) < kWorthIt || !items->isDetached())
+        return;
+    // Whole pages only: the one the last sample stands in keeps its place.
+    const quintptr start = (quintptr(items->constData() + items->size()) + kPage - 1) & ~(kPage - 1);
+    const quintptr stop = quintptr(items->constData() + items->capacity()) & ~(kPage - 1);
+    if (stop > start)
+        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_DONTNEED);
+#else
+    Q_UNUSED(items)
+#endif
 }
 
 } // namespace SampleRoom

@@ -8,8 +8,6 @@
 #include "telemetrylog.h"
 #include "zmllogloader.h"
 
-#include <QRunnable>
-#include <QThreadPool>
 #include <QtDebug>
 
 #include <memory>
@@ -24,25 +22,6 @@ TelemetryData::TelemetryData(QObject* parent)
 namespace {
 TelemetryData::LoaderFactory loaderFactories[3] = {nullptr, nullptr, nullptr};
 
-// Packages with fewer samples are freed where they are let go.
-constexpr qint64 kReleaseAsideSamples = 1 << 20;
-
-// Frees a large package on a pool thread: giving hundreds of megabytes back to the
-// system holds the calling thread for tens of milliseconds, and many times that on a
-// busy machine.
-void releaseAside(TelemetryDataPackage&& package)
-{
-    qint64 samples = 0;
-    for (const TelemetrySensor& sensor : *package.getConstData()) {
-        for (const TelemetryVar& var : *sensor.getConstVariables())
-            samples += var.count();
-    }
-    if (samples < kReleaseAsideSamples)
-        return;
-    auto held = std::make_shared<TelemetryDataPackage>(std::move(package));
-    // The runnable holds the only reference: the package goes with it on the pool thread.
-    QThreadPool::globalInstance()->start(QRunnable::create([held = std::move(held)]() mutable { held.reset(); }));
-}
 } // namespace
 
 void TelemetryData::setLoaderFactory(LogFormat format, LoaderFactory factory)
@@ -164,7 +143,7 @@ bool TelemetryData::finishLoad(LogLoadJob& job)
     loaded.m_loggingStart = m_package.m_loggingStart;
     TelemetryDataPackage previous = std::move(m_package);
     m_package = std::move(loaded);
-    releaseAside(std::move(previous));
+    TelemetryDataPackage::release(std::move(previous));
     emit sensorsChanged(&m_package.m_sensors);
     emit logFileLoaded(m_package.m_logId);
     if (job.endedEarly()) {

@@ -1,12 +1,13 @@
 #include "telemetrydatapackage.h"
 
+#include "workerpool.h"
+
 #include <QDateTime>
-#include <QRunnable>
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -134,15 +135,36 @@ void TelemetryDataPackage::normalize()
             for (size_t k = next++; k < order.size(); k = next++)
                 lasts[order[k]] = vars[order[k]]->normalizeItems(m_firstTimestamp, kMaxSpanMs);
         };
-        QThreadPool pool;
-        pool.setMaxThreadCount(threads - 1);
-        for (int t = 1; t < threads; ++t)
-            pool.start(QRunnable::create(work));
+        WorkerPool& pool = WorkerPool::shared();
+        pool.reserveThreads(threads - 1);
+        std::vector<WorkerPool::Ticket> tickets(size_t(threads - 1));
+        for (WorkerPool::Ticket& ticket : tickets)
+            pool.start(&ticket, work);
         work();
-        pool.waitForDone();
+        for (WorkerPool::Ticket& ticket : tickets)
+            pool.finish(&ticket);
     }
     long largest = 0;
     for (const long last : lasts)
         largest = std::max(largest, last);
     m_maxTimestamp = std::max(largest, m_messages.normalizeMessages(m_firstTimestamp, kMaxSpanMs));
+}
+
+void TelemetryDataPackage::release(TelemetryDataPackage&& package)
+{
+    // Packages with fewer samples are freed here.
+    constexpr qint64 kReleaseAsideSamples = 1 << 20;
+    qint64 samples = 0;
+    for (const TelemetrySensor& sensor : package.m_sensors) {
+        for (const TelemetryVar& var : *sensor.getConstVariables())
+            samples += var.count();
+    }
+    if (samples < kReleaseAsideSamples) {
+        package = TelemetryDataPackage();
+        return;
+    }
+    auto held = std::make_shared<TelemetryDataPackage>(std::move(package));
+    package = TelemetryDataPackage();
+    // The job holds the only reference: the package goes with it on the worker.
+    WorkerPool::shared().start(nullptr, [held = std::move(held)]() mutable { held.reset(); });
 }

@@ -86,6 +86,10 @@ public:
     void privateClearData();
     // Makes every time relative to the first timestamp and records the log's length.
     void normalize();
+    // Lets a package go: a large one is freed on a worker thread, since giving hundreds
+    // of megabytes back to the system holds the calling thread for tens of milliseconds,
+    // and many times that on a busy machine.
+    static void release(TelemetryDataPackage&& package);
 
 private:
     friend class TelemetryData;

@@ -164,6 +164,7 @@ private slots:
 
     void otherThreadIsServedFromMemory();
     void updateAfterOtherThreadAddition();
+    void otherThreadAdditionsDoNotWaitForTheFile();
     void pendingAdditionsWrittenAtDestruction();
     void concurrentAdditionsKeepFileAndMemoryEqual();
     void sensorAdditionsCommitOnce_data();
@@ -813,6 +814,42 @@ void TestDatabase::updateAfterOtherThreadAddition()
     QCOMPARE(out, expected);
 }
 
+// Additions of another thread are written by a thread of the database's own: the owning
+// (GUI) thread hands them over without waiting for the file, even while another program
+// holds it; they reach the file once it is free.
+void TestDatabase::otherThreadAdditionsDoNotWaitForTheFile()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    DatabaseManager* manager = db.get();
+    const QString otherName = QStringLiteral("another writer");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        other.setDatabaseName(dbPath());
+        QVERIFY(other.open());
+        QSqlQuery hold(other);
+        QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            for (quint32 i = 0; i < 5; ++i)
+                manager->addSensorData(sensor(600 + i, 4, QStringLiteral("w")));
+        }));
+        worker->start();
+        QVERIFY(worker->wait(20000));
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        // Nothing failed on this thread: the rows are still known, none was given up.
+        for (quint32 i = 0; i < 5; ++i) {
+            SensorData out;
+            QVERIFY(db->getSensorDataById(600 + i, 4, out));
+        }
+        QVERIFY2(!db->sensorDefaults()->lastError().isValid(), qPrintable(db->sensorDefaults()->lastError().text()));
+        QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(otherName);
+    QTRY_COMPARE_WITH_TIMEOUT(sqliteLines(dbPath(), QStringLiteral("SELECT count(*) FROM sensors WHERE param = 4")),
+                              QStringList{"5"}, 20000);
+}
+
 void TestDatabase::pendingAdditionsWrittenAtDestruction()
 {
     auto db = openManager();
@@ -854,8 +891,9 @@ void TestDatabase::concurrentAdditionsKeepFileAndMemoryEqual()
         QVERIFY(db->addSensorData(sensor(i + 1, 1, QStringLiteral("gui"))));
     for (auto& w : workers)
         QVERIFY(w->wait(20000));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
+    // The workers' additions reach the file through the writer thread.
+    QTRY_COMPARE_WITH_TIMEOUT(sqliteJson(dbPath(), QStringLiteral("SELECT * FROM sensors")).size(), int(keys),
+                              20000);
 
     const QJsonArray rows = sqliteJson(dbPath(), QStringLiteral("SELECT * FROM sensors ORDER BY id"));
     QCOMPARE(rows.size(), int(keys));

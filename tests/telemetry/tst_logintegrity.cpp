@@ -288,11 +288,12 @@ void TestLogIntegrity::files_data()
         << "a.log" << kNative + "000000000;0000700000;0;GPS;" << true << true
         << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\nS7:GPS\n"
                           "M131073@200:2/0:Low");
-    // A message with its text and fewer than both class and type is a message of class 2.
+    // A message cut inside its type keeps its whole class; one cut inside its class is a
+    // message of class 2.
     QTest::newRow("native: cut inside a message's type")
         << "a.log" << kNative + "000000401;0000100002;15;16;0;Full;7;1" << true << true
         << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"
-                          "M131073@200:2/0:Low\nM131073@300:2/0:Full");
+                          "M131073@200:2/0:Low\nM131073@300:7/0:Full");
     QTest::newRow("native: cut inside a message's class")
         << "a.log" << kNative + "000000401;0000100002;15;16;0;Full;7" << true << true
         << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V] 0/1/1/120 100/1/1/118\n"

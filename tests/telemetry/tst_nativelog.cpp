@@ -429,6 +429,16 @@ void TestNativeLog::readerLines_data()
     // Without its line end the last line was cut: its last field may be short.
     QTest::newRow("no line end at the end") << QByteArray(curr + "000000001;0000100002;1;1;0;9")
                                             << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]");
+    // A message cut inside its type keeps its class; cut inside the class it has neither.
+    QTest::newRow("cut inside a message's type")
+        << QByteArray(curr + "000000010;0000100002;15;16;0;hi;7;6")
+        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]\nM131073@0:7/0:hi");
+    QTest::newRow("cut inside a message's class")
+        << QByteArray(curr + "000000010;0000100002;15;16;0;hi;7")
+        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]\nM131073@0:2/0:hi");
+    QTest::newRow("whole message line without its type")
+        << QByteArray(curr + "000000010;0000100002;15;16;0;hi;7\n")
+        << QStringLiteral("model: comment:\nS131073:CURR\nP1:Voltage[V]\nM131073@0:2/0:hi");
     // Lines that bring no value do not move the start of the log either.
     QTest::newRow("short and empty lines")
         << QByteArray(curr + "\n;\n;;\n000000001\n000000002;0000100002\n000000003;0000100002;1;1;0\n"

@@ -5,17 +5,23 @@
 #include <QtTest>
 
 #include "csvlogloader.h"
+#include "failingreads.h"
 #include "logblockreader.h"
 #include "logloadjob.h"
 #include "nativelogsamples.h"
 #include "sampleroom.h"
 #include "telemetrydata.h"
+#include "workerpool.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +90,109 @@ QString firstDifference(const QString& expected, const QString& actual)
     return QString();
 }
 
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+           && file.flush();
+}
+
+// Loads a device as the program loads an open device (same name, so that two loads
+// compare).
+QString deviceState(QIODevice* device, const Reading& reading)
+{
+    const ReadingScope scope(reading);
+    LogLoadJob job(device, TelemetryData::NativeLog, QStringLiteral("log"), QDateTime());
+    job.run();
+    return nativelogs::packageState(job.status() == LogLoadJob::Loaded, job.endedEarly(), job.takePackage());
+}
+
+// The state of the log held in bytes, read by one thread in order.
+QString inOrderState(const QString& path, const QByteArray& bytes)
+{
+    if (!writeFile(path, bytes))
+        return QStringLiteral("not written");
+    QFile file(path);
+    return deviceState(&file, Reading {1 << 30, 1 << 20, 1});
+}
+
+// A flight without lines of time 0 after its descriptions (a sample at -1 reads as one,
+// and from there on the log is read in order): the workers read it to its end.
+QByteArray steadyFlight(int rounds, quint32 seed)
+{
+    nativelogs::Numbers numbers(seed);
+    QByteArray text = "# Steady\n";
+    for (const nativelogs::SensorShape& sensor : nativelogs::kSensors)
+        text += nativelogs::descriptions(sensor);
+    for (int round = 0; round < rounds; ++round) {
+        const qint64 time = qint64(round) * 20 + 1;
+        for (const nativelogs::SensorShape& sensor : nativelogs::kSensors)
+            text += nativelogs::dataLine(sensor, time + (sensor.id & 3), numbers, numbers.next(10) == 0);
+        if (round % 50 == 25)
+            text += nativelogs::timeField(time + 7) + ';' + nativelogs::idField(nativelogs::kSensors[0].id)
+                    + ";15;16;0;Low voltage;" + QByteArray::number(round % 5) + ';' + QByteArray::number(round % 256)
+                    + '\n';
+    }
+    return text;
+}
+
+// Keeps every worker of the shared pool busy until it goes: a machine whose other
+// processes leave the workers no time.
+class BusyWorkers
+{
+public:
+    BusyWorkers()
+    {
+        WorkerPool& pool = WorkerPool::shared();
+        pool.reserveThreads(4);
+        m_tickets = std::vector<WorkerPool::Ticket>(size_t(pool.threadCount()));
+        for (WorkerPool::Ticket& ticket : m_tickets) {
+            pool.start(&ticket, [this] {
+                std::unique_lock<std::mutex> lock(m_lock);
+                ++m_busy;
+                m_changed.notify_all();
+                m_changed.wait(lock, [this] { return m_released; });
+            });
+        }
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_busy == int(m_tickets.size()); });
+    }
+    ~BusyWorkers()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_released = true;
+        }
+        m_changed.notify_all();
+        for (WorkerPool::Ticket& ticket : m_tickets)
+            WorkerPool::shared().finish(&ticket);
+    }
+
+private:
+    std::vector<WorkerPool::Ticket> m_tickets;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_busy = 0;
+    bool m_released = false;
+};
+
+// The pages of [begin, end) the system holds in memory.
+int residentPages(const void* begin, const void* end)
+{
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr from = (quintptr(begin) + page - 1) & ~(page - 1);
+    const quintptr to = quintptr(end) & ~(page - 1);
+    if (to <= from)
+        return 0;
+    std::vector<unsigned char> held((to - from) / page);
+    if (mincore(reinterpret_cast<void*>(from), to - from, held.data()) != 0)
+        return -1;
+    int count = 0;
+    for (const unsigned char h : held)
+        count += h & 1;
+    return count;
+}
+
 // A log that cancels its job when the reader has got so far into it.
 class CancellingBuffer : public QBuffer
 {
@@ -144,6 +253,15 @@ private slots:
     void readErrorHandsOutNoLines();
     void roomFitsAVector_data();
     void roomFitsAVector();
+    void cutWhileRead_data();
+    void cutWhileRead();
+    void readErrorLeavesNoHole_data();
+    void readErrorLeavesNoHole();
+    void parameter255OnEveryThread();
+    void loadsWhileEveryWorkerIsBusy();
+    void cancelLeavesWhatHasNotStarted();
+    void unusedRoomIsGivenBack_data();
+    void unusedRoomIsGivenBack();
 
 private:
     QTemporaryDir m_dir;
@@ -338,7 +456,6 @@ void TestNativeLogParallel::cancelledWhileSpread()
     QVERIFY(device.cancelled());
 }
 
-QTEST_GUILESS_MAIN(TestNativeLogParallel)
 // A range that cannot be read says so (a folder opened as a file cannot be read at all),
 // so the loader does not take the ranges after it as if nothing were missing.
 void TestNativeLogParallel::readErrorHandsOutNoLines()
@@ -391,5 +508,198 @@ void TestNativeLogParallel::roomFitsAVector()
         QCOMPARE(items.size(), held);
     }
 }
+
+
+void TestNativeLogParallel::cutWhileRead_data()
+{
+    QTest::addColumn<double>("cutAt");
+    QTest::addColumn<bool>("atLineEnd");
+    QTest::addColumn<int>("blockBytes");
+    QTest::addColumn<int>("threads");
+
+    // The cut inside a line or at a line's end, early or late in the log, with ranges
+    // of a few lines and of many.
+    QTest::newRow("inside a line, middle") << 0.5 << false << 4096 << 4;
+    QTest::newRow("at a line end, middle") << 0.5 << true << 4096 << 4;
+    QTest::newRow("inside a line, late") << 0.9 << false << 20000 << 2;
+    QTest::newRow("inside a line, small ranges") << 0.3 << false << 700 << 3;
+}
+
+// Another program cuts the log while the workers read it, a range after the cut read
+// before it: what loads is the log up to the cut, its cut last line reported as a
+// reading in order reports it, with no hole where ranges before the cut were short.
+void TestNativeLogParallel::cutWhileRead()
+{
+    QFETCH(double, cutAt);
+    QFETCH(bool, atLineEnd);
+    QFETCH(int, blockBytes);
+    QFETCH(int, threads);
+    const QByteArray log = steadyFlight(3000, 21);
+    const int headBytes = 4096;
+    int cut = int(log.size() * cutAt);
+    // A line end, or the middle of the sensor id of the line after it.
+    cut = log.indexOf('\n', cut) + 1 + (atLineEnd ? 0 : 15);
+    QVERIFY(cut > headBytes && cut < log.size());
+    const QString expected = inOrderState(m_dir.filePath(QStringLiteral("cut-expected.log")), log.left(cut));
+    QVERIFY(expected.startsWith(QStringLiteral("loaded:1")));
+
+    // The ranges follow the head's last whole line; the one the cut falls in waits until
+    // the next one is read and the file is cut.
+    const QString path = m_dir.filePath(QStringLiteral("cut.log"));
+    QVERIFY(writeFile(path, log));
+    const qint64 rangesFrom = log.lastIndexOf('\n', headBytes - 1) + 1;
+    const qint64 held = rangesFrom + (cut - rangesFrom) / blockBytes * blockBytes;
+    QVERIFY(failingreads::setCutWhileRead(QFile::encodeName(path).constData(), held - 1, held + blockBytes - 1,
+                                          held + blockBytes - 1, cut));
+    QFile file(path);
+    const QString state = deviceState(&file, Reading {headBytes, blockBytes, threads});
+    const bool outOfOrder = failingreads::cutBeforeHeldRead();
+    failingreads::clear();
+    QVERIFY2(outOfOrder, "the ranges were not read around the cut");
+    QVERIFY2(state == expected, qPrintable(firstDifference(expected, state)));
+    QCOMPARE(state.startsWith(QStringLiteral("loaded:1 endedEarly:1")), !atLineEnd);
+}
+
+void TestNativeLogParallel::readErrorLeavesNoHole_data()
+{
+    QTest::addColumn<double>("spotAt");
+    QTest::addColumn<int>("blockBytes");
+    QTest::addColumn<int>("threads");
+
+    // The bad spot inside a range, and where a range's last line is read past its end.
+    QTest::newRow("inside a range") << 0.5 << 4096 << 4;
+    QTest::newRow("late, large ranges") << 0.8 << 30000 << 3;
+    QTest::newRow("small ranges") << 0.4 << 500 << 2;
+}
+
+// A spot of the file that cannot be read, as on a damaged card: the reading stops there
+// as a reading in order does, with no hole and no line after the spot; the workers really
+// met the spot.
+void TestNativeLogParallel::readErrorLeavesNoHole()
+{
+    QFETCH(double, spotAt);
+    QFETCH(int, blockBytes);
+    QFETCH(int, threads);
+    const QByteArray log = steadyFlight(3000, 22);
+    const QString path = m_dir.filePath(QStringLiteral("bad.log"));
+    QVERIFY(writeFile(path, log));
+    const qint64 spot = qint64(log.size() * spotAt);
+
+    QVERIFY(failingreads::setBadSpot(QFile::encodeName(path).constData(), spot));
+    QFile inOrder(path);
+    const QString expected = deviceState(&inOrder, Reading {1 << 30, 1 << 20, 1});
+    QVERIFY(failingreads::plainHits() > 0);
+
+    QVERIFY(failingreads::setBadSpot(QFile::encodeName(path).constData(), spot));
+    QFile spread(path);
+    const QString state = deviceState(&spread, Reading {4096, blockBytes, threads});
+    const int hits = failingreads::positionedHits();
+    failingreads::clear();
+    QVERIFY2(hits > 0, "no range met the bad spot");
+    QVERIFY2(state == expected, qPrintable(firstDifference(expected, state)));
+
+    // What loads is the log up to the spot.
+    QCOMPARE(state, inOrderState(m_dir.filePath(QStringLiteral("bad-expected.log")), log.left(int(spot))));
+}
+
+// Parameter 255, the highest a log can describe, keeps every sample read on the workers.
+void TestNativeLogParallel::parameter255OnEveryThread()
+{
+    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;255;Last;m\n"
+                     "000000000;0000100002;254;Before;m\n";
+    const int lines = 20000;
+    for (int i = 1; i <= lines; ++i)
+        log += nativelogs::timeField(i) + ";0000100002;255;1;0;" + QByteArray::number(i) + ";254;1;0;7\n";
+    const QString path = m_dir.filePath(QStringLiteral("p255.log"));
+    QVERIFY(writeFile(path, log));
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    const QString spread = loadState(path, Reading {100, 1000, 4});
+    QVERIFY2(spread == single, qPrintable(firstDifference(single, spread)));
+
+    const ReadingScope scope(Reading {100, 1000, 4});
+    LogLoadJob job(path);
+    job.run();
+    const TelemetryDataPackage package = job.takePackage();
+    const TelemetryVar* last = package.getConstParamById(0x00020001, 255);
+    QVERIFY(last);
+    QCOMPARE(last->count(), lines);
+    QCOMPARE(last->getConstItems()->last().getRawInt(), lines);
+}
+
+// When no worker has time for it, the loading thread reads the ranges itself: the load
+// ends, the same as on one thread.
+void TestNativeLogParallel::loadsWhileEveryWorkerIsBusy()
+{
+    const QByteArray log = steadyFlight(2000, 23);
+    const QString path = m_dir.filePath(QStringLiteral("busy.log"));
+    QVERIFY(writeFile(path, log));
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    QString spread;
+    {
+        const BusyWorkers busy;
+        spread = loadState(path, Reading {4096, 4096, 4});
+    }
+    QVERIFY2(spread == single, qPrintable(firstDifference(single, spread)));
+}
+
+// Cancelled while the ranges wait for workers that have no time: the load ends as
+// cancelled at once, and no range is read after the one it was cancelled in.
+void TestNativeLogParallel::cancelLeavesWhatHasNotStarted()
+{
+    const QByteArray log = steadyFlight(4000, 24);
+    const QString path = m_dir.filePath(QStringLiteral("cancel.log"));
+    QVERIFY(writeFile(path, log));
+    const ReadingScope scope(Reading {4096, 4096, 4});
+    LogLoadJob job(path);
+    QVERIFY(failingreads::setTrigger(QFile::encodeName(path).constData(), log.size() / 2, [&job] { job.cancel(); }));
+    {
+        const BusyWorkers busy;
+        job.run();
+    }
+    const int readsAfter = failingreads::positionedReadsAfterTrigger();
+    failingreads::clear();
+    QCOMPARE(job.status(), LogLoadJob::Cancelled);
+    QVERIFY(job.takePackage().isEmpty());
+    // The range it was cancelled in may read past its end for its last line.
+    QVERIFY2(readsAfter <= 1, qPrintable(QString::number(readsAfter)));
+}
+
+void TestNativeLogParallel::unusedRoomIsGivenBack_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::newRow("one thread") << 1;
+    QTest::newRow("spread") << 4;
+}
+
+// A parameter that reports only in the head has room reserved for a whole log of it:
+// what its samples did not fill is given back, not held in memory.
+void TestNativeLogParallel::unusedRoomIsGivenBack()
+{
+    QFETCH(int, threads);
+    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
+                     "000000000;0000100002;2;Always;m\n";
+    const int headBytes = 64 << 10;
+    int time = 1;
+    while (log.size() < headBytes)
+        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
+    while (log.size() < (12 << 20))
+        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    const QString path = m_dir.filePath(QStringLiteral("room.log"));
+    QVERIFY(writeFile(path, log));
+
+    const ReadingScope scope(Reading {headBytes, 65536, threads});
+    LogLoadJob job(path);
+    job.run();
+    QCOMPARE(job.status(), LogLoadJob::Loaded);
+    const TelemetryDataPackage package = job.takePackage();
+    const QVector<TelemetryItem>* early = package.getConstParamById(0x00020001, 1)->getConstItems();
+    // Room for the whole log was reserved from the head.
+    QVERIFY2(qint64(early->capacity()) * qint64(sizeof(TelemetryItem)) >= (4 << 20),
+             qPrintable(QString::number(early->capacity())));
+    const int held = residentPages(early->constData() + early->size(), early->constData() + early->capacity());
+    QCOMPARE(held, 0);
+}
+
+QTEST_GUILESS_MAIN(TestNativeLogParallel)
 
 #include "tst_nativelogparallel.moc"

@@ -1,0 +1,195 @@
+// The pool of worker threads of the telemetry: a job is run once, by a worker or by the
+// one who waits for it; a job taken back never runs; a wait with a stop condition leaves
+// when told.
+
+#include <QtTest>
+
+#include "workerpool.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+// A gate jobs wait at until it opens; counts who came.
+class Gate
+{
+public:
+    void pass()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        ++m_waiting;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    // Until count jobs wait at the gate.
+    void awaitWaiting(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this, count] { return m_waiting >= count; });
+    }
+    void open()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_waiting = 0;
+    bool m_open = false;
+};
+
+// Every worker of a pool held at a gate.
+class HeldWorkers
+{
+public:
+    HeldWorkers(WorkerPool* pool, int threads)
+        : m_pool(pool)
+        , m_tickets(size_t(threads))
+    {
+        pool->reserveThreads(threads);
+        for (WorkerPool::Ticket& ticket : m_tickets)
+            pool->start(&ticket, [this] { m_gate.pass(); });
+        m_gate.awaitWaiting(threads);
+    }
+    ~HeldWorkers() { release(); }
+    void release()
+    {
+        m_gate.open();
+        for (WorkerPool::Ticket& ticket : m_tickets)
+            m_pool->finish(&ticket);
+    }
+
+private:
+    WorkerPool* m_pool;
+    std::vector<WorkerPool::Ticket> m_tickets;
+    Gate m_gate;
+};
+
+} // namespace
+
+class TestWorkerPool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyJobRunsOnce_data();
+    void everyJobRunsOnce();
+    void finishRunsWhatNoWorkerTook();
+    void cancelTakesBackWhatHasNotStarted();
+    void cancelWaitsForARunningJob();
+    void stopLeavesAWaitingFinish();
+};
+
+void TestWorkerPool::everyJobRunsOnce_data()
+{
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("jobs");
+    QTest::newRow("one worker") << 1 << 50;
+    QTest::newRow("more workers than jobs") << 8 << 3;
+    QTest::newRow("many jobs") << 4 << 2000;
+}
+
+// Whoever runs it, each job runs once and its work is seen by the one who waited.
+void TestWorkerPool::everyJobRunsOnce()
+{
+    QFETCH(int, threads);
+    QFETCH(int, jobs);
+    WorkerPool pool;
+    pool.reserveThreads(threads);
+    std::vector<int> runs(size_t(jobs), 0);
+    std::vector<WorkerPool::Ticket> tickets{size_t(jobs)};
+    for (int i = 0; i < jobs; ++i)
+        pool.start(&tickets[size_t(i)], [&runs, i] { ++runs[size_t(i)]; });
+    for (WorkerPool::Ticket& ticket : tickets)
+        QVERIFY(pool.finish(&ticket));
+    for (int i = 0; i < jobs; ++i)
+        QCOMPARE(runs[size_t(i)], 1);
+    QCOMPARE(pool.threadCount(), threads);
+}
+
+// A job no worker has taken is run by the one who waits for it: a busy machine's workers
+// never hold the waiting thread up.
+void TestWorkerPool::finishRunsWhatNoWorkerTook()
+{
+    WorkerPool pool;
+    HeldWorkers held(&pool, 2);
+    std::thread::id ranOn;
+    WorkerPool::Ticket ticket;
+    pool.start(&ticket, [&ranOn] { ranOn = std::this_thread::get_id(); });
+    QVERIFY(pool.finish(&ticket));
+    QVERIFY(ranOn == std::this_thread::get_id());
+}
+
+void TestWorkerPool::cancelTakesBackWhatHasNotStarted()
+{
+    WorkerPool pool;
+    bool ran = false;
+    WorkerPool::Ticket ticket;
+    {
+        HeldWorkers held(&pool, 1);
+        pool.start(&ticket, [&ran] { ran = true; });
+        pool.cancel(&ticket);
+    }
+    // The workers are free again: a job taken back would have run by now.
+    WorkerPool::Ticket after;
+    pool.start(&after, [] {});
+    QVERIFY(pool.finish(&after));
+    QVERIFY(!ran);
+    // Finishing a job taken back waits for nothing.
+    QVERIFY(pool.finish(&ticket));
+}
+
+// Once cancel returns, a job that had started is over: what it writes is the waiter's to
+// free afterwards.
+void TestWorkerPool::cancelWaitsForARunningJob()
+{
+    WorkerPool pool;
+    Gate gate;
+    std::atomic<bool> done{false};
+    WorkerPool::Ticket ticket;
+    pool.start(&ticket, [&] {
+        gate.pass();
+        done = true;
+    });
+    gate.awaitWaiting(1);
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&] {
+        pool.cancel(&ticket);
+        cancelled = true;
+    });
+    gate.open();
+    canceller.join();
+    QVERIFY(cancelled);
+    QVERIFY(done);
+}
+
+// A wait whose stop condition turns true leaves without the job, which goes on; it is
+// waited for later.
+void TestWorkerPool::stopLeavesAWaitingFinish()
+{
+    WorkerPool pool;
+    Gate gate;
+    bool done = false;
+    WorkerPool::Ticket ticket;
+    pool.start(&ticket, [&] {
+        gate.pass();
+        done = true;
+    });
+    gate.awaitWaiting(1);
+    std::atomic<int> asked{0};
+    QVERIFY(!pool.finish(&ticket, [&asked] { return ++asked >= 3; }));
+    QVERIFY(asked >= 3);
+    gate.open();
+    QVERIFY(pool.finish(&ticket));
+    QVERIFY(done);
+}
+
+QTEST_GUILESS_MAIN(TestWorkerPool)
+
+#include "tst_workerpool.moc"
