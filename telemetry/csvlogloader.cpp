@@ -4,13 +4,18 @@
 #include "nativelogchunk.h"
 #include "nativelogline.h"
 #include "sampleroom.h"
+#include "sampleroommapper.h"
 #include "telemetrydatapackage.h"
 
 #include <QFile>
 #include <QIODevice>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,11 +29,23 @@ constexpr int kBlockBytes = 256 << 10;
 // empty vector).
 void appendSamples(QVector<TelemetryItem>* to, const QVector<TelemetryItem>& from)
 {
-    for (const TelemetryItem& item : from)
-        to->append(item);
+    if (from.isEmpty())
+        return;
+    if (!to->isEmpty()) {
+        *to += from;
+        return;
+    }
+    to->resize(from.size());
+    std::copy(from.constBegin(), from.constEnd(), to->begin());
 }
 
 } // namespace
+
+CSVLogLoader::SharedHandle::~SharedHandle()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
 
 CSVLogLoader::CSVLogLoader(QIODevice* device)
     : LogFileLoader(device)
@@ -96,26 +113,29 @@ bool CSVLogLoader::readDevice(LogBlockReader& reader)
     m_lineCount += head.skippedLines;
     readLines(head.first(), head.last());
     reportConsumed(head.consumed);
-    reserveForDevice(head.consumed);
-    return reader.atEnd() || readRest(reader, head.consumed);
+    const double growth = reserveForDevice(head.consumed);
+    return reader.atEnd() || readRest(reader, head.consumed, growth);
 }
 
 int CSVLogLoader::rangeHandle() const
 {
     auto* file = qobject_cast<QFile*>(m_device);
-    return file && !file->isSequential() ? file->handle() : -1;
+    return file && !file->isSequential() && file->handle() >= 0 ? ::fcntl(file->handle(), F_DUPFD_CLOEXEC, 0) : -1;
 }
 
-bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from)
+bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from, double growth)
 {
     if (m_threads > 1) {
-        // The schema stays valid while no description is read here.
-        const NativeLogSchema schema(m_package);
+        // The schema stays valid while no description is read here. The workers' jobs
+        // share it (and the file's handle): a job left running by a cancelled load ends
+        // on its own.
+        const auto schema = std::make_shared<const NativeLogSchema>(m_package);
         WorkerPool* const pool = &WorkerPool::shared();
         LogBlockQueue queue(pool, m_threads, [this] { return isCancelled(); });
-        const int fd = rangeHandle();
-        const bool spread = fd >= 0 ? spreadRanges(fd, from, reader, schema, queue)
-                                    : spreadBlocks(reader, schema, queue);
+        SampleRoomMapper room(pool, *schema, growth);
+        const auto file = std::make_shared<const SharedHandle>(rangeHandle());
+        const bool spread = file->fd >= 0 ? spreadRanges(file, from, reader, schema, queue, &room)
+                                          : spreadBlocks(reader, schema, queue, &room);
         if (!spread)
             return false;
     }
@@ -131,17 +151,18 @@ bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from)
     return true;
 }
 
-bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                                LogBlockQueue& queue)
+bool CSVLogLoader::spreadRanges(const std::shared_ptr<const SharedHandle>& file, qint64 from,
+                                LogBlockReader& reader, const std::shared_ptr<const NativeLogSchema>& schema,
+                                LogBlockQueue& queue, SampleRoomMapper* room)
 {
     // A line belongs to the range it starts in. Ranges are cut up to the size the file
     // has now; whatever follows (the last line, more that was written meanwhile) is
     // read here afterwards, from the first line the ranges left.
     const qint64 end = m_device->size();
-    const auto work = [fd, from, &schema](LogBlockQueue::Task* task) {
-        task->nextLine = LogBlockReader::readRange(fd, task->rangeStart, task->rangeEnd, task->rangeStart == from,
-                                                   maxLineBytes, &task->block);
-        task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
+    const auto work = [file, from, schema](LogBlockQueue::Task* task) {
+        task->nextLine = LogBlockReader::readRange(file->fd, task->rangeStart, task->rangeEnd,
+                                                   task->rangeStart == from, maxLineBytes, &task->block);
+        task->chunk.read(task->block.first(), task->block.last(), *schema, maxLineBytes);
     };
     qint64 next = from;
     qint64 resumeAt = from;
@@ -158,11 +179,11 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
             queue.push(task, work);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
-        if (isCancelled())
+        if (isCancelled() || !room->wait([this] { return isCancelled(); }))
             return false;
         if (!task)
             break;
-        takeChunk(task->chunk, schema);
+        takeChunk(task->chunk, *schema);
         if (task->nextLine >= 0)
             resumeAt = task->nextLine;
         bool stop = false;
@@ -190,10 +211,11 @@ bool CSVLogLoader::spreadRanges(int fd, qint64 from, LogBlockReader& reader, con
     return true;
 }
 
-bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue)
+bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const std::shared_ptr<const NativeLogSchema>& schema,
+                                LogBlockQueue& queue, SampleRoomMapper* room)
 {
-    const auto work = [&schema](LogBlockQueue::Task* task) {
-        task->chunk.read(task->block.first(), task->block.last(), schema, maxLineBytes);
+    const auto work = [schema](LogBlockQueue::Task* task) {
+        task->chunk.read(task->block.first(), task->block.last(), *schema, maxLineBytes);
     };
     bool parallel = true;
     bool ended = false;
@@ -207,16 +229,16 @@ bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const NativeLogSchema& s
                 ended = true;
                 break;
             }
-            queue.push(task, parallel ? std::function<void(LogBlockQueue::Task*)>(work) : nullptr);
+            queue.push(task, parallel ? LogBlockQueue::Work(work) : nullptr);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
-        if (isCancelled())
+        if (isCancelled() || !room->wait([this] { return isCancelled(); }))
             return false;
         if (!task)
             break;
         m_lineCount += task->block.skippedLines;
         if (task->worked && parallel) {
-            takeChunk(task->chunk, schema);
+            takeChunk(task->chunk, *schema);
             if (const char* stop = task->chunk.stoppedAt()) {
                 // From a description on, the lines are read here, in order.
                 parallel = false;

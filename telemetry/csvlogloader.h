@@ -5,8 +5,11 @@
 #include "logblockreader.h"
 #include "logfileloader.h"
 
+#include <memory>
+
 class NativeLogChunk;
 class NativeLogSchema;
+class SampleRoomMapper;
 
 // Reader of the native text log (files ".log" and the logs stored in the database).
 // The first line, when it starts with '#', is the model name; later '#' lines make up
@@ -43,15 +46,28 @@ public:
 private:
     // False when the load was cancelled.
     bool readDevice(LogBlockReader& reader);
-    // After the head: spread over the workers, then what is left on this thread.
-    bool readRest(LogBlockReader& reader, qint64 from);
-    // The lines from position from on, read by the workers themselves from the file
-    // open as fd; leaves the reader where the rest is to be read here.
-    bool spreadRanges(int fd, qint64 from, LogBlockReader& reader, const NativeLogSchema& schema,
-                      LogBlockQueue& queue);
+    // After the head: spread over the workers, then what is left on this thread; growth
+    // as reserveForDevice gave it.
+    bool readRest(LogBlockReader& reader, qint64 from, double growth);
+    // A file handle of the reading's own, closed when the last job that reads it ends.
+    struct SharedHandle
+    {
+        explicit SharedHandle(int handle) : fd(handle) {}
+        ~SharedHandle();
+        SharedHandle(const SharedHandle&) = delete;
+        SharedHandle& operator=(const SharedHandle&) = delete;
+        const int fd;
+    };
+
+    // The lines from position from on, read by the workers themselves from the file;
+    // leaves the reader where the rest is to be read here.
+    bool spreadRanges(const std::shared_ptr<const SharedHandle>& file, qint64 from, LogBlockReader& reader,
+                      const std::shared_ptr<const NativeLogSchema>& schema, LogBlockQueue& queue,
+                      SampleRoomMapper* room);
     // The blocks of the reader, parsed by the workers.
-    bool spreadBlocks(LogBlockReader& reader, const NativeLogSchema& schema, LogBlockQueue& queue);
-    // The file handle to read ranges of, -1 when the device is no plain file.
+    bool spreadBlocks(LogBlockReader& reader, const std::shared_ptr<const NativeLogSchema>& schema,
+                      LogBlockQueue& queue, SampleRoomMapper* room);
+    // A handle of its own to the file to read ranges of, -1 when the device is no plain file.
     int rangeHandle() const;
     void takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema);
     // Whole lines, each ending with '\n'.

@@ -17,8 +17,8 @@ LogBlockQueue::Task* LogBlockQueue::prepare()
 {
     if (!m_prepared.task) {
         if (m_spare.empty()) {
-            m_prepared.task = std::make_unique<Task>();
-            m_prepared.ticket = std::make_unique<WorkerPool::Ticket>();
+            m_prepared.task = std::make_shared<Task>();
+            m_prepared.ticket = WorkerPool::ticket();
         } else {
             m_prepared = std::move(m_spare.back());
             m_spare.pop_back();
@@ -27,12 +27,15 @@ LogBlockQueue::Task* LogBlockQueue::prepare()
     return m_prepared.task.get();
 }
 
-void LogBlockQueue::push(Task* task, const std::function<void(Task*)>& work)
+void LogBlockQueue::push(Task* task, const Work& work)
 {
     Q_ASSERT(task == m_prepared.task.get());
     task->worked = bool(work);
-    if (work)
-        m_pool->start(m_prepared.ticket.get(), [task, work] { work(task); });
+    if (work) {
+        // The job holds its task: it may outlive the queue (drop).
+        std::shared_ptr<Task> held = m_prepared.task;
+        m_pool->start(m_prepared.ticket, [held, work] { work(held.get()); });
+    }
     m_running.push_back(std::move(m_prepared));
 }
 
@@ -42,7 +45,7 @@ LogBlockQueue::Task* LogBlockQueue::takeOldest()
     if (m_running.empty() || (m_stop && m_stop()))
         return nullptr;
     Entry& oldest = m_running.front();
-    if (oldest.task->worked && !m_pool->finish(oldest.ticket.get(), m_stop))
+    if (oldest.task->worked && !m_pool->finish(oldest.ticket, m_stop))
         return nullptr;
     m_taken = std::move(oldest);
     m_running.pop_front();
@@ -59,12 +62,11 @@ void LogBlockQueue::recycle(Task* task)
 void LogBlockQueue::drop()
 {
     // Taken back from the newest, so that no worker starts one while the older ones are
-    // waited for.
+    // taken back.
     while (!m_running.empty()) {
         Entry& newest = m_running.back();
         if (newest.task->worked)
-            m_pool->cancel(newest.ticket.get());
-        m_spare.push_back(std::move(newest));
+            m_pool->abandon(newest.ticket);
         m_running.pop_back();
     }
 }

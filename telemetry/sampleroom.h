@@ -8,7 +8,8 @@
 // The memory of the samples of a large log. Samples fill many megabytes at once, and
 // on first write each page of new memory costs the kernel (and a virtual machine's
 // host) a fault: in 4 KiB pages that is most of a load. A large room is therefore
-// marked for huge pages.
+// marked for huge pages, and its pages can be mapped on worker threads before the samples
+// come (SampleRoomMapper).
 namespace SampleRoom {
 
 // The samples to expect when held were read and growth times as much is to come (as
@@ -17,6 +18,11 @@ int expected(int held, double growth);
 
 // Room for the expected number of samples and a small margin, the samples held kept.
 void reserve(QVector<TelemetryItem>* items, int expected);
+
+// Maps the pages of [begin, end) for writing and leaves what they hold as it is (it reads
+// them): nothing may be written there meanwhile, and the room must stay. False where the
+// system cannot (the first write maps a page, as always).
+bool map(char* begin, char* end);
 
 // Gives the pages of the room after the samples back to the system: room reserved from an
 // estimate that the log did not fill is not kept. The room stays (a later write maps a

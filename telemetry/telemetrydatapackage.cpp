@@ -137,12 +137,14 @@ void TelemetryDataPackage::normalize()
         };
         WorkerPool& pool = WorkerPool::shared();
         pool.reserveThreads(threads - 1);
-        std::vector<WorkerPool::Ticket> tickets(size_t(threads - 1));
-        for (WorkerPool::Ticket& ticket : tickets)
-            pool.start(&ticket, work);
+        std::vector<WorkerPool::TicketPtr> tickets;
+        for (int t = 1; t < threads; ++t) {
+            tickets.push_back(WorkerPool::ticket());
+            pool.start(tickets.back(), work);
+        }
         work();
-        for (WorkerPool::Ticket& ticket : tickets)
-            pool.finish(&ticket);
+        for (const WorkerPool::TicketPtr& ticket : tickets)
+            pool.finish(ticket);
     }
     long largest = 0;
     for (const long last : lasts)
@@ -152,14 +154,15 @@ void TelemetryDataPackage::normalize()
 
 void TelemetryDataPackage::release(TelemetryDataPackage&& package)
 {
-    // Packages with fewer samples are freed here.
-    constexpr qint64 kReleaseAsideSamples = 1 << 20;
-    qint64 samples = 0;
+    // Smaller packages are freed here. What counts is the memory held, the room reserved
+    // ahead included: a load cancelled early holds few samples in much room.
+    constexpr qint64 kReleaseAsideBytes = qint64(16) << 20;
+    qint64 bytes = 0;
     for (const TelemetrySensor& sensor : package.m_sensors) {
         for (const TelemetryVar& var : *sensor.getConstVariables())
-            samples += var.count();
+            bytes += qint64(var.getConstItems()->capacity()) * qint64(sizeof(TelemetryItem));
     }
-    if (samples < kReleaseAsideSamples) {
+    if (bytes < kReleaseAsideBytes) {
         package = TelemetryDataPackage();
         return;
     }

@@ -49,7 +49,7 @@ int WorkerPool::threadCount() const
     return int(m_threads.size());
 }
 
-void WorkerPool::start(Ticket* ticket, std::function<void()> job)
+void WorkerPool::start(const TicketPtr& ticket, std::function<void()> job)
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -62,7 +62,7 @@ void WorkerPool::start(Ticket* ticket, std::function<void()> job)
     m_wake.notify_one();
 }
 
-bool WorkerPool::takeBack(Ticket* ticket, std::function<void()>* job)
+bool WorkerPool::takeBack(const TicketPtr& ticket, std::function<void()>* job)
 {
     if (ticket->state != Ticket::Queued)
         return false;
@@ -76,7 +76,7 @@ bool WorkerPool::takeBack(Ticket* ticket, std::function<void()>* job)
     return true;
 }
 
-bool WorkerPool::finish(Ticket* ticket, const std::function<bool()>& stop)
+bool WorkerPool::finish(const TicketPtr& ticket, const std::function<bool()>& stop)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     std::function<void()> job;
@@ -101,14 +101,21 @@ bool WorkerPool::finish(Ticket* ticket, const std::function<bool()>& stop)
     return true;
 }
 
-void WorkerPool::cancel(Ticket* ticket)
+void WorkerPool::cancel(const TicketPtr& ticket)
 {
     std::unique_lock<std::mutex> lock(m_lock);
     if (takeBack(ticket, nullptr)) {
         ticket->state = Ticket::Done;
         return;
     }
-    m_done.wait(lock, [ticket] { return ticket->state != Ticket::Running && ticket->state != Ticket::Queued; });
+    m_done.wait(lock, [&ticket] { return ticket->state != Ticket::Running && ticket->state != Ticket::Queued; });
+}
+
+void WorkerPool::abandon(const TicketPtr& ticket)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (takeBack(ticket, nullptr))
+        ticket->state = Ticket::Done;
 }
 
 void WorkerPool::work()

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -13,8 +14,9 @@
 // and condition variables only, so that the thread sanitizer sees every hand-over.
 //
 // A job started with a ticket can be waited for, run on the waiting thread when no
-// worker has taken it yet, or withdrawn: a load that is cancelled or stopped drops what
-// has not started and waits only for what runs.
+// worker has taken it yet, withdrawn, or left to end on its own: a load that is cancelled
+// drops what has not started and need not wait for a worker that the machine's other
+// work keeps from running.
 class WorkerPool
 {
 public:
@@ -32,8 +34,8 @@ public:
     void reserveThreads(int threads);
     int threadCount() const;
 
-    // A job's state; guarded by the pool's lock. Owned by the one who started the job, it
-    // must outlive the job (wait or withdraw before it goes).
+    // A job's state; guarded by the pool's lock. Shared by the one who started the job
+    // and the pool, so that a job can be left to run on alone (abandon).
     class Ticket
     {
     public:
@@ -46,28 +48,33 @@ public:
         enum State { Idle, Queued, Running, Done };
         State state = Idle;
     };
+    using TicketPtr = std::shared_ptr<Ticket>;
+    static TicketPtr ticket() { return std::make_shared<Ticket>(); }
 
     // Starts a job on a worker, after those waiting. A null ticket: a job nobody waits for.
-    void start(Ticket* ticket, std::function<void()> job);
+    void start(const TicketPtr& ticket, std::function<void()> job);
     // Waits until the ticket's job is done; one not taken by a worker yet is run here.
     // With stop: gives false as soon as stop() is true (polled every few milliseconds),
     // leaving the job where it is.
-    bool finish(Ticket* ticket, const std::function<bool()>& stop = {});
+    bool finish(const TicketPtr& ticket, const std::function<bool()>& stop = {});
     // Takes a job back that has not started (it never runs), or waits until it is done.
-    void cancel(Ticket* ticket);
+    void cancel(const TicketPtr& ticket);
+    // Takes a job back that has not started; one that runs is left to end on its own: it
+    // must hold (in its captures) whatever it still uses.
+    void abandon(const TicketPtr& ticket);
 
     static constexpr int kMostThreads = 64;
 
 private:
     struct Queued
     {
-        Ticket* ticket;
+        TicketPtr ticket;
         std::function<void()> job;
     };
 
     void work();
     // With the lock held: the queued job of the ticket taken out of the queue.
-    bool takeBack(Ticket* ticket, std::function<void()>* job);
+    bool takeBack(const TicketPtr& ticket, std::function<void()>* job);
 
     mutable std::mutex m_lock;
     std::condition_variable m_wake; // for the workers: a job or the end

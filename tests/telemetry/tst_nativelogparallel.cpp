@@ -145,9 +145,9 @@ public:
     {
         WorkerPool& pool = WorkerPool::shared();
         pool.reserveThreads(4);
-        m_tickets = std::vector<WorkerPool::Ticket>(size_t(pool.threadCount()));
-        for (WorkerPool::Ticket& ticket : m_tickets) {
-            pool.start(&ticket, [this] {
+        for (int i = 0; i < pool.threadCount(); ++i) {
+            m_tickets.push_back(WorkerPool::ticket());
+            pool.start(m_tickets.back(), [this] {
                 std::unique_lock<std::mutex> lock(m_lock);
                 ++m_busy;
                 m_changed.notify_all();
@@ -164,12 +164,12 @@ public:
             m_released = true;
         }
         m_changed.notify_all();
-        for (WorkerPool::Ticket& ticket : m_tickets)
-            WorkerPool::shared().finish(&ticket);
+        for (const WorkerPool::TicketPtr& ticket : m_tickets)
+            WorkerPool::shared().finish(ticket);
     }
 
 private:
-    std::vector<WorkerPool::Ticket> m_tickets;
+    std::vector<WorkerPool::TicketPtr> m_tickets;
     std::mutex m_lock;
     std::condition_variable m_changed;
     int m_busy = 0;

@@ -50,24 +50,25 @@ class HeldWorkers
 public:
     HeldWorkers(WorkerPool* pool, int threads)
         : m_pool(pool)
-        , m_tickets(size_t(threads))
     {
         pool->reserveThreads(threads);
-        for (WorkerPool::Ticket& ticket : m_tickets)
-            pool->start(&ticket, [this] { m_gate.pass(); });
+        for (int i = 0; i < threads; ++i) {
+            m_tickets.push_back(WorkerPool::ticket());
+            pool->start(m_tickets.back(), [this] { m_gate.pass(); });
+        }
         m_gate.awaitWaiting(threads);
     }
     ~HeldWorkers() { release(); }
     void release()
     {
         m_gate.open();
-        for (WorkerPool::Ticket& ticket : m_tickets)
-            m_pool->finish(&ticket);
+        for (const WorkerPool::TicketPtr& ticket : m_tickets)
+            m_pool->finish(ticket);
     }
 
 private:
     WorkerPool* m_pool;
-    std::vector<WorkerPool::Ticket> m_tickets;
+    std::vector<WorkerPool::TicketPtr> m_tickets;
     Gate m_gate;
 };
 
@@ -84,6 +85,7 @@ private slots:
     void cancelTakesBackWhatHasNotStarted();
     void cancelWaitsForARunningJob();
     void stopLeavesAWaitingFinish();
+    void abandonedJobEndsAlone();
 };
 
 void TestWorkerPool::everyJobRunsOnce_data()
@@ -103,11 +105,13 @@ void TestWorkerPool::everyJobRunsOnce()
     WorkerPool pool;
     pool.reserveThreads(threads);
     std::vector<int> runs(size_t(jobs), 0);
-    std::vector<WorkerPool::Ticket> tickets{size_t(jobs)};
-    for (int i = 0; i < jobs; ++i)
-        pool.start(&tickets[size_t(i)], [&runs, i] { ++runs[size_t(i)]; });
-    for (WorkerPool::Ticket& ticket : tickets)
-        QVERIFY(pool.finish(&ticket));
+    std::vector<WorkerPool::TicketPtr> tickets;
+    for (int i = 0; i < jobs; ++i) {
+        tickets.push_back(WorkerPool::ticket());
+        pool.start(tickets.back(), [&runs, i] { ++runs[size_t(i)]; });
+    }
+    for (const WorkerPool::TicketPtr& ticket : tickets)
+        QVERIFY(pool.finish(ticket));
     for (int i = 0; i < jobs; ++i)
         QCOMPARE(runs[size_t(i)], 1);
     QCOMPARE(pool.threadCount(), threads);
@@ -120,9 +124,9 @@ void TestWorkerPool::finishRunsWhatNoWorkerTook()
     WorkerPool pool;
     HeldWorkers held(&pool, 2);
     std::thread::id ranOn;
-    WorkerPool::Ticket ticket;
-    pool.start(&ticket, [&ranOn] { ranOn = std::this_thread::get_id(); });
-    QVERIFY(pool.finish(&ticket));
+    const WorkerPool::TicketPtr ticket = WorkerPool::ticket();
+    pool.start(ticket, [&ranOn] { ranOn = std::this_thread::get_id(); });
+    QVERIFY(pool.finish(ticket));
     QVERIFY(ranOn == std::this_thread::get_id());
 }
 
@@ -130,19 +134,19 @@ void TestWorkerPool::cancelTakesBackWhatHasNotStarted()
 {
     WorkerPool pool;
     bool ran = false;
-    WorkerPool::Ticket ticket;
+    const WorkerPool::TicketPtr ticket = WorkerPool::ticket();
     {
         HeldWorkers held(&pool, 1);
-        pool.start(&ticket, [&ran] { ran = true; });
-        pool.cancel(&ticket);
+        pool.start(ticket, [&ran] { ran = true; });
+        pool.cancel(ticket);
     }
     // The workers are free again: a job taken back would have run by now.
-    WorkerPool::Ticket after;
-    pool.start(&after, [] {});
-    QVERIFY(pool.finish(&after));
+    const WorkerPool::TicketPtr after = WorkerPool::ticket();
+    pool.start(after, [] {});
+    QVERIFY(pool.finish(after));
     QVERIFY(!ran);
     // Finishing a job taken back waits for nothing.
-    QVERIFY(pool.finish(&ticket));
+    QVERIFY(pool.finish(ticket));
 }
 
 // Once cancel returns, a job that had started is over: what it writes is the waiter's to
@@ -152,15 +156,15 @@ void TestWorkerPool::cancelWaitsForARunningJob()
     WorkerPool pool;
     Gate gate;
     std::atomic<bool> done{false};
-    WorkerPool::Ticket ticket;
-    pool.start(&ticket, [&] {
+    const WorkerPool::TicketPtr ticket = WorkerPool::ticket();
+    pool.start(ticket, [&] {
         gate.pass();
         done = true;
     });
     gate.awaitWaiting(1);
     std::atomic<bool> cancelled{false};
     std::thread canceller([&] {
-        pool.cancel(&ticket);
+        pool.cancel(ticket);
         cancelled = true;
     });
     gate.open();
@@ -176,18 +180,48 @@ void TestWorkerPool::stopLeavesAWaitingFinish()
     WorkerPool pool;
     Gate gate;
     bool done = false;
-    WorkerPool::Ticket ticket;
-    pool.start(&ticket, [&] {
+    const WorkerPool::TicketPtr ticket = WorkerPool::ticket();
+    pool.start(ticket, [&] {
         gate.pass();
         done = true;
     });
     gate.awaitWaiting(1);
     std::atomic<int> asked{0};
-    QVERIFY(!pool.finish(&ticket, [&asked] { return ++asked >= 3; }));
+    QVERIFY(!pool.finish(ticket, [&asked] { return ++asked >= 3; }));
     QVERIFY(asked >= 3);
     gate.open();
-    QVERIFY(pool.finish(&ticket));
+    QVERIFY(pool.finish(ticket));
     QVERIFY(done);
+}
+
+// A job left to run on its own ends without anyone waiting, its ticket kept by the pool;
+// one abandoned before it started never runs.
+void TestWorkerPool::abandonedJobEndsAlone()
+{
+    WorkerPool pool;
+    Gate gate;
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    WorkerPool::TicketPtr running = WorkerPool::ticket();
+    pool.start(running, [&gate, ended] {
+        gate.pass();
+        *ended = true;
+    });
+    gate.awaitWaiting(1);
+    // The pool's one worker is held: this job waits in the queue.
+    bool queuedRan = false;
+    WorkerPool::TicketPtr queued = WorkerPool::ticket();
+    pool.start(queued, [&queuedRan] { queuedRan = true; });
+    pool.abandon(queued);
+    pool.abandon(running);
+    // Gone from here: the pool keeps what the running job needs.
+    running.reset();
+    queued.reset();
+    gate.open();
+    QTRY_VERIFY_WITH_TIMEOUT(ended->load(), 20000);
+    WorkerPool::TicketPtr after = WorkerPool::ticket();
+    pool.start(after, [] {});
+    QVERIFY(pool.finish(after));
+    QVERIFY(!queuedRan);
 }
 
 QTEST_GUILESS_MAIN(TestWorkerPool)
