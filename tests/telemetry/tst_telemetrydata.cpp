@@ -392,6 +392,8 @@ void TestTelemetryData::loadFailureEmptiesPackage()
 
     // A format number outside the known ones is refused without touching the sensors.
     QVERIFY(!data.loadData(&buffer, TelemetryData::LogFormat(5), "x", QDateTime()));
+    QVERIFY(!data.loadData(&buffer, TelemetryData::LogFormat(-1), "x", QDateTime()));
+    QVERIFY(!TelemetryData::createLoader(TelemetryData::LogFormat(3), &buffer, nullptr));
 }
 
 void TestTelemetryData::loadStoredLog()
