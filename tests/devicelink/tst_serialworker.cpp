@@ -510,7 +510,11 @@ void TestSerialWorker::modeCycle()
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
     QTRY_COMPARE(sim.currentBaud(), 125000);
-    const qint64 opened = g_traceClock.elapsed();
+    // When the worker took the port, as its own trace says: this thread hears of the open
+    // later, by as much as a loaded machine delays it.
+    const QVector<TraceLine> set = traceStartingWith("Set Port:");
+    QVERIFY(!set.isEmpty());
+    const qint64 opened = set.last().ms;
 
     QTRY_VERIFY_WITH_TIMEOUT(traceStartingWith("Serial state:").size() >= 3, 12000);
     const QVector<TraceLine> lines = traceStartingWith("Serial state:");
