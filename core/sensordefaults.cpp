@@ -1,6 +1,7 @@
 #include "sensordefaults.h"
 
 #include "corelog.h"
+#include "queuedcall.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -182,7 +183,7 @@ bool SensorDefaults::add(const SensorData& data)
     }
 
     if (queueFlush)
-        QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+        queueWork(this, [this] { flush(); });
     if (waits)
         return true;
 

@@ -1,6 +1,7 @@
 #include "filejobpage.h"
 
 #include "abstractfileworker.h"
+#include "handover.h"
 #include "transmitterwizard.h"
 
 #include <QAbstractButton>
@@ -70,6 +71,10 @@ void FileJobPage::runJob(AbstractFileWorker* worker)
     if (TransmitterWizard* owner = transmitterWizard())
         connect(this, &FileJobPage::rejectRequest, owner, &TransmitterWizard::reject, Qt::UniqueConnection);
     m_worker = worker;
+    for (QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(m_progress), static_cast<QObject*>(m_log)}) {
+        HandOver::acceptFrom(worker, receiver);
+        HandOver::acceptFrom(worker->getThread(), receiver);
+    }
     connect(worker->getThread(), &QThread::finished, this, &FileJobPage::deleteWorker, Qt::QueuedConnection);
     connect(worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
     connect(worker, &AbstractFileWorker::processedFile, m_log, &QPlainTextEdit::appendPlainText);

@@ -94,8 +94,11 @@ struct Harness : WorkerFixture
 
     void reportError(QSerialPort::SerialPortError error)
     {
-        QMetaObject::invokeMethod(worker, "handleError", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QSerialPort::SerialPortError, error));
+        // A private slot: called by name, in the worker's thread.
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, error] {
+            QMetaObject::invokeMethod(w, "handleError", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, error));
+        });
     }
 
     bool portOpen() const { return worker->parameters()->isOpen(); }
@@ -943,8 +946,8 @@ void TestSerialWorker::quitStopsPromptly()
 
     QElapsedTimer clock;
     clock.start();
-    h.thread.quit();
-    QVERIFY(h.thread.wait(5000));
+    h.quit();
+    QVERIFY(h.wait(5000));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     // The worker closed the port as it went: the line falls quiet.

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "logfileloader.h"
+#include "queuedcall.h"
 #include "sensordefaults.h"
 #include "telemetrydata.h"
 
@@ -547,10 +548,8 @@ void TestTelemetryData::packageCrossesThreads()
     sender.moveToThread(&thread);
     TelemetryDataPackage received;
     QObject receiver;
-    QObject::connect(&thread, &QThread::started, &sender, [&] {
-        QMetaObject::invokeMethod(&receiver, [&received, package] { received = package; },
-                                  Qt::QueuedConnection);
-    });
+    QObject::connect(&thread, &QThread::started, &sender,
+                     [&] { queueWork(&receiver, [&received, package] { received = package; }); });
     thread.start();
     QTRY_COMPARE(received.getLogName(), QStringLiteral("from thread"));
     thread.quit();
