@@ -1,6 +1,7 @@
 #include "config.h"
 
 #include "database.h"
+#include "handover.h"
 #include "queuedcall.h"
 #include "serialworkerinterface.h"
 
@@ -40,6 +41,7 @@ Config::Config(QObject* parent)
 
     // 2. The objects shared for the whole run.
     m_serialThread = new QThread(this);
+    HandOver::markThread(m_serialThread);
     m_serialThread->setObjectName(QStringLiteral("Serial worker"));
     if (workerHooks().create)
         m_serialWorker = workerHooks().create(this);
@@ -63,13 +65,14 @@ Config::~Config()
     // A device exchange that blocks the worker gives up when its thread is asked to stop,
     // so that the program does not wait for a long card read or firmware update to end.
     m_serialThread->requestInterruption();
-    m_serialThread->quit();
+    HandOver::quit(m_serialThread);
     if (!m_serialThread->wait(kThreadQuitWaitMs)) {
         qCritical("Terminating serial thread by force!!!");
         m_serialThread->terminate();
         if (!m_serialThread->wait(kThreadTerminateWaitMs))
             qCritical("Serial thread still running!!!");
     }
+    HandOver::acquire(m_serialThread);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "sensordefaults.h"
 
 #include "corelog.h"
+#include "queuedcall.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -250,7 +251,7 @@ bool SensorDefaults::add(const SensorData& data)
     }
 
     if (queueFlush)
-        QMetaObject::invokeMethod(this, [this] { writeAside(); }, Qt::QueuedConnection);
+        queueWork(this, [this] { writeAside(); });
     if (waits)
         return true;
 

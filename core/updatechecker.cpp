@@ -3,6 +3,8 @@
 #include "config.h"
 #include "corelog.h"
 #include "downloader.h"
+#include "handover.h"
+#include "queuedcall.h"
 #include "utils.h"
 
 #include <QDir>
@@ -35,6 +37,8 @@ UpdateCheckerWorker::UpdateCheckerWorker(const QString& databasePath, QObject* p
     : QObject(parent)
     , m_databasePath(databasePath)
 {
+    // Its results reach the checker queued.
+    HandOver::markEmissions(this);
 }
 
 void UpdateCheckerWorker::setFeedUrls(const QUrl& release, const QUrl& testing, const QUrl& devices)
@@ -178,8 +182,10 @@ UpdateChecker::UpdateChecker(QObject* parent)
 {
     qRegisterMetaType<DeviceDefinitionInfo>("DeviceDefinitionInfo");
     m_thread = new QThread(this);
+    HandOver::markThread(m_thread);
     m_thread->setObjectName(QStringLiteral("Update checker"));
     m_worker = new UpdateCheckerWorker(Config::configLocation() + QDir::separator() + QStringLiteral("updates.sqlite"));
+    HandOver::acceptFrom(m_worker, this);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &UpdateCheckerWorker::kadrelUpdateDetected, this, &UpdateChecker::kadrelUpdateDetected);
@@ -194,12 +200,13 @@ UpdateChecker::UpdateChecker(QObject* parent)
 
 UpdateChecker::~UpdateChecker()
 {
-    m_thread->quit();
+    HandOver::quit(m_thread);
     if (!m_thread->wait(kThreadQuitWaitMs)) {
         qCCritical(kadrelNet, "Terminating update checker!");
         m_thread->terminate();
         m_thread->wait();
     }
+    HandOver::acquire(m_thread);
 }
 
 QString UpdateChecker::getKadrelUpdateUrl()
@@ -227,12 +234,9 @@ void UpdateChecker::checkForUpdates(bool silent)
     const QUrl devices(getDevicesUpdateUrl());
     const bool checkDev = Config::getInstance()->checkDev;
     // Queued, in this order, into the worker's thread.
-    QMetaObject::invokeMethod(
-        worker, [=] { worker->setFeedUrls(release, testing, devices); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        worker, [=] { worker->checkForUpdates(silent, checkDev); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        worker, [=] { worker->checkForDevicesUpdates(silent); }, Qt::QueuedConnection);
+    queueCall(worker, &UpdateCheckerWorker::setFeedUrls, release, testing, devices);
+    queueCall(worker, &UpdateCheckerWorker::checkForUpdates, silent, checkDev);
+    queueCall(worker, &UpdateCheckerWorker::checkForDevicesUpdates, silent);
 }
 
 void UpdateChecker::checkForUpdates()
@@ -242,9 +246,7 @@ void UpdateChecker::checkForUpdates()
 
 void UpdateChecker::downloadDeviceDefinition(DeviceDefinitionInfo devInfo)
 {
-    UpdateCheckerWorker* worker = m_worker;
-    QMetaObject::invokeMethod(
-        worker, [=] { worker->downloadDeviceDefinition(devInfo); }, Qt::QueuedConnection);
+    queueCall(m_worker, &UpdateCheckerWorker::downloadDeviceDefinition, devInfo);
 }
 
 void UpdateChecker::onKadrelUpdateNotFound(bool operationSuccess)

@@ -1,8 +1,9 @@
 #ifndef WORKERROUNDTRIP_H
 #define WORKERROUNDTRIP_H
 
+#include "queuedcall.h"
+
 #include <QCoreApplication>
-#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 
@@ -19,18 +20,12 @@ void afterWorkerQueue(Worker* worker, Receiver* receiver, Done done)
     if (!worker || !receiver)
         return;
     QPointer<Receiver> guard(receiver);
-    QMetaObject::invokeMethod(
-        worker,
-        [guard, done = std::move(done)]() mutable {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [guard, done = std::move(done)]() mutable {
-                    if (guard)
-                        done();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    queueWork(worker, [guard, done = std::move(done)]() mutable {
+        queueWork(QCoreApplication::instance(), [guard, done = std::move(done)]() mutable {
+            if (guard)
+                done();
+        });
+    });
 }
 
 #endif // WORKERROUNDTRIP_H

@@ -7,6 +7,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "handover.h"
 #include "json.h"
 #include "json_fs.h"
 #include "logloadjob.h"
@@ -175,6 +176,7 @@ void MainWindow::on_actionExport_log_file_triggered()
     std::unique_ptr<QThread> thread(QThread::create([package, path, &written] {
         written = package.exportDataToFile(path);
     }));
+    HandOver::markThread(thread.get());
     {
         WorkWait wait(this, tr("Exporting the log file %1...").arg(QFileInfo(path).fileName()));
         connect(thread.get(), &QThread::finished, &wait, &WorkWait::finish);
@@ -184,6 +186,7 @@ void MainWindow::on_actionExport_log_file_triggered()
         wait.exec();
     }
     thread->wait();
+    HandOver::acquire(thread.get());
     if (!written)
         QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Error writing to disk"));
 }

@@ -1,5 +1,7 @@
 #include "logloadjob.h"
 
+#include "handover.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,7 @@ LogLoadJob::~LogLoadJob()
     if (m_thread) {
         cancel();
         m_thread->wait();
+        HandOver::acquire(m_thread);
         delete m_thread;
     }
 }
@@ -87,10 +90,12 @@ void LogLoadJob::start()
         read();
         m_finished.store(true);
     });
+    HandOver::markThread(m_thread);
     m_thread->setObjectName(QStringLiteral("Log loading"));
     // QThread::finished comes from the thread itself: queued to this object's thread.
     connect(m_thread, &QThread::finished, this, [this] {
         m_thread->wait();
+        HandOver::acquire(m_thread);
         emit finished();
     });
     m_thread->start();
@@ -103,8 +108,10 @@ void LogLoadJob::cancel()
 
 bool LogLoadJob::wait()
 {
-    if (m_thread)
+    if (m_thread) {
         m_thread->wait();
+        HandOver::acquire(m_thread);
+    }
     return isFinished();
 }
 

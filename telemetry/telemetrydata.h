@@ -22,7 +22,9 @@ class TelemetryData : public QObject
     Q_OBJECT
 
 public:
-    enum LogFormat { NativeLog = 0, XmlLog = 1, NmeaLog = 2 };
+    // Fixed to int, so that a number outside the three is a value the loaders can refuse
+    // rather than undefined.
+    enum LogFormat : int { NativeLog = 0, XmlLog = 1, NmeaLog = 2 };
 
     explicit TelemetryData(QObject* parent = nullptr);
 

@@ -15,9 +15,14 @@ export QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_CONFIG_HOME/QtProject" &&
   printf '[Rules]\nkadrel.bus.debug=false\n' > "$XDG_CONFIG_HOME/QtProject/qtlogging.ini" ||
   { echo "run-test.sh: cannot write the logging rules" >&2; exit 1; }
-# Sanitizer builds: leaks of system libraries are not ours to mend.
+# Sanitizer builds: leaks of system libraries are not ours to mend; undefined behaviour
+# ends the test, with where it happened.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt_on_error=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Thread sanitizer builds: io_sync=0, because the sanitizer otherwise takes a write to a
+# descriptor and its read for a hand-over, and the event loops' wake-ups through one would
+# order a queued call now and then, by luck, where the program has to mark it.
+export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt_on_error=0:io_sync=0}"
 
 # Every test gets a headless X server of its own, also when the run as a whole has one:
 # tests running side by side on one display take the keyboard focus from each other's

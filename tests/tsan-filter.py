@@ -1,12 +1,37 @@
 #!/usr/bin/env python3
 """Reads the thread sanitizer's report files of one test run and prints the reports that
 concern the program: those where at least one of the two racing accesses is made by the
-program's own code. Qt's libraries are not instrumented, so the order their mutexes and
-event queues give is not seen; an access made inside Qt or the system (a frame in a shared
-library, reached straight or through an interceptor such as malloc or memcpy) is Qt talking
-to itself, even when the program's code called it, and a report with only such accesses is
-left out. Where the memory was allocated or which thread was started where does not count.
-Exits with 1 when a report is left, else 0.
+program's own code. Exits with 1 when a report is left, else 0.
+
+Qt's libraries are not instrumented, so the order their mutexes and event queues give is not
+seen. The program marks its own hand-overs through Qt (core/handover.h); what Qt does with
+its own memory on the way is left out here:
+
+- An access made inside Qt or the system is Qt talking to itself, even when the program's
+  code called it: a frame in a shared library, reached straight, through an interceptor
+  such as malloc or memcpy, or through template code from a library's headers that the
+  library called (Qt copying or destroying a queued argument). A report with only such
+  accesses is left out.
+- A queued call's event and the copies of its arguments are made by Qt in the sending
+  thread and handed to the receiving thread under the event queue's lock. A report between
+  Qt making them (allocating the event or a copy, or writing a copy: below
+  QMetaType::create) and the receiving thread's delivery of the event (below QObject::event
+  or an event filter, or destroying the copies after it) is left out. The program's marks
+  cannot cover these: Qt makes them after the last program code the sending thread runs
+  before posting.
+- Implicitly shared data (strings, byte arrays, Qt's containers) counts its references
+  with atomics; those Qt takes and drops inside its libraries are not seen. A report of Qt
+  freeing such data after the program's atomic access to its count, of the program freeing
+  it after an access made inside Qt, or of the program taking a reference to data Qt made
+  in another thread, is left out.
+- Memory that Qt allocated in a stack of its own alone (its network thread, say) and the
+  program reads is handed over by Qt. A report between such an allocation and the
+  program's access is left out.
+- The arguments of a signal Qt emits are lent to the slot for the call. A report of Qt
+  freeing memory, in another thread, that the program read in a slot Qt called directly
+  is left out: the slot has returned, under Qt's unseen locks, before Qt lets go.
+
+Where the memory was allocated or which thread was started where does not count otherwise.
 
     tsan-filter.py <source folder> <report file>...
 """
@@ -15,11 +40,24 @@ import os
 import re
 import sys
 
-# "#3 function file:line:column (module+0xoffset)"; file is "<null>" when unknown.
-FRAME = re.compile(r"^\s+#\d+ .*? (\S+?)(?::\d+(?::\d+)?)? \((\S+?)\+0x")
+# "#3 function file:line:column (module+0xoffset)"; function and file are "<null>" when
+# unknown.
+FRAME = re.compile(r"^\s+#\d+ (.*) (\S+?)(?::\d+(?::\d+)?)? \((\S+?)\+0x")
 # The head line of a racing access ("Write of size 8 at ... by main thread:",
 # "Previous atomic read of size 4 ...").
 ACCESS = re.compile(r"^  (Previous )?(atomic )?(read|write)\b", re.IGNORECASE)
+LOCATION = re.compile(r"^  Location is heap block\b")
+# Where Qt delivers an event, a queued call among them, in the receiving thread, and
+# destroys the copies of a queued call's arguments after it.
+DELIVERY = {"QObject::event(QEvent*)", "QCoreApplicationPrivate::sendThroughObjectEventFilters(QObject*, QEvent*)",
+            "QMetaType::destroy(int, void*)", "QMetaCallEvent::~QMetaCallEvent()"}
+# Where Qt copies the arguments of a queued call in the sending thread.
+COPY = {"QMetaType::create(int, void const*)", "QMetaType::construct(int, void*, void const*)"}
+# The sanitizer's interceptors of freeing.
+FREE = re.compile(r"^(free|__interceptor_free|operator delete\b)")
+# Implicitly shared data freed once its last reference is dropped.
+SHARED_FREE = re.compile(r"^(QArrayData|QTypedArrayData<.*>|QListData|QMapDataBase|QHashData)::"
+                         r"(deallocate|dispose|freeData|free_helper)\(")
 
 
 def reports(text):
@@ -38,21 +76,34 @@ def reports(text):
         yield block
 
 
-def access_stacks(block):
-    """The frames (file, module) of each racing access; other stacks are left out."""
-    stacks = []
+class Access:
+    def __init__(self, atomic, write):
+        self.atomic = atomic
+        self.write = write
+        self.frames = []  # (function, file, module), innermost first
+
+
+def stacks(block):
+    """The racing accesses, the current one first, and the frames of the allocation of the
+    heap block raced on (None when the memory is not one)."""
+    accesses = []
+    allocation = None
     frames = None
     for line in block:
-        if ACCESS.match(line):
-            frames = []
-            stacks.append(frames)
+        m = ACCESS.match(line)
+        if m:
+            access = Access(bool(m.group(2)), m.group(3).lower() == "write")
+            frames = access.frames
+            accesses.append(access)
+        elif LOCATION.match(line):
+            frames = allocation = []
         elif line.startswith("  ") and not line.startswith("    "):
             frames = None
         elif frames is not None:
             m = FRAME.match(line)
             if m:
-                frames.append((m.group(1), m.group(2)))
-    return stacks
+                frames.append((m.group(1), m.group(2), m.group(3)))
+    return accesses, allocation
 
 
 def is_library(module):
@@ -60,25 +111,88 @@ def is_library(module):
 
 
 def is_ours(path, source):
-    return os.path.normpath(path).startswith(source + os.sep)
+    return path != "<null>" and os.path.normpath(path).startswith(source + os.sep)
 
 
 def made_by_us(frames, source):
-    """The access is made in instrumented code of a stack that passes through our sources."""
-    for path, module in frames:
+    """The access is made by the program's code: its innermost frame that is neither an
+    interceptor nor template code from a header outside the program is the program's."""
+    for _, path, module in frames:
         if is_library(module):
             return False  # made inside Qt or the system
-        if path == "<null>":
-            continue  # an interceptor: the frame below made the call
-        return any(is_ours(p, source) for p, _ in frames)
+        if is_ours(path, source):
+            return True
+        # An interceptor (no file) or a header's template: the frame below made the call.
+    return True  # nothing tells: keep it
+
+
+def in_delivery(frames):
+    return any(function in DELIVERY for function, _, _ in frames)
+
+
+def queued_by_qt(access, allocation, source):
+    """Qt making a queued call in the sending thread: allocating its event or the copy of an
+    argument, or writing the copy."""
+    if allocation and access.frames == allocation and not made_by_us(allocation, source):
+        return True
+    return access.write and any(function in COPY for function, _, _ in access.frames)
+
+
+def frees(access):
+    return bool(access.frames) and bool(FREE.match(access.frames[0][0]))
+
+
+def shared_data(current, previous, allocation, source):
+    """A reference count that Qt takes or drops unseen, between two threads."""
+    ours = made_by_us(current.frames, source), made_by_us(previous.frames, source)
+    if frees(current) and not ours[0] and ours[1] and previous.atomic:
+        return True  # Qt dropped the last reference and frees
+    if (frees(current) and ours[0] and not ours[1]
+            and any(SHARED_FREE.match(function) for function, _, _ in current.frames)):
+        return True  # the program dropped the last reference after Qt let go of its own
+    return (ours[0] and current.atomic and allocation and previous.frames == allocation
+            and not made_by_us(allocation, source))  # a reference to data Qt made
+
+
+def made_by_qt_alone(access, allocation, source):
+    """The access is the allocation of the block, in a stack without any of the program's
+    frames."""
+    return bool(allocation) and access.frames == allocation and not any(is_ours(path, source) for _, path, _ in allocation)
+
+
+def called_by_qt(frames, source):
+    """The program's code that made the access was called straight from Qt's (a slot of a
+    signal Qt emits), not from a delivered event."""
+    seen_ours = False
+    for function, path, module in frames:
+        if is_library(module):
+            return seen_ours and function not in DELIVERY
+        seen_ours = seen_ours or is_ours(path, source)
     return False
 
 
+def lent_by_qt(current, previous, source):
+    return (frees(current) and not made_by_us(current.frames, source) and not previous.write
+            and made_by_us(previous.frames, source) and called_by_qt(previous.frames, source))
+
+
 def concerns_us(block, source):
-    stacks = access_stacks(block)
-    if not stacks:  # not a race (a lock misuse, a signal handler): keep it
-        return any(is_ours(m.group(1), source) for m in map(FRAME.match, block) if m)
-    return any(made_by_us(frames, source) for frames in stacks)
+    accesses, allocation = stacks(block)
+    if not accesses:  # not a race (a lock misuse, a signal handler): keep it
+        return any(is_ours(m.group(2), source) for m in map(FRAME.match, block) if m)
+    ours = [a for a in accesses if made_by_us(a.frames, source)]
+    if not ours:
+        return False
+    if len(accesses) == 2:
+        first, second = accesses
+        if (queued_by_qt(first, allocation, source) and in_delivery(second.frames)
+                or queued_by_qt(second, allocation, source) and in_delivery(first.frames)):
+            return False  # Qt's event or argument copy, delivered
+        if shared_data(first, second, allocation, source) or lent_by_qt(first, second, source):
+            return False
+        if made_by_qt_alone(second, allocation, source):
+            return False  # Qt's own data, handed over by Qt
+    return True
 
 
 def main(argv):

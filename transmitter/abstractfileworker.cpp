@@ -1,5 +1,6 @@
 #include "abstractfileworker.h"
 
+#include "handover.h"
 #include "transmitterlog.h"
 
 #include <malloc.h>
@@ -9,6 +10,9 @@
 AbstractFileWorker::AbstractFileWorker()
     : QObject(nullptr)
 {
+    // The job's end is waited for or heard queued; the signals of the job itself are marked
+    // by each kind of worker, whose own signals its constructor knows.
+    HandOver::markThread(&m_thread);
     // Every archive entry allocates and frees the compressor's buffers; with glibc's
     // defaults each of them is an mmap and munmap, or trims the heap, once per entry,
     // which doubles the time of a backup of many small files.
@@ -62,6 +66,7 @@ void AbstractFileWorker::waitForFinished()
         qCCritical(lcTransmitter, "Worker thread is not responding. Waiting for it to stop.");
         m_thread.wait();
     }
+    HandOver::acquire(&m_thread);
     std::lock_guard<std::mutex> lock(m_mutex);
 }
 

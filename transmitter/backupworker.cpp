@@ -1,5 +1,6 @@
 #include "backupworker.h"
 
+#include "handover.h"
 #include "stagingfile.h"
 #include "transmitterlog.h"
 
@@ -28,6 +29,8 @@ BackupWorker::BackupWorker(const QString& rootPath, const QStringList& paths, co
     , m_tempFile(tempFile)
     , m_info(info)
 {
+    // The job's signals reach the page queued from the job's thread; before anything connects.
+    HandOver::markEmissions(this);
     qRegisterMetaType<BackupWorker::ErrorType>("BackupWorker::ErrorType");
 }
 

@@ -1,6 +1,7 @@
 #include "filejobpage.h"
 
 #include "abstractfileworker.h"
+#include "handover.h"
 #include "transmitterwizard.h"
 
 #include <QAbstractButton>
@@ -72,6 +73,10 @@ void FileJobPage::runJob(AbstractFileWorker* worker)
         worker->setVolume(owner->volume());
     }
     m_worker = worker;
+    for (QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(m_progress), static_cast<QObject*>(m_log)}) {
+        HandOver::acceptFrom(worker, receiver);
+        HandOver::acceptFrom(worker->getThread(), receiver);
+    }
     connect(worker->getThread(), &QThread::finished, this, &FileJobPage::deleteWorker, Qt::QueuedConnection);
     connect(worker, &AbstractFileWorker::progressChanged, m_progress, &QProgressBar::setValue);
     connect(worker, &AbstractFileWorker::processedFile, m_log, &QPlainTextEdit::appendPlainText);

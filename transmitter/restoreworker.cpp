@@ -1,5 +1,6 @@
 #include "restoreworker.h"
 
+#include "handover.h"
 #include "json.h"
 #include "json_fs.h"
 #include "stagingfile.h"
@@ -28,6 +29,8 @@ RestoreWorker::RestoreWorker(const QString& rootPath, const BackupSource& source
     : m_rootPath(rootPath)
     , m_source(source)
 {
+    // The job's signals reach the page queued from the job's thread; before anything connects.
+    HandOver::markEmissions(this);
     qRegisterMetaType<RestoreWorker::ErrorType>("RestoreWorker::ErrorType");
 }
 

@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "handover.h"
 #include "modelfoldertree.h"
 #include "modeltablemodel.h"
 #include "queuedcall.h"
@@ -244,6 +245,10 @@ void SyncLogsSyncPage::syncLogs()
 
     DatabaseManager* db = Config::isDatabaseReady() ? Config::db() : nullptr;
     m_worker = new SyncWorker(chosen, db ? db->databasePath() : QString());
+    for (QObject* receiver : {static_cast<QObject*>(this), static_cast<QObject*>(m_progress)}) {
+        HandOver::acceptFrom(m_worker, receiver);
+        HandOver::acceptFrom(m_worker->getThread(), receiver);
+    }
     connect(m_worker, &SyncWorker::collected, this, &SyncLogsSyncPage::onCollected);
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::deleteWorker, Qt::QueuedConnection);
     connect(m_worker->getThread(), &QThread::finished, this, &SyncLogsSyncPage::onSyncComplete);

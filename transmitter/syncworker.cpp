@@ -1,6 +1,7 @@
 #include "syncworker.h"
 
 #include "database.h"
+#include "handover.h"
 #include "synclogcollector.h"
 #include "telemetrydata.h"
 #include "transmitterlog.h"
@@ -17,6 +18,8 @@ SyncWorker::SyncWorker(const QVector<Item>& items, const QString& databasePath)
     : m_items(items)
     , m_databasePath(databasePath)
 {
+    // The job's signals reach the page queued from the job's thread; before anything connects.
+    HandOver::markEmissions(this);
     qRegisterMetaType<QVector<SyncWorker::Item>>("QVector<SyncWorker::Item>");
     qRegisterMetaType<SyncWorker::ErrorType>("SyncWorker::ErrorType");
     qRegisterMetaType<SyncWorker::LoadedLog>("SyncWorker::LoadedLog");

@@ -1,6 +1,7 @@
 #include "updateworker.h"
 
 #include "downloader.h"
+#include "handover.h"
 #include "stagingfile.h"
 #include "utils.h"
 
@@ -28,6 +29,8 @@ bool upToDate(const QString& path, const File& file)
 
 UpdateWorker::UpdateWorker(const QString& root, const QVector<File>& files) : m_root(root), m_files(files)
 {
+    // The job's signals reach the page queued from the job's thread; before anything connects.
+    HandOver::markEmissions(this);
     Q_UNUSED(kErrorTypeId);
 }
 

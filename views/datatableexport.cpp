@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "filereplacer.h"
+#include "handover.h"
 #include "workwait.h"
 #include "xlsxdocument.h"
 
@@ -185,6 +186,7 @@ bool DataTableExport::run(QWidget* parent, const QString& label, int rows,
     Progress progress;
     bool result = false;
     std::unique_ptr<QThread> thread(QThread::create([&job, &progress, &result] { result = job(&progress); }));
+    HandOver::markThread(thread.get());
     bool cancelled = false;
     {
         WorkWait wait(parent, label);
@@ -202,6 +204,7 @@ bool DataTableExport::run(QWidget* parent, const QString& label, int rows,
     // Also when the application quits meanwhile: the job reads what lives on this stack.
     progress.cancelled.store(true);
     thread->wait();
+    HandOver::acquire(thread.get());
     if (!result && (cancelled || error->isEmpty()))
         *error = cancelled ? tr("The export was cancelled.") : tr("The file could not be written.");
     return result;

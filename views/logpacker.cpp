@@ -8,6 +8,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "handover.h"
 #include "workwait.h"
 
 namespace {
@@ -25,6 +26,7 @@ bool runWaiting(QWidget* parent, const QString& label, int count, bool cancellab
     };
     auto shared = std::make_shared<Shared>();
     std::unique_ptr<QThread> thread(QThread::create([shared, job] { job(shared->cancelled, shared->done); }));
+    HandOver::markThread(thread.get());
     {
         WorkWait wait(parent, label);
         if (count > 1)
@@ -41,6 +43,7 @@ bool runWaiting(QWidget* parent, const QString& label, int count, bool cancellab
     if (!thread->isFinished() && cancellable)
         shared->cancelled = true;
     thread->wait();
+    HandOver::acquire(thread.get());
     return !shared->cancelled;
 }
 

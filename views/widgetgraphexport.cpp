@@ -25,6 +25,7 @@
 
 #include "config.h"
 #include "filereplacer.h"
+#include "handover.h"
 #include "widgetgraph.h"
 #include "workwait.h"
 
@@ -134,6 +135,7 @@ bool WidgetGraphExport::writeWaiting(const QImage& image, const QString& path, Q
     std::unique_ptr<QThread> thread(QThread::create([image, path, cancelled, result, written] {
         *written = writePng(image, path, result.get(), cancelled.get());
     }));
+    HandOver::markThread(thread.get());
     {
         WorkWait wait(this, tr("Exporting the image %1...").arg(QFileInfo(path).fileName()));
         connect(thread.get(), &QThread::finished, &wait, &WorkWait::finish);
@@ -144,6 +146,7 @@ bool WidgetGraphExport::writeWaiting(const QImage& image, const QString& path, Q
         wait.exec();
     }
     thread->wait();
+    HandOver::acquire(thread.get());
     *error = *result;
     return *written;
 }

@@ -27,6 +27,7 @@
 #include "database.h"
 #include "deletabletreeview.h"
 #include "dialogeditlog.h"
+#include "handover.h"
 #include "modelfoldertree.h"
 #include "modelproxymodel.h"
 #include "modeltablemodel.h"
@@ -549,6 +550,7 @@ void WidgetModel::exportFile()
         // Unpacking and writing a large log take a while: on a thread of their own.
         std::unique_ptr<QThread> thread(
             QThread::create([&written, blob, path] { written = DatabaseManager::writeLogBlob(blob, path); }));
+        HandOver::markThread(thread.get());
         {
             WorkWait wait(this, tr("Exporting the log file %1...").arg(QFileInfo(path).fileName()));
             QThread* running = thread.get();
@@ -558,6 +560,7 @@ void WidgetModel::exportFile()
             wait.exec();
         }
         thread->wait();
+        HandOver::acquire(thread.get());
     }
     if (!written)
         QMessageBox::critical(this, tr("Error"), tr("<b>Unable to export log file</b><br>Error writing to disk"));

@@ -7,6 +7,7 @@
 
 #include "devicelinklog.h"
 #include "devicestruct.h"
+#include "queuedcall.h"
 #include "safeserialport.h"
 
 #include <QDebug>
@@ -165,17 +166,14 @@ int SerialPortWrapper::execCommand(SerialPortWrapper* worker, int paramAddr, int
         int result = 1;
     };
     auto call = std::make_shared<Call>();
-    const bool posted = QMetaObject::invokeMethod(
-        worker,
-        [worker, call, paramAddr, value, size]() {
-            std::lock_guard<std::mutex> locker(call->mutex);
-            if (call->cancelled)
-                return;
-            call->result = worker->TavoBusDeviceExecCommand(paramAddr, value, size);
-            call->finished = true;
-            call->done.notify_one();
-        },
-        Qt::QueuedConnection);
+    const bool posted = queueWork(worker, [worker, call, paramAddr, value, size]() {
+        std::lock_guard<std::mutex> locker(call->mutex);
+        if (call->cancelled)
+            return;
+        call->result = worker->TavoBusDeviceExecCommand(paramAddr, value, size);
+        call->finished = true;
+        call->done.notify_one();
+    });
     if (!posted)
         return 1;
     std::unique_lock<std::mutex> locker(call->mutex);

@@ -3,6 +3,7 @@
 #include "devicelinklog.h"
 #include "devicemanager.h"
 #include "devicestruct.h"
+#include "handover.h"
 #include "safeserialport.h"
 #include "serialparameters.h"
 #include "telemetrydatapackage.h"
@@ -44,6 +45,8 @@ void registerMetaTypes()
 SerialPortWrapper::SerialPortWrapper(QObject* parent)
     : SerialWorkerInterface(parent)
 {
+    // The worker's signals reach other threads queued; first, before any other connection.
+    HandOver::markEmissions(this);
     m_port = new SafeSerialPort(this);
     m_joystick = new SDLJoystick(this);
     m_parameters = new SerialParameters(this);
@@ -75,6 +78,7 @@ SerialPortWrapper::SerialPortWrapper(QObject* parent)
             qOverload<Device>(&DeviceStruct::addDevice));
     connect(m_transmitterWatcher, &TransmitterWatcher::transmitterRemoved, m_devices,
             &DeviceStruct::removeDevice);
+    HandOver::acceptFrom(m_transmitterWatcher, m_devices);
     m_transmitterWatcher->start();
 }
 

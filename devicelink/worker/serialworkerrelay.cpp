@@ -1,5 +1,7 @@
 #include "serialworkerrelay.h"
 
+#include "handover.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QMetaMethod>
@@ -33,6 +35,7 @@ SerialWorkerRelay::SerialWorkerRelay(SerialPortWrapper* worker, QObject* parent)
     : QObject(parent), m_worker(worker)
 {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    HandOver::acceptFrom(worker, this);
     for (const QMetaMethod& signal : ownSignals(SerialPortWrapper::staticMetaObject)) {
         const int index = staticMetaObject.indexOfSignal(signal.methodSignature().constData());
         if (index < 0) {

@@ -1,5 +1,6 @@
 #include "transmitterchecker.h"
 
+#include "handover.h"
 #include "json.h"
 #include "json_fs.h"
 #include "safecstring.h"
@@ -121,6 +122,9 @@ QString TransmitterWatcher::systemRoot()
 TransmitterWatcher::TransmitterWatcher(int interval)
     : m_root(systemRoot())
 {
+    // The polls' results reach other threads queued, and the thread's end is waited for.
+    HandOver::markEmissions(this);
+    HandOver::markThread(&m_thread);
     qRegisterMetaType<Device>("Device");
     qRegisterMetaType<uint32_t>("uint32_t");
 
@@ -136,8 +140,9 @@ TransmitterWatcher::TransmitterWatcher(int interval)
 
 TransmitterWatcher::~TransmitterWatcher()
 {
-    m_thread.quit();
+    HandOver::quit(&m_thread);
     m_thread.wait();
+    HandOver::acquire(&m_thread);
 }
 
 void TransmitterWatcher::start()

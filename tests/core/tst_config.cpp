@@ -74,8 +74,12 @@ public:
     }
     static QVector<Call> recorded()
     {
+        // A copy of its own, made under the lock: a shared one would be copied again
+        // outside it while the worker changes the list.
         std::lock_guard<std::mutex> locker(mutex);
-        return calls;
+        QVector<Call> copy = calls;
+        copy.detach();
+        return copy;
     }
 
     QString currentPortName() const override

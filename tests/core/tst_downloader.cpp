@@ -3,6 +3,8 @@
 #include "childprocess.h"
 #include "config.h"
 #include "downloader.h"
+#include "handover.h"
+#include "queuedcall.h"
 #include "stagingfile.h"
 #include "stagingfiles.h"
 #include "testfiles.h"
@@ -574,6 +576,7 @@ private slots:
         // receiver outlives the thread.
         QObject receiver;
         QThread thread;
+        HandOver::markThread(&thread);
         auto* context = new QObject;
         context->moveToThread(&thread);
         connect(&thread, &QThread::finished, context, &QObject::deleteLater);
@@ -581,27 +584,21 @@ private slots:
         bool own = false;
         QByteArray data;
         m_server.setBody("/f", "from a thread");
-        QMetaObject::invokeMethod(
-            context,
-            [&] {
-                auto* d = new FileDownloader(m_server.url("/f"));
-                const bool ownManager = d->findChild<QNetworkAccessManager*>() != nullptr;
-                connect(d, &AbstractDownloader::downloaded, d, [&, d, ownManager] {
-                    QMetaObject::invokeMethod(
-                        &receiver,
-                        [&, ownManager, bytes = d->data()] {
-                            own = ownManager;
-                            data = bytes;
-                        },
-                        Qt::QueuedConnection);
+        queueWork(context, [&] {
+            auto* d = new FileDownloader(m_server.url("/f"));
+            const bool ownManager = d->findChild<QNetworkAccessManager*>() != nullptr;
+            connect(d, &AbstractDownloader::downloaded, d, [&, d, ownManager] {
+                queueWork(&receiver, [&, ownManager, bytes = d->data()] {
+                    own = ownManager;
+                    data = bytes;
                 });
-                connect(d, &AbstractDownloader::finished, d, &QObject::deleteLater);
-                d->startDownload();
-            },
-            Qt::QueuedConnection);
+            });
+            connect(d, &AbstractDownloader::finished, d, &QObject::deleteLater);
+            d->startDownload();
+        });
         QTRY_COMPARE(data, QByteArray("from a thread"));
         QVERIFY(own);
-        thread.quit();
+        HandOver::quit(&thread);
         thread.wait();
     }
 };

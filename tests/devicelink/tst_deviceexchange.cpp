@@ -9,6 +9,7 @@
 #include "devicesettings.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
+#include "queuedcall.h"
 #include "workerfixture.h"
 
 #include <QElapsedTimer>
@@ -251,11 +252,10 @@ void TestDeviceExchange::executesCommands()
     QCOMPARE(m_sim->commands().first().first, uint16_t(600));
     QCOMPARE(m_sim->commands().first().second, QByteArray(1, char(85)));
 
-    // The blocking call by name, as a window may make it, works the same.
+    // The command called in the worker's own thread works the same.
     int result = -1;
-    QVERIFY(QMetaObject::invokeMethod(m_h->worker, "TavoBusDeviceExecCommand", Qt::BlockingQueuedConnection,
-                                      Q_RETURN_ARG(int, result), Q_ARG(int, 601), Q_ARG(int, 0x1234),
-                                      Q_ARG(int, 2)));
+    SerialPortWrapper* worker = m_h->worker;
+    QVERIFY(callBlocking(worker, [worker, &result] { result = worker->TavoBusDeviceExecCommand(601, 0x1234, 2); }));
     QCOMPARE(result, 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600, 601}), 5000);
     QCOMPARE(m_sim->commands().last().second, QByteArray::fromHex("3412"));
@@ -498,7 +498,7 @@ void TestDeviceExchange::execCommandNeverBlocksForever()
     auto* idle = new SerialPortWrapper;
     idle->moveToThread(&other);
     other.start();
-    QMetaObject::invokeMethod(idle, [] { QThread::msleep(1500); }, Qt::QueuedConnection);
+    queueWork(idle, [] { QThread::msleep(1500); });
     timer.restart();
     QCOMPARE(SerialPortWrapper::execCommand(idle, 600, 1, 1, 200), 1);
     QVERIFY(timer.elapsed() < 1000);

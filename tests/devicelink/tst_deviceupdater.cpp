@@ -691,8 +691,8 @@ void TestDeviceUpdater::shutdownDuringUpdate()
     QElapsedTimer timer;
     timer.start();
     w.thread.requestInterruption();
-    w.thread.quit();
-    QVERIFY(w.thread.wait(10000));
+    w.quit();
+    QVERIFY(w.wait(10000));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 

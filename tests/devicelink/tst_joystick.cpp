@@ -315,7 +315,8 @@ void TestJoystick::workerSendsAxesAsChannels()
     QTRY_COMPARE_WITH_TIMEOUT(updated, axisMap(values), 3000);
 
     QString guid;
-    QMetaObject::invokeMethod(w.worker, "joystickGuid", Qt::BlockingQueuedConnection, Q_RETURN_ARG(QString, guid));
+    SerialPortWrapper* worker = w.worker;
+    QVERIFY(callBlocking(worker, [worker, &guid] { guid = worker->joystickGuid(); }));
     QCOMPARE(guid, stick.guid());
 
     // The axes follow the stick.
@@ -329,8 +330,8 @@ void TestJoystick::workerSendsAxesAsChannels()
     QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
     QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
 
-    w.thread.quit();
-    QVERIFY(w.thread.wait(5000));
+    w.quit();
+    QVERIFY(w.wait(5000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     sim.stop();
 }

@@ -46,6 +46,15 @@ QByteArray bytes(const unsigned char* data, int length)
     return data ? QByteArray(reinterpret_cast<const char*>(data), length) : QByteArray();
 }
 
+// The image of row i as getData gives it. The pointer is read only after the call that sets
+// it: as two arguments of one call the compiler may read it first.
+QByteArray imageAt(CProgTabs& tabs, int i)
+{
+    const unsigned char* data = nullptr;
+    const int length = tabs.getData(i, data);
+    return bytes(data, length);
+}
+
 } // namespace
 
 class TestProgTabs : public QObject
@@ -300,13 +309,12 @@ void TestProgTabs::replacedDatabaseIsReadAgain()
     tabs.databaseReplaced();
 
     // The row on show still gives its own image.
-    const unsigned char* data = nullptr;
-    QCOMPARE(bytes(data, tabs.getData(0, data)), QByteArray("old image"));
+    QCOMPARE(imageAt(tabs, 0), QByteArray("old image"));
 
     QVERIFY(tabs.setCurrentHwId(0x0101));
     QCOMPARE(tabs.count(), 2);
     QCOMPARE(tabs.getUpdateAt(0)->name, QStringLiteral("Newer"));
-    QCOMPARE(bytes(data, tabs.getData(1, data)), QByteArray("new image"));
+    QCOMPARE(imageAt(tabs, 1), QByteArray("new image"));
     // Read once: the same sensor again does not read it anew.
     QVERIFY(tabs.setCurrentHwId(0x0101));
     QCOMPARE(tabs.count(), 2);

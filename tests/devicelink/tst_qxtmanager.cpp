@@ -397,10 +397,12 @@ void TestQxtManager::directoriesAreListed()
     QCOMPARE(QXTManager::itemName(records[1]), QStringLiteral("FLIGHT02"));
     QCOMPARE(QXTManager::itemName(records[2]), QStringLiteral("LONG.QXD"));
     QCOMPARE(int(records[2].len), filler(20 * 512).size());
-    QCOMPARE(h.soundLists.first().size(), 2);
-    QCOMPARE(h.soundLists.first()[1].len, 300u);
-    QCOMPARE(h.sensorLists.first().size(), 3);
-    QCOMPARE(h.sensorLists.first()[2].label, QStringLiteral("Climb"));
+    // Read without detaching: a copy made here would let go of the worker's list, which
+    // the worker then changes in place, unseen by the thread sanitizer.
+    QCOMPARE(h.soundLists.constFirst().size(), 2);
+    QCOMPARE(h.soundLists.constFirst().at(1).len, 300u);
+    QCOMPARE(h.sensorLists.constFirst().size(), 3);
+    QCOMPARE(h.sensorLists.constFirst().at(2).label, QStringLiteral("Climb"));
     QVERIFY(h.percentages.contains(100));
     QCOMPARE(h.percentages.last(), 100);
 
@@ -614,8 +616,8 @@ void TestQxtManager::shutdownDuringTransfer()
     QElapsedTimer timer;
     timer.start();
     h.thread.requestInterruption();
-    h.thread.quit();
-    QVERIFY(h.thread.wait(15000));
+    h.quit();
+    QVERIFY(h.wait(15000));
     QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
 }
 
@@ -635,8 +637,8 @@ void TestQxtManager::silentBoxCountsOneTimeoutPerPoll()
         h.setMode(true);
         QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(QxtBoxSimulator::Info) >= 3, 10000);
         QTest::qWait(1200); // the third poll's wait has run out
-        h.thread.quit();
-        h.thread.wait();
+        h.quit();
+        h.wait();
     }
     qInstallMessageHandler(g_previousHandler);
     const int polls = sim.requestCount(QxtBoxSimulator::Info);

@@ -94,8 +94,11 @@ struct Harness : WorkerFixture
 
     void reportError(QSerialPort::SerialPortError error)
     {
-        QMetaObject::invokeMethod(worker, "handleError", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QSerialPort::SerialPortError, error));
+        // A private slot: called by name, in the worker's thread.
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, error] {
+            QMetaObject::invokeMethod(w, "handleError", Qt::DirectConnection, Q_ARG(QSerialPort::SerialPortError, error));
+        });
     }
 
     bool portOpen() const { return worker->parameters()->isOpen(); }
@@ -510,7 +513,11 @@ void TestSerialWorker::modeCycle()
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
     QTRY_COMPARE(sim.currentBaud(), 125000);
-    const qint64 opened = g_traceClock.elapsed();
+    // When the worker took the port, as its own trace says: this thread hears of the open
+    // later, by as much as a loaded machine delays it.
+    const QVector<TraceLine> set = traceStartingWith("Set Port:");
+    QVERIFY(!set.isEmpty());
+    const qint64 opened = set.last().ms;
 
     QTRY_VERIFY_WITH_TIMEOUT(traceStartingWith("Serial state:").size() >= 3, 12000);
     const QVector<TraceLine> lines = traceStartingWith("Serial state:");
@@ -939,8 +946,8 @@ void TestSerialWorker::quitStopsPromptly()
 
     QElapsedTimer clock;
     clock.start();
-    h.thread.quit();
-    QVERIFY(h.thread.wait(5000));
+    h.quit();
+    QVERIFY(h.wait(5000));
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     // The worker closed the port as it went: the line falls quiet.

@@ -273,9 +273,14 @@ void TestTrakonImport::noLogger()
 
     // Waiting for a logger costs time-outs of the port, but never the port itself.
     QCOMPARE(h.state(), int(TRAKONMode));
-    for (int i = 0; i < 500; ++i)
-        QMetaObject::invokeMethod(h.worker, "handleError", Qt::BlockingQueuedConnection,
-                                  Q_ARG(QSerialPort::SerialPortError, QSerialPort::TimeoutError));
+    SerialPortWrapper* worker = h.worker;
+    for (int i = 0; i < 500; ++i) {
+        // A private slot: called by name, in the worker's thread.
+        callBlocking(worker, [worker] {
+            QMetaObject::invokeMethod(worker, "handleError", Qt::DirectConnection,
+                                      Q_ARG(QSerialPort::SerialPortError, QSerialPort::TimeoutError));
+        });
+    }
     QVERIFY(h.worker->parameters()->isOpen());
 }
 

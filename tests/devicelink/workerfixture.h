@@ -11,6 +11,8 @@
 #ifndef WORKERFIXTURE_H
 #define WORKERFIXTURE_H
 
+#include "blockingcall.h"
+#include "handover.h"
 #include "serialportwrapper.h"
 
 #include <QByteArray>
@@ -19,6 +21,8 @@
 #include <QString>
 #include <QThread>
 #include <QVector>
+
+#include <climits>
 
 struct WorkerFixture
 {
@@ -33,6 +37,8 @@ struct WorkerFixture
 
     WorkerFixture()
     {
+        HandOver::markThread(&thread);
+        HandOver::acceptFrom(worker, &context);
         on(&SerialPortWrapper::telemetryReceived, [this](const QByteArray& record) { records.append(record); });
         on(&SerialPortWrapper::deviceAdded, [this](const Vector<Device>& devs) { added.append(devs); });
         on(&SerialPortWrapper::deviceStateChanged, [this](int id, int state) { states.append({id, state}); });
@@ -65,9 +71,20 @@ struct WorkerFixture
     void stop()
     {
         if (thread.isRunning()) {
-            thread.quit();
-            thread.wait();
+            quit();
+            wait();
         }
+    }
+
+    // Asks the thread to quit, as the program does at its end. The quit and the thread's end
+    // are marked for the thread sanitizer (handover.h), as the program marks its own.
+    void quit() { HandOver::quit(&thread); }
+    bool wait(unsigned long timeoutMs = ULONG_MAX)
+    {
+        const bool ended = thread.wait(timeoutMs);
+        if (ended)
+            HandOver::acquire(&thread);
+        return ended;
     }
 
     void setPort(const QString& port)
@@ -85,7 +102,8 @@ struct WorkerFixture
     int state()
     {
         int value = -1;
-        QMetaObject::invokeMethod(worker, "serialState", Qt::BlockingQueuedConnection, Q_RETURN_ARG(int, value));
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, &value] { value = w->serialState(); });
         return value;
     }
 

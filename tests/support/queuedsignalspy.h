@@ -15,6 +15,8 @@
 // more than the spy holds when it is called, so an emission that arrived earlier is not
 // waited for again; to wait for a total, use waitForCount() or QTRY_COMPARE on count().
 
+#include "handover.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QList>
@@ -31,6 +33,7 @@ public:
     template <typename Func>
     QueuedSignalSpy(const typename QtPrivate::FunctionPointer<Func>::Object* sender, Func signal)
     {
+        m_sender = sender;
         m_signal = QMetaMethod::fromSignal(signal);
         if (!sender || !m_signal.isValid()) {
             qWarning("QueuedSignalSpy: no sender or not a signal");
@@ -79,6 +82,8 @@ public:
         if (call == QMetaObject::InvokeMetaMethod) {
             if (id == 0) {
                 Q_ASSERT(QThread::currentThread() == thread());
+                // What the sender did before it emitted, where it marks its emissions.
+                HandOver::acquire(m_sender);
                 QList<QVariant> values;
                 values.reserve(m_types.size());
                 for (int i = 0; i < m_types.size(); ++i) {
@@ -95,6 +100,7 @@ public:
     }
 
 private:
+    const void* m_sender = nullptr; // only its address, never read
     QMetaMethod m_signal;
     QVector<int> m_types;
     bool m_valid = false;

@@ -1,5 +1,7 @@
 #include "testhttpserver.h"
 
+#include "blockingcall.h"
+
 #include <QFile>
 #include <QPointer>
 #include <QSslCertificate>
@@ -172,13 +174,11 @@ bool TestHttpServer::startServer(bool tls)
     m_core->moveToThread(m_thread);
     bool ok = false;
     quint16 port = 0;
-    QMetaObject::invokeMethod(
-        m_core,
-        [this, &ok, &port] {
-            ok = m_core->listen(QHostAddress::LocalHost, 0);
-            port = m_core->serverPort();
-        },
-        Qt::BlockingQueuedConnection);
+    HttpServerCore* core = m_core;
+    callBlocking(core, [core, &ok, &port] {
+        ok = core->listen(QHostAddress::LocalHost, 0);
+        port = core->serverPort();
+    });
     {
         std::lock_guard<std::mutex> locker(m_mutex);
         m_port = port;
@@ -193,8 +193,7 @@ void TestHttpServer::stop()
     if (!m_thread)
         return;
     HttpServerCore* core = m_core;
-    QMetaObject::invokeMethod(
-        core, [core] { delete core; }, Qt::BlockingQueuedConnection);
+    callBlocking(core, [core] { delete core; });
     m_core = nullptr;
     m_thread->quit();
     m_thread->wait();

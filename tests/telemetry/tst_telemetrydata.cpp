@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "logfileloader.h"
+#include "queuedcall.h"
 #include "sensordefaults.h"
 #include "telemetrydata.h"
 
@@ -392,6 +393,8 @@ void TestTelemetryData::loadFailureEmptiesPackage()
 
     // A format number outside the known ones is refused without touching the sensors.
     QVERIFY(!data.loadData(&buffer, TelemetryData::LogFormat(5), "x", QDateTime()));
+    QVERIFY(!data.loadData(&buffer, TelemetryData::LogFormat(-1), "x", QDateTime()));
+    QVERIFY(!TelemetryData::createLoader(TelemetryData::LogFormat(3), &buffer, nullptr));
 }
 
 void TestTelemetryData::loadStoredLog()
@@ -545,10 +548,8 @@ void TestTelemetryData::packageCrossesThreads()
     sender.moveToThread(&thread);
     TelemetryDataPackage received;
     QObject receiver;
-    QObject::connect(&thread, &QThread::started, &sender, [&] {
-        QMetaObject::invokeMethod(&receiver, [&received, package] { received = package; },
-                                  Qt::QueuedConnection);
-    });
+    QObject::connect(&thread, &QThread::started, &sender,
+                     [&] { queueWork(&receiver, [&received, package] { received = package; }); });
     thread.start();
     QTRY_COMPARE(received.getLogName(), QStringLiteral("from thread"));
     thread.quit();

@@ -670,11 +670,22 @@ void TestApps::managerFailedUpdateKeepsOldApp()
     manager.setCustomAppsSources({});
     manager.show();
     QTRY_COMPARE(manager.model()->rowCount(), 1);
+    // The progress dialog shows too when the download takes longer than its minimum
+    // duration (a loaded or sanitized run): it is left to close by itself.
     ModalAnswerer answerer;
+    answerer.setHandler([](QWidget* modal, const ModalRecord&) { return qobject_cast<QProgressDialog*>(modal) != nullptr; });
+    const auto boxes = [&answerer] {
+        QList<ModalRecord> found;
+        for (const ModalRecord& record : answerer.records) {
+            if (record.kind == QLatin1String("box"))
+                found << record;
+        }
+        return found;
+    };
     manager.updateApp(0);
-    QTRY_COMPARE(answerer.records.size(), 1);
-    QCOMPARE(answerer.records[0].title, QStringLiteral("Error"));
-    QCOMPARE(answerer.records[0].text, QStringLiteral("Failed to install Tool.\nFile \"a.txt\" hash validation failed."));
+    QTRY_COMPARE(boxes().size(), 1);
+    QCOMPARE(boxes()[0].title, QStringLiteral("Error"));
+    QCOMPARE(boxes()[0].text, QStringLiteral("Failed to install Tool.\nFile \"a.txt\" hash validation failed."));
     QCOMPARE(readFile(m_root + "/Apps/tool.lua"), QByteArray("old main"));
     QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("old a"));
     QCOMPARE(leftovers(m_root), QStringList());

@@ -1,0 +1,96 @@
+#ifndef HANDOVER_H
+#define HANDOVER_H
+
+// Marks for the thread sanitizer where one thread hands work or data to another through Qt:
+// a call or a signal queued to another thread's event loop, a thread's finished signal.
+// Qt's libraries are not instrumented, so the order their event queues and locks give is
+// not seen, and without a mark every queued slot would look like a race with the thread
+// that queued it. A release names everything its thread did so far; an acquire of the same
+// address, later in another thread, makes that happen before what follows it. Outside
+// thread sanitizer builds the marks compile to nothing.
+
+#include <QObject>
+
+#include <type_traits>
+#include <utility>
+
+class QThread;
+
+#if defined(__SANITIZE_THREAD__)
+#define KADREL_HANDOVER_MARKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KADREL_HANDOVER_MARKS 1
+#endif
+#endif
+
+#ifdef KADREL_HANDOVER_MARKS
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+#endif
+
+namespace HandOver {
+
+#ifdef KADREL_HANDOVER_MARKS
+constexpr bool kMarked = true;
+inline void release(const void* mark) { __tsan_release(const_cast<void*>(mark)); }
+inline void acquire(const void* mark) { __tsan_acquire(const_cast<void*>(mark)); }
+#else
+constexpr bool kMarked = false;
+inline void release(const void*) {}
+inline void acquire(const void*) {}
+#endif
+
+// Every signal `sender` emits from now on releases, in the emitting thread, on the sender's
+// address, before any queued connection posts it. Call it where the sender is made, before
+// anything connects to it: connections run in the order they were made. Nothing is
+// connected outside thread sanitizer builds.
+void markEmissions(QObject* sender);
+
+// A thread's end, both ways. When the thread emits finished, its last act, it acquires what
+// quit() below released (so the objects deleted on finished are deleted after what was
+// done to them before the quit) and releases its own work, which acquire(thread) after
+// wait() or acceptFrom(thread, ...) in a receiver of finished then sees. Call it where the
+// thread is made, before anything connects to it.
+void markThread(QThread* thread);
+// QThread::quit, released first for markThread.
+void quit(QThread* thread);
+
+// The receiving end of markEmissions: every queued call or signal that reaches `receiver`
+// from now on first acquires what `sender` released. Call it in the receiver's thread.
+// Nothing is installed outside thread sanitizer builds.
+void acceptFrom(const QObject* sender, QObject* receiver);
+
+// A call handed to another thread. Its last copy, the one Qt keeps until the call runs,
+// releases what the handing thread did up to then, the copy included; running or
+// destroying it acquires that first. Qt destroys the call in whichever thread lets go of it
+// last, which may be the one that queued it: running it releases again.
+template <typename Work>
+class Call
+{
+public:
+    explicit Call(Work work) : m_work(std::move(work)) { release(this); }
+    Call(const Call& other) : m_work(other.m_work) { release(this); }
+    Call(Call&& other) noexcept(std::is_nothrow_move_constructible<Work>::value)
+        : m_work(std::move(other.m_work))
+    {
+        release(this);
+    }
+    Call& operator=(const Call&) = delete;
+    Call& operator=(Call&&) = delete;
+    ~Call() { acquire(this); }
+
+    void operator()()
+    {
+        acquire(this);
+        m_work();
+        release(this);
+    }
+
+private:
+    Work m_work;
+};
+
+} // namespace HandOver
+
+#endif // HANDOVER_H
