@@ -39,6 +39,13 @@ void appendSamples(QVector<TelemetryItem>* to, const QVector<TelemetryItem>& fro
     std::copy(from.constBegin(), from.constEnd(), to->begin());
 }
 
+// Asked once: the answer reads files under /sys, and logs are loaded one after another.
+int idealThreads()
+{
+    static const int threads = QThread::idealThreadCount();
+    return threads;
+}
+
 } // namespace
 
 CSVLogLoader::SharedHandle::~SharedHandle()
@@ -52,7 +59,7 @@ CSVLogLoader::CSVLogLoader(QIODevice* device)
     , m_headBytes(kHeadBytes)
     , m_blockBytes(kBlockBytes)
     // The loading thread and the workers leave one core to the GUI thread.
-    , m_threads(qBound(1, QThread::idealThreadCount() - 2, 16))
+    , m_threads(qBound(1, idealThreads() - 2, 16))
 {
 }
 

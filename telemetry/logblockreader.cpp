@@ -66,7 +66,14 @@ bool LogBlockReader::read(Block* block, int bytes)
         // A long line read in small blocks is read on in steps as large as what it holds
         // already, so that it is not copied over and over.
         const int carried = m_carry.size();
-        buffer.resize(carried + qMax(bytes, carried));
+        int wanted = qMax(bytes, carried);
+        // A small log is not given a whole block: one byte past its size tells its end.
+        if (!m_device->isSequential()) {
+            const qint64 left = m_device->size() - m_position;
+            if (left >= 0 && left < wanted)
+                wanted = int(left) + 1;
+        }
+        buffer.resize(carried + wanted);
         char* const data = buffer.data();
         if (carried > 0)
             std::memcpy(data, m_carry.constData(), size_t(carried));
