@@ -54,6 +54,9 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
+    // Opened only through open() above, which stages the file.
+    using QIODevice::open;
+
     bool fail(const QString& reason);
     void removeStaging();
 
