@@ -78,6 +78,9 @@ bool WorkerPool::takeBack(const TicketPtr& ticket, std::function<void()>* job)
 
 bool WorkerPool::finish(const TicketPtr& ticket, const std::function<bool()>& stop)
 {
+    // Asked first: a job run here cannot be left once it has begun.
+    if (stop && stop())
+        return false;
     std::unique_lock<std::mutex> lock(m_lock);
     std::function<void()> job;
     if (takeBack(ticket, &job)) {

@@ -82,6 +82,7 @@ private slots:
     void everyJobRunsOnce_data();
     void everyJobRunsOnce();
     void finishRunsWhatNoWorkerTook();
+    void stoppedFinishRunsNothing();
     void cancelTakesBackWhatHasNotStarted();
     void cancelWaitsForARunningJob();
     void stopLeavesAWaitingFinish();
@@ -128,6 +129,23 @@ void TestWorkerPool::finishRunsWhatNoWorkerTook()
     pool.start(ticket, [&ranOn] { ranOn = std::this_thread::get_id(); });
     QVERIFY(pool.finish(ticket));
     QVERIFY(ranOn == std::this_thread::get_id());
+}
+
+// A stopped wait does not begin a job no worker took (it could not be left once begun:
+// a cancelled load would map or read a whole piece more); the job stays queued.
+void TestWorkerPool::stoppedFinishRunsNothing()
+{
+    WorkerPool pool;
+    std::atomic<bool> ran{false};
+    const WorkerPool::TicketPtr ticket = WorkerPool::ticket();
+    {
+        HeldWorkers held(&pool, 2);
+        pool.start(ticket, [&ran] { ran = true; });
+        QVERIFY(!pool.finish(ticket, [] { return true; }));
+        QVERIFY(!ran);
+    }
+    QVERIFY(pool.finish(ticket));
+    QVERIFY(ran);
 }
 
 void TestWorkerPool::cancelTakesBackWhatHasNotStarted()
