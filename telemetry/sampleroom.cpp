@@ -10,13 +10,6 @@
 namespace {
 
 constexpr quintptr kPage = 4096;
-#if defined(Q_OS_LINUX)
-#ifdef MADV_POPULATE_WRITE
-constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-constexpr int kPopulateWrite = 23; // Linux 5.14 and later
-#endif
-#endif
 constexpr quintptr kHugePage = quintptr(2) << 20;
 // Smaller rooms are taken as they are.
 constexpr qint64 kWorthIt = qint64(4) << 20;
@@ -77,18 +70,15 @@ void reserve(QVector<TelemetryItem>* items, int expected)
 bool map(char* begin, char* end)
 {
 #if defined(Q_OS_LINUX)
-    // The kernel faults the pages in as a write would, without writing. Then a byte of
-    // each page is read here: under a hypervisor that keeps page tables of its own, only
+    // A byte of each page is written here, before the samples come: the page is then
+    // faulted in under the lock of its own mapping only, where asking the kernel to
+    // populate the range holds the lock of the whole address space, so that every other
+    // thread's mmap, munmap or brk (the window's too) waits while a worker that holds it
+    // is kept from running. Under a hypervisor that keeps page tables of its own, only
     // an access through this mapping makes the page ready for the thread that writes the
     // samples (without it the copying of the samples took five times as long).
-    const quintptr start = quintptr(begin) & ~(kPage - 1);
-    const quintptr stop = (quintptr(end) + kPage - 1) & ~(kPage - 1);
-    if (stop <= start || madvise(reinterpret_cast<void*>(start), size_t(stop - start), kPopulateWrite) != 0)
-        return false;
-    char seen = 0;
-    for (const char* p = begin; p < end; p = reinterpret_cast<const char*>((quintptr(p) + kPage) & ~(kPage - 1)))
-        seen = char(seen | *reinterpret_cast<const volatile char*>(p));
-    Q_UNUSED(seen)
+    for (char* p = begin; p < end; p = reinterpret_cast<char*>((quintptr(p) + kPage) & ~(kPage - 1)))
+        *reinterpret_cast<volatile char*>(p) = 0;
     return true;
 #else
     Q_UNUSED(begin)

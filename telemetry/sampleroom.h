@@ -19,9 +19,9 @@ int expected(int held, double growth);
 // Room for the expected number of samples and a small margin, the samples held kept.
 void reserve(QVector<TelemetryItem>* items, int expected);
 
-// Maps the pages of [begin, end) for writing and leaves what they hold as it is (it reads
-// them): nothing may be written there meanwhile, and the room must stay. False where the
-// system cannot (the first write maps a page, as always).
+// Maps the pages of [begin, end) for writing by writing to each: [begin, end) must be
+// room after the samples that nothing else writes meanwhile, and the room must stay.
+// False where it is not worth it (the first write of a sample maps a page, as always).
 bool map(char* begin, char* end);
 
 // Gives the pages of the room after the samples back to the system: room reserved from an

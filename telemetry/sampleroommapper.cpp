@@ -26,7 +26,7 @@ SampleRoomMapper::SampleRoomMapper(WorkerPool* pool, const NativeLogSchema& sche
         TelemetryItem* const data = items->data();
         char* const end = reinterpret_cast<char*>(data + expected);
         // Each piece holds the room (a shared copy of the vector): a piece left running by
-        // a cancelled load reads memory that is still there. Done, it lets go of it before
+        // a cancelled load writes to memory that is still there. Done, it lets go of it before
         // the samples are appended (which would otherwise copy them).
         const QVector<TelemetryItem> room = *items;
         for (char* begin = reinterpret_cast<char*>(data + items->size()); begin < end;) {
