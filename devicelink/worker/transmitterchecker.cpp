@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -251,14 +252,12 @@ bool TransmitterWatcher::isTransmitterDisk(const QString& diskPath)
            && line.toLower().contains(QByteArray(productStr).toLower());
 }
 
-bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint)
+QVector<QPair<QString, QString>> TransmitterWatcher::transmitterDisks(const QString& root)
 {
-    if (mountPoint.isEmpty())
-        return false;
-    const QDir root(systemRoot());
-    const QDir block(root.filePath(QStringLiteral("sys/block")));
+    const QDir block(QDir(root).filePath(QStringLiteral("sys/block")));
     const QStringList disks = block.entryList({QStringLiteral("sd*")},
                                               QDir::Dirs | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    QVector<QPair<QString, QString>> found;
     bool mountsRead = false;
     QByteArray mounts;
     for (const QString& disk : disks) {
@@ -266,35 +265,30 @@ bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint)
             continue;
         if (!mountsRead) {
             mountsRead = true;
-            QFile file(root.filePath(QStringLiteral("proc/mounts")));
+            QFile file(QDir(root).filePath(QStringLiteral("proc/mounts")));
             if (!file.open(QIODevice::ReadOnly))
-                return false;
+                return {};
             mounts = file.read(kMaxMountsSize);
         }
-        if (findMountPoint(mounts, disk) == mountPoint)
-            return true;
+        found.append({disk, findMountPoint(mounts, disk)});
     }
-    return false;
+    return found;
+}
+
+bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint)
+{
+    if (mountPoint.isEmpty())
+        return false;
+    const auto disks = transmitterDisks(systemRoot());
+    return std::any_of(disks.begin(), disks.end(), [&mountPoint](const QPair<QString, QString>& disk) {
+        return disk.second == mountPoint;
+    });
 }
 
 void TransmitterWatcher::checkTransmitters()
 {
     QSet<QString> current;
-    const QDir block(QDir(m_root).filePath(QStringLiteral("sys/block")));
-    const QStringList disks = block.entryList({QStringLiteral("sd*")},
-                                              QDir::Dirs | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    bool mountsRead = false;
-    QByteArray mounts;
-    for (const QString& disk : disks) {
-        if (!isTransmitterDisk(block.filePath(disk)))
-            continue;
-        if (!mountsRead) {
-            mountsRead = true;
-            QFile file(QDir(m_root).filePath(QStringLiteral("proc/mounts")));
-            if (file.open(QIODevice::ReadOnly))
-                mounts = file.read(kMaxMountsSize);
-        }
-        const QString mountPoint = findMountPoint(mounts, disk);
+    for (const auto& [disk, mountPoint] : transmitterDisks(m_root)) {
         if (mountPoint.isEmpty())
             continue;
         const QString devicePath = QStringLiteral("/dev/") + disk;

@@ -6,9 +6,11 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QThread>
+#include <QVector>
 
 #include <cstdint>
 #include <functional>
@@ -86,6 +88,9 @@ private slots:
 
 private:
     static bool isTransmitterDisk(const QString& diskPath);
+    // The transmitter disks below the root's sys/block (e.g. "sdb") with their mount
+    // points (empty when not mounted); none when /proc/mounts cannot be read there.
+    static QVector<QPair<QString, QString>> transmitterDisks(const QString& root);
 
     QTimer* m_timer = nullptr;
     QThread m_thread;
