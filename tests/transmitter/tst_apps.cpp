@@ -3,7 +3,6 @@
 
 #include "appdownloader.h"
 #include "appsfixture.h"
-#include "childprocess.h"
 #include "appslistdelegate.h"
 #include "appslistmodel.h"
 #include "appsmanager.h"
@@ -11,6 +10,7 @@
 #include "config.h"
 #include "fakevolume.h"
 #include "filesizelimit.h"
+#include "othersstaging.h"
 #include "updatessource.h"
 #include "volumepresence.h"
 
@@ -237,16 +237,8 @@ void TestApps::stagingNameIsLink()
     const QString outside = outsideDir.filePath("outside.lua");
     QVERIFY(writeFile(outside, "outside, not to be touched"));
     const QString target = m_root + "/Apps/tool.lua";
-    const QString dead = QString::number(ChildProcess::endedProcessId());
-    const QString live = QString::number(qint64(::getppid()));
-    const QStringList links{target + ".zknew.zkdownload", target + "." + dead + "-1.zknew." + dead + "-2.zkdownload"};
-    for (const QString& link : links)
-        QVERIFY(QFile::link(outside, link));
-    const QString running = target + "." + live + "-3.zknew";
-    QVERIFY(writeFile(running, "a running job's"));
-    const QStringList ended{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload"};
-    for (const QString& name : ended)
-        QVERIFY(writeFile(name, "an ended job's"));
+    OthersStaging others;
+    QVERIFY(others.plant(target, outside));
     const LuaApp app = parseOne(AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main")}));
     AppDownloader downloader(app, m_root);
     QVERIFY(runDownload(&downloader));
@@ -254,13 +246,7 @@ void TestApps::stagingNameIsLink()
     QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(readFile(target), QByteArray("main"));
-    for (const QString& link : links)
-        QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readFile(running), QByteArray("a running job's"));
-    for (const QString& name : ended)
-        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
-    for (const QString& name : links + QStringList{running})
-        QVERIFY(QFile::remove(name));
+    QCOMPARE(others.misplaced(), QString());
     QCOMPARE(leftovers(m_root), QStringList());
 }
 

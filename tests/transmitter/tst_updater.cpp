@@ -4,7 +4,7 @@
 #include "../shell/modalanswerer.h"
 #include "appmanagerpages.h"
 #include "appsfixture.h"
-#include "childprocess.h"
+#include "othersstaging.h"
 #include "appslistmodel.h"
 #include "appsmanager.h"
 #include "backuppages.h"
@@ -325,16 +325,8 @@ void TestUpdater::stagingNameIsLink()
     QVERIFY(writeFile(outside, "outside, not to be touched"));
     const QString target = m_root + "/update/CORVOA.BIN";
     const QByteArray before = readFile(target);
-    const QString dead = QString::number(ChildProcess::endedProcessId());
-    const QString live = QString::number(qint64(::getppid()));
-    const QStringList links{target + ".zknew.zkdownload", target + "." + dead + "-1.zknew." + dead + "-2.zkdownload"};
-    for (const QString& link : links)
-        QVERIFY(QFile::link(outside, link));
-    const QString running = target + "." + live + "-3.zknew";
-    QVERIFY(writeFile(running, "a running job's"));
-    const QStringList ended{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload"};
-    for (const QString& name : ended)
-        QVERIFY(writeFile(name, "an ended job's"));
+    OthersStaging others;
+    QVERIFY(others.plant(target, outside));
     const QByteArray fresh(3000, 'N');
     const File file = catalogueFile(m_server, "update/CORVOA.BIN", fresh, digestMatches ? fresh : QByteArray(3000, 'X'));
     UpdateWorker worker(m_root, {file});
@@ -346,13 +338,7 @@ void TestUpdater::stagingNameIsLink()
     QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(readFile(target), digestMatches ? fresh : before);
-    for (const QString& link : links)
-        QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readFile(running), QByteArray("a running job's"));
-    for (const QString& name : ended)
-        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
-    for (const QString& name : links + QStringList{running})
-        QVERIFY(QFile::remove(name));
+    QCOMPARE(others.misplaced(), QString());
     QCOMPARE(AppsFixture::leftovers(m_root + "/update"), QStringList());
 }
 
