@@ -32,11 +32,11 @@ inline Reading read(QIODevice* device, int headBytes, int blockBytes, int thread
 }
 
 // Blocks of a spread reading: a few bytes, so that the blocks fall anywhere in a line,
-// and some 16 blocks at most, so that the hand-overs to the workers do not make up the
+// and at most four blocks, so that the hand-overs to the workers do not make up the
 // run.
 inline int blockBytes(size_t size)
 {
-    return 1 + int(size % 61) + int(size / 16);
+    return 1 + int(size % 61) + int(size / 4);
 }
 
 inline bool sameMessages(const QVector<TelemetryMessage>& a, const QVector<TelemetryMessage>& b)
