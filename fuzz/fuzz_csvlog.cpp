@@ -1,7 +1,8 @@
 // Fuzz target of the native log reader: any bytes must load without reading outside
 // them; what loads must be a well-formed log that, written as a native log and read
-// again, is the same log. Read in small blocks on several threads, the same bytes give
-// the same package as on one thread.
+// again, is the same log. Read in small blocks by the loading thread and a worker, the
+// same bytes give the same package as on one thread (fuzz_csvlogfile reads its ranges
+// on more workers).
 //   fuzz_csvlog <corpus folder>     (a seed corpus is in fuzz/corpus/csvlog)
 
 #include "nativelogfuzz.h"
@@ -36,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
     nativelogfuzz::expectSame(readBytes(bytes, 1 << 30, 1 << 20, 1),
-                              readBytes(bytes, 1 + int(size % 97), nativelogfuzz::blockBytes(size), 3));
+                              readBytes(bytes, 1 + int(size % 97), nativelogfuzz::blockBytes(size), 2));
     return 0;
 }
