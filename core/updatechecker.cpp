@@ -228,6 +228,13 @@ void UpdateChecker::checkForUpdates(bool silent)
 {
     m_kadrelResult = 0;
     m_deviceResult = 0;
+    // Without an update server nothing is looked for: the automatic check goes nowhere
+    // and says nothing; a check the user asked for says that it could not be made.
+    if (Config::getInstance()->updateServer.isEmpty()) {
+        if (!silent)
+            emit updateNotFound(false);
+        return;
+    }
     UpdateCheckerWorker* worker = m_worker;
     const QUrl release(getKadrelUpdateUrl());
     const QUrl testing(getKadrelDevUpdateUrl());

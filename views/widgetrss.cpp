@@ -80,7 +80,10 @@ void WidgetRSS::connectManager(WidgetManager*) {}
 QUrl WidgetRSS::feedUrl()
 {
     const QString text = tr("%1/en/rss/");
-    return QUrl(text.contains(QLatin1String("%1")) ? text.arg(Config::getInstance()->updateServer) : text);
+    if (!text.contains(QLatin1String("%1")))
+        return QUrl(text);
+    const QString server = Config::getInstance()->updateServer;
+    return server.isEmpty() ? QUrl() : QUrl(text.arg(server));
 }
 
 QUrl WidgetRSS::redirectTarget(const QUrl& from, const QString& location)
@@ -97,6 +100,9 @@ QUrl WidgetRSS::redirectTarget(const QUrl& from, const QString& location)
 void WidgetRSS::fetch()
 {
     m_feedBase = feedUrl();
+    // A build without an update server has no news feed either.
+    if (m_feedBase.isEmpty())
+        return;
     get(m_feedBase);
 }
 

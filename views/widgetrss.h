@@ -39,7 +39,8 @@ public:
     ErrorCode save(Json* writer, bool isExport) override;
     void connectManager(WidgetManager* manager) override;
 
-    // The feed's address: the translatable "%1/en/rss/" on the update server.
+    // The feed's address: the translatable "%1/en/rss/" on the update server; empty when
+    // the text needs the server and none is set.
     static QUrl feedUrl();
     // Where a redirect from `from` to `location` leads; invalid when it must not be
     // followed (not http or https, or from https to http).

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <mutex>
+
 namespace {
 
 const char* const kRelease = "/zevikadrel/linux_x64/Updates.xml";
@@ -201,7 +203,8 @@ private slots:
         QFETCH(QString, address);
         QFETCH(QString, setting);
         QCOMPARE(Config::normalizeUpdateServer(address), setting);
-        QVERIFY(Config::defaultUpdateServer().startsWith("http"));
+        // The build's address, if it gives one, is a usable one.
+        QCOMPARE(Config::normalizeUpdateServer(Config::defaultUpdateServer()), Config::defaultUpdateServer());
     }
 
     // The address comes from "config.jsn"; the feeds hang below it.
@@ -323,6 +326,33 @@ private slots:
         }
         QCOMPARE(results.notFound, notFound < 0 ? QList<bool>() : QList<bool>{notFound == 1});
         QCOMPARE(m_server.requestCount(kTesting), testingRead ? 1 : 0);
+    }
+
+    // Without an update server nothing is looked for: the automatic check at start goes
+    // nowhere and leaves no line, a check the user asked for reports that it could not be
+    // made.
+    void noServer()
+    {
+        Config::getInstance()->updateServer.clear();
+        static std::mutex lock;
+        static QStringList lines;
+        lines.clear();
+        const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard<std::mutex> guard(lock);
+            lines << text;
+        });
+        {
+            UpdateChecker checker;
+            Results results(&checker);
+            checker.checkForUpdates(true);
+            checker.checkForUpdates(false);
+            // The worker would have said why a feed failed before the result came back.
+            QTRY_COMPARE(results.notFound, QList<bool>{false});
+            QVERIFY(results.detected.isEmpty() && results.devices.isEmpty());
+        }
+        qInstallMessageHandler(previous);
+        std::lock_guard<std::mutex> guard(lock);
+        QCOMPARE(lines.filter(QStringLiteral("UpdateChecker")), QStringList());
     }
 
     // Certificates are checked: a server whose certificate is not trusted fails the

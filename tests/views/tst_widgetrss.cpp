@@ -103,6 +103,7 @@ private slots:
     void nonWebAddressesRefused_data();
     void nonWebAddressesRefused();
     void feedOnlyFromTheWeb();
+    void noFeedWithoutServer();
 
 private:
     TestHttpServer m_server;
@@ -473,6 +474,16 @@ void TestWidgetRSS::feedOnlyFromTheWeb()
     QVERIFY(!reader.isBusy());
     QVERIFY(!reader.isFeedDone());
     QCOMPARE(reader.itemCount(), 0);
+}
+
+// A build without an update server has no news feed: nothing is asked for.
+void TestWidgetRSS::noFeedWithoutServer()
+{
+    const QString server = Config::getInstance()->updateServer;
+    Config::getInstance()->updateServer.clear();
+    const bool none = WidgetRSS::feedUrl().isEmpty();
+    Config::getInstance()->updateServer = server;
+    QVERIFY(none);
 }
 
 QTEST_MAIN(TestWidgetRSS)
