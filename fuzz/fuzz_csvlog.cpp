@@ -1,8 +1,8 @@
 // Fuzz target of the native log reader: any bytes must load without reading outside
 // them; what loads must be a well-formed log that, written as a native log and read
-// again, is the same log. Read in small blocks by the loading thread and a worker, the
-// same bytes give the same package as on one thread (fuzz_csvlogfile reads its ranges
-// on more workers).
+// again, is the same log. Read in small blocks by the loading thread and the workers,
+// the same bytes give the same package as the model's reading on one thread
+// (fuzz_csvlogfile reads its ranges on more workers).
 //   fuzz_csvlog <corpus folder>     (a seed corpus is in fuzz/corpus/csvlog)
 
 #include "nativelogfuzz.h"
@@ -11,11 +11,42 @@
 
 namespace {
 
+// The input of the run, while the model loads it.
+const QByteArray* g_input = nullptr;
+
 nativelogfuzz::Reading readBytes(const QByteArray& bytes, int headBytes, int blockBytes, int threads)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
-    return nativelogfuzz::read(&buffer, headBytes, blockBytes, threads);
+    // With the defaults the model's reading met: a sensor named only by its parameters
+    // takes its name from them.
+    return nativelogfuzz::read(&buffer, headBytes, blockBytes, threads, logfuzz::programDefaults());
+}
+
+// The model's own loader: it reads on one thread, and before the model's load goes on
+// with what it read, the same bytes read in small blocks by the loading thread and the
+// workers must give the same.
+class CheckedLoader : public CSVLogLoader
+{
+public:
+    explicit CheckedLoader(QIODevice* device) : CSVLogLoader(device) { setReading(1 << 30, 1 << 20, 1); }
+
+    bool loadLog(TelemetryDataPackage* package) override
+    {
+        const bool loaded = CSVLogLoader::loadLog(package);
+        if (g_input) {
+            const size_t size = size_t(g_input->size());
+            nativelogfuzz::expectSame({loaded, endedEarly(), *package},
+                                      readBytes(*g_input, nativelogfuzz::headBytes(size),
+                                                nativelogfuzz::blockBytes(size), 2));
+        }
+        return loaded;
+    }
+};
+
+LogFileLoader* checkedLoader(QIODevice* device)
+{
+    return new CheckedLoader(device);
 }
 
 } // namespace
@@ -23,6 +54,7 @@ nativelogfuzz::Reading readBytes(const QByteArray& bytes, int headBytes, int blo
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     logfuzz::setUp("fuzz_csvlog");
+    TelemetryData::setLoaderFactory(TelemetryData::NativeLog, checkedLoader);
     return 0;
 }
 
@@ -30,13 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1 << 16)
         return 0;
+    const QByteArray input(reinterpret_cast<const char*>(data), int(size));
     TelemetryData model;
     model.setSensorDefaults(logfuzz::programDefaults());
-    if (logfuzz::load(&model, data, size, TelemetryData::NativeLog))
+    g_input = &input;
+    const bool loaded = logfuzz::load(&model, data, size, TelemetryData::NativeLog);
+    g_input = nullptr; // the round trip's reading is checked by its result
+    if (loaded)
         logfuzz::checkRoundTrip(model, true);
-
-    const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));
-    nativelogfuzz::expectSame(readBytes(bytes, 1 << 30, 1 << 20, 1),
-                              readBytes(bytes, 1 + int(size % 97), nativelogfuzz::blockBytes(size), 2));
     return 0;
 }

@@ -41,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
     }
     nativelogfuzz::expectSame(readFile(1 << 30, 1 << 20, 1),
-                              readFile(1 + int(size % 97), nativelogfuzz::blockBytes(size), 3));
+                              readFile(nativelogfuzz::headBytes(size), nativelogfuzz::blockBytes(size), 3));
     return 0;
 }
