@@ -9,9 +9,11 @@
 
 #include <QBuffer>
 
+#include <utility>
+
 namespace {
 
-// The input of the run, while the model loads it.
+// The input of the run, until the model's loader has compared its readings of it.
 const QByteArray* g_input = nullptr;
 
 nativelogfuzz::Reading readBytes(const QByteArray& bytes, int headBytes, int blockBytes, int threads)
@@ -34,10 +36,11 @@ public:
     bool loadLog(TelemetryDataPackage* package) override
     {
         const bool loaded = CSVLogLoader::loadLog(package);
-        if (g_input) {
-            const size_t size = size_t(g_input->size());
+        // The round trip's reading comes later, and is checked by its result.
+        if (const QByteArray* input = std::exchange(g_input, nullptr)) {
+            const size_t size = size_t(input->size());
             nativelogfuzz::expectSame({loaded, endedEarly(), *package},
-                                      readBytes(*g_input, nativelogfuzz::headBytes(size),
+                                      readBytes(*input, nativelogfuzz::headBytes(size),
                                                 nativelogfuzz::blockBytes(size), 2));
         }
         return loaded;
@@ -67,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     model.setSensorDefaults(logfuzz::programDefaults());
     g_input = &input;
     const bool loaded = logfuzz::load(&model, data, size, TelemetryData::NativeLog);
-    g_input = nullptr; // the round trip's reading is checked by its result
+    if (g_input)
+        abort(); // the model's loader never read the input
     if (loaded)
         logfuzz::checkRoundTrip(model, true);
     return 0;
