@@ -2573,6 +2573,13 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
     </message>
 </context>
 <context>
+    <name>UpdatesSource</name>
+    <message>
+        <source>No update server is set.</source>
+        <translation>Není nastaven žádný aktualizační server.</translation>
+    </message>
+</context>
+<context>
     <name>Values</name>
     <message>
         <source>Min: </source>

@@ -2570,6 +2570,13 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
     </message>
 </context>
 <context>
+    <name>UpdatesSource</name>
+    <message>
+        <source>No update server is set.</source>
+        <translation>Es ist kein Aktualisierungsserver eingestellt.</translation>
+    </message>
+</context>
+<context>
     <name>Values</name>
     <message>
         <source>Min: </source>

@@ -2570,6 +2570,13 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
     </message>
 </context>
 <context>
+    <name>UpdatesSource</name>
+    <message>
+        <source>No update server is set.</source>
+        <translation>Aucun serveur de mise à jour n&apos;est défini.</translation>
+    </message>
+</context>
+<context>
     <name>Values</name>
     <message>
         <source>Min: </source>

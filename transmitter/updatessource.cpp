@@ -123,6 +123,13 @@ void UpdatesSource::reloadData()
     data().clear();
     // A reload replaces the running download: its late answer must not count.
     delete m_downloader;
+    // A build without an update server has nothing to ask: said plainly, as a failed
+    // download would be, rather than as an unknown protocol of an address without a host.
+    if (Config::getInstance()->updateServer.isEmpty()) {
+        QMetaObject::invokeMethod(
+            this, [this] { emit error(tr("No update server is set.")); }, Qt::QueuedConnection);
+        return;
+    }
 
     const QUrl folder = Config::getInstance()->checkDev ? sourceDev() : source();
     auto* downloader = new FileDownloader(folder.resolved(updateFile()), this);

@@ -108,6 +108,7 @@ private slots:
     void overviewFlagsAndTypes();
     void nothingSelected();
     void catalogueErrorClosesWizard();
+    void noServerSaysSo();
     void appManagerPage();
     void fullVolumeNamesTheFile();
     void closedMidDownload();
@@ -152,6 +153,7 @@ void TestUpdater::init()
 
 void TestUpdater::cleanup()
 {
+    Config::getInstance()->updateServer = m_server.baseUrl();
     delete m_wizard.data();
     delete m_dir;
     m_dir = nullptr;
@@ -685,6 +687,25 @@ void TestUpdater::catalogueErrorClosesWizard()
     QVERIFY(!box->isModal());
     QVERIFY(box->text().startsWith(
         "There was an error during downloading the updates list. Try again later.\nError message:\n  "));
+    box->button(QMessageBox::Ok)->click();
+    QTRY_VERIFY(!m_wizard);
+}
+
+void TestUpdater::noServerSaysSo()
+{
+    Config::getInstance()->updateServer.clear();
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord&) { return modal == m_wizard; });
+    TransmitterWizard* wizard = openWizard();
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(4)->click();
+    wizard->next();
+    auto* check = qobject_cast<UpdateCheckPage*>(wizard->currentPage());
+    QVERIFY(check);
+    QPointer<QMessageBox> box;
+    QTRY_VERIFY((box = check->findChild<QMessageBox*>()) && box->isVisible());
+    QVERIFY(box->text().endsWith("Error message:\n  No update server is set."));
+    // Nothing was asked of any server.
+    QVERIFY(m_server.requestLog().isEmpty());
     box->button(QMessageBox::Ok)->click();
     QTRY_VERIFY(!m_wizard);
 }
