@@ -67,9 +67,8 @@ void reserve(QVector<TelemetryItem>* items, int expected)
     items->swap(room);
 }
 
-bool map(char* begin, char* end)
+void map(char* begin, char* end)
 {
-#if defined(Q_OS_LINUX)
     // A byte of each page is written here, before the samples come: the page is then
     // faulted in under the lock of its own mapping only, where asking the kernel to
     // populate the range holds the lock of the whole address space, so that every other
@@ -79,12 +78,6 @@ bool map(char* begin, char* end)
     // samples (without it the copying of the samples took five times as long).
     for (char* p = begin; p < end; p = reinterpret_cast<char*>((quintptr(p) + kPage) & ~(kPage - 1)))
         *reinterpret_cast<volatile char*>(p) = 0;
-    return true;
-#else
-    Q_UNUSED(begin)
-    Q_UNUSED(end)
-    return false;
-#endif
 }
 
 void giveBack(QVector<TelemetryItem>* items)

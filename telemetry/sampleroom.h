@@ -21,8 +21,7 @@ void reserve(QVector<TelemetryItem>* items, int expected);
 
 // Maps the pages of [begin, end) for writing by writing to each: [begin, end) must be
 // room after the samples that nothing else writes meanwhile, and the room must stay.
-// False where it is not worth it (the first write of a sample maps a page, as always).
-bool map(char* begin, char* end);
+void map(char* begin, char* end);
 
 // Gives the pages of the room after the samples back to the system: room reserved from an
 // estimate that the log did not fill is not kept. The room stays (a later write maps a
