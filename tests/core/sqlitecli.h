@@ -11,12 +11,21 @@
 
 namespace sqlitecli {
 
+// The program writes from threads of its own (sensor defaults, stored logs), so the file
+// may be locked for a moment when a test looks: wait for it as the program's own
+// connections do, instead of failing at once with "database is locked".
+inline QStringList args(const QString& file, const QString& sql)
+{
+    return {QStringLiteral("-batch"), QStringLiteral("-bail"), QStringLiteral("-cmd"), QStringLiteral(".timeout 20000"),
+            file, sql};
+}
+
 // The lines sqlite3 prints for sql (columns separated by '|'), or one line
 // "<sqlite3 failed: ...>".
 inline QStringList lines(const QString& file, const QString& sql)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-bail"), file, sql});
+    p.start(QStringLiteral("sqlite3"), args(file, sql));
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {QStringLiteral("<sqlite3 failed: %1>").arg(QString::fromUtf8(p.readAllStandardError()))};
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -33,7 +42,7 @@ inline QString value(const QString& file, const QString& sql)
 inline bool exec(const QString& file, const QString& sql)
 {
     QProcess p;
-    p.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), QStringLiteral("-bail"), file, sql});
+    p.start(QStringLiteral("sqlite3"), args(file, sql));
     return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
