@@ -123,6 +123,8 @@ private:
     TestHttpServer m_server;
     QTemporaryDir* m_dir = nullptr;
     QString m_root;
+    // The volume watcher's view: a transmitter disk mounted at m_root.
+    FakeVolume::MountedVolume* m_mount = nullptr;
     Device m_device;
     QPointer<TransmitterWizard> m_wizard;
 };
@@ -141,6 +143,9 @@ void TestUpdater::init()
     m_dir = new QTemporaryDir;
     m_root = m_dir->filePath("CORVO");
     QVERIFY(FakeVolume::build(m_root, 673));
+    m_mount = new FakeVolume::MountedVolume(m_root);
+    QVERIFY(m_mount->isValid());
+    TransmitterWatcher::setSystemRoot(m_mount->systemRoot());
     m_device = Device();
     qstrcpy(m_device.name, "ZEVI Corvo-A");
     m_device.versionHW = 673;
@@ -155,6 +160,9 @@ void TestUpdater::cleanup()
 {
     Config::getInstance()->updateServer = m_server.baseUrl();
     delete m_wizard.data();
+    TransmitterWatcher::setSystemRoot(QString());
+    delete m_mount;
+    m_mount = nullptr;
     delete m_dir;
     m_dir = nullptr;
 }
