@@ -10,6 +10,7 @@
 #include "backuppages.h"
 #include "config.h"
 #include "fakevolume.h"
+#include "filejobpage.h"
 #include "filesizelimit.h"
 #include "intropage.h"
 #include "transmitterwizard.h"
@@ -102,6 +103,8 @@ private slots:
     void refusedDestination();
     void removedTransmitterIsOneError();
     void pulledMidUpdate();
+    void pulledMidDownload_data();
+    void pulledMidDownload();
 
     void updateWithoutBackup();
     void updateWithBackup();
@@ -452,6 +455,60 @@ void TestUpdater::pulledMidUpdate()
     QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(readFile(volume.pulledVolume() + "/Sounds/new1.wav"), QByteArray("new sound"));
     QCOMPARE(m_server.requestCount("/srv/Sounds/new2.wav"), 0);
+}
+
+void TestUpdater::pulledMidDownload_data()
+{
+    QTest::addColumn<bool>("swap");
+    QTest::newRow("pulled") << false;
+    QTest::newRow("another transmitter in its place") << true;
+}
+
+// The transmitter pulled out, or another one plugged in its place, while a file is being
+// downloaded onto it: the download stops with one message, though the server would go on
+// holding the transfer open, and nothing is written at the mount point.
+void TestUpdater::pulledMidDownload()
+{
+    QFETCH(bool, swap);
+    const QByteArray body(200000, 'S');
+    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
+    serveCatalogue({firmware});
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    const QString other = m_dir->filePath("other");
+    QVERIFY(FakeVolume::build(other, 3857));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Error" && ModalAnswerer::clickButton(box, "OK");
+    });
+    TransmitterWizard* wizard = openWizard();
+    // The transfer is never given up for want of data while the test waits.
+    connect(qobject_cast<FileJobPage*>(wizard->page(57)), &FileJobPage::jobStarting, this,
+            [](AbstractFileWorker* worker) { qobject_cast<UpdateWorker*>(worker)->setStallTimeout(24 * 3600 * 1000); },
+            Qt::DirectConnection);
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    // Part of the body is in the staging file.
+    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    QVERIFY(swap ? m_mount->swapDisk(3857) : m_mount->pull());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 30000);
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.title + ": " + record.text;
+    }
+    QCOMPARE(boxes, QStringList({"Error: " + UpdateWorker::lostMessage()}));
+    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 1);
+    if (swap)
+        QCOMPARE(FakeVolume::diff(other, m_root), QString());
+    else
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 TransmitterWizard* TestUpdater::openWizard()
