@@ -41,6 +41,7 @@ public:
     QStringList skippedFiles() const { return m_skipped; }
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
+    QString volumeLostMessage() const override { return lostMessage(); }
 
 signals:
     void error(UpdateWorker::ErrorType error, QString message);

@@ -37,6 +37,8 @@
 #include <quazip.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 
 namespace {
@@ -146,6 +148,7 @@ private slots:
     void otherTransmitterInItsPlace_data();
     void otherTransmitterInItsPlace();
     void openedWithoutTransmitterDisk();
+    void pulledAsEntryFails();
     void backupNotReadBack_data();
     void backupNotReadBack();
 
@@ -882,6 +885,47 @@ void TestTransmitterWizard::openedWithoutTransmitterDisk()
     QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
     QCOMPARE(answerer.records.last().text, RestoreWorker::lostMessage());
     QCOMPARE(entries(m_volume->volume()), QStringList());
+}
+
+// Pulled just as an entry failed to be restored: by the time the page would ask about the
+// entry the transmitter is gone, and that is all it says.
+void TestTransmitterWizard::pulledAsEntryFails()
+{
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    // A folder with something in it where a file of the backup belongs: that entry fails.
+    QVERIFY(QFile::remove(m_volume->volume() + "/Model/model2.jsn"));
+    QVERIFY(QDir().mkdir(m_volume->volume() + "/Model/model2.jsn"));
+    QVERIFY(writeFile(m_volume->volume() + "/Model/model2.jsn/inside.txt", "in the way"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    std::promise<bool> pulled;
+    std::future<bool> pulledDone = pulled.get_future();
+    bool hooked = false; // worker thread only
+    connect(qobject_cast<FileJobPage*>(wizard->page(32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                worker->setBeforeWaitHook([&] {
+                    if (!hooked) {
+                        hooked = true;
+                        pulled.set_value(m_volume->pull());
+                    }
+                });
+            },
+            Qt::DirectConnection);
+    QVERIFY(startRestore(wizard, archive));
+    // The entry's error reaches the page queued: this thread handles no event before the
+    // pull, whenever the worker gets to it.
+    QCOMPARE(pulledDone.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    QVERIFY(pulledDone.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, RestoreWorker::lostMessage());
+    QCOMPARE(entries(m_volume->volume()), QStringList());
+    QCOMPARE(statusOf(m_volume->pulledVolume()), QByteArray("{\"restore-successful\":0}"));
 }
 
 void TestTransmitterWizard::backupNotReadBack_data()

@@ -2,6 +2,7 @@
 // update catalogue and its files served by the local HTTP server; and the app manager page.
 
 #include "../shell/modalanswerer.h"
+#include "appdownloader.h"
 #include "appmanagerpages.h"
 #include "appsfixture.h"
 #include "othersstaging.h"
@@ -115,6 +116,7 @@ private slots:
     void appManagerPage();
     void fullVolumeNamesTheFile();
     void closedMidDownload();
+    void appInstallPulledAtCommit();
 
 private:
     WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
@@ -876,6 +878,45 @@ void TestUpdater::closedMidDownload()
     QCOMPARE(boxes, QStringList({"Confirmation: Do you really want to abort the updating process?"}));
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Pulled after the app's last file has arrived, as the files are moved in: the install
+// says that the transmitter is gone, not that a file could not be written.
+void TestUpdater::appInstallPulledAtCommit()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "tool"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "a")},
+                                                 ", \"hw\": 673")}));
+    ModalAnswerer answerer;
+    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == "Error" && ModalAnswerer::clickButton(box, "OK");
+    });
+    TransmitterWizard* wizard = openWizard();
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(5)->click();
+    auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
+    QVERIFY(page && page->manager());
+    QTRY_COMPARE(page->statusBar()->currentMessage(), QStringLiteral("1 applications found."));
+    page->manager()->view()->setCurrentIndex(page->manager()->proxy()->index(0, 0));
+    page->manager()->installButton()->click();
+    // The downloads have begun; they end only once this thread handles events again.
+    auto* downloader = page->manager()->findChild<AppDownloader*>();
+    QVERIFY(downloader);
+    bool pulled = false;
+    downloader->setBeforeCommitHook([&] { pulled = m_mount->pull(); });
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().filter("Error").size(), 1, 20000);
+    QVERIFY(pulled);
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool/a.txt"), 1);
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.text;
+    }
+    QCOMPARE(boxes, QStringList({"Failed to install Tool.\nThe transmitter is no longer connected."}));
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestUpdater)
