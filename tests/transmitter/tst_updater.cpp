@@ -71,6 +71,30 @@ QString fileEntry(const File& file, int update)
         .arg(file.destination, QLatin1String(words[file.flags]), file.name);
 }
 
+// Answers the boxes titled `title` with `button`; the wizard, application-modal too, and
+// other boxes are left as they are.
+void answerBoxes(ModalAnswerer* answerer, const QPointer<TransmitterWizard>* wizard, const QString& title,
+                 const QString& button)
+{
+    answerer->setHandler([=](QWidget* modal, const ModalRecord& record) {
+        if (modal == wizard->data())
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == title && ModalAnswerer::clickButton(box, button);
+    });
+}
+
+// The message boxes the answerer saw, as "title: text".
+QStringList boxesSeen(const ModalAnswerer& answerer)
+{
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.title + ": " + record.text;
+    }
+    return boxes;
+}
+
 // Runs a worker to its end, answering each item error from `answers` (Continue when they
 // run out); returns the errors seen.
 struct WorkerRun
@@ -123,6 +147,12 @@ private:
                   const std::function<void()>& beforeAnswer = {});
     TransmitterWizard* openWizard();
     void serveCatalogue(const QVector<File>& files, const QStringList& apps = {});
+    // The catalogue offers a firmware whose transfer sends part of the body and then stays
+    // silent with the connection open.
+    void serveStalledFirmware();
+    // From the intro page to the update of that firmware, until part of its body is in the
+    // staging file.
+    void startStalledDownload(TransmitterWizard* wizard);
     void goToOverview(TransmitterWizard* wizard, bool backup);
 
     TestHttpServer m_server;
@@ -472,40 +502,20 @@ void TestUpdater::pulledMidDownload_data()
 void TestUpdater::pulledMidDownload()
 {
     QFETCH(bool, swap);
-    const QByteArray body(200000, 'S');
-    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
-    serveCatalogue({firmware});
-    TestHttpServer::Response stall;
-    stall.body = body;
-    stall.stallAfter = 5000;
-    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    serveStalledFirmware();
     const QString other = m_dir->filePath("other");
     QVERIFY(FakeVolume::build(other, 3857));
     ModalAnswerer answerer;
-    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
-        if (modal == m_wizard)
-            return true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && record.title == "Error" && ModalAnswerer::clickButton(box, "OK");
-    });
+    answerBoxes(&answerer, &m_wizard, "Error", "OK");
     TransmitterWizard* wizard = openWizard();
     // The transfer is never given up for want of data while the test waits.
     connect(qobject_cast<FileJobPage*>(wizard->page(57)), &FileJobPage::jobStarting, this,
             [](AbstractFileWorker* worker) { qobject_cast<UpdateWorker*>(worker)->setStallTimeout(24 * 3600 * 1000); },
             Qt::DirectConnection);
-    goToOverview(wizard, false);
-    wizard->button(QWizard::CommitButton)->click();
-    QCOMPARE(wizard->currentId(), 57);
-    // Part of the body is in the staging file.
-    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    startStalledDownload(wizard);
     QVERIFY(swap ? m_mount->swapDisk(3857) : m_mount->pull());
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 30000);
-    QStringList boxes;
-    for (const ModalRecord& record : answerer.records) {
-        if (record.kind == "box")
-            boxes << record.title + ": " + record.text;
-    }
-    QCOMPARE(boxes, QStringList({"Error: " + UpdateWorker::lostMessage()}));
+    QCOMPARE(boxesSeen(answerer), QStringList({"Error: " + UpdateWorker::lostMessage()}));
     QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 1);
     if (swap)
         QCOMPARE(FakeVolume::diff(other, m_root), QString());
@@ -534,6 +544,24 @@ void TestUpdater::serveCatalogue(const QVector<File>& files, const QStringList& 
                          .toUtf8());
     m_server.setBody("/files/update-corvo/notes.html", "<h1>Notes</h1>", "text/html");
     m_server.setBody("/files/update-corvo/apps.json", catalogue(apps));
+}
+
+void TestUpdater::serveStalledFirmware()
+{
+    const QByteArray body(200000, 'S');
+    serveCatalogue({catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite)});
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+}
+
+void TestUpdater::startStalledDownload(TransmitterWizard* wizard)
+{
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
 }
 
 void TestUpdater::goToOverview(TransmitterWizard* wizard, bool backup)
@@ -847,35 +875,15 @@ void TestUpdater::fullVolumeNamesTheFile()
 // CMakeLists.txt), so that a use of the job's memory after it was freed fails the test.
 void TestUpdater::closedMidDownload()
 {
-    const QByteArray body(200000, 'S');
-    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
-    serveCatalogue({firmware});
-    TestHttpServer::Response stall;
-    stall.body = body;
-    stall.stallAfter = 5000;
-    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    serveStalledFirmware();
     const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
     ModalAnswerer answerer;
-    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
-        if (modal == m_wizard)
-            return true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
-    });
+    answerBoxes(&answerer, &m_wizard, "Confirmation", "Yes");
     TransmitterWizard* wizard = openWizard();
-    goToOverview(wizard, false);
-    wizard->button(QWizard::CommitButton)->click();
-    QCOMPARE(wizard->currentId(), 57);
-    // Part of the body is in the staging file.
-    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    startStalledDownload(wizard);
     wizard->button(QWizard::CancelButton)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
-    QStringList boxes;
-    for (const ModalRecord& record : answerer.records) {
-        if (record.kind == "box")
-            boxes << record.title + ": " + record.text;
-    }
-    QCOMPARE(boxes, QStringList({"Confirmation: Do you really want to abort the updating process?"}));
+    QCOMPARE(boxesSeen(answerer), QStringList({"Confirmation: Do you really want to abort the updating process?"}));
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
 }
@@ -889,12 +897,7 @@ void TestUpdater::appInstallPulledAtCommit()
                                                           serveFile(m_server, "Apps/tool/a.txt", "a")},
                                                  ", \"hw\": 673")}));
     ModalAnswerer answerer;
-    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
-        if (modal == m_wizard)
-            return true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && record.title == "Error" && ModalAnswerer::clickButton(box, "OK");
-    });
+    answerBoxes(&answerer, &m_wizard, "Error", "OK");
     TransmitterWizard* wizard = openWizard();
     wizard->page(1)->findChildren<QCommandLinkButton*>().at(5)->click();
     auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
@@ -910,12 +913,7 @@ void TestUpdater::appInstallPulledAtCommit()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().filter("Error").size(), 1, 20000);
     QVERIFY(pulled);
     QCOMPARE(m_server.requestCount("/srv/Apps/tool/a.txt"), 1);
-    QStringList boxes;
-    for (const ModalRecord& record : answerer.records) {
-        if (record.kind == "box")
-            boxes << record.text;
-    }
-    QCOMPARE(boxes, QStringList({"Failed to install Tool.\nThe transmitter is no longer connected."}));
+    QCOMPARE(boxesSeen(answerer), QStringList({"Error: Failed to install Tool.\nThe transmitter is no longer connected."}));
     QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
