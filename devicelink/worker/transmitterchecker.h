@@ -21,10 +21,11 @@ class QTimer;
 // transmitter, looks up where each is mounted in /proc/mounts, reads the transmitter's
 // "Config/Config.jsn" on the volume and reports it as a Device of the Transmitter kind.
 // A mounted transmitter is reported again at every poll; a volume that is no longer
-// mounted is reported as removed. The reported Device's `hash` names the mount: it stays
-// the same while the volume stays mounted and is new for every mount in this run, so a
-// listener can tell a volume mounted again from one reported again after the registry
-// was emptied.
+// mounted is reported as removed, and so is one in whose place another disk is mounted
+// (another disk name, or another filesystem on the same name). The reported Device's `hash`
+// names the mount: it stays the same while the volume stays mounted and is new for every
+// mount in this run, so a listener can tell a volume mounted again from one reported again
+// after the registry was emptied.
 //
 // The watcher polls in a thread of its own (start() starts it); its signals reach other
 // threads queued. Polls never overlap: the next one is armed when the previous ended.
@@ -48,8 +49,8 @@ public:
     static QString transmitterName(int hardwareId);
 
     // The folder under which "sys/block", "proc/mounts" and "dev/disk/by-uuid" are read;
-    // "/" unless set (a test points it at a fake tree). A watcher takes the value current at its
-    // construction. Set it before any watcher exists.
+    // "/" unless set (a test points it at a fake tree). A watcher takes the value current
+    // at its construction. Set it before any watcher exists.
     static void setSystemRoot(const QString& root);
     static QString systemRoot();
 

@@ -859,7 +859,8 @@ void TestTransmitterWizard::otherTransmitterInItsPlace()
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
     QCOMPARE(swapped.load(), 1);
     QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
-    QCOMPARE(answerer.records.last().text, job == "backup" ? BackupWorker::lostMessage() : RestoreWorker::lostMessage());
+    QCOMPARE(answerer.records.last().text,
+             job == "backup" ? BackupWorker::lostMessage() : RestoreWorker::lostMessage());
     QCOMPARE(FakeVolume::diff(other, m_volume->volume()), QString());
     QCOMPARE(readFile(target), QByteArray("the older backup"));
     QCOMPARE(entries(dir.path()), QStringList({"full.zip", "other", "radio.zip", "source"}));

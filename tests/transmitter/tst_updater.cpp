@@ -913,7 +913,8 @@ void TestUpdater::appInstallPulledAtCommit()
     QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().filter("Error").size(), 1, 20000);
     QVERIFY(pulled);
     QCOMPARE(m_server.requestCount("/srv/Apps/tool/a.txt"), 1);
-    QCOMPARE(boxesSeen(answerer), QStringList({"Error: Failed to install Tool.\nThe transmitter is no longer connected."}));
+    QCOMPARE(boxesSeen(answerer),
+             QStringList({"Error: Failed to install Tool.\nThe transmitter is no longer connected."}));
     QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
