@@ -61,6 +61,9 @@ public:
     // The volume the job works on, as the wizard found it when it opened (before start()).
     // A job given none takes its volume as it finds it when it starts.
     void setVolume(const VolumePresence& volume) { m_volume = volume; }
+    // What the job says when it stops because its volume went; the page says the same of
+    // a failed item whose volume turns out to be gone by the time it would ask about it.
+    virtual QString volumeLostMessage() const { return VolumePresence::lostMessage(); }
 
 public slots:
     // Runs the job once; a worker whose thread has run does nothing.

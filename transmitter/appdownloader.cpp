@@ -206,6 +206,8 @@ void AppDownloader::onFileDownloaderFinished()
         stop(VolumePresence::lostMessage());
         return;
     }
+    if (m_beforeCommit)
+        m_beforeCommit();
     commit();
     emitFinish();
 }
@@ -264,7 +266,8 @@ void AppDownloader::commit()
         else if (!renameFile(aside, target))
             qWarning().noquote() << "Could not put back" << target;
     }
-    fail(tr("Unable to write file %1.").arg(failed));
+    // Pulled while the files were moved in: that is what failed.
+    fail(m_volume.isGone() ? VolumePresence::lostMessage() : tr("Unable to write file %1.").arg(failed));
     removeCreated();
 }
 

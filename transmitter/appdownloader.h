@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class SaveFileDownloader;
 
 // Puts the files of one Lua app onto the transmitter volume. Files already there with the
@@ -53,6 +55,8 @@ public:
     // The volume as the wizard found it; without it the job takes the volume as it finds
     // it when download() starts.
     void setVolume(const VolumePresence& volume) { m_volume = volume; }
+    // Test seam: runs once every file has arrived, before they are moved over their targets.
+    void setBeforeCommitHook(std::function<void()> hook) { m_beforeCommit = std::move(hook); }
 
 public slots:
     void download();
@@ -91,6 +95,7 @@ private:
     QString m_errorText;
     int m_filesDone = 0;
     int m_stallTimeoutMs = 10000;
+    std::function<void()> m_beforeCommit;
 };
 
 #endif // APPDOWNLOADER_H

@@ -306,7 +306,11 @@ void AppsManager::onAppDownloaderFinished()
         const QString text = tr("Failed to install %1.").arg(app.name);
         qCritical().noquote() << text;
         emit statusChanged(text, 2000);
-        QMessageBox::critical(this, tr("Error"), QStringLiteral("%1\n%2").arg(text, downloader->errorText()));
+        // Gone by now: the pull is the reason, whichever file it broke first.
+        const bool gone = m_volume.isSet() && m_volume.isGone();
+        QMessageBox::critical(this, tr("Error"),
+                              QStringLiteral("%1\n%2").arg(text, gone ? VolumePresence::lostMessage()
+                                                                       : downloader->errorText()));
     } else {
         const QString text = tr("%1 has been successfully installed.").arg(app.name);
         qInfo().noquote() << text;

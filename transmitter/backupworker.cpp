@@ -4,6 +4,7 @@
 #include "stagingfile.h"
 #include "transmitterlog.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,6 +20,11 @@ const char kCreateError[] = "Could not create backup file, backup process will b
 const char kDatabaseError[] = "There was an error during creating backup in database. Database might be corrupted. "
                               "Try again later.";
 const char kFileError[] = "There was an error during creating backup file";
+
+// Another transmitter plugged in where this one was shows readable files: the volume is
+// looked at between files at most this often (a look reads several system files), and once
+// more before the archive is kept.
+constexpr qint64 kVolumeLookMs = 100;
 
 } // namespace
 
@@ -115,9 +121,18 @@ bool BackupWorker::addToZip(QuaZip& zip, QFile* file, const QDir& root)
 bool BackupWorker::writeArchive(QuaZip& zip)
 {
     const QDir root(m_rootPath);
+    QElapsedTimer sinceLook;
+    sinceLook.start();
     return runItems(
         int(m_paths.size()),
         [&](int i) {
+            if (sinceLook.hasExpired(kVolumeLookMs)) {
+                sinceLook.restart();
+                if (volumeGone()) {
+                    m_volumeLost = true;
+                    return ItemStop;
+                }
+            }
             const QString& path = m_paths.at(i);
             const QFileInfo info(path);
             QFile file(path);
@@ -229,7 +244,8 @@ void BackupWorker::startWorker()
         discard();
         return;
     }
-    if (m_volumeLost) {
+    // Read from another transmitter, or cut short by a pull: not this transmitter's backup.
+    if (m_volumeLost || volumeGone()) {
         discard();
         fatal(lostMessage());
         return;

@@ -72,6 +72,7 @@ public:
     void setBeforeCheckHook(std::function<void(const QString&)> hook) { m_beforeCheck = std::move(hook); }
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
+    QString volumeLostMessage() const override { return lostMessage(); }
 
 signals:
     void error(BackupWorker::ErrorType error, QString message);

@@ -93,6 +93,15 @@ void FileJobPage::handleError(int type, const QString& message)
         emit rejectRequest();
         return;
     }
+    // The transmitter may have gone since the item failed (a pull shows in the system a
+    // moment after the first write fails): then the pull is the one thing to say, not a
+    // question about a file of a volume that is no longer there.
+    TransmitterWizard* owner = transmitterWizard();
+    if (m_worker && owner && owner->volume().isGone()) {
+        m_worker->Abort();
+        handleError(0, m_worker->volumeLostMessage());
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, tr("Error"), message,
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, this);
     box.setEscapeButton(QMessageBox::Abort);

@@ -66,6 +66,7 @@ public:
     QStringList skippedEntries() const { return m_skipped; }
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
+    QString volumeLostMessage() const override { return lostMessage(); }
 
 signals:
     void error(RestoreWorker::ErrorType error, QString message);

@@ -18,7 +18,7 @@
 TransmitterWizard::TransmitterWizard(const Device& device, QWidget* parent)
     : QWizard(parent)
     , m_device(device)
-    , m_volume(device.path)
+    , m_volume(device.path, VolumePresence::TransmitterDisk)
 {
     setWindowFlags((windowFlags() & ~Qt::WindowType_Mask & ~Qt::WindowContextHelpButtonHint) | Qt::Window
                    | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

@@ -35,7 +35,8 @@ public:
     const Device& device() const { return m_device; }
     // The volume's root folder.
     QString mountPath() const { return m_device.path; }
-    // The volume as it was when the wizard opened: the jobs stop once it has gone.
+    // The volume as it was when the wizard opened: the jobs stop once it has gone, and
+    // start nothing when no transmitter disk was mounted at the mount path then.
     const VolumePresence& volume() const { return m_volume; }
     // The wizard's standard button layout.
     const QList<QWizard::WizardButton>& standardLayout() const { return m_layout; }

@@ -18,6 +18,9 @@ namespace {
 
 const int kErrorTypeId = qRegisterMetaType<UpdateWorker::ErrorType>("UpdateWorker::ErrorType");
 
+// During a transfer the abort flag is looked at every 50 ms, the volume at every fifth look.
+constexpr int kVolumeLookEvery = 5;
+
 bool upToDate(const QString& path, const File& file)
 {
     const QFileInfo info(path);
@@ -106,14 +109,17 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     const QString staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
     QString failure;
     bool local = false;
+    bool gone = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!volume().isSameFolder())
             return lost();
-        failure = downloadOnce(file, staging, &local);
+        failure = downloadOnce(file, staging, &local, &gone);
         if (isAborted()) {
             QFile::remove(staging);
             return ItemStop;
         }
+        if (gone)
+            return lost();
         if (failure.isEmpty())
             break;
         qDebug().noquote() << failure;
@@ -144,28 +150,41 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     return ItemDone;
 }
 
+QString UpdateWorker::lostMessage()
+{
+    return tr("The transmitter is no longer connected. The update was stopped.");
+}
+
 AbstractFileWorker::ItemResult UpdateWorker::lost()
 {
     // The transmitter was unplugged: one fatal error, not one per remaining file.
-    emit error(FatalError, tr("The transmitter is no longer connected. The update was stopped."));
+    emit error(FatalError, lostMessage());
     return ItemStop;
 }
 
-QString UpdateWorker::downloadOnce(const File& file, const QString& staging, bool* local)
+QString UpdateWorker::downloadOnce(const File& file, const QString& staging, bool* local, bool* lost)
 {
     *local = false;
+    *lost = false;
     SaveFileDownloader downloader(file.url, staging);
     downloader.setExpectedSha1(file.hash);
     downloader.setMaxSize(file.size);
     downloader.setStallTimeout(m_stallTimeoutMs);
     QEventLoop loop;
     QObject::connect(&downloader, &AbstractDownloader::finished, &loop, &QEventLoop::quit);
-    // The page's Abort only sets a flag: look at it while the transfer runs.
+    // The page's Abort only sets a flag: look at it while the transfer runs. A pulled or
+    // swapped transmitter ends the transfer too, within a few looks (the volume is read
+    // from the system's files, the flag costs nothing).
     QTimer watch;
     watch.setInterval(50);
+    int looks = 0;
     QObject::connect(&watch, &QTimer::timeout, &loop, [&]() {
-        if (isAborted())
+        if (isAborted()) {
             downloader.abort();
+        } else if (++looks % kVolumeLookEvery == 0 && volumeGone()) {
+            *lost = true;
+            downloader.abort();
+        }
     });
     watch.start();
     bool ended = false;
@@ -173,6 +192,10 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging, boo
     downloader.startDownload();
     if (!ended)
         loop.exec();
+    if (*lost) {
+        QFile::remove(staging);
+        return QString();
+    }
     if (!downloader.reply() || !downloader.lastError().isEmpty()) {
         QFile::remove(staging);
         if (!downloader.writeFailure().isEmpty()) {

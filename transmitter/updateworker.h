@@ -39,6 +39,9 @@ public:
     // Destinations that were not written because the user chose Ignore (read after the
     // job has ended).
     QStringList skippedFiles() const { return m_skipped; }
+    // The fatal error of a job that stopped because the transmitter was pulled out.
+    static QString lostMessage();
+    QString volumeLostMessage() const override { return lostMessage(); }
 
 signals:
     void error(UpdateWorker::ErrorType error, QString message);
@@ -50,7 +53,8 @@ private:
     ItemResult processFile(int index);
     // One download attempt into `staging`; empty on success, else the failure's text.
     // `local`: the file could not be created or written (the disk, not the network).
-    QString downloadOnce(const File& file, const QString& staging, bool* local);
+    // `lost`: the volume went during the transfer, which was then given up.
+    QString downloadOnce(const File& file, const QString& staging, bool* local, bool* lost);
     // Reports the pulled-out transmitter; the job ends.
     ItemResult lost();
 

@@ -20,12 +20,13 @@ bool folderIdentity(const QString& path, dev_t* device, ino_t* inode)
 
 } // namespace
 
-VolumePresence::VolumePresence(const QString& root)
+VolumePresence::VolumePresence(const QString& root, Need need)
     : m_root(root)
     , m_set(true)
+    , m_needDisk(need == TransmitterDisk)
 {
     m_found = folderIdentity(m_root, &m_device, &m_inode);
-    m_mounted = m_found && TransmitterWatcher::isMountedTransmitter(m_root);
+    m_mounted = m_found && TransmitterWatcher::isMountedTransmitter(m_root, &m_identity);
 }
 
 bool VolumePresence::isSameFolder() const
@@ -39,7 +40,13 @@ bool VolumePresence::isGone() const
 {
     if (!isSameFolder())
         return true;
-    return m_mounted && !TransmitterWatcher::isMountedTransmitter(m_root);
+    if (!m_mounted)
+        return m_needDisk;
+    QString identity;
+    if (!TransmitterWatcher::isMountedTransmitter(m_root, &identity))
+        return true;
+    // A system that names no filesystem leaves only the disk's name and the folder to go by.
+    return !m_identity.isEmpty() && identity != m_identity;
 }
 
 QString VolumePresence::lostMessage()

@@ -11,17 +11,29 @@
 // looked for its folder would read nothing there and write onto the computer's disk.
 //
 // A snapshot taken while the volume is there (the wizard takes it when it opens) names the
-// root folder by device and inode, and notes whether a transmitter disk was mounted there.
-// The volume counts as gone when the root is no longer that folder, or when no transmitter
-// disk is mounted there any more (the volume watcher's own test). The same disk mounted
-// again at the same place is the same folder: the volume counts as back.
+// root folder by device and inode, notes whether a transmitter disk was mounted there and,
+// if so, the UUID of its filesystem. The volume counts as gone when the root is no longer
+// that folder, when no transmitter disk is mounted there any more (the volume watcher's own
+// test), or when the disk mounted there carries another filesystem: another transmitter
+// plugged in where the first was may get its freed device name and number, and a FAT root
+// is always the same inode. The same disk mounted again at the same place is the same
+// folder and filesystem: the volume counts as back.
 class VolumePresence
 {
     Q_DECLARE_TR_FUNCTIONS(VolumePresence)
 
 public:
+    enum Need
+    {
+        // The folder as it is found (a job run on a copy of a volume).
+        AnyFolder,
+        // A transmitter disk mounted at the root: without one when the snapshot is taken,
+        // the volume counts as gone from the start, so nothing is written there.
+        TransmitterDisk
+    };
+
     VolumePresence() = default;
-    explicit VolumePresence(const QString& root);
+    explicit VolumePresence(const QString& root, Need need = AnyFolder);
 
     bool isSet() const { return m_set; }
     QString root() const { return m_root; }
@@ -36,9 +48,11 @@ public:
 
 private:
     QString m_root;
+    QString m_identity;
     bool m_set = false;
     bool m_found = false;
     bool m_mounted = false;
+    bool m_needDisk = false;
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -169,24 +168,27 @@ QString TransmitterWatcher::decodeMountField(const QByteArray& field)
     return QFile::decodeName(bytes);
 }
 
-QString TransmitterWatcher::findMountPoint(const QByteArray& mounts, const QString& disk)
+QString TransmitterWatcher::findMountPoint(const QByteArray& mounts, const QString& disk, QString* device)
 {
-    const QByteArray device = "/dev/" + QFile::encodeName(disk);
+    const QByteArray prefix = "/dev/" + QFile::encodeName(disk);
     for (const QByteArray& line : mounts.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 2 || !fields.at(0).startsWith(device))
+        if (fields.size() < 2 || !fields.at(0).startsWith(prefix))
             continue;
         // The disk itself or one of its partitions (sdb1), never another disk whose
         // name only begins with this one (sdba).
-        const QByteArray rest = fields.at(0).mid(device.size());
+        const QByteArray rest = fields.at(0).mid(prefix.size());
         bool partition = true;
         for (char c : rest)
             partition = partition && c >= '0' && c <= '9';
         if (!partition)
             continue;
         const QString mountPoint = decodeMountField(fields.at(1));
-        if (!mountPoint.isEmpty())
+        if (!mountPoint.isEmpty()) {
+            if (device)
+                *device = disk + QString::fromLatin1(rest);
             return mountPoint;
+        }
     }
     return QString();
 }
@@ -252,14 +254,31 @@ bool TransmitterWatcher::isTransmitterDisk(const QString& diskPath)
            && line.toLower().contains(QByteArray(productStr).toLower());
 }
 
-QVector<QPair<QString, QString>> TransmitterWatcher::transmitterDisks(const QString& root)
+QMap<QString, QString> TransmitterWatcher::filesystemIds(const QString& root)
+{
+    // Links named by the UUID that point at the device node; the target is taken by its
+    // name, so that a link below a test's tree means the same as one below /dev.
+    const QDir byUuid(QDir(root).filePath(QStringLiteral("dev/disk/by-uuid")));
+    QMap<QString, QString> ids;
+    const QStringList names = byUuid.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& name : names) {
+        const QString target = QFile::symLinkTarget(byUuid.filePath(name));
+        if (!target.isEmpty())
+            ids.insert(QFileInfo(target).fileName(), name);
+    }
+    return ids;
+}
+
+QVector<TransmitterWatcher::MountedDisk> TransmitterWatcher::transmitterDisks(const QString& root)
 {
     const QDir block(QDir(root).filePath(QStringLiteral("sys/block")));
     const QStringList disks = block.entryList({QStringLiteral("sd*")},
                                               QDir::Dirs | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    QVector<QPair<QString, QString>> found;
+    QVector<MountedDisk> found;
     bool mountsRead = false;
+    bool idsRead = false;
     QByteArray mounts;
+    QMap<QString, QString> ids;
     for (const QString& disk : disks) {
         if (!isTransmitterDisk(block.filePath(disk)))
             continue;
@@ -270,39 +289,63 @@ QVector<QPair<QString, QString>> TransmitterWatcher::transmitterDisks(const QStr
                 return {};
             mounts = file.read(kMaxMountsSize);
         }
-        found.append({disk, findMountPoint(mounts, disk)});
+        MountedDisk entry;
+        entry.disk = disk;
+        QString device;
+        entry.mountPoint = findMountPoint(mounts, disk, &device);
+        if (!entry.mountPoint.isEmpty()) {
+            if (!idsRead) {
+                idsRead = true;
+                ids = filesystemIds(root);
+            }
+            entry.identity = ids.value(device);
+        }
+        found.append(entry);
     }
     return found;
 }
 
-bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint)
+bool TransmitterWatcher::isMountedTransmitter(const QString& mountPoint, QString* identity)
 {
     if (mountPoint.isEmpty())
         return false;
-    const auto disks = transmitterDisks(systemRoot());
-    return std::any_of(disks.begin(), disks.end(), [&mountPoint](const QPair<QString, QString>& disk) {
-        return disk.second == mountPoint;
-    });
+    for (const MountedDisk& disk : transmitterDisks(systemRoot())) {
+        if (disk.mountPoint == mountPoint) {
+            if (identity)
+                *identity = disk.identity;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TransmitterWatcher::checkTransmitters()
 {
     QSet<QString> current;
-    for (const auto& [disk, mountPoint] : transmitterDisks(m_root)) {
+    for (const MountedDisk& found : transmitterDisks(m_root)) {
+        const QString& mountPoint = found.mountPoint;
         if (mountPoint.isEmpty())
             continue;
-        const QString devicePath = QStringLiteral("/dev/") + disk;
-        // Another disk mounted where the previous one was: the previous one has gone.
+        const QString devicePath = QStringLiteral("/dev/") + found.disk;
+        // Another disk mounted where the previous one was: the previous one has gone. It may
+        // have the previous one's freed name; then only its filesystem tells.
         const QString previous = m_mountpointToDevice.value(mountPoint);
-        if (m_previousTransmitters.contains(mountPoint) && !previous.isEmpty()
-            && previous != devicePath && !current.contains(mountPoint)) {
+        const QString known = m_mountIdentities.value(mountPoint);
+        const bool otherDisk = !previous.isEmpty()
+                               && (previous != devicePath
+                                   || (!known.isEmpty() && !found.identity.isEmpty() && known != found.identity));
+        if (m_previousTransmitters.contains(mountPoint) && otherDisk && !current.contains(mountPoint)) {
             emit transmitterRemoved(deviceIdFromPath(previous));
             m_mountSerials.remove(mountPoint);
+            m_mountIdentities.remove(mountPoint);
         }
         if (current.contains(mountPoint))
             continue;
         current.insert(mountPoint);
         m_mountpointToDevice.insert(mountPoint, devicePath);
+        // Kept while the system names none for a moment.
+        if (!found.identity.isEmpty())
+            m_mountIdentities.insert(mountPoint, found.identity);
         if (!m_previousTransmitters.contains(mountPoint) || !m_mountSerials.contains(mountPoint))
             m_mountSerials.insert(mountPoint, nextMountSerial());
     }
@@ -320,6 +363,7 @@ void TransmitterWatcher::checkTransmitters()
             continue;
         const uint32_t id = deviceIdFromPath(m_mountpointToDevice.take(mountPoint));
         m_mountSerials.remove(mountPoint);
+        m_mountIdentities.remove(mountPoint);
         emit transmitterRemoved(id);
     }
     m_previousTransmitters = current;

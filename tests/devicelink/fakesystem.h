@@ -15,6 +15,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace FakeVolumes {
 
 inline bool writeFile(const QString& path, const QByteArray& content)
@@ -49,6 +51,23 @@ public:
     void removeDisk(const QString& name)
     {
         QDir(m_dir.filePath(QStringLiteral("sys/block/") + name)).removeRecursively();
+    }
+
+    // The filesystem on a device (e.g. "sdb1") named by a UUID in dev/disk/by-uuid, as the
+    // system's device manager links it.
+    void nameFilesystem(const QString& uuid, const QString& device)
+    {
+        const QString link = m_dir.filePath(QStringLiteral("dev/disk/by-uuid/") + uuid);
+        QDir().mkpath(QFileInfo(link).absolutePath());
+        if (::symlink(QFile::encodeName(QStringLiteral("../../") + device).constData(),
+                      QFile::encodeName(link).constData())
+            != 0)
+            qFatal("FakeSystem: cannot link %s", qPrintable(link));
+    }
+
+    void forgetFilesystem(const QString& uuid)
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("dev/disk/by-uuid/") + uuid));
     }
 
     // A volume folder below the root; with a configuration file unless config is null.

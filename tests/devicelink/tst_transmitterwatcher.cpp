@@ -91,6 +91,7 @@ private slots:
     void twoTransmitters();
     void volumeWithoutConfiguration();
     void otherDiskAtSameMountPoint();
+    void otherFilesystemSameDiskName();
     void mountSerial();
     void serialWorkerRegistry();
 };
@@ -460,6 +461,49 @@ void TestTransmitterWatcher::otherDiskAtSameMountPoint()
     QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 99) >= 1, kTimeout);
     QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
     QCOMPARE(removedAt(removed, 0), 98u);
+}
+
+// Another transmitter that got the freed name of the previous one (sdb), mounted at the
+// same place: only its filesystem tells them apart. The previous one is reported removed
+// and the new one comes with a new hash. A moment in which the system names no
+// filesystem there changes nothing.
+void TestTransmitterWatcher::otherFilesystemSameDiskName()
+{
+    FakeSystem fake;
+    fake.addDisk(QStringLiteral("sdb"));
+    const QString volume = fake.addVolume(QStringLiteral("media/CORVO"), config("1.0", 673));
+    fake.nameFilesystem(QStringLiteral("1A2B-3C4D"), QStringLiteral("sdb1"));
+    fake.setMounts({{"/dev/sdb1", QFile::encodeName(volume)}});
+
+    WatcherRun run(fake);
+    const QueuedSignalSpy& connected = run.connected;
+    const QueuedSignalSpy& removed = run.removed;
+    QTRY_VERIFY_WITH_TIMEOUT(reportsOf(connected, 98) >= 1, kTimeout);
+    const uint32_t first = deviceAt(connected, 0).hash;
+
+    // No name for a few polls, then the same name again.
+    fake.forgetFilesystem(QStringLiteral("1A2B-3C4D"));
+    int seen = connected.count();
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= seen + 3, kTimeout);
+    fake.nameFilesystem(QStringLiteral("1A2B-3C4D"), QStringLiteral("sdb1"));
+    seen = connected.count();
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= seen + 3, kTimeout);
+    QCOMPARE(removed.count(), 0);
+    for (int i = 0; i < connected.count(); ++i)
+        QCOMPARE(deviceAt(connected, i).hash, first);
+
+    // The other transmitter's filesystem on sdb1.
+    fake.forgetFilesystem(QStringLiteral("1A2B-3C4D"));
+    fake.nameFilesystem(QStringLiteral("5E6F-7A8B"), QStringLiteral("sdb1"));
+    QTRY_COMPARE_WITH_TIMEOUT(removed.count(), 1, kTimeout);
+    QCOMPARE(removedAt(removed, 0), 98u);
+    QTRY_VERIFY_WITH_TIMEOUT(deviceAt(connected, connected.count() - 1).hash != first, kTimeout);
+    const Device now = deviceAt(connected, connected.count() - 1);
+    QCOMPARE(now.id, 98u);
+    QVERIFY(now.hash != 0);
+    seen = connected.count();
+    QTRY_VERIFY_WITH_TIMEOUT(connected.count() >= seen + 3, kTimeout);
+    QCOMPARE(removed.count(), 1);
 }
 
 // The hash of a report names the mount: kept while the volume stays, new when it is

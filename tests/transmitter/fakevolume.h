@@ -18,6 +18,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace FakeVolume {
 
 inline bool writeFile(const QString& path, const QByteArray& content)
@@ -81,34 +83,69 @@ inline QString diff(const QString& a, const QString& b)
     return process.exitCode() == 0 ? QString() : (out.isEmpty() ? QStringLiteral("diff failed") : out);
 }
 
-// A fake system root where the volume watcher sees one transmitter disk mounted at a
-// volume folder below it.
+// A fake system root where the volume watcher sees one transmitter disk (sdb, its
+// filesystem sdb1 named by a UUID in dev/disk/by-uuid) mounted at a volume folder.
 class MountedVolume
 {
 public:
+    // A volume built below the fake root.
     explicit MountedVolume(int hw = 673)
     {
         m_volume = m_dir.filePath(QStringLiteral("media/CORVO"));
         m_built = build(m_volume, hw);
         plugDisk();
     }
+    // The disk mounted at a volume folder the caller built.
+    explicit MountedVolume(const QString& volume)
+        : m_volume(volume)
+    {
+        m_built = QFileInfo(volume).isDir();
+        plugDisk();
+    }
 
     bool isValid() const { return m_dir.isValid() && m_built; }
     QString systemRoot() const { return m_dir.path(); }
     QString volume() const { return m_volume; }
-    // Where the volume's files are while it is pulled out.
+    // Where the volume's files are while it is pulled out (or after another disk took
+    // its place).
     QString pulledVolume() const { return m_dir.filePath(QStringLiteral("pulled/CORVO")); }
+    // The UUID of the filesystem mounted now.
+    QString uuid() const { return m_uuid; }
 
     // The transmitter pulled out: its disk leaves /sys, its mount leaves /proc/mounts,
-    // and the mount point stays behind as an empty folder (the computer's own disk). The
-    // volume's files move aside, open files included, as a detached volume keeps them.
+    // its filesystem's name leaves /dev, and the mount point stays behind as an empty
+    // folder (the computer's own disk). The volume's files move aside, open files
+    // included, as a detached volume keeps them.
     bool pull()
     {
         QDir(m_dir.filePath(QStringLiteral("sys/block/sdb"))).removeRecursively();
+        QFile::remove(uuidLink());
         QDir().mkpath(m_dir.filePath(QStringLiteral("pulled")));
         const bool moved = QDir().rename(m_volume, pulledVolume()) && QDir().mkdir(m_volume);
         return replaceMounts(QByteArray()) && moved;
     }
+
+    // Another transmitter (of model `hw`) plugged in where this one was, between two looks:
+    // the same disk name, device number and mount point, so the same root folder (a FAT
+    // root is always the same inode), but another filesystem. This one's files move aside
+    // to pulledVolume(); the other's are built in the root.
+    bool swapDisk(int hw)
+    {
+        if (!QFile::remove(uuidLink()) || !QDir().mkpath(pulledVolume()))
+            return false;
+        const QStringList names =
+            QDir(m_volume).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            if (!QDir().rename(m_volume + '/' + name, pulledVolume() + '/' + name))
+                return false;
+        }
+        m_uuid = QStringLiteral("C0A1-%1").arg(++m_swaps, 4, 10, QLatin1Char('0'));
+        return build(m_volume, hw) && linkUuid();
+    }
+
+    // The system no longer names the filesystem (a medium that went), while it still
+    // lists the disk and its mount for a moment.
+    bool forgetFilesystem() { return QFile::remove(uuidLink()); }
 
     // Plugged in again and mounted at the same place; false when anything was left in
     // the empty mount point meanwhile.
@@ -130,8 +167,17 @@ private:
     {
         const QString disk = m_dir.filePath(QStringLiteral("sys/block/sdb"));
         return writeFile(disk + "/removable", "1\n") && writeFile(disk + "/device/vendor", "ZEVI    \n")
-               && writeFile(disk + "/device/model", "Corvo Flash     \n")
+               && writeFile(disk + "/device/model", "Corvo Flash     \n") && linkUuid()
                && replaceMounts("/dev/sdb1 " + QFile::encodeName(m_volume) + " vfat rw 0 0\n");
+    }
+
+    QString uuidLink() const { return m_dir.filePath(QStringLiteral("dev/disk/by-uuid/") + m_uuid); }
+
+    // As the device manager names a filesystem: a link from its UUID to the device node.
+    bool linkUuid()
+    {
+        QDir().mkpath(QFileInfo(uuidLink()).absolutePath());
+        return ::symlink("../../sdb1", QFile::encodeName(uuidLink()).constData()) == 0;
     }
 
     // Replaced in one step, as the watcher of another thread may read it meanwhile.
@@ -146,6 +192,8 @@ private:
 
     QTemporaryDir m_dir;
     QString m_volume;
+    QString m_uuid = QStringLiteral("C0A1-0000");
+    int m_swaps = 0;
     bool m_built = false;
 };
 

@@ -121,6 +121,8 @@ void TestSyncLogs::init()
 {
     m_volume = new FakeVolume::MountedVolume(673);
     QVERIFY(m_volume->isValid());
+    // The wizard finds the volume mounted, as the watcher reported it.
+    TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
     QVERIFY(m_volume->device(&m_device));
     // The volume's own sample log is no log; the tests write theirs.
     QVERIFY(QDir(m_volume->volume() + "/Log").removeRecursively());
@@ -134,6 +136,7 @@ void TestSyncLogs::init()
 void TestSyncLogs::cleanup()
 {
     delete m_wizard.data();
+    TransmitterWatcher::setSystemRoot(QString());
     delete m_volume;
     m_volume = nullptr;
     sqlitecli::exec(dbFile(), "DROP TRIGGER IF EXISTS refuse;");
@@ -564,9 +567,6 @@ void TestSyncLogs::volumeRemovedMidImport()
 void TestSyncLogs::volumePulledMidImport()
 {
     QVERIFY(writeLogs(3, 100));
-    // The wizard finds the volume mounted, as the watcher reported it.
-    TransmitterWatcher::setSystemRoot(m_volume->systemRoot());
-    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
     SyncLogsSyncPage* page = openSyncPage();
     QVERIFY(page);
     QTRY_VERIFY(page->isComplete());

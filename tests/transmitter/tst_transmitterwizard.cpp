@@ -37,6 +37,8 @@
 #include <quazip.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 
 
 namespace {
@@ -72,6 +74,30 @@ bool buttonShown(QWizard* wizard, QWizard::WizardButton which)
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A backup of every file and folder of a test volume of model `hw`, built in `dir`, as a
+// zip file there ("full.zip"); its "Model/model1.jsn" differs from the test volume's.
+// Empty when it could not be made.
+QString fullBackup(const QString& dir, int hw)
+{
+    const QString source = dir + "/source";
+    if (!FakeVolume::build(source, hw) || !writeFile(source + "/Model/model1.jsn", "from the backup"))
+        return QString();
+    QStringList paths;
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    BackupInfo info;
+    info.location = 2;
+    info.filePath = dir + "/full.zip";
+    BackupWorker worker(source, paths, QString(), info);
+    QueuedSignalSpy done(worker.getThread(), &QThread::finished);
+    worker.start();
+    if (!done.waitForCount(1, 60000) || archiveNames(info.filePath).size() <= 20)
+        return QString();
+    return info.filePath;
 }
 
 QByteArray statusOf(const QString& volume)
@@ -117,6 +143,12 @@ private slots:
     void backupStopsWhenPulled();
     void restoreStopsWhenPulled();
     void openWizardWhilePulled();
+    void volumePresence_data();
+    void volumePresence();
+    void otherTransmitterInItsPlace_data();
+    void otherTransmitterInItsPlace();
+    void openedWithoutTransmitterDisk();
+    void pulledAsEntryFails();
     void backupNotReadBack_data();
     void backupNotReadBack();
 
@@ -128,6 +160,8 @@ private:
     TransmitterWizard* openWizard();
     // Goes through the backup pages to the start of a backup into `target`.
     bool startBackup(TransmitterWizard* wizard, const QString& target);
+    // Goes through the restore pages to the start of a restore from the zip file.
+    bool startRestore(TransmitterWizard* wizard, const QString& archive);
     // The Device the volume watcher reports now (the volume plugged in).
     bool reported(Device* device);
 
@@ -606,6 +640,19 @@ bool TestTransmitterWizard::startBackup(TransmitterWizard* wizard, const QString
     return true;
 }
 
+bool TestTransmitterWizard::startRestore(TransmitterWizard* wizard, const QString& archive)
+{
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    if (!selection)
+        return false;
+    selection->tabs()->setCurrentIndex(1);
+    selection->fileEdit()->setText(archive);
+    wizard->next();
+    return wizard->currentId() == 32;
+}
+
 // The transmitter pulled out while a backup reads it: the job stops at the first file that
 // is gone, with one message; the older backup file stays as it was; nothing is made in the
 // mount point left behind. Once the transmitter is back, a new wizard backs it up.
@@ -660,35 +707,10 @@ void TestTransmitterWizard::backupStopsWhenPulled()
 void TestTransmitterWizard::restoreStopsWhenPulled()
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath("source");
-    QVERIFY(FakeVolume::build(source, 673));
-    const QString archive = dir.filePath("full.zip");
-    {
-        QStringList paths;
-        QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths << it.next();
-        paths.sort();
-        BackupInfo info;
-        info.location = 2;
-        info.filePath = archive;
-        BackupWorker worker(source, paths, QString(), info);
-        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
-        worker.start();
-        QVERIFY(done.waitForCount(1, 60000));
-        QVERIFY(archiveNames(archive).size() > 20);
-    }
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
     QVERIFY(QDir(m_volume->volume() + "/Model").removeRecursively());
 
-    const auto restore = [&](TransmitterWizard* wizard) {
-        wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
-        wizard->next();
-        auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
-        QVERIFY(selection);
-        selection->tabs()->setCurrentIndex(1);
-        selection->fileEdit()->setText(archive);
-        wizard->next();
-    };
     TransmitterWizard* wizard = openWizard();
     QVERIFY(wizard);
     ModalAnswerer answerer;
@@ -702,7 +724,7 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
                 });
             },
             Qt::DirectConnection);
-    restore(wizard);
+    QVERIFY(startRestore(wizard, archive));
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
     QCOMPARE(pulled.load(), 1);
     QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
@@ -715,11 +737,13 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
     wizard = openWizard();
     QVERIFY(wizard);
     answerer.records.clear();
-    restore(wizard);
+    QVERIFY(startRestore(wizard, archive));
     QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
     QCOMPARE(boxTitles(answerer), QStringList());
     QCOMPARE(statusOf(m_volume->volume()), QByteArray("{\"restore-successful\":1}"));
-    QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"), readFile(source + "/Model/Sub folder/deep.jsn"));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"),
+             readFile(dir.filePath("source/Model/Sub folder/deep.jsn")));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/model1.jsn"), QByteArray("from the backup"));
 }
 
 // A wizard left open while the transmitter is out: the backup's selection shows nothing to
@@ -750,6 +774,159 @@ void TestTransmitterWizard::openWizardWhilePulled()
     QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
     QCOMPARE(boxTitles(answerer), QStringList());
     QVERIFY(archiveNames(target).contains("Config/Config.jsn"));
+}
+
+void TestTransmitterWizard::volumePresence_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("needDisk");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("still there") << "none" << true << false;
+    QTest::newRow("pulled") << "pull" << true << true;
+    QTest::newRow("pulled and plugged back") << "pull, plug back" << true << false;
+    QTest::newRow("another transmitter in its place") << "swap" << true << true;
+    QTest::newRow("filesystem no longer named") << "forget" << true << true;
+    QTest::newRow("no disk when taken, transmitter disk needed") << "pulled before" << true << true;
+    QTest::newRow("no disk when taken, any folder") << "pulled before" << false << false;
+}
+
+// What a job takes for its volume being there: the same folder, a transmitter disk mounted
+// at it, and the same filesystem on that disk.
+void TestTransmitterWizard::volumePresence()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, needDisk);
+    QFETCH(bool, gone);
+    if (change == "pulled before")
+        QVERIFY(m_volume->pull());
+    const VolumePresence presence(m_volume->volume(),
+                                  needDisk ? VolumePresence::TransmitterDisk : VolumePresence::AnyFolder);
+    if (change.startsWith("pull,")) {
+        QVERIFY(m_volume->pull());
+        QVERIFY(presence.isGone());
+        if (change.endsWith("plug back"))
+            QVERIFY(m_volume->plugBack());
+    } else if (change == "pull") {
+        QVERIFY(m_volume->pull());
+    } else if (change == "swap") {
+        QVERIFY(m_volume->swapDisk(3857));
+        // The folder itself is the same: only the filesystem tells.
+        QVERIFY(presence.isSameFolder());
+    } else if (change == "forget") {
+        QVERIFY(m_volume->forgetFilesystem());
+    }
+    QCOMPARE(presence.isGone(), gone);
+}
+
+void TestTransmitterWizard::otherTransmitterInItsPlace_data()
+{
+    QTest::addColumn<QString>("job");
+    QTest::newRow("backup") << "backup";
+    QTest::newRow("restore") << "restore";
+}
+
+// Another transmitter plugged in where this one was while a job runs (it gets the same
+// disk name and the same root folder): the job stops with one message, takes nothing of
+// the other transmitter and writes nothing onto it.
+void TestTransmitterWizard::otherTransmitterInItsPlace()
+{
+    QFETCH(QString, job);
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    const QString target = dir.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    const QString other = dir.filePath("other");
+    QVERIFY(FakeVolume::build(other, 3857));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    std::atomic<int> swapped{0};
+    connect(qobject_cast<FileJobPage*>(wizard->page(job == "backup" ? 13 : 32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                worker->setBeforeItemHook([&](int item) {
+                    if (item == 6 && swapped.load() == 0)
+                        swapped.store(m_volume->swapDisk(3857) ? 1 : -1);
+                });
+            },
+            Qt::DirectConnection);
+    if (job == "backup")
+        QVERIFY(startBackup(wizard, target));
+    else
+        QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(swapped.load(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text,
+             job == "backup" ? BackupWorker::lostMessage() : RestoreWorker::lostMessage());
+    QCOMPARE(FakeVolume::diff(other, m_volume->volume()), QString());
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(dir.path()), QStringList({"full.zip", "other", "radio.zip", "source"}));
+    if (job == "restore")
+        QCOMPARE(statusOf(m_volume->pulledVolume()), QByteArray("{\"restore-successful\":0}"));
+}
+
+// A wizard opened for a transmitter whose disk is no longer mounted at its path (a device
+// list not yet refreshed after a pull): the path is a folder of the computer's own disk,
+// and a restore writes nothing there.
+void TestTransmitterWizard::openedWithoutTransmitterDisk()
+{
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    QVERIFY(m_volume->pull());
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, RestoreWorker::lostMessage());
+    QCOMPARE(entries(m_volume->volume()), QStringList());
+}
+
+// Pulled just as an entry failed to be restored: by the time the page would ask about the
+// entry the transmitter is gone, and that is all it says.
+void TestTransmitterWizard::pulledAsEntryFails()
+{
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    // A folder with something in it where a file of the backup belongs: that entry fails.
+    QVERIFY(QFile::remove(m_volume->volume() + "/Model/model2.jsn"));
+    QVERIFY(QDir().mkdir(m_volume->volume() + "/Model/model2.jsn"));
+    QVERIFY(writeFile(m_volume->volume() + "/Model/model2.jsn/inside.txt", "in the way"));
+
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    std::promise<bool> pulled;
+    std::future<bool> pulledDone = pulled.get_future();
+    bool hooked = false; // worker thread only
+    connect(qobject_cast<FileJobPage*>(wizard->page(32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                worker->setBeforeWaitHook([&] {
+                    if (!hooked) {
+                        hooked = true;
+                        pulled.set_value(m_volume->pull());
+                    }
+                });
+            },
+            Qt::DirectConnection);
+    QVERIFY(startRestore(wizard, archive));
+    // The entry's error reaches the page queued: this thread handles no event before the
+    // pull, whenever the worker gets to it.
+    QCOMPARE(pulledDone.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    QVERIFY(pulledDone.get());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, RestoreWorker::lostMessage());
+    QCOMPARE(entries(m_volume->volume()), QStringList());
+    QCOMPARE(statusOf(m_volume->pulledVolume()), QByteArray("{\"restore-successful\":0}"));
 }
 
 void TestTransmitterWizard::backupNotReadBack_data()

@@ -2,6 +2,7 @@
 // update catalogue and its files served by the local HTTP server; and the app manager page.
 
 #include "../shell/modalanswerer.h"
+#include "appdownloader.h"
 #include "appmanagerpages.h"
 #include "appsfixture.h"
 #include "othersstaging.h"
@@ -10,6 +11,7 @@
 #include "backuppages.h"
 #include "config.h"
 #include "fakevolume.h"
+#include "filejobpage.h"
 #include "filesizelimit.h"
 #include "intropage.h"
 #include "transmitterwizard.h"
@@ -69,6 +71,30 @@ QString fileEntry(const File& file, int update)
         .arg(file.destination, QLatin1String(words[file.flags]), file.name);
 }
 
+// Answers the boxes titled `title` with `button`; the wizard, application-modal too, and
+// other boxes are left as they are.
+void answerBoxes(ModalAnswerer* answerer, const QPointer<TransmitterWizard>* wizard, const QString& title,
+                 const QString& button)
+{
+    answerer->setHandler([=](QWidget* modal, const ModalRecord& record) {
+        if (modal == wizard->data())
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        return box && record.title == title && ModalAnswerer::clickButton(box, button);
+    });
+}
+
+// The message boxes the answerer saw, as "title: text".
+QStringList boxesSeen(const ModalAnswerer& answerer)
+{
+    QStringList boxes;
+    for (const ModalRecord& record : answerer.records) {
+        if (record.kind == "box")
+            boxes << record.title + ": " + record.text;
+    }
+    return boxes;
+}
+
 // Runs a worker to its end, answering each item error from `answers` (Continue when they
 // run out); returns the errors seen.
 struct WorkerRun
@@ -102,6 +128,8 @@ private slots:
     void refusedDestination();
     void removedTransmitterIsOneError();
     void pulledMidUpdate();
+    void pulledMidDownload_data();
+    void pulledMidDownload();
 
     void updateWithoutBackup();
     void updateWithBackup();
@@ -112,17 +140,26 @@ private slots:
     void appManagerPage();
     void fullVolumeNamesTheFile();
     void closedMidDownload();
+    void appInstallPulledAtCommit();
 
 private:
     WorkerRun run(UpdateWorker* worker, QList<AbstractFileWorker::Answer> answers = {},
                   const std::function<void()>& beforeAnswer = {});
     TransmitterWizard* openWizard();
     void serveCatalogue(const QVector<File>& files, const QStringList& apps = {});
+    // The catalogue offers a firmware whose transfer sends part of the body and then stays
+    // silent with the connection open.
+    void serveStalledFirmware();
+    // From the intro page to the update of that firmware, until part of its body is in the
+    // staging file.
+    void startStalledDownload(TransmitterWizard* wizard);
     void goToOverview(TransmitterWizard* wizard, bool backup);
 
     TestHttpServer m_server;
     QTemporaryDir* m_dir = nullptr;
     QString m_root;
+    // The volume watcher's view: a transmitter disk mounted at m_root.
+    FakeVolume::MountedVolume* m_mount = nullptr;
     Device m_device;
     QPointer<TransmitterWizard> m_wizard;
 };
@@ -141,6 +178,9 @@ void TestUpdater::init()
     m_dir = new QTemporaryDir;
     m_root = m_dir->filePath("CORVO");
     QVERIFY(FakeVolume::build(m_root, 673));
+    m_mount = new FakeVolume::MountedVolume(m_root);
+    QVERIFY(m_mount->isValid());
+    TransmitterWatcher::setSystemRoot(m_mount->systemRoot());
     m_device = Device();
     qstrcpy(m_device.name, "ZEVI Corvo-A");
     m_device.versionHW = 673;
@@ -155,6 +195,9 @@ void TestUpdater::cleanup()
 {
     Config::getInstance()->updateServer = m_server.baseUrl();
     delete m_wizard.data();
+    TransmitterWatcher::setSystemRoot(QString());
+    delete m_mount;
+    m_mount = nullptr;
     delete m_dir;
     m_dir = nullptr;
 }
@@ -446,6 +489,40 @@ void TestUpdater::pulledMidUpdate()
     QCOMPARE(m_server.requestCount("/srv/Sounds/new2.wav"), 0);
 }
 
+void TestUpdater::pulledMidDownload_data()
+{
+    QTest::addColumn<bool>("swap");
+    QTest::newRow("pulled") << false;
+    QTest::newRow("another transmitter in its place") << true;
+}
+
+// The transmitter pulled out, or another one plugged in its place, while a file is being
+// downloaded onto it: the download stops with one message, though the server would go on
+// holding the transfer open, and nothing is written at the mount point.
+void TestUpdater::pulledMidDownload()
+{
+    QFETCH(bool, swap);
+    serveStalledFirmware();
+    const QString other = m_dir->filePath("other");
+    QVERIFY(FakeVolume::build(other, 3857));
+    ModalAnswerer answerer;
+    answerBoxes(&answerer, &m_wizard, "Error", "OK");
+    TransmitterWizard* wizard = openWizard();
+    // The transfer is never given up for want of data while the test waits.
+    connect(qobject_cast<FileJobPage*>(wizard->page(57)), &FileJobPage::jobStarting, this,
+            [](AbstractFileWorker* worker) { qobject_cast<UpdateWorker*>(worker)->setStallTimeout(24 * 3600 * 1000); },
+            Qt::DirectConnection);
+    startStalledDownload(wizard);
+    QVERIFY(swap ? m_mount->swapDisk(3857) : m_mount->pull());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 30000);
+    QCOMPARE(boxesSeen(answerer), QStringList({"Error: " + UpdateWorker::lostMessage()}));
+    QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 1);
+    if (swap)
+        QCOMPARE(FakeVolume::diff(other, m_root), QString());
+    else
+        QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 TransmitterWizard* TestUpdater::openWizard()
 {
     m_wizard = new TransmitterWizard(m_device);
@@ -467,6 +544,24 @@ void TestUpdater::serveCatalogue(const QVector<File>& files, const QStringList& 
                          .toUtf8());
     m_server.setBody("/files/update-corvo/notes.html", "<h1>Notes</h1>", "text/html");
     m_server.setBody("/files/update-corvo/apps.json", catalogue(apps));
+}
+
+void TestUpdater::serveStalledFirmware()
+{
+    const QByteArray body(200000, 'S');
+    serveCatalogue({catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite)});
+    TestHttpServer::Response stall;
+    stall.body = body;
+    stall.stallAfter = 5000;
+    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+}
+
+void TestUpdater::startStalledDownload(TransmitterWizard* wizard)
+{
+    goToOverview(wizard, false);
+    wizard->button(QWizard::CommitButton)->click();
+    QCOMPARE(wizard->currentId(), 57);
+    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
 }
 
 void TestUpdater::goToOverview(TransmitterWizard* wizard, bool backup)
@@ -780,37 +875,47 @@ void TestUpdater::fullVolumeNamesTheFile()
 // CMakeLists.txt), so that a use of the job's memory after it was freed fails the test.
 void TestUpdater::closedMidDownload()
 {
-    const QByteArray body(200000, 'S');
-    const File firmware = catalogueFile(m_server, "update/CORVOA.BIN", body, QByteArray(), File::ForceRewrite);
-    serveCatalogue({firmware});
-    TestHttpServer::Response stall;
-    stall.body = body;
-    stall.stallAfter = 5000;
-    m_server.setResponse("/srv/update/CORVOA.BIN", stall);
+    serveStalledFirmware();
     const QByteArray before = readFile(m_root + "/update/CORVOA.BIN");
     ModalAnswerer answerer;
-    answerer.setHandler([this](QWidget* modal, const ModalRecord& record) {
-        if (modal == m_wizard)
-            return true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && record.title == "Confirmation" && ModalAnswerer::clickButton(box, "Yes");
-    });
+    answerBoxes(&answerer, &m_wizard, "Confirmation", "Yes");
     TransmitterWizard* wizard = openWizard();
-    goToOverview(wizard, false);
-    wizard->button(QWizard::CommitButton)->click();
-    QCOMPARE(wizard->currentId(), 57);
-    // Part of the body is in the staging file.
-    QTRY_VERIFY_WITH_TIMEOUT(!leftovers(m_root).isEmpty(), 10000);
+    startStalledDownload(wizard);
     wizard->button(QWizard::CancelButton)->click();
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
-    QStringList boxes;
-    for (const ModalRecord& record : answerer.records) {
-        if (record.kind == "box")
-            boxes << record.title + ": " + record.text;
-    }
-    QCOMPARE(boxes, QStringList({"Confirmation: Do you really want to abort the updating process?"}));
+    QCOMPARE(boxesSeen(answerer), QStringList({"Confirmation: Do you really want to abort the updating process?"}));
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Pulled after the app's last file has arrived, as the files are moved in: the install
+// says that the transmitter is gone, not that a file could not be written.
+void TestUpdater::appInstallPulledAtCommit()
+{
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "tool"),
+                                                          serveFile(m_server, "Apps/tool/a.txt", "a")},
+                                                 ", \"hw\": 673")}));
+    ModalAnswerer answerer;
+    answerBoxes(&answerer, &m_wizard, "Error", "OK");
+    TransmitterWizard* wizard = openWizard();
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(5)->click();
+    auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
+    QVERIFY(page && page->manager());
+    QTRY_COMPARE(page->statusBar()->currentMessage(), QStringLiteral("1 applications found."));
+    page->manager()->view()->setCurrentIndex(page->manager()->proxy()->index(0, 0));
+    page->manager()->installButton()->click();
+    // The downloads have begun; they end only once this thread handles events again.
+    auto* downloader = page->manager()->findChild<AppDownloader*>();
+    QVERIFY(downloader);
+    bool pulled = false;
+    downloader->setBeforeCommitHook([&] { pulled = m_mount->pull(); });
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.titles().filter("Error").size(), 1, 20000);
+    QVERIFY(pulled);
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool/a.txt"), 1);
+    QCOMPARE(boxesSeen(answerer),
+             QStringList({"Error: Failed to install Tool.\nThe transmitter is no longer connected."}));
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestUpdater)
