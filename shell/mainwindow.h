@@ -169,6 +169,7 @@ public slots:
     void onUpdateDevicesDetected(DeviceDefinitionInfo updateInfo);
     void onDownloadDeviceStatus(int value);
     void onUpdateNotFound(bool successOperation);
+    void onNoUpdateServer();
     void on_actionCheck_for_updates_triggered();
 
 protected:
