@@ -1,7 +1,7 @@
 // Start-up and shutdown of the whole program in this process: the real settings, serial
 // worker, database, application log and main window, with a private data folder per
-// case and a scripted answer to every modal box. The built executable is started once as
-// well.
+// case and a scripted answer to every modal box. The built executable is started as well,
+// and the whole program runs in a process of its own to be ended by signals.
 
 #include <QtTest>
 
@@ -80,6 +80,28 @@ void captureDebug(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 
 const QByteArray kBanner(80, '#');
+
+// The built program, started with its data folder below home; its output to the
+// test's stderr.
+bool startProgram(QProcess& program, const QString& executable, const QString& home, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(executable, arguments);
+    return program.waitForStarted();
+}
+
+// The program's own window is on the screen: its title and the program's window class.
+bool programWindowShown()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-root", "-tree"});
+    xwininfo.waitForFinished(10000);
+    return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
+}
 
 } // namespace
 
@@ -645,27 +667,14 @@ void TestStartUp::executableShowsWindow()
     if (QStandardPaths::findExecutable("xwininfo").isEmpty())
         QSKIP("xwininfo (x11-utils) is needed to see the program's window");
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", m_home->path());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(KADREL_EXECUTABLE), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(startProgram(program, QStringLiteral(KADREL_EXECUTABLE), m_home->path(), {}));
 
     const QString folder = m_home->path() + "/ZEVIKadrel";
-    auto windowShown = [] {
-        QProcess xwininfo;
-        xwininfo.start("xwininfo", {"-root", "-tree"});
-        xwininfo.waitForFinished(10000);
-        // The program's own window: its title and the program's window class.
-        return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
-    };
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(programWindowShown(), 30000);
     QVERIFY2(QFileInfo::exists(folder + "/data.sqlite"),
              qPrintable(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QVERIFY(readFile(folder + "/Application.log").startsWith(kBanner + '\n'));
@@ -803,24 +812,12 @@ void TestStartUp::executableQuitsOnSignal()
     if (QStandardPaths::findExecutable("xwininfo").isEmpty())
         QSKIP("xwininfo (x11-utils) is needed to see the program's window");
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", m_home->path());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(KADREL_EXECUTABLE), {QStringLiteral("-enabletest")});
-    QVERIFY(program.waitForStarted());
+    QVERIFY(startProgram(program, QStringLiteral(KADREL_EXECUTABLE), m_home->path(), {QStringLiteral("-enabletest")}));
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished();
     });
-    auto windowShown = [] {
-        QProcess xwininfo;
-        xwininfo.start("xwininfo", {"-root", "-tree"});
-        xwininfo.waitForFinished(10000);
-        return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(programWindowShown(), 30000);
     QCOMPARE(::kill(pid_t(program.processId()), number), 0);
     QVERIFY(program.waitForFinished(ChildProcess::kTimeoutMs));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
