@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,19 +14,42 @@
 
 namespace {
 
-// The socket's writing end, for the handler; -1 while nobody watches.
-volatile sig_atomic_t g_writeEnd = -1;
+// The socket's writing end, for the handler (in whichever thread the signal lands); -1
+// while nobody watches. Lock-free, as a handler needs.
+std::atomic<int> g_writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
+std::atomic<bool> g_watched{false};
 
 void onSignal(int number)
 {
     const int savedErrno = errno;
-    const int socket = g_writeEnd;
+    const int socket = g_writeEnd.load();
     if (socket >= 0) {
         const unsigned char byte = static_cast<unsigned char>(number);
         // A full socket drops it: the ones in it already ask for the same.
         [[maybe_unused]] const ssize_t written = ::write(socket, &byte, 1);
     }
     errno = savedErrno;
+}
+
+// The socket pair, made once and kept for the whole process: a handler still running in
+// another thread when the watching ends never writes to a descriptor closed (or reused)
+// meanwhile. The reading end; -1 when it could not be made.
+int readEnd()
+{
+    static const int socket = [] {
+        int sockets[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+            qCWarning(lcShell, "No socket for the quit signals: %s", strerror(errno));
+            return -1;
+        }
+        // Neither end may block: not the handler, nor the reading of all that came.
+        for (const int end : sockets)
+            ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+        g_writeEnd.store(sockets[0]);
+        return sockets[1];
+    }();
+    return socket;
 }
 
 } // namespace
@@ -42,20 +66,18 @@ QuitSignals::QuitSignals(std::function<void(int)> received, QObject* parent)
     , m_received(std::move(received))
     , m_previous(new Previous)
 {
-    if (g_writeEnd >= 0) {
+    if (g_watched.exchange(true)) {
         qCWarning(lcShell, "Quit signals are watched already");
         return;
     }
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_sockets) != 0) {
-        qCWarning(lcShell, "No socket for the quit signals: %s", strerror(errno));
-        m_sockets[0] = m_sockets[1] = -1;
+    const int socket = readEnd();
+    if (socket < 0) {
+        g_watched.store(false);
         return;
     }
-    // Neither end may block: not the handler, nor the reading of all that came.
-    for (const int socket : m_sockets)
-        ::fcntl(socket, F_SETFL, ::fcntl(socket, F_GETFL) | O_NONBLOCK);
-    g_writeEnd = m_sockets[0];
-    m_notifier = new QSocketNotifier(m_sockets[1], QSocketNotifier::Read, this);
+    // What came while nobody watched is not for this one.
+    readSignals();
+    m_notifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignals);
 
     struct sigaction action = {};
@@ -76,12 +98,9 @@ QuitSignals::~QuitSignals()
         if (m_installed[i])
             ::sigaction(kSignals[i], &m_previous->actions[i], nullptr);
     }
-    if (g_writeEnd == m_sockets[0])
-        g_writeEnd = -1;
-    delete m_notifier;
-    for (const int socket : m_sockets) {
-        if (socket >= 0)
-            ::close(socket);
+    if (m_notifier) {
+        delete m_notifier;
+        g_watched.store(false);
     }
     delete m_previous;
 }
@@ -90,10 +109,11 @@ void QuitSignals::readSignals()
 {
     unsigned char numbers[16];
     for (;;) {
-        const ssize_t count = ::read(m_sockets[1], numbers, sizeof(numbers));
+        const ssize_t count = ::read(readEnd(), numbers, sizeof(numbers));
         if (count <= 0)
             break;
-        for (ssize_t i = 0; i < count; ++i)
+        // Before the object watches, the bytes are only taken out.
+        for (ssize_t i = 0; m_notifier && i < count; ++i)
             m_received(numbers[i]);
     }
 }

@@ -31,7 +31,6 @@ private:
     void readSignals();
 
     std::function<void(int)> m_received;
-    int m_sockets[2] = {-1, -1};
     QSocketNotifier* m_notifier = nullptr;
     bool m_installed[3] = {false, false, false};
     struct Previous;
