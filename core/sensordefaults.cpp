@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include <chrono>
 #include <mutex>
 
 void registerSensorDataMetaTypes()
@@ -19,6 +20,12 @@ void registerSensorDataMetaTypes()
 }
 
 namespace {
+
+// The writer thread waits this long for a file another program holds, then pauses and
+// tries again: a flush of the owning thread, which waits for a write under way, never
+// waits long for it.
+constexpr int kWriterBusyTimeoutMs = 1000;
+constexpr auto kWriterRetryPause = std::chrono::milliseconds(1000);
 
 // Unsigned 32-bit values are stored as their non-negative value; a value stored
 // negative by an older writer reads back as the same 32 bits.
@@ -62,10 +69,10 @@ const char kSelectColumns[] =
     "SELECT id, param, label, unit, unitConversion, defaultMin, defaultMax, defaultColor, "
     "updated FROM sensors";
 
-// All rows in one transaction on db, or none; alreadyStored receives the rows the file
-// held before.
-bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, QVector<SensorData>* alreadyStored,
-                    QSqlError* error)
+// A deletion of every row when clearFirst, then all rows, in one transaction on db, or
+// nothing; alreadyStored receives the rows the file held before.
+bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, bool clearFirst,
+                    QVector<SensorData>* alreadyStored, QSqlError* error)
 {
     if (!db.isOpen()) {
         *error = QSqlError(QString(), QStringLiteral("The database is not open"), QSqlError::ConnectionError);
@@ -77,16 +84,24 @@ bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, QVe
         *error = control.lastError();
         return false;
     }
-    QSqlQuery q(db);
-    bool ok = q.prepare(QLatin1String(kInsert));
-    for (int i = 0; ok && i < rows.size(); ++i) {
-        bindRow(q, rows.at(i));
-        ok = q.exec();
-        if (ok && q.numRowsAffected() == 0)
-            alreadyStored->append(rows.at(i));
+    bool ok = true;
+    if (clearFirst) {
+        ok = control.exec(QStringLiteral("DELETE FROM sensors"));
+        if (!ok)
+            *error = control.lastError();
     }
-    if (!ok)
-        *error = q.lastError();
+    QSqlQuery q(db);
+    if (ok && !rows.isEmpty()) {
+        ok = q.prepare(QLatin1String(kInsert));
+        for (int i = 0; ok && i < rows.size(); ++i) {
+            bindRow(q, rows.at(i));
+            ok = q.exec();
+            if (ok && q.numRowsAffected() == 0)
+                alreadyStored->append(rows.at(i));
+        }
+        if (!ok)
+            *error = q.lastError();
+    }
     q.finish();
     if (ok) {
         if (control.exec(QStringLiteral("RELEASE sensor_defaults")))
@@ -98,6 +113,15 @@ bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, QVe
     control.exec(QStringLiteral("RELEASE sensor_defaults"));
     alreadyStored->clear();
     return false;
+}
+
+// Another connection holds the file (SQLITE_BUSY, SQLITE_LOCKED): the same write may
+// succeed later.
+bool isBusy(const QSqlError& error)
+{
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    return number && (code == 5 || code == 6);
 }
 
 bool readRowFrom(const QSqlDatabase& db, quint32 id, quint8 param, SensorData& out, QSqlError* error)
@@ -198,7 +222,8 @@ bool SensorDefaults::load()
     std::lock_guard<std::shared_mutex> lock(m_lock);
     if (!m_writer.joinable())
         m_path = shared ? path : QString();
-    // Additions made on other threads since the flush above stay and are written later.
+    // Additions made on other threads since the flush above stay and are written later,
+    // as do those the writer thread holds for a busy file.
     QVector<quint64> stillPending;
     for (const quint64 k : qAsConst(m_pending)) {
         const auto it = m_rows.constFind(k);
@@ -206,6 +231,10 @@ bool SensorDefaults::load()
             rows.insert(k, *it);
             stillPending.append(k);
         }
+    }
+    for (const SensorData& d : qAsConst(m_handed)) {
+        if (!rows.contains(key(d.id, d.param)))
+            rows.insert(key(d.id, d.param), d);
     }
     m_rows = rows;
     m_pending = stillPending;
@@ -233,7 +262,8 @@ bool SensorDefaults::add(const SensorData& data)
     const quint64 k = key(row.id, row.param);
     const bool owner = onOwnerThread();
     // The batch depth belongs to the owning thread: read it there only.
-    const bool waits = !owner || m_batchDepth > 0;
+    const bool inBatch = owner && m_batchDepth > 0;
+    bool waits = !owner || inBatch;
     bool queueFlush = false;
     {
         std::lock_guard<std::shared_mutex> lock(m_lock);
@@ -242,9 +272,13 @@ bool SensorDefaults::add(const SensorData& data)
         if (m_rows.contains(k))
             return true; // the stored defaults, with the user's choices, stay
         m_rows.insert(k, row);
+        // Written at once it could come before a deletion the writer thread still has to
+        // make, and go with it: it waits behind it.
+        if (owner && !inBatch && clearWaitingLocked())
+            waits = true;
         if (waits)
             m_pending.append(k);
-        if (!owner) {
+        if (waits && !inBatch) {
             queueFlush = !m_flushQueued;
             m_flushQueued = true;
         }
@@ -278,8 +312,10 @@ bool SensorDefaults::update(const SensorData& data)
         return false;
     if (!onOwnerThread() || !isLoaded())
         return false;
-    // A row added on another thread and not yet written must exist before it is changed.
-    flush();
+    // A row added on another thread and not yet written must exist before it is changed
+    // (and a deletion not yet made must not take the change with it).
+    if (!flush())
+        return false;
 
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("UPDATE sensors SET unitConversion = ?, defaultMin = ?, "
@@ -319,24 +355,37 @@ bool SensorDefaults::update(const SensorData& data)
     return true;
 }
 
-void SensorDefaults::clear()
+bool SensorDefaults::clear()
 {
     if (!onOwnerThread())
-        return;
+        return false;
     {
         std::lock_guard<std::shared_mutex> lock(m_lock);
+        const bool writerBusy = m_writing || m_retrying || !m_handed.isEmpty() || clearWaitingLocked();
+        // What was added before the deletion goes with it, also what waits for the writer.
         m_rows.clear();
         m_pending.clear();
+        m_handed.clear();
+        ++m_clears;
+        if (writerBusy && m_writer.joinable()) {
+            // The rows the writer thread writes now would come back after a deletion made
+            // here: it deletes once it is done with them.
+            m_writerChanged.notify_all();
+            return true;
+        }
     }
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    if (!q.exec(QStringLiteral("DELETE FROM sensors")))
-        noteError(q.lastError());
+    if (flush())
+        return true;
+    // Left to the writer thread when the file was busy.
+    std::shared_lock<std::shared_mutex> lock(m_lock);
+    return clearWaitingLocked();
 }
 
 void SensorDefaults::writeAside()
 {
     if (m_batchDepth > 0)
         return; // the batch's end writes them
+    bool aside = false;
     {
         std::lock_guard<std::shared_mutex> lock(m_lock);
         if (!m_path.isEmpty() && !m_stopping) {
@@ -347,15 +396,23 @@ void SensorDefaults::writeAside()
                     m_handed.append(*it);
             }
             m_pending.clear();
-            if (!m_writer.joinable() && !m_handed.isEmpty())
-                m_writer = std::thread([this] { writerLoop(); });
+            aside = (m_handed.isEmpty() && !clearWaitingLocked()) || startWriterLocked();
         }
     }
-    if (m_writer.joinable()) {
+    if (aside) {
         m_writerChanged.notify_all();
         return;
     }
     flush();
+}
+
+bool SensorDefaults::startWriterLocked()
+{
+    if (m_path.isEmpty() || m_stopping)
+        return false;
+    if (!m_writer.joinable())
+        m_writer = std::thread([this] { writerLoop(); });
+    return true;
 }
 
 void SensorDefaults::writerLoop()
@@ -363,14 +420,28 @@ void SensorDefaults::writerLoop()
     const QString name = QStringLiteral("sensor-defaults-writer-%1").arg(quintptr(this), 0, 16);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterBusyTimeoutMs));
         std::unique_lock<std::shared_mutex> lock(m_lock);
         db.setDatabaseName(m_path);
+        const auto hasWork = [this] { return !m_handed.isEmpty() || clearWaitingLocked(); };
         for (;;) {
-            m_writerChanged.wait(lock, [this] { return m_stopping || !m_handed.isEmpty(); });
-            if (m_handed.isEmpty())
-                break;
+            if (m_retrying) {
+                // Once the pause is over, or at once when told to stop; a flush or a
+                // deletion of the owning thread may take the work meanwhile.
+                m_writerChanged.wait_for(lock, kWriterRetryPause, [&] { return m_stopping || !hasWork(); });
+            } else {
+                m_writerChanged.wait(lock, [&] { return m_stopping || hasWork(); });
+            }
+            if (!hasWork()) {
+                m_retrying = false;
+                if (m_stopping)
+                    break;
+                continue;
+            }
             QVector<SensorData> rows;
             rows.swap(m_handed);
+            const quint64 clears = m_clears;
+            const bool clearFirst = clearWaitingLocked();
             m_writing = true;
             lock.unlock();
 
@@ -378,29 +449,56 @@ void SensorDefaults::writerLoop()
             QVector<SensorData> stored;
             QSqlError error;
             // Opened for each batch: the file the program uses then.
-            const bool written = db.open() && insertRowsInto(db, rows, &alreadyStored, &error);
+            bool written = db.open();
+            if (!written)
+                error = db.lastError();
+            else
+                written = insertRowsInto(db, rows, clearFirst, &alreadyStored, &error);
             // The file already held these rows: memory takes them as the file has them.
             for (const SensorData& row : qAsConst(alreadyStored)) {
                 SensorData inFile;
-                if (readRowFrom(db, row.id, row.param, inFile, &error))
+                QSqlError readError;
+                if (readRowFrom(db, row.id, row.param, inFile, &readError))
                     stored.append(inFile);
             }
             db.close();
 
             lock.lock();
             m_writing = false;
-            for (const SensorData& row : qAsConst(stored))
-                m_rows.insert(key(row.id, row.param), row);
-            if (!written) {
+            // A deletion asked for meanwhile took these rows out of memory: they stay out.
+            const bool current = m_clears == clears;
+            const bool retry = !written && isBusy(error) && !m_stopping;
+            if (written) {
+                if (clearFirst)
+                    m_clearsDone = clears;
+                if (current) {
+                    for (const SensorData& row : qAsConst(stored))
+                        m_rows.insert(key(row.id, row.param), row);
+                }
+            } else if (retry) {
+                if (!m_retrying)
+                    qCInfo(kadrelDb).noquote() << QStringLiteral("Sensor defaults: the database is busy, %1 rows "
+                                                                 "are written again after a pause: %2")
+                                                      .arg(rows.size())
+                                                      .arg(error.text());
+                if (current)
+                    m_handed = rows + m_handed;
+            } else {
                 // The owning thread tries again, and says why when that fails too.
-                for (const SensorData& row : qAsConst(rows))
-                    m_pending.append(key(row.id, row.param));
-                if (!m_flushQueued) {
+                if (current) {
+                    for (const SensorData& row : qAsConst(rows))
+                        m_pending.append(key(row.id, row.param));
+                }
+                if (!m_flushQueued && !m_stopping) {
                     m_flushQueued = true;
-                    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+                    queueWork(this, [this] { flush(); });
                 }
             }
+            m_retrying = retry;
             m_writerChanged.notify_all();
+            // What is left is the owning thread's own last flush's.
+            if (!written && m_stopping)
+                break;
         }
         lock.unlock();
     }
@@ -412,12 +510,23 @@ bool SensorDefaults::flush()
     if (!onOwnerThread())
         return false;
     QVector<SensorData> rows;
+    quint64 clearsDone = 0;
+    bool clearFirst = false;
     {
         std::unique_lock<std::shared_mutex> lock(m_lock);
         // Rows the writer has not taken yet are written here; those it writes now are
-        // in the file before this goes on (a change of one must find its row).
+        // in the file before this goes on (a change of one must find its row), or back
+        // here when the file was busy.
         rows.swap(m_handed);
         m_writerChanged.wait(lock, [this] { return !m_writing; });
+        rows += m_handed;
+        m_handed.clear();
+        m_retrying = false;
+        // A deletion the writer has not made is made here, first; the writer must not
+        // make it meanwhile.
+        clearsDone = m_clearsDone;
+        clearFirst = clearWaitingLocked();
+        m_clearsDone = m_clears;
         m_flushQueued = false;
         for (const quint64 k : qAsConst(m_pending)) {
             const auto it = m_rows.constFind(k);
@@ -426,14 +535,48 @@ bool SensorDefaults::flush()
         }
         m_pending.clear();
     }
-    if (rows.isEmpty())
+    if (rows.isEmpty() && !clearFirst)
         return true;
 
     QVector<SensorData> alreadyStored;
-    if (!insertRows(rows, &alreadyStored)) {
-        const QSqlError error = m_lastError;
-        qCWarning(kadrelDb) << "Sensor defaults not stored:" << rows.size() << "rows,"
-                            << error.text();
+    QSqlError error;
+    if (insertRowsInto(QSqlDatabase::database(m_connectionName, false), rows, clearFirst, &alreadyStored, &error)) {
+        // The file already held these rows: keep memory equal to it.
+        for (const SensorData& row : qAsConst(alreadyStored)) {
+            SensorData stored;
+            if (readRow(row.id, row.param, stored)) {
+                std::lock_guard<std::shared_mutex> lock(m_lock);
+                m_rows.insert(key(row.id, row.param), stored);
+            }
+        }
+        return true;
+    }
+    noteError(error);
+    if (isBusy(error)) {
+        // Another program holds the file: the writer thread writes all of it once the
+        // file is free, in the same order; memory keeps the rows meanwhile.
+        std::lock_guard<std::shared_mutex> lock(m_lock);
+        if (startWriterLocked()) {
+            if (clearFirst)
+                m_clearsDone = clearsDone;
+            m_handed = rows + m_handed;
+            m_writerChanged.notify_all();
+            qCInfo(kadrelDb).noquote() << QStringLiteral("Sensor defaults: the database is busy, %1 rows%2 are "
+                                                         "written later: %3")
+                                              .arg(rows.size())
+                                              .arg(clearFirst ? QStringLiteral(" and the deletion") : QString())
+                                              .arg(error.text());
+            return false;
+        }
+    }
+    if (clearFirst)
+        qCWarning(kadrelDb) << "Sensor defaults not deleted:" << error.text();
+    if (!rows.isEmpty())
+        qCWarning(kadrelDb) << "Sensor defaults not stored:" << rows.size() << "rows," << error.text();
+    if (clearFirst) {
+        // The deletion did not happen: memory shows what the file still holds.
+        reloadRows();
+    } else {
         // Memory keeps what the file holds: mostly none of these rows, but another
         // program may have stored some of them meanwhile.
         for (const SensorData& row : qAsConst(rows)) {
@@ -445,18 +588,30 @@ bool SensorDefaults::flush()
             else
                 m_rows.remove(key(row.id, row.param));
         }
-        m_lastError = error;
-        return false;
     }
-    // The file already held these rows: keep memory equal to it.
-    for (const SensorData& row : qAsConst(alreadyStored)) {
-        SensorData stored;
-        if (readRow(row.id, row.param, stored)) {
-            std::lock_guard<std::shared_mutex> lock(m_lock);
-            m_rows.insert(key(row.id, row.param), stored);
-        }
+    m_lastError = error;
+    return false;
+}
+
+void SensorDefaults::reloadRows()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QLatin1String(kSelectColumns)))
+        return;
+    QHash<quint64, SensorData> rows;
+    while (q.next()) {
+        const SensorData d = rowFrom(q);
+        rows.insert(key(d.id, d.param), d);
     }
-    return true;
+    std::lock_guard<std::shared_mutex> lock(m_lock);
+    // Additions made on other threads meanwhile stay.
+    for (const quint64 k : qAsConst(m_pending)) {
+        const auto it = m_rows.constFind(k);
+        if (it != m_rows.constEnd() && !rows.contains(k))
+            rows.insert(k, *it);
+    }
+    m_rows = rows;
 }
 
 bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
@@ -474,16 +629,6 @@ bool SensorDefaults::insertRow(const SensorData& data, int* rowsAffected)
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
     return true;
-}
-
-bool SensorDefaults::insertRows(const QVector<SensorData>& rows,
-                                QVector<SensorData>* alreadyStored)
-{
-    QSqlError error;
-    if (insertRowsInto(QSqlDatabase::database(m_connectionName, false), rows, alreadyStored, &error))
-        return true;
-    noteError(error);
-    return false;
 }
 
 bool SensorDefaults::readRow(quint32 id, quint8 param, SensorData& out)

@@ -28,6 +28,14 @@
 // ends. Waiting additions are written by flush(), all in one transaction: a log
 // load meets hundreds of new parameters, and a transaction each would sync the
 // file hundreds of times. Changes and deletion are made on the owning thread only.
+//
+// When another program holds the file longer than a write waits, the writer thread
+// tries again after a pause, and memory keeps the rows meanwhile; any other failure
+// is tried once more on the owning thread and then reported (a warning and
+// lastError()), memory keeping of those rows only what the file holds. A deletion
+// comes after every row handed over before it: while the writer thread still writes
+// those, the deletion is left to it, and additions of the owning thread wait behind
+// it, so that nothing deleted is written again.
 class SensorDefaults : public QObject
 {
     Q_OBJECT
@@ -70,15 +78,20 @@ public:
     bool add(const SensorData& data);
     // Owning thread: stores the user's display choices (unit conversion, range,
     // colour) of an existing parameter and marks it updated. False for id 0, an
-    // empty label, on another thread, or when the statement fails; a missing row
-    // is not created.
+    // empty label, on another thread, when the waiting additions cannot be written
+    // first, or when the statement fails; a missing row is not created.
     bool update(const SensorData& data);
-    // Owning thread: deletes every row.
-    void clear();
-    // Owning thread: writes the waiting additions now, in one transaction. When that
-    // fails nothing of it stays in the file, the in-memory table keeps of those rows
-    // only what the file holds (a later addition tries again), the error is kept for
-    // lastError() and false is returned.
+    // Owning thread: deletes every row, in memory at once. In the file at once too,
+    // unless the writer thread is writing or waiting for the file: it then deletes them
+    // once it is done. False, with lastError() and a warning, when the file refused
+    // the deletion; memory then shows what the file holds.
+    bool clear();
+    // Owning thread: writes the waiting additions (and a deletion the writer thread has
+    // not made yet, first) now, in one transaction. When another program holds the file,
+    // they stay waiting for the writer thread and memory keeps them. When it fails
+    // otherwise nothing of it stays in the file, the in-memory table keeps of those rows
+    // only what the file holds (a later addition tries again), and a warning says so.
+    // Either way the error is kept for lastError() and false is returned.
     bool flush();
 
 private:
@@ -86,14 +99,17 @@ private:
 
     bool onOwnerThread() const;
     bool insertRow(const SensorData& data, int* rowsAffected);
-    // All rows in one transaction, or none; alreadyStored receives the rows the file
-    // held before.
-    bool insertRows(const QVector<SensorData>& rows, QVector<SensorData>* alreadyStored);
     bool readRow(quint32 id, quint8 param, SensorData& out);
+    // Owning thread: memory takes the whole table as the file holds it.
+    void reloadRows();
     void noteError(const QSqlError& error);
     // Owning thread: hands the waiting additions to the writer thread (written here
     // when there is no file for a second connection, or inside a batch: its end).
     void writeAside();
+    // With m_lock held: starts the writer thread unless it runs; false without a file
+    // for it or while stopping.
+    bool startWriterLocked();
+    bool clearWaitingLocked() const { return m_clears != m_clearsDone; }
     void writerLoop();
 
     const QString m_connectionName;
@@ -109,7 +125,12 @@ private:
     QString m_path;
     QVector<SensorData> m_handed;
     bool m_writing = false;
+    bool m_retrying = false; // the file was busy: the writer tries again after a pause
     bool m_stopping = false;
+    // Deletions asked for and those the file has had; the rows handed over after a
+    // deletion are written after it.
+    quint64 m_clears = 0;
+    quint64 m_clearsDone = 0;
     std::condition_variable_any m_writerChanged;
     std::thread m_writer;
     // Owning thread only.

@@ -50,6 +50,13 @@ void UpdateCheckerWorker::setFeedUrls(const QUrl& release, const QUrl& testing, 
 
 void UpdateCheckerWorker::checkForUpdates(bool silentMode, bool checkDevBuilds)
 {
+    // Without a server there is nothing to ask: a check the user asked for is told so,
+    // once for both feeds, in turn with the answers of the checks queued before it.
+    if (m_releaseUrl.isEmpty()) {
+        if (!silentMode)
+            emit noUpdateServer();
+        return;
+    }
     checkProgramFeed(m_releaseUrl, silentMode, false, checkDevBuilds);
 }
 
@@ -99,6 +106,9 @@ void UpdateCheckerWorker::checkProgramFeed(const QUrl& url, bool silent, bool te
 void UpdateCheckerWorker::checkForDevicesUpdates(bool silentMode)
 {
     const bool silent = silentMode;
+    // The program feed's check has said that there is no server.
+    if (m_devicesUrl.isEmpty())
+        return;
     auto* download = new FileDownloader(m_devicesUrl, this);
     download->setMaxSize(kMaxFeedSize);
     connect(download, &AbstractDownloader::finished, download, &QObject::deleteLater);
@@ -195,6 +205,7 @@ UpdateChecker::UpdateChecker(QObject* parent)
             &UpdateChecker::deviceDefinitionReplaced);
     connect(m_worker, &UpdateCheckerWorker::kadrelUpdateNotFound, this, &UpdateChecker::onKadrelUpdateNotFound);
     connect(m_worker, &UpdateCheckerWorker::devicesUpdateNotFound, this, &UpdateChecker::onDeviceUpdateNotFound);
+    connect(m_worker, &UpdateCheckerWorker::noUpdateServer, this, &UpdateChecker::noUpdateServer);
     m_thread->start();
 }
 
@@ -228,17 +239,14 @@ void UpdateChecker::checkForUpdates(bool silent)
 {
     m_kadrelResult = 0;
     m_deviceResult = 0;
-    // Without an update server nothing is looked for: the automatic check goes nowhere
-    // and says nothing; a check the user asked for says that it could not be made.
-    if (Config::getInstance()->updateServer.isEmpty()) {
-        if (!silent)
-            emit updateNotFound(false);
-        return;
-    }
     UpdateCheckerWorker* worker = m_worker;
-    const QUrl release(getKadrelUpdateUrl());
-    const QUrl testing(getKadrelDevUpdateUrl());
-    const QUrl devices(getDevicesUpdateUrl());
+    // Without an update server nothing is looked for: the automatic check goes nowhere
+    // and says nothing; the worker tells a check the user asked for that there is no
+    // server (noUpdateServer).
+    const bool server = !Config::getInstance()->updateServer.isEmpty();
+    const QUrl release(server ? QUrl(getKadrelUpdateUrl()) : QUrl());
+    const QUrl testing(server ? QUrl(getKadrelDevUpdateUrl()) : QUrl());
+    const QUrl devices(server ? QUrl(getDevicesUpdateUrl()) : QUrl());
     const bool checkDev = Config::getInstance()->checkDev;
     // Queued, in this order, into the worker's thread.
     queueCall(worker, &UpdateCheckerWorker::setFeedUrls, release, testing, devices);

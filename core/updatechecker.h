@@ -52,7 +52,8 @@ public:
     QString databasePath() const { return m_databasePath; }
 
 public slots:
-    // The feeds' addresses (set by the checker before each check).
+    // The feeds' addresses (set by the checker before each check); empty without an
+    // update server: the checks then look for nothing.
     void setFeedUrls(const QUrl& release, const QUrl& testing, const QUrl& devices);
     void checkForUpdates(bool silentMode, bool checkDevBuilds);
     void checkForDevBuilds(bool silentMode);
@@ -68,6 +69,8 @@ signals:
     // The new database has replaced "updates.sqlite". Connections open on the old file
     // keep reading the old one until they are opened again.
     void deviceDefinitionReplaced();
+    // A check that is not silent found no feed addresses: no update server is set.
+    void noUpdateServer();
 
 private:
     void checkProgramFeed(const QUrl& url, bool silent, bool testing, bool checkDevBuilds);
@@ -115,6 +118,9 @@ signals:
     void downloadDeviceStatus(int value);
     // See UpdateCheckerWorker::deviceDefinitionReplaced.
     void deviceDefinitionReplaced();
+    // A check that is not silent could not be made: no update server is set (the
+    // build's address is empty, and so is the setting). Nothing was asked of any server.
+    void noUpdateServer();
 
 private slots:
     void onKadrelUpdateNotFound(bool operationSuccess);

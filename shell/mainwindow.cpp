@@ -11,6 +11,7 @@
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
+#include "shelllog.h"
 #include "widgetcontainer.h"
 #include "widgetmanager.h"
 
@@ -204,14 +205,31 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (m_initialised) {
         checkSaveModel();
         if (saveWindowState() != ERR_OK)
-            QMessageBox::warning(this, tr("Error while closing"), tr("Unable to save application data"));
+            closeFailure(tr("Unable to save application data"));
         Config* config = Config::getInstance();
         config->windowGeometry = percentEncode(saveGeometry());
         config->windowState = percentEncode(saveState(0));
         if (config->save() != 0)
-            QMessageBox::warning(this, tr("Error while closing"), tr("Unable to save configuration"));
+            closeFailure(tr("Unable to save configuration"));
     }
+    m_closed = true;
     QWidget::closeEvent(event);
+}
+
+void MainWindow::closeFailure(const QString& text)
+{
+    if (m_sessionEnding)
+        qCWarning(lcShell).noquote() << text;
+    else
+        QMessageBox::warning(this, tr("Error while closing"), text);
+}
+
+void MainWindow::endSession()
+{
+    if (m_closed)
+        return;
+    m_sessionEnding = true;
+    close();
 }
 
 void MainWindow::readResponse(QByteArray a)

@@ -64,6 +64,10 @@ public:
     // user has been told); the program then ends with exit code 1.
     bool isInitialised() const { return m_initialised; }
     bool isFirstRun() const { return m_firstRun; }
+    // Closes as "Exit" does (the model's session, layout, window state and settings are
+    // saved) without a box: the session is ending and nobody may be there to answer; a
+    // failure goes to the log. Nothing when the window has been closed already.
+    void endSession();
 
     // Opens a log file into the telemetry model; a failure shows a box. The file is read
     // on a thread of its own while the window goes on (a progress dialog with Cancel
@@ -165,6 +169,7 @@ public slots:
     void onUpdateDevicesDetected(DeviceDefinitionInfo updateInfo);
     void onDownloadDeviceStatus(int value);
     void onUpdateNotFound(bool successOperation);
+    void onNoUpdateServer();
     void on_actionCheck_for_updates_triggered();
 
 protected:
@@ -185,6 +190,8 @@ private:
 
     // Enables an action unless its feature is not part of this build.
     void enableAction(QAction* action, bool enabled);
+    // A box about a failed save while closing, or a log line when the session is ending.
+    void closeFailure(const QString& text);
 
     // Recording and playback handlers (mainwindowrecording.cpp).
     void recordingStateChanged(bool recording);
@@ -232,6 +239,8 @@ private:
 
     bool m_initialised = false;
     bool m_firstRun = false;
+    bool m_sessionEnding = false;
+    bool m_closed = false;
     WidgetManager* m_manager = nullptr;
     WidgetContainer* m_container = nullptr;
 

@@ -132,7 +132,11 @@ void MainWindow::checkSaveModel()
     if (m_model.id == 0)
         return;
     m_model.layout = layoutBytes();
-    if (!Config::db()->updateModel(m_model))
+    if (Config::db()->updateModel(m_model))
+        return;
+    if (m_sessionEnding)
+        qCWarning(lcShell).noquote() << "Unable to save session for the current model:" << m_model.name;
+    else
         QMessageBox::critical(this, tr("Error"),
                               tr("<b>Unable to save session for the current model:</b><ul><li>%1</li></ul>")
                                   .arg(m_model.name.toHtmlEscaped()));

@@ -18,6 +18,7 @@ void MainWindow::connectUpdateChecker()
     connect(&m_updateChecker, &UpdateChecker::devicesUpdateDetected, this, &MainWindow::onUpdateDevicesDetected);
     connect(&m_updateChecker, &UpdateChecker::downloadDeviceStatus, this, &MainWindow::onDownloadDeviceStatus);
     connect(&m_updateChecker, &UpdateChecker::updateNotFound, this, &MainWindow::onUpdateNotFound);
+    connect(&m_updateChecker, &UpdateChecker::noUpdateServer, this, &MainWindow::onNoUpdateServer);
     // A new firmware database: the serial worker's updater must not go on offering the
     // list of the old one for the next sensor.
     if (SerialPortWrapper* worker = serialWorker())
@@ -87,5 +88,12 @@ void MainWindow::onUpdateNotFound(bool successOperation)
                            .arg(QLatin1String(Config::kProgramVersion)),
                        tr("You have the lastest definition of device updates"))
             : QStringLiteral("<ul><li>%1</li></ul>").arg(tr("Connection error"));
+    QMessageBox::information(this, tr("ZEVI Kadrel Update"), tr("<b>Update not available:</b> %1").arg(items));
+}
+
+void MainWindow::onNoUpdateServer()
+{
+    // Not a connection error: this build has no server to ask.
+    const QString items = QStringLiteral("<ul><li>%1</li></ul>").arg(tr("No update server is set."));
     QMessageBox::information(this, tr("ZEVI Kadrel Update"), tr("<b>Update not available:</b> %1").arg(items));
 }

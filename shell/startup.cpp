@@ -4,6 +4,7 @@
 #include "kadrelresources.h"
 #include "logger.h"
 #include "mainwindow.h"
+#include "quitsignals.h"
 #include "serialworkerhooks.h"
 #include "transmitterchecker.h"
 #include "shelllog.h"
@@ -84,10 +85,15 @@ StartUp::~StartUp()
     delete logger;
     logger = nullptr;
     m_window.reset();
+    // A quit signal of the teardown is taken for the one already being carried out.
+    m_quitSignals.reset();
 }
 
 bool StartUp::initialise()
 {
+    // A logout may come at any time: from here on it is a call in the event loop (a
+    // signal during start-up is carried out once a loop turns).
+    m_quitSignals = std::make_unique<QuitSignals>([this](int number) { quitOnSignal(number); });
     initKadrelResources();
     installSerialWorker();
 
@@ -123,7 +129,22 @@ bool StartUp::initialise()
 
 int StartUp::exec()
 {
-    return m_app.exec();
+    const int exitCode = m_quitRequested ? 0 : m_app.exec();
+    if (m_quitRequested && m_window)
+        m_window->endSession();
+    return exitCode;
+}
+
+void StartUp::quitOnSignal(int number)
+{
+    // A second signal finds the first one's quit under way.
+    if (m_quitRequested)
+        return;
+    m_quitRequested = true;
+    qCInfo(lcShell, "Quitting on signal %d", number);
+    // Ends every event loop, a modal box's too (it reads as no answer) and those that start
+    // later; the window closes once the code that waited in them has gone on (exec).
+    QCoreApplication::exit(0);
 }
 
 QString StartUp::systemLanguage(const QString& localeName)

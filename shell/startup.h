@@ -10,6 +10,7 @@
 class MainWindow;
 class QApplication;
 class QStyle;
+class QuitSignals;
 
 // Chooses the user-interface language and installs the Qt and program translators:
 // the stored "Language", else the system's, replaced by the code of a "-l" argument.
@@ -33,9 +34,12 @@ public:
     void setRegistration(ShellRegistration registration) { m_registration = registration; }
 
     // Everything up to the shown main window; false when the window could not
-    // initialise (the exit code is then 1 and nothing is shown).
+    // initialise (the exit code is then 1 and nothing is shown). From here on SIGTERM,
+    // SIGINT and SIGHUP quit the program as "Exit" does.
     bool initialise();
-    // Runs the event loop; its result is the exit code.
+    // Runs the event loop; its result is the exit code. After a quit signal the window
+    // closes as on "Exit" (settings and layout saved) without a question or a box, once
+    // every event loop, a modal box's too, has ended; the exit code is then 0.
     int exec();
     MainWindow* mainWindow() const { return m_window.get(); }
 
@@ -54,6 +58,8 @@ public:
     static QString logFileArgument(const QStringList& arguments);
 
 private:
+    void quitOnSignal(int number);
+
     QApplication& m_app;
     int m_argc;
     char** m_argv;
@@ -61,6 +67,8 @@ private:
     QStyle* m_baseStyle = nullptr;
     std::unique_ptr<MainWindow> m_window;
     ShellRegistration m_registration = nullptr;
+    std::unique_ptr<QuitSignals> m_quitSignals;
+    bool m_quitRequested = false;
 };
 
 // The whole program: high-DPI scaling, the application object, start-up, event loop,

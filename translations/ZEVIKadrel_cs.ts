@@ -1716,6 +1716,10 @@
         <source>&lt;b&gt;Unable to open the help page:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;b&gt;Stránku nápovědy nelze otevřít:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
+    <message>
+        <source>No update server is set.</source>
+        <translation>Není nastaven žádný aktualizační server.</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>

@@ -1713,6 +1713,10 @@
         <source>&lt;b&gt;Unable to open the help page:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</source>
         <translation>&lt;b&gt;Die Hilfeseite kann nicht geöffnet werden:&lt;/b&gt;&lt;ul&gt;&lt;li&gt;%1&lt;/li&gt;&lt;/ul&gt;</translation>
     </message>
+    <message>
+        <source>No update server is set.</source>
+        <translation>Es ist kein Aktualisierungsserver eingestellt.</translation>
+    </message>
 </context>
 <context>
     <name>ManageBackupsManagePage</name>

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "database.h"
 #include "logger.h"
@@ -132,6 +133,100 @@ int python(const QStringList& args, QByteArray* out)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+// Another connection to the file, on the test's thread, that holds its write lock (as
+// another program would) until released.
+class FileLock
+{
+public:
+    explicit FileLock(const QString& file)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+            db.setDatabaseName(file);
+            m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+        }
+    }
+    ~FileLock()
+    {
+        release();
+        QSqlDatabase::removeDatabase(kName);
+    }
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (m_held) {
+            QSqlDatabase db = QSqlDatabase::database(kName, false);
+            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
+            db.close();
+            m_held = false;
+        }
+    }
+
+private:
+    static constexpr const char* kName = "lock holder";
+    bool m_held = false;
+};
+
+// The lines of Qt's message log (also those of other threads) while it lives.
+class MessageLog
+{
+public:
+    MessageLog()
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&MessageLog::note);
+        s_previous = m_previous;
+    }
+    ~MessageLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines(const QString& containing) const
+    {
+        std::lock_guard<std::mutex> guard(s_lock);
+        return s_lines.filter(containing);
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        {
+            std::lock_guard<std::mutex> guard(s_lock);
+            s_lines << text;
+        }
+        if (s_previous)
+            s_previous(type, context, text);
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    static std::mutex s_lock;
+    static QStringList s_lines;
+    static QtMessageHandler s_previous;
+};
+
+std::mutex MessageLog::s_lock;
+QStringList MessageLog::s_lines;
+QtMessageHandler MessageLog::s_previous = nullptr;
+
+// Adds the rows on a thread of their own and hands them to the database's writer thread
+// (through the owning thread's event loop, run here).
+bool addOnOtherThread(DatabaseManager* manager, const QVector<SensorData>& rows)
+{
+    std::unique_ptr<QThread> worker(QThread::create([manager, rows] {
+        for (const SensorData& row : rows)
+            manager->addSensorData(row);
+    }));
+    worker->start();
+    if (!worker->wait(20000))
+        return false;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+QStringList storedLabels(const QString& file)
+{
+    return sqliteLines(file, QStringLiteral("SELECT label FROM sensors ORDER BY id, param"));
+}
+
 } // namespace
 
 class TestDatabase : public QObject
@@ -172,6 +267,10 @@ private slots:
     void failedSensorFlushStoresNothing_data();
     void failedSensorFlushStoresNothing();
     void updateInsideBatchIsStored();
+    void deletedRowsNeverComeBack_data();
+    void deletedRowsNeverComeBack();
+    void writerFailureRetriedOrReported_data();
+    void writerFailureRetriedOrReported();
 
     void compressedBlob_data();
     void compressedBlob();
@@ -1064,6 +1163,127 @@ void TestDatabase::updateInsideBatchIsStored()
     QVERIFY(db->getSensorDataById(8, 3, out));
     QCOMPARE(out, changed);
     QCOMPARE(storedSensorRows(dbPath(), 8, 4).size(), 1);
+}
+
+void TestDatabase::deletedRowsNeverComeBack_data()
+{
+    QTest::addColumn<bool>("addedAfter"); // rows added while the deletion still waits
+    QTest::newRow("rows handed to the writer") << false;
+    QTest::newRow("rows added after the deletion") << true;
+}
+
+// "Delete cache" while the writer thread waits for a file another program holds: the
+// rows it was handed are deleted too once it has written them, and never come back;
+// rows added after the deletion are stored after it.
+void TestDatabase::deletedRowsNeverComeBack()
+{
+    QFETCH(bool, addedAfter);
+    auto db = openManager();
+    QVERIFY(db);
+    QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
+    QCOMPARE(storedLabels(dbPath()), QStringList{"stored"});
+    const QVector<SensorData> handed{sensor(2, 1, "handed"), sensor(2, 2, "handed")};
+    const SensorData ownAfter = sensor(3, 1, "own after");
+    const SensorData otherAfter = sensor(3, 2, "other after");
+    {
+        FileLock lock(dbPath());
+        QVERIFY(lock.isHeld());
+        QVERIFY(addOnOtherThread(db.get(), handed));
+        db->deleteSensors();
+        SensorData out;
+        QVERIFY(!db->getSensorDataById(1, 1, out));
+        QVERIFY(!db->getSensorDataById(2, 1, out));
+        if (addedAfter) {
+            QVERIFY(db->addSensorData(ownAfter));
+            QVERIFY(addOnOtherThread(db.get(), {otherAfter}));
+            QVERIFY(db->getSensorDataById(3, 1, out));
+            QVERIFY(db->getSensorDataById(3, 2, out));
+        }
+        lock.release();
+    }
+    const QStringList expected = addedAfter ? QStringList{"own after", "other after"} : QStringList();
+    if (addedAfter) {
+        // The writer thread writes the later rows after the deletion.
+        QTRY_COMPARE_WITH_TIMEOUT(storedLabels(dbPath()), expected, 20000);
+    }
+    // Whatever the writer thread was given is in the file once this returns.
+    QVERIFY2(db->sensorDefaults()->flush(), qPrintable(db->sensorDefaults()->lastError().text()));
+    QCOMPARE(storedLabels(dbPath()), expected);
+    SensorData out;
+    QVERIFY(!db->getSensorDataById(2, 2, out));
+    QCOMPARE(db->getSensorDataById(3, 2, out), addedAfter);
+
+    // The next start.
+    db.reset();
+    QCOMPARE(storedLabels(dbPath()), expected);
+    db = openManager();
+    QVERIFY(db);
+    QVERIFY(!db->getSensorDataById(1, 1, out));
+    QVERIFY(!db->getSensorDataById(2, 1, out));
+    QCOMPARE(db->getSensorDataById(3, 1, out), addedAfter);
+}
+
+void TestDatabase::writerFailureRetriedOrReported_data()
+{
+    QTest::addColumn<bool>("busy");       // another program holds the file, else it refuses a row
+    QTest::addColumn<QString>("report");  // the line that says what happened
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("file busy: written once it is free")
+        << true << "Sensor defaults: the database is busy"
+        << QStringList({"outside", "w", "w", "bad"});
+    QTest::newRow("row refused: reported, none stored")
+        << false << "Sensor defaults not stored" << QStringList({"outside"});
+}
+
+// Rows the writer thread cannot store: while another program holds the file they wait in
+// memory and are written once it is free (the window does not wait for that); when the
+// file refuses them, that is said and memory keeps what the file holds. A row another
+// program stored after the load keeps its label either way.
+void TestDatabase::writerFailureRetriedOrReported()
+{
+    QFETCH(bool, busy);
+    QFETCH(QString, report);
+    QFETCH(QStringList, stored);
+    auto db = openManager();
+    QVERIFY(db);
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral(
+                 "INSERT INTO sensors (id, param, label) VALUES (10, 1, 'outside');"
+                 "CREATE TRIGGER refuse BEFORE INSERT ON sensors WHEN NEW.label = 'bad' AND %1 "
+                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;").arg(busy ? 0 : 1)).exitCode,
+             0);
+    const QVector<SensorData> rows{sensor(10, 1, "mine"), sensor(11, 1, "w"), sensor(11, 2, "w"),
+                                   sensor(12, 1, "bad")};
+    MessageLog log;
+    {
+        std::unique_ptr<FileLock> lock;
+        if (busy) {
+            lock = std::make_unique<FileLock>(dbPath());
+            QVERIFY(lock->isHeld());
+        }
+        QVERIFY(addOnOtherThread(db.get(), rows));
+        QTRY_VERIFY_WITH_TIMEOUT(!log.lines(report).isEmpty(), 30000);
+        if (busy) {
+            // Still known while they wait.
+            SensorData out;
+            QVERIFY(db->getSensorDataById(11, 2, out));
+        }
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedLabels(dbPath()), stored, 30000);
+    QVERIFY(db->sensorDefaults()->flush());
+    QCOMPARE(storedLabels(dbPath()), stored);
+    for (const SensorData& row : rows) {
+        SensorData out;
+        QCOMPARE(db->getSensorDataById(row.id, row.param, out), busy || row.id == 10);
+    }
+    SensorData outside;
+    QVERIFY(db->getSensorDataById(10, 1, outside));
+    QCOMPARE(outside.label, QStringLiteral("outside"));
+    if (busy) {
+        QVERIFY(log.lines(QStringLiteral("not stored")).isEmpty());
+    } else {
+        QVERIFY2(db->sensorDefaults()->lastError().text().contains(QLatin1String("refused by the test")),
+                 qPrintable(db->sensorDefaults()->lastError().text()));
+    }
 }
 
 void TestDatabase::compressedBlob_data()

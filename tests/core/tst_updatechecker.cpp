@@ -46,12 +46,14 @@ struct Results : QObject
         connect(checker, &UpdateChecker::updateNotFound, this, [this](bool ok) { notFound << ok; });
         connect(checker, &UpdateChecker::downloadDeviceStatus, this, [this](int v) { status << v; });
         connect(checker, &UpdateChecker::deviceDefinitionReplaced, this, [this] { ++replaced; });
+        connect(checker, &UpdateChecker::noUpdateServer, this, [this] { ++noServer; });
     }
     QStringList detected;
     QList<DeviceDefinitionInfo> devices;
     QList<bool> notFound;
     QList<int> status;
     int replaced = 0;
+    int noServer = 0;
 };
 
 } // namespace
@@ -328,12 +330,15 @@ private slots:
         QCOMPARE(m_server.requestCount(kTesting), testingRead ? 1 : 0);
     }
 
-    // Without an update server nothing is looked for: the automatic check at start goes
-    // nowhere and leaves no line, a check the user asked for reports that it could not be
-    // made.
+    // Without an update server nothing is looked for: the automatic check at start says
+    // nothing, a check the user asked for is told once that no server is set, and no feed
+    // is asked for. Each is followed by a check with the server, which the worker answers
+    // after it: whatever the check without a server brought has come by then.
     void noServer()
     {
-        Config::getInstance()->updateServer.clear();
+        m_server.setBody(kRelease, programFeed("1.1.4"), "text/xml");
+        QVERIFY(writeFile(databasePath(), m_database));
+        serveDefinition(sha1(m_database));
         static std::mutex lock;
         static QStringList lines;
         lines.clear();
@@ -341,18 +346,34 @@ private slots:
             std::lock_guard<std::mutex> guard(lock);
             lines << text;
         });
-        {
-            UpdateChecker checker;
-            Results results(&checker);
-            checker.checkForUpdates(true);
-            checker.checkForUpdates(false);
-            // The worker would have said why a feed failed before the result came back.
-            QTRY_COMPARE(results.notFound, QList<bool>{false});
-            QVERIFY(results.detected.isEmpty() && results.devices.isEmpty());
-        }
-        qInstallMessageHandler(previous);
+        const auto restore = qScopeGuard([previous] { qInstallMessageHandler(previous); });
+        Config* config = Config::getInstance();
+        UpdateChecker checker;
+        Results results(&checker);
+
+        // The automatic check.
+        config->updateServer.clear();
+        checker.checkForUpdates(true);
+        config->updateServer = m_server.baseUrl();
+        checker.checkForUpdates(false);
+        QTRY_COMPARE(results.notFound, QList<bool>{true});
+        QCOMPARE(results.noServer, 0);
+        QCOMPARE(m_server.requestCount(kRelease), 1);
+        QCOMPARE(m_server.requestCount(kDefinition), 1);
+
+        // The check the user asked for.
+        config->updateServer.clear();
+        checker.checkForUpdates(false);
+        QTRY_COMPARE(results.noServer, 1);
+        config->updateServer = m_server.baseUrl();
+        checker.checkForUpdates(false);
+        QTRY_COMPARE(results.notFound, (QList<bool>{true, true}));
+        QCOMPARE(results.noServer, 1);
+        QCOMPARE(m_server.requestCount(kRelease), 2);
+        QCOMPARE(m_server.requestCount(kDefinition), 2);
+        QVERIFY(results.detected.isEmpty() && results.devices.isEmpty());
         std::lock_guard<std::mutex> guard(lock);
-        QCOMPARE(lines.filter(QStringLiteral("UpdateChecker")), QStringList());
+        QCOMPARE(lines.filter(QStringLiteral("could not be downloaded")), QStringList());
     }
 
     // Certificates are checked: a server whose certificate is not trusted fails the

@@ -65,6 +65,7 @@ private slots:
     void definitionDeclined();
     void definitionFails();
     void automaticCheckIsSilent();
+    void noServerSaysSo();
 
 private:
     QStringList updateBoxes() const
@@ -310,6 +311,31 @@ void TestMainWindowUpdates::automaticCheckIsSilent()
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestCount(kRelease), 1, 20000);
     QTest::qWait(300);
     QCOMPARE(updateBoxes(), QStringList());
+}
+
+// Without an update server the check says so, once, and asks for nothing, also after a
+// check with the server; a check with the server again, answered after it, shows that
+// nothing more came of it.
+void TestMainWindowUpdates::noServerSaysSo()
+{
+    serveLatest();
+    const QString latest = kTitle + ": <b>Update not available:</b> <ul><li>You are using the latest version of "
+                                    "ZEVI Kadrel (1.1.4)</li><li>You have the lastest definition of device "
+                                    "updates</li></ul>";
+    QAction* check = action(m_window, QStringLiteral("actionCheck_for_updates"));
+    check->trigger();
+    QTRY_COMPARE(updateBoxes().size(), 1);
+    Config::getInstance()->updateServer.clear();
+    check->trigger();
+    QTRY_COMPARE(updateBoxes().size(), 2);
+    Config::getInstance()->updateServer = m_server.baseUrl();
+    check->trigger();
+    QTRY_COMPARE(updateBoxes().size(), 3);
+    QCOMPARE(updateBoxes(),
+             QStringList({latest, kTitle + ": <b>Update not available:</b> <ul><li>No update server is set.</li></ul>",
+                          latest}));
+    QCOMPARE(m_server.requestCount(kRelease), 2);
+    QCOMPARE(m_server.requestCount(kDefinition), 2);
 }
 
 QTEST_MAIN(TestMainWindowUpdates)

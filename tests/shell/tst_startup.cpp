@@ -1,10 +1,11 @@
 // Start-up and shutdown of the whole program in this process: the real settings, serial
 // worker, database, application log and main window, with a private data folder per
-// case and a scripted answer to every modal box. The built executable is started once as
-// well.
+// case and a scripted answer to every modal box. The built executable is started as well,
+// and the whole program runs in a process of its own to be ended by signals.
 
 #include <QtTest>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,8 +13,12 @@
 #include <QStatusBar>
 #include <QtEndian>
 
+#include <csignal>
+#include <memory>
 #include <unistd.h>
 
+#include "busdevicesim.h"
+#include "childprocess.h"
 #include "config.h"
 #include "kadrelwidgetfactory.h"
 #include "mainwindow.h"
@@ -76,7 +81,112 @@ void captureDebug(QtMsgType type, const QMessageLogContext& context, const QStri
 
 const QByteArray kBanner(80, '#');
 
+// The built program, started with its data folder below home; its output to the
+// test's stderr.
+bool startProgram(QProcess& program, const QString& executable, const QString& home, const QStringList& arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.start(executable, arguments);
+    return program.waitForStarted();
+}
+
+// The program's own window is on the screen: its title and the program's window class.
+bool programWindowShown()
+{
+    QProcess xwininfo;
+    xwininfo.start("xwininfo", {"-root", "-tree"});
+    xwininfo.waitForFinished(10000);
+    return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
+}
+
 } // namespace
+
+// --- a whole run in a process of its own, quit by a signal
+
+namespace SignalRun {
+
+// What the run changes, for the test to find in the files afterwards.
+constexpr int kGraphValue = 31;
+const char* const kOpenFolder = "/chosen/in/this/run";
+
+// The helper's state; it lives in the helper's main() only.
+std::unique_ptr<BusDeviceSimulator> g_device;
+QByteArray g_mode;
+int g_closes = 0;
+
+class CloseCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++g_closes;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Once the main window shows: the port and a window of the layout are changed, then the
+// test hears "ready" (from inside a question box's own event loop in the mode "question").
+void changeWhenShown()
+{
+    MainWindow* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* main = qobject_cast<MainWindow*>(widget))
+            window = main;
+    }
+    const QString port = g_device->portName();
+    if (!window || !window->isVisible() || !graphWindow(window)) {
+        QTimer::singleShot(20, &changeWhenShown);
+        return;
+    }
+    if (Config::getInstance()->serialPortName() != port) {
+        static bool asked = false;
+        if (!asked)
+            Config::setSerialPort(port);
+        asked = true;
+        QTimer::singleShot(20, &changeWhenShown);
+        return;
+    }
+    graphWindow(window)->value = kGraphValue;
+    Config::getInstance()->lastDir = QLatin1String(kOpenFolder);
+    // A layout that cannot be saved: the box that says so at "Exit" would wait for nobody.
+    if (g_mode == "unwritable")
+        QDir().mkpath(Config::configLocation() + QStringLiteral("/layout.jsn"));
+    window->installEventFilter(new CloseCounter(window));
+    if (g_mode == "question") {
+        QTimer::singleShot(0, [] { ChildProcess::say("ready " + g_device->portName().toUtf8()); });
+        const auto answer = QMessageBox::question(window, QStringLiteral("Question"), QStringLiteral("Go on?"));
+        ChildProcess::say("answer " + QByteArray::number(int(answer)));
+    } else {
+        ChildProcess::say("ready " + port.toUtf8());
+    }
+}
+
+void registration(ShellRegistry&)
+{
+    WidgetFactory::getInstance().registerWindow<TestWindow>("Graph");
+    g_device = std::make_unique<BusDeviceSimulator>();
+    if (!g_device->start())
+        ChildProcess::say("no device");
+    QTimer::singleShot(0, &changeWhenShown);
+}
+
+// "--session <mode>": the program as main() runs it.
+int run(int argc, char** argv)
+{
+    g_mode = argv[2];
+    const int exitCode = runKadrel(argc, argv, &registration);
+    ChildProcess::say("closes " + QByteArray::number(g_closes));
+    g_device.reset();
+    return exitCode;
+}
+
+} // namespace SignalRun
 
 class TestStartUp : public QObject
 {
@@ -110,6 +220,10 @@ private slots:
     void executableShowsWindow();
     void executableReportsBadLogs_data();
     void executableReportsBadLogs();
+    void quitSignalsSaveTheSession_data();
+    void quitSignalsSaveTheSession();
+    void executableQuitsOnSignal_data();
+    void executableQuitsOnSignal();
 
 private:
     struct Session
@@ -553,27 +667,14 @@ void TestStartUp::executableShowsWindow()
     if (QStandardPaths::findExecutable("xwininfo").isEmpty())
         QSKIP("xwininfo (x11-utils) is needed to see the program's window");
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", m_home->path());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.start(QStringLiteral(KADREL_EXECUTABLE), QStringList());
-    QVERIFY(program.waitForStarted());
+    QVERIFY(startProgram(program, QStringLiteral(KADREL_EXECUTABLE), m_home->path(), {}));
 
     const QString folder = m_home->path() + "/ZEVIKadrel";
-    auto windowShown = [] {
-        QProcess xwininfo;
-        xwininfo.start("xwininfo", {"-root", "-tree"});
-        xwininfo.waitForFinished(10000);
-        // The program's own window: its title and the program's window class.
-        return xwininfo.readAllStandardOutput().contains("\"ZEVI Kadrel\": (\"ZEVIKadrel\"");
-    };
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(windowShown(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(programWindowShown(), 30000);
     QVERIFY2(QFileInfo::exists(folder + "/data.sqlite"),
              qPrintable(QDir(m_home->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(' ')));
     QVERIFY(readFile(folder + "/Application.log").startsWith(kBanner + '\n'));
@@ -635,5 +736,108 @@ void TestStartUp::executableReportsBadLogs()
 #endif
 }
 
-QTEST_MAIN(TestStartUp)
+
+void TestStartUp::quitSignalsSaveTheSession_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QVector<int>>("signalsSent");
+    QTest::newRow("SIGTERM") << "plain" << QVector<int>{SIGTERM};
+    QTest::newRow("SIGINT") << "plain" << QVector<int>{SIGINT};
+    QTest::newRow("SIGHUP") << "plain" << QVector<int>{SIGHUP};
+    QTest::newRow("SIGTERM while a question box waits") << "question" << QVector<int>{SIGTERM};
+    QTest::newRow("SIGHUP and SIGTERM at once") << "plain" << QVector<int>{SIGHUP, SIGTERM};
+    QTest::newRow("SIGTERM, layout not writable") << "unwritable" << QVector<int>{SIGTERM};
+}
+
+// A logout, a shutdown, Ctrl+C or a closed terminal quits as "Exit" does: the port chosen
+// and the layout changed in this run are saved, the window closes once, the exit is logged.
+void TestStartUp::quitSignalsSaveTheSession()
+{
+    QFETCH(QString, mode);
+    QFETCH(QVector<int>, signalsSent);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", m_home->path());
+    program.setProcessEnvironment(environment);
+    QVERIFY(ChildProcess::startSelf(&program, {QStringLiteral("--session"), mode}));
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+    });
+    const QString ready = ChildProcess::readLine(&program);
+    QVERIFY2(ready.startsWith("ready /"), qPrintable(ready));
+    const QString port = ready.mid(6);
+    for (const int number : signalsSent)
+        QCOMPARE(::kill(pid_t(program.processId()), number), 0);
+    QVERIFY(program.waitForFinished(ChildProcess::kTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QStringList said = QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    if (mode == QLatin1String("question")) {
+        // The box ended as if nobody answered; nothing was done with it.
+        QVERIFY2(!said.isEmpty() && said.takeFirst() == QStringLiteral("answer %1").arg(int(QMessageBox::NoButton)),
+                 qPrintable(said.join('|')));
+    }
+    QCOMPARE(said, QStringList{"closes 1"});
+
+    const QJsonObject settings = QJsonDocument::fromJson(readFile(dataFile("config.jsn"))).object();
+    QCOMPARE(settings.value("Port").toString(), port);
+    QCOMPARE(settings.value("Opendir").toString(), QString::fromLatin1(SignalRun::kOpenFolder));
+    QVERIFY(!settings.value("Win-State").toString().isEmpty());
+    const QByteArray log = readFile(dataFile("Application.log"));
+    QVERIFY2(log.endsWith("Application exit\n\n\n"), log.constData());
+    QCOMPARE(log.count("Application exit"), 1);
+    if (mode == QLatin1String("unwritable"))
+        return; // and the settings were saved all the same
+    const QByteArray layout = readFile(dataFile("layout.jsn"));
+    QVERIFY2(layout.contains("{\"Type\":\"Graph\",\"Value\":" + QByteArray::number(SignalRun::kGraphValue) + "}"),
+             layout.constData());
+}
+
+void TestStartUp::executableQuitsOnSignal_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+// The built program: the switch given on its command line is saved when a signal ends it.
+void TestStartUp::executableQuitsOnSignal()
+{
+#ifndef KADREL_EXECUTABLE
+    QSKIP("the program is not built");
+#else
+    QFETCH(int, number);
+    if (QStandardPaths::findExecutable("xwininfo").isEmpty())
+        QSKIP("xwininfo (x11-utils) is needed to see the program's window");
+    QProcess program;
+    QVERIFY(startProgram(program, QStringLiteral(KADREL_EXECUTABLE), m_home->path(), {QStringLiteral("-enabletest")}));
+    const auto stop = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(programWindowShown(), 30000);
+    QCOMPARE(::kill(pid_t(program.processId()), number), 0);
+    QVERIFY(program.waitForFinished(ChildProcess::kTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString folder = m_home->path() + "/ZEVIKadrel";
+    const QJsonObject settings = QJsonDocument::fromJson(readFile(folder + "/config.jsn")).object();
+    QCOMPARE(settings.value("CheckDev").toInt(-1), 1);
+    QVERIFY(QJsonDocument::fromJson(readFile(folder + "/layout.jsn")).object().value("Main-Container").isObject());
+    QVERIFY(readFile(folder + "/Application.log").endsWith("Application exit\n\n\n"));
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--session") == 0)
+        return SignalRun::run(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartUp test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"

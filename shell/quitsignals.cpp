@@ -1,0 +1,119 @@
+#include "quitsignals.h"
+
+#include "shelllog.h"
+
+#include <QSocketNotifier>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// The socket's writing end, for the handler (in whichever thread the signal lands); -1
+// while nobody watches. Lock-free, as a handler needs.
+std::atomic<int> g_writeEnd{-1};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
+std::atomic<bool> g_watched{false};
+
+void onSignal(int number)
+{
+    const int savedErrno = errno;
+    const int socket = g_writeEnd.load();
+    if (socket >= 0) {
+        const unsigned char byte = static_cast<unsigned char>(number);
+        // A full socket drops it: the ones in it already ask for the same.
+        [[maybe_unused]] const ssize_t written = ::write(socket, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+// The socket pair, made once and kept for the whole process: a handler still running in
+// another thread when the watching ends never writes to a descriptor closed (or reused)
+// meanwhile. The reading end; -1 when it could not be made.
+int readEnd()
+{
+    static const int socket = [] {
+        int sockets[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) {
+            qCWarning(lcShell, "No socket for the quit signals: %s", strerror(errno));
+            return -1;
+        }
+        // Neither end may block: not the handler, nor the reading of all that came.
+        for (const int end : sockets)
+            ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+        g_writeEnd.store(sockets[0]);
+        return sockets[1];
+    }();
+    return socket;
+}
+
+} // namespace
+
+const int QuitSignals::kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+
+struct QuitSignals::Previous
+{
+    struct sigaction actions[3];
+};
+
+QuitSignals::QuitSignals(std::function<void(int)> received, QObject* parent)
+    : QObject(parent)
+    , m_received(std::move(received))
+    , m_previous(new Previous)
+{
+    if (g_watched.exchange(true)) {
+        qCWarning(lcShell, "Quit signals are watched already");
+        return;
+    }
+    const int socket = readEnd();
+    if (socket < 0) {
+        g_watched.store(false);
+        return;
+    }
+    // What came while nobody watched is not for this one.
+    readSignals();
+    m_notifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignals);
+
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    // Calls the signal interrupts in other threads go on.
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) {
+        m_installed[i] = ::sigaction(kSignals[i], &action, &m_previous->actions[i]) == 0;
+        if (!m_installed[i])
+            qCWarning(lcShell, "Signal %d is not watched: %s", kSignals[i], strerror(errno));
+    }
+}
+
+QuitSignals::~QuitSignals()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (m_installed[i])
+            ::sigaction(kSignals[i], &m_previous->actions[i], nullptr);
+    }
+    if (m_notifier) {
+        delete m_notifier;
+        g_watched.store(false);
+    }
+    delete m_previous;
+}
+
+void QuitSignals::readSignals()
+{
+    unsigned char numbers[16];
+    for (;;) {
+        const ssize_t count = ::read(readEnd(), numbers, sizeof(numbers));
+        if (count <= 0)
+            break;
+        // Before the object watches, the bytes are only taken out.
+        for (ssize_t i = 0; m_notifier && i < count; ++i)
+            m_received(numbers[i]);
+    }
+}
