@@ -169,24 +169,30 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     const bool copied = readFromZip(zip, &out);
     const bool flushed = copied && out.flush();
     out.close();
-    if (!flushed || out.error() != QFileDevice::NoError || !volume().isSameFolder())
+    if (!flushed || out.error() != QFileDevice::NoError)
+        return false;
+    if (m_entryWritten)
+        m_entryWritten(staging.fileName());
+    if (!volume().isSameFolder())
         return false;
 
     if (targetInfo.isSymLink())
         QFile::remove(target);
     if (!QFileInfo::exists(target))
         return staging.renameTo(target);
-    const QString oldPath = StagingFile::uniqueName(target, QLatin1String(kOldSuffix));
-    if (!QFile::rename(target, oldPath))
+    const StagingName old(target, QLatin1String(kOldSuffix));
+    if (!QFile::rename(target, old.path()))
         return false;
     if (!staging.renameTo(target)) {
         // Put the old file back rather than leave the target missing.
-        if (!QFile::rename(oldPath, target))
+        if (!QFile::rename(old.path(), target))
             qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
         return false;
     }
-    if (!QFile::remove(oldPath))
-        qCDebug(lcTransmitter).noquote() << "Could not remove" << oldPath;
+    if (!QFile::remove(old.path()))
+        qCDebug(lcTransmitter).noquote() << "Could not remove" << old.path();
+    // What a stopped restore moved aside beside the target is no longer the only copy.
+    StagingFile::removeStaleAside(target, QLatin1String(kOldSuffix));
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 class QuaZip;
 
@@ -22,13 +24,14 @@ struct BackupSource
 Q_DECLARE_METATYPE(BackupSource)
 
 // Writes the entries of a backup archive back onto the transmitter volume. Each file goes
-// to "<target>.jsnew" first and is swapped in (through "<target>.jsold") only after its
-// checksum and its flush were checked. Entry names that would lead out of the volume are
-// refused. While a full restore runs "Config/Backup.jsn" says so; it reads successful only
-// when every entry was restored. It is replaced whole each time (written beside it and
-// renamed), never written through a symbolic link. The job stops, with one message, as
-// soon as the transmitter is pulled out: nothing is written into the folder its volume
-// leaves behind on the computer's disk.
+// to "<target>.<pid>-<n>.jsnew" first and is swapped in (through a ".jsold" name of the
+// same form) only after its checksum and its flush were checked; what a stopped job left
+// beside the target goes, a moved-aside old file once the target is whole again. Entry
+// names that would lead out of the volume are refused. While a full restore runs
+// "Config/Backup.jsn" says so; it reads successful only when every entry was restored. It
+// is replaced whole each time (written beside it and renamed), never written through a
+// symbolic link. The job stops, with one message, as soon as the transmitter is pulled
+// out: nothing is written into the folder its volume leaves behind on the computer's disk.
 class RestoreWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -67,6 +70,10 @@ public:
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
 
+    // Test seam: runs on the worker thread once an entry's data is in its staging file,
+    // before the file takes the target's place (the staging file's path).
+    void setEntryWrittenHook(std::function<void(const QString&)> hook) { m_entryWritten = std::move(hook); }
+
 signals:
     void error(RestoreWorker::ErrorType error, QString message);
     void requestBackupFromDb(int backupId);
@@ -94,6 +101,7 @@ private:
     QByteArray m_data;
     QByteArray m_buffer;
     QStringList m_skipped;
+    std::function<void(const QString&)> m_entryWritten;
 };
 
 #endif // RESTOREWORKER_H

@@ -7,6 +7,7 @@
 #include "backuppages.h"
 #include "backupsmodel.h"
 #include "checkablefilesystemmodel.h"
+#include "childprocess.h"
 #include "config.h"
 #include "database.h"
 #include "fakevolume.h"
@@ -79,6 +80,28 @@ QByteArray statusOf(const QString& volume)
     return readFile(volume + "/Config/Backup.jsn").simplified().replace(" ", "");
 }
 
+// A backup file of a whole transmitter volume built in `folder` (its "source"), every file
+// and folder in name order; empty when it could not be made.
+QString fullArchive(const QString& folder)
+{
+    const QString source = folder + "/source";
+    const QString archive = folder + "/full.zip";
+    if (!FakeVolume::build(source, 673))
+        return QString();
+    QStringList paths;
+    QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << it.next();
+    paths.sort();
+    BackupInfo info;
+    info.location = 2;
+    info.filePath = archive;
+    BackupWorker worker(source, paths, QString(), info);
+    QueuedSignalSpy done(worker.getThread(), &QThread::finished);
+    worker.start();
+    return done.waitForCount(1, 60000) && archiveNames(archive).size() > 20 ? archive : QString();
+}
+
 // Answers the boxes as a user who goes on: Ignore where it is offered, else OK. The wizard
 // (also modal) is the one `wizard` points to at the time.
 void answerIgnoring(ModalAnswerer* answerer, const QPointer<TransmitterWizard>* wizard)
@@ -119,6 +142,8 @@ private slots:
     void openWizardWhilePulled();
     void backupNotReadBack_data();
     void backupNotReadBack();
+    void backupKeepsFilesNotItsOwn();
+    void restoreRemovesStoppedJobsFiles();
 
     void checkPropagation();
     void newRowsFollowCheckedFolder();
@@ -128,6 +153,8 @@ private:
     TransmitterWizard* openWizard();
     // Goes through the backup pages to the start of a backup into `target`.
     bool startBackup(TransmitterWizard* wizard, const QString& target);
+    // Goes through the restore pages to the start of a restore from the zip file `archive`.
+    bool startRestore(TransmitterWizard* wizard, const QString& archive);
     // The Device the volume watcher reports now (the volume plugged in).
     bool reported(Device* device);
 
@@ -606,6 +633,19 @@ bool TestTransmitterWizard::startBackup(TransmitterWizard* wizard, const QString
     return true;
 }
 
+bool TestTransmitterWizard::startRestore(TransmitterWizard* wizard, const QString& archive)
+{
+    wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
+    wizard->next();
+    auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
+    if (!selection)
+        return false;
+    selection->tabs()->setCurrentIndex(1);
+    selection->fileEdit()->setText(archive);
+    wizard->next();
+    return true;
+}
+
 // The transmitter pulled out while a backup reads it: the job stops at the first file that
 // is gone, with one message; the older backup file stays as it was; nothing is made in the
 // mount point left behind. Once the transmitter is back, a new wizard backs it up.
@@ -660,35 +700,10 @@ void TestTransmitterWizard::backupStopsWhenPulled()
 void TestTransmitterWizard::restoreStopsWhenPulled()
 {
     QTemporaryDir dir;
-    const QString source = dir.filePath("source");
-    QVERIFY(FakeVolume::build(source, 673));
-    const QString archive = dir.filePath("full.zip");
-    {
-        QStringList paths;
-        QDirIterator it(source, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            paths << it.next();
-        paths.sort();
-        BackupInfo info;
-        info.location = 2;
-        info.filePath = archive;
-        BackupWorker worker(source, paths, QString(), info);
-        QueuedSignalSpy done(worker.getThread(), &QThread::finished);
-        worker.start();
-        QVERIFY(done.waitForCount(1, 60000));
-        QVERIFY(archiveNames(archive).size() > 20);
-    }
+    const QString archive = fullArchive(dir.path());
+    QVERIFY(!archive.isEmpty());
     QVERIFY(QDir(m_volume->volume() + "/Model").removeRecursively());
 
-    const auto restore = [&](TransmitterWizard* wizard) {
-        wizard->page(1)->findChildren<QCommandLinkButton*>().at(2)->click();
-        wizard->next();
-        auto* selection = qobject_cast<RestoreSelectionPage*>(wizard->currentPage());
-        QVERIFY(selection);
-        selection->tabs()->setCurrentIndex(1);
-        selection->fileEdit()->setText(archive);
-        wizard->next();
-    };
     TransmitterWizard* wizard = openWizard();
     QVERIFY(wizard);
     ModalAnswerer answerer;
@@ -702,7 +717,7 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
                 });
             },
             Qt::DirectConnection);
-    restore(wizard);
+    QVERIFY(startRestore(wizard, archive));
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
     QCOMPARE(pulled.load(), 1);
     QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
@@ -715,11 +730,12 @@ void TestTransmitterWizard::restoreStopsWhenPulled()
     wizard = openWizard();
     QVERIFY(wizard);
     answerer.records.clear();
-    restore(wizard);
+    QVERIFY(startRestore(wizard, archive));
     QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
     QCOMPARE(boxTitles(answerer), QStringList());
     QCOMPARE(statusOf(m_volume->volume()), QByteArray("{\"restore-successful\":1}"));
-    QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"), readFile(source + "/Model/Sub folder/deep.jsn"));
+    QCOMPARE(readFile(m_volume->volume() + "/Model/Sub folder/deep.jsn"),
+             readFile(dir.filePath("source/Model/Sub folder/deep.jsn")));
 }
 
 // A wizard left open while the transmitter is out: the backup's selection shows nothing to
@@ -814,6 +830,88 @@ void TestTransmitterWizard::backupNotReadBack()
     QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
     QVERIFY(!QFileInfo::exists(checked));
     QCOMPARE(db->getBackups().size(), 0);
+}
+
+// Files beside the backup file that only look like the job's staging files (a date, a
+// version) are the user's and stay; what stopped jobs left (one that ended, one of this
+// process that nothing holds any more) goes.
+void TestTransmitterWizard::backupKeepsFilesNotItsOwn()
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("corvo.zip");
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList users{target + ".20240612-1.part", target + ".v2.2024-06.part", target + ".v2." + dead + "-06.part"};
+    const QStringList stopped{target + "." + dead + "-3.part", target + "." + own + "-900001.part"};
+    for (const QString& name : users + stopped)
+        QVERIFY(writeFile(name, "not the backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    QVERIFY(startBackup(wizard, target));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QVERIFY(archiveNames(target).contains("Config/Config.jsn"));
+    for (const QString& name : users)
+        QCOMPARE(readFile(name), QByteArray("not the backup"));
+    for (const QString& name : stopped)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+}
+
+// What stopped restores left on the transmitter: the staging file of an entry whose
+// restore a pull stopped (this process, the same run), and old files moved aside beside
+// files that are whole again. The next restore removes them.
+void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
+{
+    QTemporaryDir dir;
+    const QString archive = fullArchive(dir.path());
+    QVERIFY(!archive.isEmpty());
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    // Pulled out on the worker's thread once an entry's data is in its staging file: the
+    // file cannot be removed from the mount point any more and stays on the transmitter.
+    QString staged;
+    std::atomic<int> pulled{0};
+    connect(qobject_cast<FileJobPage*>(wizard->page(32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                qobject_cast<RestoreWorker*>(worker)->setEntryWrittenHook([&](const QString& path) {
+                    if (pulled.load() == 0 && path.contains("/Audio/en/beep.wav.")) {
+                        staged = QFileInfo(path).fileName();
+                        pulled.store(m_volume->pull() ? 1 : -1);
+                    }
+                });
+            },
+            Qt::DirectConnection);
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QVERIFY(staged.endsWith(".jsnew"));
+    QVERIFY(QFileInfo::exists(m_volume->pulledVolume() + "/Audio/en/" + staged));
+
+    QVERIFY(m_volume->plugBack());
+    QVERIFY(reported(&m_device));
+    const QString volume = m_volume->volume();
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList stopped{volume + "/Audio/en/" + staged, volume + "/Model/model1.jsn." + dead + "-5.jsold",
+                              volume + "/Config/System.jsn." + own + "-900001.jsold",
+                              volume + "/Model/model2.jsn." + dead + "-6.jsnew"};
+    for (const QString& name : stopped.mid(1))
+        QVERIFY(writeFile(name, "a stopped restore's"));
+    wizard = openWizard();
+    QVERIFY(wizard);
+    answerer.records.clear();
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    for (const QString& name : stopped)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), readFile(dir.filePath("source/Audio/en/beep.wav")));
+    QCOMPARE(statusOf(volume), QByteArray("{\"restore-successful\":1}"));
 }
 
 void TestTransmitterWizard::checkPropagation()
