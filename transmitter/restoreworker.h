@@ -30,8 +30,10 @@ Q_DECLARE_METATYPE(BackupSource)
 // names that would lead out of the volume are refused. While a full restore runs
 // "Config/Backup.jsn" says so; it reads successful only when every entry was restored. It
 // is replaced whole each time (written beside it and renamed), never written through a
-// symbolic link. The job stops, with one message, as soon as the transmitter is pulled
-// out: nothing is written into the folder its volume leaves behind on the computer's disk.
+// symbolic link. A full or read-only volume stops the job at the first entry it does not
+// take, with one message and the reason. The job stops, with one message, as soon as the
+// transmitter is pulled out: nothing is written into the folder its volume leaves behind
+// on the computer's disk.
 class RestoreWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -62,8 +64,9 @@ public:
     static void writeRestoreStatus(QByteArray* out, bool successful);
 
     // Copies the archive's current entry into the open file; false on a read or write error,
-    // a checksum mismatch or an abort.
-    bool readFromZip(QuaZip& zip, QFile* file);
+    // a checksum mismatch or an abort. `notWritten`, when given, tells a write that the file
+    // did not take whole (a short write sets no error on the file).
+    bool readFromZip(QuaZip& zip, QFile* file, bool* notWritten = nullptr);
 
     // Entries that were passed over (after the job).
     QStringList skippedEntries() const { return m_skipped; }
@@ -95,12 +98,20 @@ private:
     QString statusPath() const;
     // Replaces the status file; false when it cannot be written or is a symbolic link.
     bool writeStatus(bool successful);
+    // The fatal error of a status file that could not be written, with the reason.
+    QString statusFailure() const;
+    // Notes why a write into `folder` failed: the disk's state (full, read-only) first, else
+    // errorCode's text, else `text`. False, for the caller to return.
+    bool writeFailed(const QString& folder, int errorCode, const QString& text);
 
     const QString m_rootPath;
     const BackupSource m_source;
     QByteArray m_data;
     QByteArray m_buffer;
     QStringList m_skipped;
+    // Why the last write failed (empty: not known), and whether the volume takes no write.
+    QString m_failure;
+    bool m_diskRefuses = false;
     std::function<void(const QString&)> m_entryWritten;
 };
 

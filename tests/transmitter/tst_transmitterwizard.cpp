@@ -10,6 +10,7 @@
 #include "childprocess.h"
 #include "config.h"
 #include "database.h"
+#include "failingdisk.h"
 #include "fakevolume.h"
 #include "filejobpage.h"
 #include "intropage.h"
@@ -143,7 +144,10 @@ private slots:
     void backupNotReadBack_data();
     void backupNotReadBack();
     void backupKeepsFilesNotItsOwn();
+    void backupToFullDisk();
     void restoreRemovesStoppedJobsFiles();
+    void restoreOntoRefusingVolume_data();
+    void restoreOntoRefusingVolume();
 
     void checkPropagation();
     void newRowsFollowCheckedFolder();
@@ -859,6 +863,29 @@ void TestTransmitterWizard::backupKeepsFilesNotItsOwn()
         QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
 }
 
+// A backup file its disk has no room for: the specified message says why; the older backup
+// stays and nothing is left beside it.
+void TestTransmitterWizard::backupToFullDisk()
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    failingdisk::Scope disk;
+    QVERIFY(failingdisk::setFull(out.path(), 3000));
+    QVERIFY(startBackup(wizard, target));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    failingdisk::clear();
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text,
+             "There was an error during creating backup file: " + target + "\nReason: disk full");
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
+}
+
 // What stopped restores left on the transmitter: the staging file of an entry whose
 // restore a pull stopped (this process, the same run), and old files moved aside beside
 // files that are whole again. The next restore removes them.
@@ -912,6 +939,45 @@ void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
         QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
     QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), readFile(dir.filePath("source/Audio/en/beep.wav")));
     QCOMPARE(statusOf(volume), QByteArray("{\"restore-successful\":1}"));
+}
+
+void TestTransmitterWizard::restoreOntoRefusingVolume_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("message"); // %1: the volume
+    QTest::newRow("read-only") << true
+                               << "Unable to create \"%1/Config/Backup.jsn\" file. Can't proceed to restoration.\n"
+                                  "Reason: read-only disk";
+    QTest::newRow("full") << false << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
+}
+
+// A volume that takes nothing more: one message, the specified one with the reason, and
+// the restore stops (a full volume takes no other entry either); the file it did not take
+// stays as it was and no staging file is left.
+void TestTransmitterWizard::restoreOntoRefusingVolume()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString archive = fullArchive(dir.path());
+    QVERIFY(!archive.isEmpty());
+    const QString volume = m_volume->volume();
+    const QByteArray sound = readFile(volume + "/Audio/en/beep.wav");
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    failingdisk::Scope disk;
+    // Room for the status and the first small files, not for the first sound.
+    QVERIFY(readOnly ? failingdisk::setReadOnly(volume) : failingdisk::setFull(volume, 3000));
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    failingdisk::clear();
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, message.arg(volume));
+    QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), sound);
+    QCOMPARE(stagingFilesOf(volume + "/Audio/en/beep.wav", ".jsnew"), QStringList());
+    QCOMPARE(statusOf(volume), readOnly ? QByteArray("<missing>") : QByteArray("{\"restore-successful\":0}"));
 }
 
 void TestTransmitterWizard::checkPropagation()
