@@ -5,11 +5,14 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
+#include <mutex>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,8 +26,81 @@ namespace {
 // Names taken by something else (a planted link, a file of a writer in another process
 // with the same number) are passed over this many times before open() gives up.
 constexpr int kAttempts = 16;
+// The largest process number Linux can be set to hand out, plus one.
+constexpr qint64 kPidLimit = qint64(1) << 22;
+// The kind of a staging file that is itself staged: lower-case letters (".zknew").
+constexpr int kLongestKind = 16;
 
 std::atomic<quint64> s_serial{0};
+
+// The staging names that jobs of this process hold, by file name (its number makes it
+// unique in the process), with the number of holders.
+struct HeldNames
+{
+    std::mutex lock;
+    QHash<QString, int> names;
+};
+
+HeldNames& heldNames()
+{
+    // Never destroyed: a name may be let go while the process ends.
+    static HeldNames* const held = new HeldNames;
+    return *held;
+}
+
+QString fileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Process numbers stay below this value on this system.
+qint64 pidLimit()
+{
+    static const qint64 limit = [] {
+        QFile file(QStringLiteral("/proc/sys/kernel/pid_max"));
+        bool ok = false;
+        const qint64 value = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong(&ok) : 0;
+        return ok && value > 1 ? value : kPidLimit;
+    }();
+    return limit;
+}
+
+// A number as uniqueName() writes it: decimal digits without sign or leading zero; 0 when
+// `text` is not one.
+qint64 plainNumber(const QStringRef& text)
+{
+    if (text.isEmpty() || text.size() > 18 || text.at(0) == QLatin1Char('0'))
+        return 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    return text.toLongLong();
+}
+
+// The process named by "<pid>-<n>"; 0 when `tag` is not of that form or names a process
+// number the system cannot have.
+qint64 tagWriter(const QStringRef& tag)
+{
+    const int dash = tag.indexOf(QLatin1Char('-'));
+    if (dash <= 0)
+        return 0;
+    const qint64 pid = plainNumber(tag.left(dash));
+    if (pid <= 0 || pid >= pidLimit() || plainNumber(tag.mid(dash + 1)) <= 0)
+        return 0;
+    return pid;
+}
+
+bool isKind(const QStringRef& kind)
+{
+    if (kind.isEmpty() || kind.size() > kLongestKind)
+        return false;
+    for (const QChar c : kind) {
+        if (c < QLatin1Char('a') || c > QLatin1Char('z'))
+            return false;
+    }
+    return true;
+}
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
@@ -40,15 +116,18 @@ bool stillNamed(int fd, const QByteArray& name)
            && sameFile(opened, named);
 }
 
-// A staging file is stale when the process named in it no longer runs and nobody holds its
-// lock: a writer in another process namespace (or host) that shares the folder keeps its
-// lock for as long as its file is in use.
+// A staging file is stale when no writer can still use it: the process named in it no
+// longer runs, or it is this process and none of its jobs holds the name; and nobody holds
+// its lock (a writer in another process namespace or host that shares the folder keeps its
+// lock for as long as its file is in use).
 void removeIfStale(const QString& path, qint64 pid)
 {
-    if (pid <= 1 || pid > INT_MAX || pid == qint64(::getpid()))
+    if (pid == qint64(::getpid())) {
+        if (StagingName::isHeld(fileNameOf(path)))
+            return;
+    } else if (pid <= 1 || ::kill(pid_t(pid), 0) == 0 || errno != ESRCH) {
         return;
-    if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
-        return;
+    }
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -62,10 +141,62 @@ void removeIfStale(const QString& path, qint64 pid)
 
 } // namespace
 
+StagingName::StagingName(const QString& target, const QString& suffix)
+    : m_path(StagingFile::uniqueName(target, suffix))
+{
+    hold();
+}
+
+StagingName::StagingName(const StagingName& other)
+    : m_path(other.m_path)
+{
+    hold();
+}
+
+StagingName& StagingName::operator=(const StagingName& other)
+{
+    // The new name is held before the old one is let go: a name held by both stays held.
+    StagingName copy(other);
+    std::swap(m_path, copy.m_path);
+    return *this;
+}
+
+StagingName::~StagingName()
+{
+    release();
+}
+
+void StagingName::hold()
+{
+    if (isNull())
+        return;
+    HeldNames& held = heldNames();
+    std::lock_guard<std::mutex> lock(held.lock);
+    ++held.names[fileNameOf(m_path)];
+}
+
+void StagingName::release()
+{
+    if (isNull())
+        return;
+    HeldNames& held = heldNames();
+    std::lock_guard<std::mutex> lock(held.lock);
+    const auto it = held.names.find(fileNameOf(m_path));
+    if (it != held.names.end() && --it.value() <= 0)
+        held.names.erase(it);
+}
+
+bool StagingName::isHeld(const QString& fileName)
+{
+    HeldNames& held = heldNames();
+    std::lock_guard<std::mutex> lock(held.lock);
+    return held.names.contains(fileName);
+}
+
 StagingFile::StagingFile(const QString& target, const QString& suffix)
     : m_target(target)
     , m_suffix(suffix)
-    , m_name(uniqueName(target, suffix))
+    , m_name(target, suffix)
 {
 }
 
@@ -84,25 +215,20 @@ QString StagingFile::uniqueName(const QString& target, const QString& suffix)
 qint64 StagingFile::writerOf(const QString& path, const QString& target, const QString& suffix)
 {
     const QString prefix = QFileInfo(target).fileName() + QLatin1Char('.');
-    const QString name = QFileInfo(path).fileName();
+    const QString name = fileNameOf(path);
     if (name.size() <= prefix.size() + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
         return 0;
-    QString tag = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const QStringRef tag = name.midRef(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const int last = tag.lastIndexOf(QLatin1Char('.'));
+    if (last < 0)
+        return tagWriter(tag);
     // A staging file of a staging file ("a.bin.7-1.zknew.7-2.zkdownload") is its writer's
     // too: the writer is named last.
-    tag = tag.mid(tag.lastIndexOf(QLatin1Char('.')) + 1);
-    const int dash = tag.indexOf(QLatin1Char('-'));
-    if (dash <= 0)
+    const QStringRef staged = tag.left(last);
+    const int kind = staged.lastIndexOf(QLatin1Char('.'));
+    if (kind <= 0 || !isKind(staged.mid(kind + 1)) || tagWriter(staged.left(kind)) == 0)
         return 0;
-    bool pidOk = false;
-    bool serialOk = false;
-    const qint64 pid = tag.leftRef(dash).toLongLong(&pidOk);
-    tag.midRef(dash + 1).toULongLong(&serialOk);
-    // Digits only: no sign, blank or second dash slips through.
-    for (const QChar c : tag)
-        if (c != QLatin1Char('-') && !c.isDigit())
-            return 0;
-    return pidOk && serialOk && pid > 0 ? pid : 0;
+    return tagWriter(tag.mid(last + 1));
 }
 
 void StagingFile::removeStale(const QString& target, const QString& suffix)
@@ -128,15 +254,23 @@ void StagingFile::removeStale(const QString& target, const QString& suffix)
     }
 }
 
+void StagingFile::removeStaleAside(const QString& target, const QString& suffix)
+{
+    // A target put in place by a rename is whole once it is there.
+    struct stat there;
+    if (::lstat(QFile::encodeName(target).constData(), &there) == 0 && S_ISREG(there.st_mode))
+        removeStale(target, suffix);
+}
+
 bool StagingFile::open(QFile* file, QIODevice::OpenMode mode)
 {
     remove();
     removeStale(m_target, m_suffix);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (attempt > 0)
-            m_name = uniqueName(m_target, m_suffix);
-        const QByteArray name = QFile::encodeName(m_name);
-        file->setFileName(m_name);
+            m_name = StagingName(m_target, m_suffix);
+        const QByteArray name = QFile::encodeName(m_name.path());
+        file->setFileName(m_name.path());
         // Exclusive: whatever lies under the name makes the open fail and is left alone.
         if (!file->open(mode | QIODevice::NewOnly)) {
             // The open's reason is what the caller reports (a full or read-only disk).
@@ -174,7 +308,7 @@ bool StagingFile::renameTo(const QString& to)
         errno = ENOENT;
         return false;
     }
-    if (std::rename(QFile::encodeName(m_name).constData(), QFile::encodeName(to).constData()) != 0)
+    if (std::rename(QFile::encodeName(m_name.path()).constData(), QFile::encodeName(to).constData()) != 0)
         return false;
     m_owned = false;
     unlock();
@@ -184,7 +318,7 @@ bool StagingFile::renameTo(const QString& to)
 void StagingFile::remove()
 {
     if (m_owned)
-        ::unlink(QFile::encodeName(m_name).constData());
+        ::unlink(QFile::encodeName(m_name.path()).constData());
     m_owned = false;
     unlock();
 }

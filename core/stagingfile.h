@@ -6,12 +6,41 @@
 
 class QFile;
 
+// A name of this writer's own beside a target, "<target>.<pid>-<n><suffix>", held by a job
+// of this process for as long as a file under it may be the job's: the clean-up of stale
+// files (StagingFile::removeStale) never removes what lies under a held name, while it
+// does remove what a stopped job of this process left under a name nobody holds. Hold the
+// name before the file is made and let it go only after the file was renamed or removed.
+// Copies hold the name too; it is let go when the last copy goes.
+class StagingName
+{
+public:
+    StagingName() = default;
+    StagingName(const QString& target, const QString& suffix);
+    StagingName(const StagingName& other);
+    StagingName& operator=(const StagingName& other);
+    ~StagingName();
+
+    QString path() const { return m_path; }
+    bool isNull() const { return m_path.isEmpty(); }
+
+    // Whether a job of this process holds the name (a file name, without its folder).
+    static bool isHeld(const QString& fileName);
+
+private:
+    void hold();
+    void release();
+
+    QString m_path;
+};
+
 // The new content of a file, written beside it under a name of this writer's own,
 // "<target>.<pid>-<n><suffix>", and then renamed over it. Two copies of the program (or two
 // writers in one) replacing the same file never meet: each creates its own staging file
 // new and exclusive, keeps it locked until it is renamed or removed, and removes only what
-// it made. What a killed writer left behind is removed by the next writer of the same
-// target, once it is provably stale: its process no longer runs and nobody holds its lock.
+// it made. What a stopped writer left behind is removed by the next writer of the same
+// target, once it is provably stale: its process no longer runs, or it is this process and
+// no job here holds the name; and nobody holds its lock.
 //
 //     QFile file;
 //     StagingFile staging(target, ".zksave");
@@ -33,7 +62,7 @@ public:
     // False when none could be made; the file's error string and errno say why.
     bool open(QFile* file, QIODevice::OpenMode mode);
     // The staging file's name; before open() the name it tries first.
-    QString fileName() const { return m_name; }
+    QString fileName() const { return m_name.path(); }
     // True from a successful open() until the file is renamed or removed.
     bool isOwned() const { return m_owned; }
     // Renames the staging file over `to` in one step; it is no longer this writer's then.
@@ -42,12 +71,20 @@ public:
     // Removes the staging file when it is this writer's, and lets its lock go.
     void remove();
 
-    // A fresh name of this writer's own for a staging file of target (not created).
+    // A fresh name of this writer's own for a staging file of target (not created, and not
+    // held: see StagingName).
     static QString uniqueName(const QString& target, const QString& suffix);
-    // Removes the staging files of target with that suffix whose writers are gone.
+    // Removes the stale staging files of target with that suffix: names exactly of the form
+    // above (or staging names of such names, "<target>.<pid>-<n>.<kind>.<pid>-<m><suffix>"),
+    // whatever else lies beside the target stays.
     static void removeStale(const QString& target, const QString& suffix);
-    // The process that made a staging file of target with that suffix (0: not one); for a
-    // staging file of one of target's staging files, the process named last.
+    // The same for the old files of target that a job moved aside under that suffix while
+    // it put a new one in the target's place, but only while the target is there: a job
+    // stopped in between left the only copy under the moved-aside name.
+    static void removeStaleAside(const QString& target, const QString& suffix);
+    // The process that made a staging file of target with that suffix (0: not a name of
+    // that form, or a process number the system cannot have); for a staging file of one of
+    // target's staging files, the process named last.
     static qint64 writerOf(const QString& path, const QString& target, const QString& suffix);
 
 private:
@@ -55,7 +92,7 @@ private:
 
     QString m_target;
     QString m_suffix;
-    QString m_name;
+    StagingName m_name;
     int m_lock = -1; // a second descriptor of the file: the lock outlives the writer's close()
     bool m_owned = false;
 };

@@ -22,9 +22,9 @@ QString WriteFailure::reason(int errorCode)
     }
 }
 
-QString WriteFailure::creationReason(const QString& folder, int errorCode, const QString& fallback)
+QString WriteFailure::diskReason(const QString& folder)
 {
-    // The folder tells a read-only or full disk whatever errno was left by the attempt.
+    // The folder tells a read-only or full disk whatever errno a failed attempt left.
     const QByteArray path = QFile::encodeName(folder);
     if (::access(path.constData(), W_OK) != 0 && errno == EROFS)
         return reason(EROFS);
@@ -35,7 +35,24 @@ QString WriteFailure::creationReason(const QString& folder, int errorCode, const
         if (disk.f_bavail == 0 && disk.f_blocks > 0)
             return reason(ENOSPC);
     }
-    if (errorCode != 0)
-        return reason(errorCode);
-    return fallback.isEmpty() ? reason(0) : fallback;
+    return QString();
+}
+
+QString WriteFailure::writeReason(const QString& folder, int errorCode, const QString& text)
+{
+    const QString disk = diskReason(folder);
+    if (!disk.isEmpty())
+        return disk;
+    return errorCode != 0 ? reason(errorCode) : text;
+}
+
+QString WriteFailure::creationReason(const QString& folder, int errorCode, const QString& fallback)
+{
+    const QString why = writeReason(folder, errorCode, fallback);
+    return why.isEmpty() ? reason(0) : why;
+}
+
+QString WriteFailure::withReason(const QString& message, const QString& reason)
+{
+    return reason.isEmpty() ? message : tr("%1\nReason: %2").arg(message, reason);
 }

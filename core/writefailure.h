@@ -13,9 +13,18 @@ class WriteFailure
 public:
     // The reason for an errno value.
     static QString reason(int errorCode);
-    // The reason a file could not be created in `folder`: a read-only or full disk when
-    // the folder says so, else errorCode's text, else `fallback` (a file's own error text).
+    // Why no write to the disk of `folder` can succeed now: a read-only or a full disk;
+    // empty while the disk takes writes.
+    static QString diskReason(const QString& folder);
+    // The reason a file in `folder` could not be written: a read-only or full disk when the
+    // folder says so, else errorCode's text, else `text` (a file's own error text; empty
+    // when none is known). Ask while the failed file is still there: removing it may free
+    // the disk.
+    static QString writeReason(const QString& folder, int errorCode, const QString& text);
+    // The same for a file that could not be created, never empty.
     static QString creationReason(const QString& folder, int errorCode, const QString& fallback);
+    // A message with the reason on a line of its own; the message alone without a reason.
+    static QString withReason(const QString& message, const QString& reason);
 };
 
 #endif // WRITEFAILURE_H

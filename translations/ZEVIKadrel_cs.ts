@@ -3455,5 +3455,11 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
         <source>the file could not be created</source>
         <translation>soubor nelze vytvořit</translation>
     </message>
+    <message>
+        <source>%1
+Reason: %2</source>
+        <translation>%1
+Důvod: %2</translation>
+    </message>
 </context>
 </TS>

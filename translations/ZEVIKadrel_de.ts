@@ -3452,5 +3452,11 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
         <source>the file could not be created</source>
         <translation>die Datei konnte nicht angelegt werden</translation>
     </message>
+    <message>
+        <source>%1
+Reason: %2</source>
+        <translation>%1
+Grund: %2</translation>
+    </message>
 </context>
 </TS>

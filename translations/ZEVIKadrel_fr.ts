@@ -3452,5 +3452,11 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
         <source>the file could not be created</source>
         <translation>le fichier n&apos;a pas pu être créé</translation>
     </message>
+    <message>
+        <source>%1
+Reason: %2</source>
+        <translation>%1
+Raison : %2</translation>
+    </message>
 </context>
 </TS>

@@ -112,6 +112,9 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
             countFile();
             return;
         }
+        // What a stopped job left beside the target goes; an old file it moved aside only
+        // while the target is there.
+        StagingFile::removeStaleAside(target, QLatin1String(kOldSuffix));
         if (upToDate(target, *file)) {
             countFile();
             continue;
@@ -119,11 +122,10 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
         FileToDownload entry;
         entry.file = file;
         entry.target = target;
-        // What a killed job left beside the target goes.
         StagingFile::removeStale(target, QLatin1String(kStagingSuffix));
         StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
-        entry.staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
-        entry.downloader = new SaveFileDownloader(file->url, entry.staging, this);
+        entry.staging = StagingName(target, QLatin1String(kStagingSuffix));
+        entry.downloader = new SaveFileDownloader(file->url, entry.staging.path(), this);
         entry.downloader->setExpectedSha1(file->hash);
         entry.downloader->setMaxSize(file->size);
         entry.downloader->setStallTimeout(m_stallTimeoutMs);
@@ -158,7 +160,8 @@ void AppDownloader::onFileDownloaderFinished()
     if (index < 0 || m_finished)
         return;
     FileToDownload& entry = m_queue[index];
-    const QString staging = entry.staging;
+    // Held on until the file was moved over its target or removed.
+    const StagingName staging = entry.staging;
     QString failure;
     bool retry = false;
     if (!sender->writeFailure().isEmpty()) {
@@ -171,8 +174,8 @@ void AppDownloader::onFileDownloaderFinished()
         failure = sender->hashMismatch() ? tr("File \"%1\" hash validation failed.").arg(entry.file->name)
                                          : sender->lastError();
         retry = true;
-    } else if (QFileInfo(staging).size() != entry.file->size) {
-        QFile::remove(staging);
+    } else if (QFileInfo(staging.path()).size() != entry.file->size) {
+        QFile::remove(staging.path());
         failure = tr("File \"%1\" hash validation failed.").arg(entry.file->name);
         retry = true;
     }
@@ -224,7 +227,7 @@ void AppDownloader::commit()
 {
     // Each old file goes aside before the new one takes its name; when one step fails, what
     // was moved is put back, so the app stays all old or becomes all new.
-    QVector<QPair<QString, QString>> moved; // target, its old file's name aside (empty: none)
+    QVector<QPair<QString, StagingName>> moved; // target, its old file's name aside (null: none)
     QString failed;
     for (const auto& pair : qAsConst(m_staged)) {
         const QString& target = pair.second;
@@ -234,16 +237,16 @@ void AppDownloader::commit()
             failed = target;
             break;
         }
-        QString aside;
+        StagingName aside;
         if (QFileInfo(target).exists() || QFileInfo(target).isSymLink()) {
-            aside = StagingFile::uniqueName(target, QLatin1String(kOldSuffix));
-            if (!renameFile(target, aside)) {
+            aside = StagingName(target, QLatin1String(kOldSuffix));
+            if (!renameFile(target, aside.path())) {
                 failed = target;
                 break;
             }
         }
-        if (!renameFile(pair.first, target)) {
-            if (!aside.isEmpty() && !renameFile(aside, target))
+        if (!renameFile(pair.first.path(), target)) {
+            if (!aside.isNull() && !renameFile(aside.path(), target))
                 qWarning().noquote() << "Could not put back" << target;
             failed = target;
             break;
@@ -252,15 +255,17 @@ void AppDownloader::commit()
     }
     if (failed.isEmpty()) {
         for (const auto& pair : qAsConst(moved)) {
-            if (!pair.second.isEmpty())
-                QFile::remove(pair.second);
+            if (!pair.second.isNull())
+                QFile::remove(pair.second.path());
+            // What a stopped install moved aside is no longer the only copy.
+            StagingFile::removeStaleAside(pair.first, QLatin1String(kOldSuffix));
         }
         m_staged.clear();
         return;
     }
     for (int i = moved.size() - 1; i >= 0; --i) {
         const QString& target = moved[i].first;
-        const QString& aside = moved[i].second;
+        const QString aside = moved[i].second.path();
         if (aside.isEmpty())
             QFile::remove(target);
         else if (!renameFile(aside, target))
@@ -309,7 +314,7 @@ void AppDownloader::dropQueue()
 void AppDownloader::removeCreated()
 {
     for (const auto& pair : qAsConst(m_staged))
-        QFile::remove(pair.first);
+        QFile::remove(pair.first.path());
     m_staged.clear();
     for (int i = m_createdFolders.size() - 1; i >= 0; --i)
         QDir().rmdir(m_createdFolders[i]); // only when empty

@@ -2,6 +2,7 @@
 #define APPDOWNLOADER_H
 
 #include "appssource.h"
+#include "stagingfile.h"
 #include "volumepresence.h"
 
 #include <QDir>
@@ -20,9 +21,11 @@ class SaveFileDownloader;
 // staging file beside its target. Only when every file arrived whole are the staging files
 // moved over their targets, all of them or, when one cannot be, none (the old files moved
 // aside meanwhile go back), so a failed or cancelled install or update leaves the installed
-// app as it was; what this job created (staging files, new folders) is removed again. The
-// first file that fails stops the job, and so does a transmitter pulled out (nothing is
-// written into the folder its volume leaves behind on the computer's disk).
+// app as it was; what this job created (staging files, new folders) is removed again, and
+// so is what a stopped job left beside a target (an old file it moved aside only once the
+// target is there again). The first file that fails stops the job, and so does a
+// transmitter pulled out (nothing is written into the folder its volume leaves behind on
+// the computer's disk).
 class AppDownloader : public QObject
 {
     Q_OBJECT
@@ -36,7 +39,7 @@ public:
     {
         const File* file = nullptr; // in the downloader's own copy of the app
         QString target;
-        QString staging; // of this job's own, beside the target
+        StagingName staging; // of this job's own, beside the target
         SaveFileDownloader* downloader = nullptr;
         int retriesLeft = 2;
         bool started = false;
@@ -88,7 +91,7 @@ private:
     LuaApp m_app;
     QVector<FileToDownload> m_queue;
     // Staging files that arrived whole, with their targets, in queue order.
-    QVector<QPair<QString, QString>> m_staged;
+    QVector<QPair<StagingName, QString>> m_staged;
     QStringList m_createdFolders;
     bool m_finished = false;
     bool m_success = false;

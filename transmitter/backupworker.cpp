@@ -3,6 +3,7 @@
 #include "handover.h"
 #include "stagingfile.h"
 #include "transmitterlog.h"
+#include "writefailure.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -251,23 +254,40 @@ void BackupWorker::startWorker()
         return;
     }
     const QString failure = toFile ? tr(kFileError) + QStringLiteral(": ") + target : tr(kDatabaseError);
+    // Why the archive's disk did not take it; asked before the partial archive goes, which
+    // may free the disk.
+    const QString folder = QFileInfo(archivePath).absolutePath();
+    const auto failed = [&](int errorCode) {
+        const QString text = file.error() != QFileDevice::NoError ? file.errorString() : QString();
+        return WriteFailure::withReason(failure, WriteFailure::writeReason(folder, errorCode, text));
+    };
     if (m_beforeCheck)
         m_beforeCheck(archivePath);
     if (!written || !closed || !flushed || !checkArchive(archivePath)) {
         if (!m_writeError.isEmpty())
             qCWarning(lcTransmitter).noquote() << "Backup not written:" << m_writeError;
+        // Only a write of the archive itself says why: a file of the volume that could not
+        // be read leaves the archive's file without an error.
+        const QString message = file.error() != QFileDevice::NoError ? failed(0) : failure;
         discard();
-        fatal(failure);
+        fatal(message);
         return;
     }
 
     if (toFile) {
         // On the disk before it replaces the older backup.
-        const bool synced = ::fsync(file.handle()) == 0;
+        bool done = ::fsync(file.handle()) == 0;
+        int code = done ? 0 : errno;
         file.close();
-        if (!synced || file.error() != QFileDevice::NoError || !part.renameTo(target)) {
+        done = done && file.error() == QFileDevice::NoError;
+        if (done && !part.renameTo(target)) {
+            code = errno;
+            done = false;
+        }
+        if (!done) {
+            const QString message = failed(code);
             part.remove();
-            fatal(failure);
+            fatal(message);
             return;
         }
     } else {

@@ -31,8 +31,9 @@ Q_DECLARE_METATYPE(BackupInfo)
 // files deflated). For the database the archive is built in a temporary file and handed to
 // the page as bytes; for a file it is built beside the target as "<target>.<pid>-<n>.part"
 // (see StagingFile) and renamed over the target only once it is complete and read back, so
-// a failed backup keeps an older file. A transmitter pulled out stops the job at the first
-// file that cannot be read, with one message.
+// a failed backup keeps an older file; an archive its disk did not take is reported with
+// the reason (a full or read-only disk, or the system's text). A transmitter pulled out
+// stops the job at the first file that cannot be read, with one message.
 class BackupWorker : public AbstractFileWorker
 {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "json_fs.h"
 #include "stagingfile.h"
 #include "transmitterlog.h"
+#include "writefailure.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <quazip.h>
 #include <quazipfile.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include <unistd.h>
@@ -129,8 +131,10 @@ bool RestoreWorker::restoreFolder(const QString& relative)
     return makeFolders(relative);
 }
 
-bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
+bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file, bool* notWritten)
 {
+    if (notWritten)
+        *notWritten = false;
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly))
         return false;
@@ -141,7 +145,13 @@ bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
         const qint64 got = entry.read(m_buffer.data(), kChunkSize);
         if (got == 0)
             break;
-        if (got < 0 || file->write(m_buffer.constData(), got) != got) {
+        if (got < 0) {
+            ok = false;
+            break;
+        }
+        if (file->write(m_buffer.constData(), got) != got) {
+            if (notWritten)
+                *notWritten = true;
             ok = false;
             break;
         }
@@ -149,6 +159,14 @@ bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file)
     entry.close();
     // The checksum is compared when the whole entry was read.
     return ok && !isAborted() && entry.getZipError() == UNZ_OK;
+}
+
+bool RestoreWorker::writeFailed(const QString& folder, int errorCode, const QString& text)
+{
+    // Asked while what failed is still there: a partly written file keeps a full disk full.
+    m_failure = WriteFailure::writeReason(folder, errorCode, text);
+    m_diskRefuses = !WriteFailure::diskReason(folder).isEmpty();
+    return false;
 }
 
 bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
@@ -159,34 +177,48 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     const QFileInfo targetInfo(target);
     if (targetInfo.isDir() && !targetInfo.isSymLink())
         return false;
+    const QString folder = targetInfo.absolutePath();
 
     // Staged under names of this job's own (removed again unless renamed), so that
     // nothing else writing beside the target is ever taken for this job's.
     StagingFile staging(target, QLatin1String(kNewSuffix));
     QFile out;
-    if (!volume().isSameFolder() || !staging.open(&out, QIODevice::WriteOnly))
+    if (!volume().isSameFolder())
         return false;
-    const bool copied = readFromZip(zip, &out);
+    if (!staging.open(&out, QIODevice::WriteOnly))
+        return writeFailed(folder, errno, out.errorString());
+    bool notWritten = false;
+    const bool copied = readFromZip(zip, &out, &notWritten);
     const bool flushed = copied && out.flush();
     out.close();
-    if (!flushed || out.error() != QFileDevice::NoError || !volume().isSameFolder())
+    if (notWritten || out.error() != QFileDevice::NoError)
+        return writeFailed(folder, 0, out.error() != QFileDevice::NoError ? out.errorString() : QString());
+    if (!flushed)
+        return false;
+    if (m_entryWritten)
+        m_entryWritten(staging.fileName());
+    if (!volume().isSameFolder())
         return false;
 
     if (targetInfo.isSymLink())
         QFile::remove(target);
     if (!QFileInfo::exists(target))
-        return staging.renameTo(target);
-    const QString oldPath = StagingFile::uniqueName(target, QLatin1String(kOldSuffix));
-    if (!QFile::rename(target, oldPath))
-        return false;
+        return staging.renameTo(target) || writeFailed(folder, errno, QString());
+    const StagingName old(target, QLatin1String(kOldSuffix));
+    QFile current(target);
+    if (!current.rename(old.path()))
+        return writeFailed(folder, 0, current.errorString());
     if (!staging.renameTo(target)) {
+        const int code = errno;
         // Put the old file back rather than leave the target missing.
-        if (!QFile::rename(oldPath, target))
+        if (!QFile::rename(old.path(), target))
             qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
-        return false;
+        return writeFailed(folder, code, QString());
     }
-    if (!QFile::remove(oldPath))
-        qCDebug(lcTransmitter).noquote() << "Could not remove" << oldPath;
+    if (!QFile::remove(old.path()))
+        qCDebug(lcTransmitter).noquote() << "Could not remove" << old.path();
+    // What a stopped restore moved aside beside the target is no longer the only copy.
+    StagingFile::removeStaleAside(target, QLatin1String(kOldSuffix));
     return true;
 }
 
@@ -197,9 +229,13 @@ QString RestoreWorker::statusPath() const
 
 bool RestoreWorker::writeStatus(bool successful)
 {
+    m_failure.clear();
     // A freshly formatted volume has no "Config" yet.
     const QString path = statusPath();
-    if (!makeParentFolders(QLatin1String(kStatusFile)) || QFileInfo(path).isSymLink())
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!makeParentFolders(QLatin1String(kStatusFile)))
+        return writeFailed(m_rootPath, 0, QString());
+    if (QFileInfo(path).isSymLink())
         return false;
     QByteArray content;
     writeRestoreStatus(&content, successful);
@@ -207,11 +243,23 @@ bool RestoreWorker::writeStatus(bool successful)
     // status, whenever the job is stopped.
     StagingFile staging(path, QLatin1String(kNewSuffix));
     QFile file;
-    if (!volume().isSameFolder() || !staging.open(&file, QIODevice::WriteOnly))
+    if (!volume().isSameFolder())
         return false;
+    if (!staging.open(&file, QIODevice::WriteOnly))
+        return writeFailed(folder, errno, file.errorString());
+    errno = 0;
     const bool written = file.write(content) == content.size() && file.flush() && ::fsync(file.handle()) == 0;
+    const int code = written ? 0 : errno;
     file.close();
-    return written && file.error() == QFileDevice::NoError && staging.renameTo(path);
+    if (!written || file.error() != QFileDevice::NoError)
+        return writeFailed(folder, code, file.errorString());
+    return staging.renameTo(path) || writeFailed(folder, errno, QString());
+}
+
+QString RestoreWorker::statusFailure() const
+{
+    return WriteFailure::withReason(
+        tr("Unable to create \"%1\" file. Can't proceed to restoration.").arg(statusPath()), m_failure);
 }
 
 QString RestoreWorker::lostMessage()
@@ -259,9 +307,7 @@ void RestoreWorker::startWorker()
     const bool full = m_source.firmwareOnly == 0;
     if (!isAborted() && full && !writeStatus(false)) {
         zip.close();
-        emit error(FatalError, volumeGone() ? lostMessage()
-                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
-                                                  .arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage() : statusFailure());
         return;
     }
 
@@ -270,6 +316,11 @@ void RestoreWorker::startWorker()
     int position = -1;
     bool unexpected = false;
     bool lost = false;
+    int refused = -1; // the entry a full or read-only volume did not take
+    // The entry and why it could not be written, when that is known.
+    const auto recoverFailure = [&](int i) {
+        return WriteFailure::withReason(tr("Unable to recover") + QStringLiteral(":\n") + names.at(i), m_failure);
+    };
     runItems(
         int(names.size()),
         [&](int i) {
@@ -294,6 +345,8 @@ void RestoreWorker::startWorker()
             emit processedFile(name);
             const QString relative = safeEntryPath(name);
             bool ok = false;
+            m_failure.clear();
+            m_diskRefuses = false;
             if (relative.isEmpty())
                 qCWarning(lcTransmitter).noquote() << "Entry refused, it leads out of the volume:" << name;
             else
@@ -302,13 +355,25 @@ void RestoreWorker::startWorker()
                 lost = true;
                 return ItemStop;
             }
+            // A folder that could not be made: the volume may refuse every write.
+            if (!ok && !relative.isEmpty() && m_failure.isEmpty())
+                writeFailed(m_rootPath, 0, QString());
+            // A full or read-only volume takes no other entry either: said once.
+            if (!ok && m_diskRefuses) {
+                refused = i;
+                return ItemStop;
+            }
             failed[i] = !ok;
             return ok ? ItemDone : ItemFailed;
         },
-        [&](int i) { emit error(ItemError, tr("Unable to recover") + QStringLiteral(":\n") + names.at(i)); });
+        [&](int i) { emit error(ItemError, recoverFailure(i)); });
     zip.close();
     if (lost) {
         emit error(FatalError, lostMessage());
+        return;
+    }
+    if (refused >= 0) {
+        emit error(FatalError, recoverFailure(refused));
         return;
     }
     if (unexpected) {
@@ -323,9 +388,7 @@ void RestoreWorker::startWorker()
     }
     // "Successful" only when every entry is on the volume.
     if (full && m_skipped.isEmpty() && !writeStatus(true)) {
-        emit error(FatalError, volumeGone() ? lostMessage()
-                                            : tr("Unable to create \"%1\" file. Can't proceed to restoration.")
-                                                  .arg(statusPath()));
+        emit error(FatalError, volumeGone() ? lostMessage() : statusFailure());
         return;
     }
     if (!m_skipped.isEmpty())

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFile;
 class QuaZip;
 
@@ -22,13 +24,16 @@ struct BackupSource
 Q_DECLARE_METATYPE(BackupSource)
 
 // Writes the entries of a backup archive back onto the transmitter volume. Each file goes
-// to "<target>.jsnew" first and is swapped in (through "<target>.jsold") only after its
-// checksum and its flush were checked. Entry names that would lead out of the volume are
-// refused. While a full restore runs "Config/Backup.jsn" says so; it reads successful only
-// when every entry was restored. It is replaced whole each time (written beside it and
-// renamed), never written through a symbolic link. The job stops, with one message, as
-// soon as the transmitter is pulled out: nothing is written into the folder its volume
-// leaves behind on the computer's disk.
+// to "<target>.<pid>-<n>.jsnew" first and is swapped in (through a ".jsold" name of the
+// same form) only after its checksum and its flush were checked; what a stopped job left
+// beside the target goes, a moved-aside old file once the target is whole again. Entry
+// names that would lead out of the volume are refused. While a full restore runs
+// "Config/Backup.jsn" says so; it reads successful only when every entry was restored. It
+// is replaced whole each time (written beside it and renamed), never written through a
+// symbolic link. A full or read-only volume stops the job at the first entry it does not
+// take, with one message and the reason. The job stops, with one message, as soon as the
+// transmitter is pulled out: nothing is written into the folder its volume leaves behind
+// on the computer's disk.
 class RestoreWorker : public AbstractFileWorker
 {
     Q_OBJECT
@@ -59,14 +64,19 @@ public:
     static void writeRestoreStatus(QByteArray* out, bool successful);
 
     // Copies the archive's current entry into the open file; false on a read or write error,
-    // a checksum mismatch or an abort.
-    bool readFromZip(QuaZip& zip, QFile* file);
+    // a checksum mismatch or an abort. `notWritten`, when given, tells a write that the file
+    // did not take whole (a short write sets no error on the file).
+    bool readFromZip(QuaZip& zip, QFile* file, bool* notWritten = nullptr);
 
     // Entries that were passed over (after the job).
     QStringList skippedEntries() const { return m_skipped; }
     // The fatal error of a job that stopped because the transmitter was pulled out.
     static QString lostMessage();
     QString volumeLostMessage() const override { return lostMessage(); }
+
+    // Test seam: runs on the worker thread once an entry's data is in its staging file,
+    // before the file takes the target's place (the staging file's path).
+    void setEntryWrittenHook(std::function<void(const QString&)> hook) { m_entryWritten = std::move(hook); }
 
 signals:
     void error(RestoreWorker::ErrorType error, QString message);
@@ -89,12 +99,21 @@ private:
     QString statusPath() const;
     // Replaces the status file; false when it cannot be written or is a symbolic link.
     bool writeStatus(bool successful);
+    // The fatal error of a status file that could not be written, with the reason.
+    QString statusFailure() const;
+    // Notes why a write into `folder` failed: the disk's state (full, read-only) first, else
+    // errorCode's text, else `text`. False, for the caller to return.
+    bool writeFailed(const QString& folder, int errorCode, const QString& text);
 
     const QString m_rootPath;
     const BackupSource m_source;
     QByteArray m_data;
     QByteArray m_buffer;
     QStringList m_skipped;
+    // Why the last write failed (empty: not known), and whether the volume takes no write.
+    QString m_failure;
+    bool m_diskRefuses = false;
+    std::function<void(const QString&)> m_entryWritten;
 };
 
 #endif // RESTOREWORKER_H

@@ -103,10 +103,12 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     emit processedFile(announce);
     qDebug().noquote() << announce;
 
-    // Staged under a name of this job's own; what a killed job left beside the target goes.
+    // Staged under a name of this job's own, held until the file took the target's place;
+    // what a stopped job left beside the target goes.
     StagingFile::removeStale(target, QLatin1String(kStagingSuffix));
     StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
-    const QString staging = StagingFile::uniqueName(target, QLatin1String(kStagingSuffix));
+    const StagingName held(target, QLatin1String(kStagingSuffix));
+    const QString staging = held.path();
     QString failure;
     bool local = false;
     bool gone = false;

@@ -6,6 +6,8 @@
 
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -37,6 +39,9 @@ private slots:
     void twoWritersNeverShareAStagingFile();
     void staleStagingFiles_data();
     void staleStagingFiles();
+    void heldNamesOfThisProcessStay();
+    void movedAsideFiles_data();
+    void movedAsideFiles();
     void otherProcessMidSaveIsLeftAlone();
     void killedWriterLeavesTheOldFile();
     void devicesWrittenNeverReplaced();
@@ -236,11 +241,14 @@ void TestFileReplacer::twoWritersNeverShareAStagingFile()
 }
 
 // What lies beside the file under a staging name when it is saved: only the files of
-// writers that are provably gone (their process ended, nobody holds their lock) go.
+// writers that are provably gone (their process ended, or it is this one and no job holds
+// the name; nobody holds their lock) go, and only under names exactly of the form writers
+// make.
 void TestFileReplacer::staleStagingFiles_data()
 {
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString live = QString::number(qint64(::getppid()));
+    const QString own = QString::number(QCoreApplication::applicationPid());
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // file, locked file, link or folder
     QTest::addColumn<bool>("removed");
@@ -256,6 +264,76 @@ void TestFileReplacer::staleStagingFiles_data()
     QTest::newRow("the shared name of old") << "target.jsn.zksave" << "file" << false;
     QTest::newRow("another file's") << "other.jsn." + dead + "-1.zksave" << "file" << false;
     QTest::newRow("another kind") << "target.jsn." + dead + "-1.zkdownload" << "file" << false;
+    QTest::newRow("this process, a stopped writer's") << "target.jsn." + own + "-900001.zksave" << "file" << true;
+    QTest::newRow("this process, staging of a stopped writer's staging file")
+        << "target.jsn." + own + "-900002.zknew." + own + "-900003.zksave" << "file" << true;
+    QTest::newRow("a date: no process has that number") << "target.jsn.20240612-1.zksave" << "file" << false;
+    QTest::newRow("a version") << "target.jsn.v2." + dead + "-06.zksave" << "file" << false;
+    QTest::newRow("a number with a leading zero") << "target.jsn.0" + dead + "-7.zksave" << "file" << false;
+    QTest::newRow("staging of a name not a writer's") << "target.jsn.x." + dead + "-4.zksave" << "file" << false;
+    QTest::newRow("staging of a name beyond the process numbers")
+        << "target.jsn.20240612-1.zknew." + dead + "-4.zksave" << "file" << false;
+}
+
+// The files of this process's own running jobs stay: a staging file being written (locked)
+// and a file waiting under a held name for its rename (not locked); a copy of the name
+// holds it too. Once the last holder lets it go, a file left under it is stale.
+void TestFileReplacer::heldNamesOfThisProcessStay()
+{
+    QVERIFY(writeFile(path(), kOld));
+    auto held = std::make_unique<StagingName>(path(), QLatin1String(FileReplacer::kSuffix));
+    QVERIFY(writeFile(held->path(), "waiting for its rename"));
+    StagingName copy = *held;
+    StagingFile writing(path(), QLatin1String(FileReplacer::kSuffix));
+    QFile file;
+    QVERIFY(writing.open(&file, QIODevice::WriteOnly));
+    QVERIFY(file.write("being written") > 0 && file.flush());
+    const auto save = [this](const QByteArray& content) {
+        FileReplacer out(path());
+        return out.open() && out.write(content) == content.size() && out.commit();
+    };
+    QVERIFY(save("first"));
+    held.reset();
+    QVERIFY(save("second"));
+    QCOMPARE(readFile(copy.path()), QByteArray("waiting for its rename"));
+    QCOMPARE(readFile(writing.fileName()), QByteArray("being written"));
+
+    const QString left = copy.path();
+    copy = StagingName();
+    QVERIFY(save("third"));
+    QVERIFY(!QFileInfo::exists(left));
+    QCOMPARE(readFile(writing.fileName()), QByteArray("being written"));
+    QCOMPARE(readFile(path()), QByteArray("third"));
+}
+
+// An old file a stopped job moved aside goes once its target is there again (whole: put
+// there by a rename); without the target it is the only copy and stays.
+void TestFileReplacer::movedAsideFiles_data()
+{
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString live = QString::number(qint64(::getppid()));
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("targetThere");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("ended job, target there") << "target.jsn." + dead + "-1.jsold" << true << true;
+    QTest::newRow("stopped job of this process, target there") << "target.jsn." + own + "-900004.jsold" << true << true;
+    QTest::newRow("running job") << "target.jsn." + live + "-2.jsold" << true << false;
+    QTest::newRow("ended job, target missing") << "target.jsn." + dead + "-3.jsold" << false << false;
+    QTest::newRow("not a job's name") << "target.jsn.20240612-1.jsold" << true << false;
+}
+
+void TestFileReplacer::movedAsideFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, targetThere);
+    QFETCH(bool, removed);
+    if (targetThere)
+        QVERIFY(writeFile(path(), "the new file"));
+    QVERIFY(writeFile(path(name), kOld));
+    StagingFile::removeStaleAside(path(), QStringLiteral(".jsold"));
+    QCOMPARE(QFileInfo::exists(path(name)), !removed);
+    QCOMPARE(readFile(path()), targetThere ? QByteArray("the new file") : QByteArray("<missing>"));
 }
 
 void TestFileReplacer::staleStagingFiles()

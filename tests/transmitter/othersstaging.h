@@ -6,6 +6,7 @@
 #include "appsfixture.h"
 #include "childprocess.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -14,23 +15,32 @@
 #include <unistd.h>
 
 // Staging names of others beside a download's target: links to a file outside (under the
-// shared name of old and under an ended job's name), a running job's file and an ended
-// job's files. A download must not write through the links nor remove them, must keep
-// the running job's file and may remove the ended job's.
+// shared name of old and under an ended job's name), a running job's file, an ended job's
+// files, the files a stopped job of this process left (numbers no job here has taken), and
+// files of the user's that only look like staging files. A download must not write through
+// the links nor remove them, must keep the running job's file and the user's, and may
+// remove the ended and stopped jobs' files.
 struct OthersStaging
 {
     QStringList links;
     QString running;
     QStringList ended;
+    QStringList users;
 
     // Makes them beside target; false when one could not be made.
     bool plant(const QString& target, const QString& outside)
     {
         const QString dead = QString::number(ChildProcess::endedProcessId());
         const QString live = QString::number(qint64(::getppid()));
+        const QString own = QString::number(QCoreApplication::applicationPid());
         links = QStringList{target + ".zknew.zkdownload", target + "." + dead + "-1.zknew." + dead + "-2.zkdownload"};
         running = target + "." + live + "-3.zknew";
-        ended = QStringList{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload"};
+        ended = QStringList{target + "." + dead + "-4.zknew", target + "." + dead + "-5.zknew." + dead + "-6.zkdownload",
+                            target + "." + own + "-900001.zknew",
+                            target + "." + own + "-900002.zknew." + own + "-900003.zkdownload"};
+        // A date, a version, a number with a leading zero: no process has them.
+        users = QStringList{target + ".20240612-1.zknew", target + ".v2." + dead + "-06.zknew",
+                            target + ".0" + dead + "-7.zknew", target + ".x." + dead + "-8.zkdownload"};
         for (const QString& link : links) {
             if (!QFile::link(outside, link))
                 return false;
@@ -41,11 +51,15 @@ struct OthersStaging
             if (!AppsFixture::writeFile(name, "an ended job's"))
                 return false;
         }
+        for (const QString& name : users) {
+            if (!AppsFixture::writeFile(name, "the user's"))
+                return false;
+        }
         return true;
     }
 
     // What is not as it must be after the download (empty when all is); then removes the
-    // links and the running job's file.
+    // links, the running job's file and the user's.
     QString misplaced() const
     {
         QStringList found;
@@ -59,7 +73,11 @@ struct OthersStaging
             if (QFileInfo::exists(name))
                 found << name + " stayed";
         }
-        for (const QString& name : links + QStringList{running}) {
+        for (const QString& name : users) {
+            if (AppsFixture::readFile(name) != "the user's")
+                found << name + " changed";
+        }
+        for (const QString& name : links + QStringList{running} + users) {
             if (!QFile::remove(name))
                 found << name + " cannot be removed";
         }

@@ -6,6 +6,7 @@
 #include "appslistdelegate.h"
 #include "appslistmodel.h"
 #include "appsmanager.h"
+#include "childprocess.h"
 #include "../shell/modalanswerer.h"
 #include "config.h"
 #include "fakevolume.h"
@@ -46,6 +47,7 @@ private slots:
     void failedUpdateKeepsOldApp();
     void failedSwapPutsOldFilesBack();
     void stagingNameIsLink();
+    void movedAsideFilesOfStoppedInstalls();
     void stalledTransferEnds_data();
     void stalledTransferEnds();
     void destinationOutsideAppsRefused_data();
@@ -247,6 +249,43 @@ void TestApps::stagingNameIsLink()
     QVERIFY(!QFileInfo(target).isSymLink());
     QCOMPARE(readFile(target), QByteArray("main"));
     QCOMPARE(others.misplaced(), QString());
+    QCOMPARE(leftovers(m_root), QStringList());
+}
+
+// Old files that stopped installs moved aside: beside an installed file they go; beside a
+// file that is missing they are its only copy and stay until the file is there again.
+void TestApps::movedAsideFilesOfStoppedInstalls()
+{
+    QVERIFY(installVersionOne());
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList besideInstalled{m_root + "/Apps/tool.lua." + dead + "-9.zkold",
+                                      m_root + "/Apps/tool.lua." + own + "-900001.zkold"};
+    for (const QString& name : besideInstalled)
+        QVERIFY(writeFile(name, "older main"));
+    // Stopped between moving b.txt aside and putting the new one in its place.
+    const QString onlyCopy = m_root + "/Apps/tool/b.txt." + dead + "-10.zkold";
+    QVERIFY(QFile::rename(m_root + "/Apps/tool/b.txt", onlyCopy));
+
+    // An update that fails: b.txt is still missing.
+    const LuaApp broken = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v2 main"), serveFile(m_server, "Apps/tool/a.txt", "v2 a", "bad"),
+                 serveFile(m_server, "Apps/tool/b.txt", "v2 b")}));
+    AppDownloader failing(broken, m_root);
+    QVERIFY(runDownload(&failing));
+    QVERIFY(!failing.isSuccess());
+    for (const QString& name : besideInstalled)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    QCOMPARE(readFile(onlyCopy), QByteArray("v1 b"));
+
+    const LuaApp update = parseOne(AppsFixture::app(
+        "Tool", {serveFile(m_server, "Apps/tool.lua", "v2 main"), serveFile(m_server, "Apps/tool/a.txt", "v2 a"),
+                 serveFile(m_server, "Apps/tool/b.txt", "v2 b")}));
+    AppDownloader downloader(update, m_root);
+    QVERIFY(runDownload(&downloader));
+    QVERIFY2(downloader.isSuccess(), qPrintable(downloader.errorText()));
+    QCOMPARE(readFile(m_root + "/Apps/tool/b.txt"), QByteArray("v2 b"));
+    QVERIFY(!QFileInfo::exists(onlyCopy));
     QCOMPARE(leftovers(m_root), QStringList());
 }
 

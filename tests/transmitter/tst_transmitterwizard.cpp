@@ -7,8 +7,10 @@
 #include "backuppages.h"
 #include "backupsmodel.h"
 #include "checkablefilesystemmodel.h"
+#include "childprocess.h"
 #include "config.h"
 #include "database.h"
+#include "failingdisk.h"
 #include "fakevolume.h"
 #include "filejobpage.h"
 #include "intropage.h"
@@ -151,6 +153,11 @@ private slots:
     void pulledAsEntryFails();
     void backupNotReadBack_data();
     void backupNotReadBack();
+    void backupKeepsFilesNotItsOwn();
+    void backupToFullDisk();
+    void restoreRemovesStoppedJobsFiles();
+    void restoreOntoRefusingVolume_data();
+    void restoreOntoRefusingVolume();
 
     void checkPropagation();
     void newRowsFollowCheckedFolder();
@@ -991,6 +998,150 @@ void TestTransmitterWizard::backupNotReadBack()
     QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
     QVERIFY(!QFileInfo::exists(checked));
     QCOMPARE(db->getBackups().size(), 0);
+}
+
+// Files beside the backup file that only look like the job's staging files (a date, a
+// version) are the user's and stay; what stopped jobs left (one that ended, one of this
+// process that nothing holds any more) goes.
+void TestTransmitterWizard::backupKeepsFilesNotItsOwn()
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("corvo.zip");
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList users{target + ".20240612-1.part", target + ".v2.2024-06.part", target + ".v2." + dead + "-06.part"};
+    const QStringList stopped{target + "." + dead + "-3.part", target + "." + own + "-900001.part"};
+    for (const QString& name : users + stopped)
+        QVERIFY(writeFile(name, "not the backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    QVERIFY(startBackup(wizard, target));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 14, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    QVERIFY(archiveNames(target).contains("Config/Config.jsn"));
+    for (const QString& name : users)
+        QCOMPARE(readFile(name), QByteArray("not the backup"));
+    for (const QString& name : stopped)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+}
+
+// A backup file its disk has no room for: the specified message says why; the older backup
+// stays and nothing is left beside it.
+void TestTransmitterWizard::backupToFullDisk()
+{
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    failingdisk::Scope disk;
+    QVERIFY(failingdisk::setFull(out.path(), 3000));
+    QVERIFY(startBackup(wizard, target));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    failingdisk::clear();
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text,
+             "There was an error during creating backup file: " + target + "\nReason: disk full");
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(entries(out.path()), QStringList({"radio.zip"}));
+}
+
+// What stopped restores left on the transmitter: the staging file of an entry whose
+// restore a pull stopped (this process, the same run), and old files moved aside beside
+// files that are whole again. The next restore removes them.
+void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
+{
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    // Pulled out on the worker's thread once an entry's data is in its staging file: the
+    // file cannot be removed from the mount point any more and stays on the transmitter.
+    QString staged;
+    std::atomic<int> pulled{0};
+    connect(qobject_cast<FileJobPage*>(wizard->page(32)), &FileJobPage::jobStarting, this,
+            [&](AbstractFileWorker* worker) {
+                qobject_cast<RestoreWorker*>(worker)->setEntryWrittenHook([&](const QString& path) {
+                    if (pulled.load() == 0 && path.contains("/Audio/en/beep.wav.")) {
+                        staged = QFileInfo(path).fileName();
+                        pulled.store(m_volume->pull() ? 1 : -1);
+                    }
+                });
+            },
+            Qt::DirectConnection);
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    QCOMPARE(pulled.load(), 1);
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QVERIFY(staged.endsWith(".jsnew"));
+    QVERIFY(QFileInfo::exists(m_volume->pulledVolume() + "/Audio/en/" + staged));
+
+    QVERIFY(m_volume->plugBack());
+    QVERIFY(reported(&m_device));
+    const QString volume = m_volume->volume();
+    const QString dead = QString::number(ChildProcess::endedProcessId());
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QStringList stopped{volume + "/Audio/en/" + staged, volume + "/Model/model1.jsn." + dead + "-5.jsold",
+                              volume + "/Config/System.jsn." + own + "-900001.jsold",
+                              volume + "/Model/model2.jsn." + dead + "-6.jsnew"};
+    for (const QString& name : stopped.mid(1))
+        QVERIFY(writeFile(name, "a stopped restore's"));
+    wizard = openWizard();
+    QVERIFY(wizard);
+    answerer.records.clear();
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_COMPARE_WITH_TIMEOUT(wizard->currentId(), 33, 20000);
+    QCOMPARE(boxTitles(answerer), QStringList());
+    for (const QString& name : stopped)
+        QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
+    QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), readFile(dir.filePath("source/Audio/en/beep.wav")));
+    QCOMPARE(statusOf(volume), QByteArray("{\"restore-successful\":1}"));
+}
+
+void TestTransmitterWizard::restoreOntoRefusingVolume_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("message"); // %1: the volume
+    QTest::newRow("read-only") << true
+                               << "Unable to create \"%1/Config/Backup.jsn\" file. Can't proceed to restoration.\n"
+                                  "Reason: read-only disk";
+    QTest::newRow("full") << false << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
+}
+
+// A volume that takes nothing more: one message, the specified one with the reason, and
+// the restore stops (a full volume takes no other entry either); the file it did not take
+// stays as it was and no staging file is left.
+void TestTransmitterWizard::restoreOntoRefusingVolume()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString archive = fullBackup(dir.path(), 673);
+    QVERIFY(!archive.isEmpty());
+    const QString volume = m_volume->volume();
+    const QByteArray sound = readFile(volume + "/Audio/en/beep.wav");
+    TransmitterWizard* wizard = openWizard();
+    QVERIFY(wizard);
+    ModalAnswerer answerer;
+    answerIgnoring(&answerer, &m_wizard);
+    failingdisk::Scope disk;
+    // Room for the status and the first small files, not for the first sound.
+    QVERIFY(readOnly ? failingdisk::setReadOnly(volume) : failingdisk::setFull(volume, 3000));
+    QVERIFY(startRestore(wizard, archive));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
+    failingdisk::clear();
+    QCOMPARE(boxTitles(answerer), QStringList({"Error"}));
+    QCOMPARE(answerer.records.last().text, message.arg(volume));
+    QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), sound);
+    QCOMPARE(stagingFilesOf(volume + "/Audio/en/beep.wav", ".jsnew"), QStringList());
+    QCOMPARE(statusOf(volume), readOnly ? QByteArray("<missing>") : QByteArray("{\"restore-successful\":0}"));
 }
 
 void TestTransmitterWizard::checkPropagation()
