@@ -197,6 +197,12 @@ void TrakonSimulator::setIgnoreSpeedChange(bool ignore)
     m_ignoreSpeed = ignore;
 }
 
+void TrakonSimulator::setOwnBattery(bool ownBattery)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_ownBattery = ownBattery;
+}
+
 void TrakonSimulator::setMemoryDelay(int ms)
 {
     std::unique_lock<std::mutex> locker(m_mutex);
@@ -318,6 +324,14 @@ void TrakonSimulator::received(const QByteArray& heard)
         }
         handleRequest(frame);
     }
+}
+
+void TrakonSimulator::powerCycled()
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    if (!m_ownBattery)
+        m_deviceBaud = 38400;
+    m_buffer.clear();
 }
 
 void TrakonSimulator::handleRequest(const QByteArray& frame)
