@@ -175,6 +175,7 @@ private slots:
     void configurationWindowAfterPull();
     void terminalBoxDialogAfterPull_data();
     void terminalBoxDialogAfterPull();
+    void gpsLoggerDialogAfterPull_data();
     void gpsLoggerDialogAfterPull();
     void otherDeviceWindowsStayAbove_data();
     void otherDeviceWindowsStayAbove();
@@ -413,11 +414,25 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
     QCOMPARE(boxPlacement, QString());
 }
 
+void TestDeviceReconnect::gpsLoggerDialogAfterPull_data()
+{
+    QTest::addColumn<bool>("duringDownload");
+    QTest::addColumn<bool>("ownBattery");
+    QTest::newRow("pulled while the tracks are listed") << false << false;
+    // The line runs at the transfer speed then. A logger powered through the adapter starts
+    // again at its own speed; one on its own battery is still at the transfer speed.
+    QTest::newRow("pulled during a download") << true << false;
+    QTest::newRow("pulled during a download, logger on its own battery") << true << true;
+}
+
 void TestDeviceReconnect::gpsLoggerDialogAfterPull()
 {
+    QFETCH(bool, duringDownload);
+    QFETCH(bool, ownBattery);
     TrakonSimulator sim;
     PortReleaser releaser;
-    sim.setTracks({track(5, 20), track(6, 30)});
+    sim.setTracks({track(5, 20), track(6, 60)});
+    sim.setOwnBattery(ownBattery);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     QVERIFY(DialogsFixture::setPortAndWait(sim.adapterName()));
     QAction* command = Fixture::action(m_window, QStringLiteral("actionTRAKON_Import"));
@@ -432,6 +447,10 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
             dialogPlacement = aboveMainWindow(dialog, m_window);
             auto* view = dialog->findChild<SelectableTableView*>();
             QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
+            const auto clickRow = [view](int row) {
+                const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            };
             if (!QTest::qWaitFor([&] { return view->model()->rowCount() == 2 && load->isEnabled(); }, 20000))
                 return;
             m_answerer->setHandler([&, guard](QWidget* modal, const ModalRecord& record) {
@@ -442,24 +461,33 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
                     return false;
                 boxPlacement = aboveDeviceWindow(box, guard);
                 // Plugged in again while the box is open.
-                return sim.plugBackIn() && ModalAnswerer::clickButton(box, QStringLiteral("Retry"));
-        });
-        sim.unplug();
-        const bool listed = QTest::qWaitFor(
-            [&] {
-                return !guard || (firstBox(*m_answerer) && view->model()->rowCount() == 2 && load->isEnabled());
-            },
-            30000);
-        if (!listed || !guard)
-            return;
-        listedAgain = view->model()->rowCount();
-        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        load->click();
+                if (sim.isUnplugged() && !sim.plugBackIn())
+                    return false;
+                return ModalAnswerer::clickButton(box, QStringLiteral("Retry"));
+            });
+            if (duringDownload) {
+                sim.setUnplugAfterItems(30);
+                clickRow(1);
+                // Pulled out in the transfer (track memory is read at the transfer speed only).
+                load->click();
+            } else {
+                sim.unplug();
+            }
+            const bool listed = QTest::qWaitFor(
+                [&] {
+                    return !guard || (firstBox(*m_answerer) && view->model()->rowCount() == 2 && load->isEnabled());
+                },
+                30000);
+            if (!listed || !guard)
+                return;
+            listedAgain = view->model()->rowCount();
+            clickRow(0);
+            load->click();
         });
     });
     command->trigger();
     QVERIFY(walk.ran());
+    // One box, the pull's: Retry finds the logger again at once.
     QCOMPARE(boxTitles(*m_answerer), QStringList{"Error"});
     QCOMPARE(firstBox(*m_answerer)->text, QStringLiteral("USB adapter not found"));
     QCOMPARE(listedAgain, 2);
