@@ -1,7 +1,9 @@
 // The way back after the USB adapter was pulled out, walked through the main window as a
 // user does, with the simulated devices behind an adapter that is plugged in again under
 // its name: the configuration window, the terminal-box dialog and the GPS-logger dialog
-// each recover without a restart of the program. The device windows and their boxes are
+// (also pulled during a download) each recover without a restart of the program. A device
+// that fails while the port stays open offers nothing to reconnect, and neither does the
+// terminal-box dialog while its port works. The device windows and their boxes are
 // dialogs of the main window for the window manager (kept above it).
 
 #include "dialogsfixture.h"
@@ -177,6 +179,8 @@ private slots:
     void terminalBoxDialogAfterPull();
     void gpsLoggerDialogAfterPull_data();
     void gpsLoggerDialogAfterPull();
+    void deviceErrorWithPortOpen_data();
+    void deviceErrorWithPortOpen();
     void otherDeviceWindowsStayAbove_data();
     void otherDeviceWindowsStayAbove();
 
@@ -342,6 +346,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
     QString boxPlacement = QStringLiteral("no box");
     QStringList boxButtons;
     bool reconnectShown = false;
+    bool reconnectWhileWorking = true;
+    bool reconnectWhenBack = true;
     bool loadWithoutPort = true;
     bool busyWithoutPort = true;
     int listedAgain = -1;
@@ -354,6 +360,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
             QPushButton* reconnect = DialogsFixture::button(dialog, QStringLiteral("Reconnect"));
             if (!QTest::qWaitFor([&] { return view->model()->rowCount() == 2 && load->isEnabled(); }, 20000))
                 return;
+            // Open and working, the port needs no way back.
+            reconnectWhileWorking = !reconnect || reconnect->isVisible();
             m_answerer->setHandler([&, guard](QWidget* modal, const ModalRecord& record) {
                 if (isDeviceWindow(modal))
                     return true;
@@ -390,6 +398,7 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
         if (!listed || !guard)
             return;
         listedAgain = view->model()->rowCount();
+        reconnectWhenBack = reconnect->isVisible();
         const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         load->click();
@@ -404,6 +413,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
         QVERIFY(!busyWithoutPort);
     }
     QCOMPARE(listedAgain, 2);
+    QVERIFY(!reconnectWhileWorking);
+    QVERIFY(!reconnectWhenBack);
     // Loaded: the recording is the main window's log, and the dialog is gone.
     QCOMPARE(m_window->telemetry()->getPackage()->getLogName(), QStringLiteral("FLIGHT01.QXD"));
     QVERIFY(!m_window->findChild<DialogQXTaska*>());
@@ -496,6 +507,56 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
     QVERIFY(serialWorker()->parameters()->isOpen());
     QCOMPARE(dialogPlacement, QString());
     QCOMPARE(boxPlacement, QString());
+}
+
+void TestDeviceReconnect::deviceErrorWithPortOpen_data()
+{
+    QTest::addColumn<int>("code"); // 0: configuration window, 1: parameter table
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("configuration window, device falls silent") << 0 << "silent" << "TAVO Bus: Device disconnected";
+    QTest::newRow("configuration window, reads refused") << 0 << "read" << "TAVO Bus: Error reading device";
+    QTest::newRow("parameter table, device falls silent") << 1 << "silent" << "TAVO Bus: Device disconnected";
+}
+
+void TestDeviceReconnect::deviceErrorWithPortOpen()
+{
+    QFETCH(int, code);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Bus bus;
+    PortReleaser releaser;
+    QVERIFY(bus.start(true));
+    DeviceSettings::setDefinitionFolder(bus.folder.devices);
+    m_window->activateDevice(bus.device, code);
+    QPointer<QWidget> window;
+    if (code == 1)
+        window = topLevel<WidgetTavoBusParams>();
+    else
+        window = topLevel<WidgetTavoBusConfig>();
+    QVERIFY(window && window->isVisible());
+
+    bool portOpenAtBox = false;
+    m_answerer->setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (isDeviceWindow(modal))
+            return true;
+        if (record.title == QLatin1String("Device error"))
+            portOpenAtBox = serialWorker()->parameters()->isOpen();
+        return false; // the first of Close, Cancel, No, OK that it has
+    });
+    if (fault == QLatin1String("silent"))
+        bus.sim.setSilent(true);
+    else
+        bus.sim.setReadStatus(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+
+    // The device failed, not the port: nothing to reconnect, the box only tells.
+    QCOMPARE(boxTitles(*m_answerer), QStringList{"Device error"});
+    QCOMPARE(firstBox(*m_answerer)->text, message);
+    QVERIFY(portOpenAtBox);
+    QCOMPARE(firstBox(*m_answerer)->buttons, QStringList{"OK"});
+    QVERIFY(serialWorker()->parameters()->isOpen());
+    QCOMPARE(serialWorker()->parameters()->portName(), bus.sim.adapterName());
 }
 
 void TestDeviceReconnect::otherDeviceWindowsStayAbove_data()
