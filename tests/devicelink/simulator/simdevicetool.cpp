@@ -9,6 +9,7 @@
 //     plug                plugs it in again under the same adapter name
 //     unplug-after N      pulls it out after N more answers of a transfer (track items,
 //                         card sectors, firmware packets)
+//     own-battery         the GPS logger keeps its speed while it is out
 //     quit
 // For the sensor it writes the firmware database it expects to the path given (the
 // program's "updates.sqlite"), with one version for it.
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
 
     std::unique_ptr<PtyDevice> device;
     std::function<void(int)> unplugAfter;
+    std::function<void()> ownBattery;
     if (kind == QLatin1String("bus")) {
         auto* sim = new BusDeviceSimulator;
         sim->setTelemetryFrames({SimFrames::textFrame(0x0001A401, 0, "Vario", ""),
@@ -105,6 +107,7 @@ int main(int argc, char** argv)
         auto* sim = new TrakonSimulator;
         sim->setTracks({track(1, 40), track(2, 600)});
         unplugAfter = [sim](int n) { sim->setUnplugAfterItems(n); };
+        ownBattery = [sim] { sim->setOwnBattery(true); };
         device.reset(sim);
     } else if (kind == QLatin1String("sensor")) {
         if (args.size() < 3)
@@ -152,6 +155,9 @@ int main(int argc, char** argv)
         } else if (command == QLatin1String("plug")) {
             out << (device->plugBackIn() ? "plugged in " + device->portName() : "failed: " + device->errorString())
                 << Qt::endl;
+        } else if (command == QLatin1String("own-battery") && ownBattery) {
+            ownBattery();
+            out << "own battery" << Qt::endl;
         } else if (command == QLatin1String("unplug-after") && words.size() == 2 && unplugAfter) {
             unplugAfter(words.at(1).toInt());
             out << "armed" << Qt::endl;
