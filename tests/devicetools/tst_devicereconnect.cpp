@@ -55,21 +55,6 @@ QxtCardImage card()
     return builder.build();
 }
 
-TrakonSimulator::Track track(uint16_t number, int items)
-{
-    TrakonSimulator::Track t;
-    t.number = number;
-    t.day = 12;
-    t.month = 6;
-    t.year = 22;
-    for (int i = 0; i < items; ++i) {
-        TrakonSimulator::Item item;
-        item.text = TrakonSimulator::gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
-        t.items.append(item);
-    }
-    return t;
-}
-
 QLabel* portIcon(MainWindow* window)
 {
     for (QLabel* label : window->statusBar()->findChildren<QLabel*>()) {
@@ -442,7 +427,7 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
     QFETCH(bool, ownBattery);
     TrakonSimulator sim;
     PortReleaser releaser;
-    sim.setTracks({track(5, 20), track(6, 60)});
+    sim.setTracks({TrakonSimulator::flightTrack(5, 20), TrakonSimulator::flightTrack(6, 60)});
     sim.setOwnBattery(ownBattery);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     QVERIFY(DialogsFixture::setPortAndWait(sim.adapterName()));

@@ -58,21 +58,6 @@ QxtCardImage card()
     return builder.build();
 }
 
-TrakonSimulator::Track track(uint16_t number, int items)
-{
-    TrakonSimulator::Track t;
-    t.number = number;
-    t.day = 12;
-    t.month = 6;
-    t.year = 22;
-    for (int i = 0; i < items; ++i) {
-        TrakonSimulator::Item item;
-        item.text = TrakonSimulator::gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
-        t.items.append(item);
-    }
-    return t;
-}
-
 int usage()
 {
     std::fprintf(stderr, "usage: kadrel_simdevice bus|taska|trakon|sensor [updates.sqlite]\n");
@@ -105,7 +90,7 @@ int main(int argc, char** argv)
         device.reset(sim);
     } else if (kind == QLatin1String("trakon")) {
         auto* sim = new TrakonSimulator;
-        sim->setTracks({track(1, 40), track(2, 600)});
+        sim->setTracks({TrakonSimulator::flightTrack(1, 40), TrakonSimulator::flightTrack(2, 600)});
         unplugAfter = [sim](int n) { sim->setUnplugAfterItems(n); };
         ownBattery = [sim] { sim->setOwnBattery(true); };
         device.reset(sim);

@@ -110,6 +110,21 @@ QByteArray TrakonSimulator::versionFrame(const Identity& identity)
     return answerFrame(payload);
 }
 
+TrakonSimulator::Track TrakonSimulator::flightTrack(uint16_t number, int items)
+{
+    Track t;
+    t.number = number;
+    t.day = 12;
+    t.month = 6;
+    t.year = 22;
+    for (int i = 0; i < items; ++i) {
+        Item item;
+        item.text = gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
+        t.items.append(item);
+    }
+    return t;
+}
+
 QByteArray TrakonSimulator::gga(int hh, int mm, int ss, double latitude, double longitude, double altitude,
                                 int satellites)
 {

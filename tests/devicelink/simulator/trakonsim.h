@@ -106,6 +106,9 @@ public:
                                   uint16_t track, uint16_t value, uint8_t day, uint8_t month,
                                   uint8_t year, const QByteArray& text);
     static QByteArray versionFrame(const Identity& identity);
+    // A track of `items` fixes dated 12 June 2022, one a second from 09:00:00, each a little
+    // further and a metre higher than the one before.
+    static Track flightTrack(uint16_t number, int items);
     // A GGA sentence with its check and line end; altitude in metres.
     static QByteArray gga(int hh, int mm, int ss, double latitude, double longitude, double altitude,
                           int satellites = 8);
