@@ -97,3 +97,14 @@ int DeviceDialogFrame::execWatched(QMessageBox::Icon icon, const QString& title,
     delete box.data();
     return answer;
 }
+
+bool DeviceDialogFrame::askWatched(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                   QMessageBox::StandardButtons buttons, const QString& action, QWidget* parent)
+{
+    QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+    QPushButton* actionButton = box->addButton(action, QMessageBox::ActionRole);
+    box->exec();
+    const bool chosen = box && box->clickedButton() == actionButton;
+    delete box.data();
+    return chosen;
+}

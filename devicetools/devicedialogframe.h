@@ -57,6 +57,9 @@ public:
     // watched); the button pressed.
     static int execWatched(QMessageBox::Icon icon, const QString& title, const QString& text,
                            QMessageBox::StandardButtons buttons, QWidget* parent);
+    // The same with one more button of the action role; true when that one was pressed.
+    static bool askWatched(QMessageBox::Icon icon, const QString& title, const QString& text,
+                           QMessageBox::StandardButtons buttons, const QString& action, QWidget* parent);
 
 private:
     QDialog* m_dialog;

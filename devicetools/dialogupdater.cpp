@@ -4,6 +4,7 @@
 #include "ui_dialogupdater.h"
 
 #include "config.h"
+#include "devicedialogframe.h"
 #include "logger.h"
 #include "progtabs.h"
 #include "queuedcall.h"
@@ -50,7 +51,9 @@ DialogUpdater::DialogUpdater(SerialPortWrapper* worker, QWidget* parent)
                 &DialogUpdater::updaterDetectedUpdateInfo);
         connect(relay, &SerialWorkerRelay::percentageChanged, this, &DialogUpdater::updaterUpdateProgress);
         connect(relay, &SerialWorkerRelay::portOpenedStatus, this, &DialogUpdater::portOpenedChanged);
+        connect(relay, &SerialWorkerRelay::error, this, &DialogUpdater::portFailed);
     }
+    m_portErrors.claim(worker);
 
     connect(ui->btnDeleteText, &QPushButton::clicked, ui->statusText, &QTextBrowser::clear);
     connect(ui->fwList, &QListWidget::itemSelectionChanged, this, &DialogUpdater::updaterRequestUpdateInfo);
@@ -171,6 +174,8 @@ void DialogUpdater::updaterStatusChanged(const UpdatingStatus& status)
         ui->selectBtn->hide();
     }
     ui->nextDevice->setVisible(status.state == UpdatingStatus::Finished);
+    if (status.state == UpdatingStatus::Finished)
+        m_updateUnfinished = false;
     if (status.state == UpdatingStatus::Finished || status.state == UpdatingStatus::Error) {
         m_updating = false;
         ui->fwList->clear();
@@ -229,11 +234,13 @@ void DialogUpdater::updaterStartUpdate()
         ui->updateBtn->setEnabled(false);
         ui->selectBtn->hide();
         m_updating = true;
+        m_updateUnfinished = true;
         queueCall(m_worker.data(), qOverload<int>(&SerialPortWrapper::UpdaterRequestDeviceUpdate), rows.first().row());
     } else if (!m_customFile.isEmpty()) {
         ui->updateBtn->setEnabled(false);
         ui->selectBtn->hide();
         m_updating = true;
+        m_updateUnfinished = true;
         queueCall(m_worker.data(), qOverload<QString>(&SerialPortWrapper::UpdaterRequestDeviceUpdate), m_customFile);
     }
     ui->comboSerial->setEnabled(false);
@@ -268,6 +275,41 @@ void DialogUpdater::portOpenedChanged(bool open)
     ui->comboSerial->setEnabled(true);
     queueCall(m_worker.data(), &SerialPortWrapper::setUpdateMode, open);
     updaterInitStatusText();
+}
+
+void DialogUpdater::portFailed()
+{
+    if (m_released || m_boxOpen || !m_worker)
+        return;
+    const SerialParameters* port = m_worker->parameters();
+    QString text = port->errorString();
+    if (!Qt::mightBeRichText(text))
+        text = text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (m_updateUnfinished) {
+        // The sensor holds part of the new firmware and does not start with it.
+        m_updateUnfinished = false;
+        updaterAppendStatus(tr("The update stopped before it had finished: the sensor must be updated again."), true);
+        text = tr("<b>The update stopped before it had finished.</b><br>The sensor must be updated again: once it "
+                  "is connected, choose the version and press Update.")
+               + QStringLiteral("<br><br>") + text;
+    }
+    const QString name = port->portName();
+    // The way back while the port stays closed: the same port, opened again; the session
+    // starts over when it is open (portOpenedChanged).
+    const bool offerReconnect = !name.isEmpty() && !port->isOpen();
+    m_boxOpen = true;
+    QPointer<DialogUpdater> self(this);
+    bool reconnect = false;
+    if (offerReconnect)
+        reconnect = DeviceDialogFrame::askWatched(QMessageBox::Critical, tr("Device Updater"), text, QMessageBox::Ok,
+                                                  tr("Reconnect"), this);
+    else
+        DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Device Updater"), text, QMessageBox::Ok, this);
+    if (!self)
+        return;
+    m_boxOpen = false;
+    if (reconnect && !m_released && m_worker && !m_worker->parameters()->isOpen())
+        queueCall(m_worker.data(), &SerialPortWrapper::setSerialPort, name);
 }
 
 QModelIndex DialogUpdater::overviewGetDbInfoIndex() const

@@ -2,6 +2,7 @@
 #define DIALOGUPDATER_H
 
 #include "deviceupdater.h"
+#include "serialworkerrelay.h"
 
 #include <QDialog>
 #include <QModelIndex>
@@ -26,6 +27,11 @@ class DialogUpdater;
 // cannot be closed: a half-flashed sensor does not start. Otherwise, however it closes,
 // it ends the updater mode and hides the progress, once. Status lines also go to the
 // application log under "Updater".
+//
+// A failure of the serial port gets one box, the dialog's, in place of the main window's:
+// it says when an update was cut short (the sensor must be updated again), and while the
+// port stays closed it offers Reconnect, which opens the port again under its name; the
+// session then starts over.
 class DialogUpdater : public QDialog
 {
     Q_OBJECT
@@ -58,6 +64,7 @@ private slots:
     void filterTextChanged(const QString& text);
     void overviewClearFilter();
     void portOpenedChanged(bool open);
+    void portFailed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,7 +88,11 @@ private:
     QString m_customFile;
     int m_dbInfoHwId = 0;
     bool m_updating = false;
+    // An update was asked for and has not finished: the sensor may hold part of an image.
+    bool m_updateUnfinished = false;
+    bool m_boxOpen = false;
     bool m_released = false;
+    SerialWorkerRelay::PortErrorClaim m_portErrors;
 };
 
 #endif // DIALOGUPDATER_H

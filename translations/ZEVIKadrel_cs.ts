@@ -1025,6 +1025,18 @@
         <source>The update is running: wait until it has finished.</source>
         <translation>Aktualizace probíhá: počkejte, až skončí.</translation>
     </message>
+    <message>
+        <source>The update stopped before it had finished: the sensor must be updated again.</source>
+        <translation>Aktualizace skončila dříve, než byla dokončena: senzor je nutné aktualizovat znovu.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The update stopped before it had finished.&lt;/b&gt;&lt;br&gt;The sensor must be updated again: once it is connected, choose the version and press Update.</source>
+        <translation>&lt;b&gt;Aktualizace skončila dříve, než byla dokončena.&lt;/b&gt;&lt;br&gt;Senzor je nutné aktualizovat znovu: jakmile bude připojen, vyberte verzi a stiskněte Aktualizovat.</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Znovu připojit</translation>
+    </message>
 </context>
 <context>
     <name>FileDownloader</name>
@@ -2108,6 +2120,18 @@ Chyba: %1</translation>
     <message>
         <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;%1</source>
         <translation>&lt;b&gt;Chyba sériového portu:&lt;/b&gt;&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Unable to open serial port %1.
+The device or the USB adapter is not connected.
+Error: %2</source>
+        <translation>Sériový port %1 nelze otevřít.
+Zařízení nebo USB adaptér není připojen.
+Chyba: %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;The device or the USB adapter was disconnected.&lt;br&gt;(%1)</source>
+        <translation>&lt;b&gt;Chyba sériového portu:&lt;/b&gt;&lt;br&gt;Zařízení nebo USB adaptér byl odpojen.&lt;br&gt;(%1)</translation>
     </message>
 </context>
 <context>

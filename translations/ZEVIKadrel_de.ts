@@ -1023,6 +1023,18 @@
         <source>The update is running: wait until it has finished.</source>
         <translation>Die Aktualisierung läuft: Warten Sie, bis sie abgeschlossen ist.</translation>
     </message>
+    <message>
+        <source>The update stopped before it had finished: the sensor must be updated again.</source>
+        <translation>Die Aktualisierung wurde vor ihrem Ende abgebrochen: Der Sensor muss erneut aktualisiert werden.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The update stopped before it had finished.&lt;/b&gt;&lt;br&gt;The sensor must be updated again: once it is connected, choose the version and press Update.</source>
+        <translation>&lt;b&gt;Die Aktualisierung wurde vor ihrem Ende abgebrochen.&lt;/b&gt;&lt;br&gt;Der Sensor muss erneut aktualisiert werden: Sobald er verbunden ist, die Version wählen und Aktualisieren drücken.</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Neu verbinden</translation>
+    </message>
 </context>
 <context>
     <name>FileDownloader</name>
@@ -2105,6 +2117,18 @@ Fehler: %1</translation>
     <message>
         <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;%1</source>
         <translation>&lt;b&gt;Fehler der seriellen Schnittstelle:&lt;/b&gt;&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Unable to open serial port %1.
+The device or the USB adapter is not connected.
+Error: %2</source>
+        <translation>Serielle Schnittstelle %1 kann nicht geöffnet werden.
+Das Gerät oder der USB-Adapter ist nicht angeschlossen.
+Fehler: %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;The device or the USB adapter was disconnected.&lt;br&gt;(%1)</source>
+        <translation>&lt;b&gt;Fehler der seriellen Schnittstelle:&lt;/b&gt;&lt;br&gt;Das Gerät oder der USB-Adapter wurde getrennt.&lt;br&gt;(%1)</translation>
     </message>
 </context>
 <context>

@@ -1023,6 +1023,18 @@
         <source>The update is running: wait until it has finished.</source>
         <translation>La mise à jour est en cours : attendez qu&apos;elle soit terminée.</translation>
     </message>
+    <message>
+        <source>The update stopped before it had finished: the sensor must be updated again.</source>
+        <translation>La mise à jour s&apos;est arrêtée avant la fin : le capteur doit être mis à jour de nouveau.</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;The update stopped before it had finished.&lt;/b&gt;&lt;br&gt;The sensor must be updated again: once it is connected, choose the version and press Update.</source>
+        <translation>&lt;b&gt;La mise à jour s&apos;est arrêtée avant la fin.&lt;/b&gt;&lt;br&gt;Le capteur doit être mis à jour de nouveau : une fois qu&apos;il est connecté, choisissez la version et appuyez sur Mettre à jour.</translation>
+    </message>
+    <message>
+        <source>Reconnect</source>
+        <translation>Reconnecter</translation>
+    </message>
 </context>
 <context>
     <name>FileDownloader</name>
@@ -2105,6 +2117,18 @@ Erreur : %1</translation>
     <message>
         <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;%1</source>
         <translation>&lt;b&gt;Erreur du port série :&lt;/b&gt;&lt;br&gt;%1</translation>
+    </message>
+    <message>
+        <source>Unable to open serial port %1.
+The device or the USB adapter is not connected.
+Error: %2</source>
+        <translation>Impossible d&apos;ouvrir le port série %1.
+L&apos;appareil ou l&apos;adaptateur USB n&apos;est pas connecté.
+Erreur : %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Serial port error:&lt;/b&gt;&lt;br&gt;The device or the USB adapter was disconnected.&lt;br&gt;(%1)</source>
+        <translation>&lt;b&gt;Erreur du port série :&lt;/b&gt;&lt;br&gt;L&apos;appareil ou l&apos;adaptateur USB a été déconnecté.&lt;br&gt;(%1)</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
 #include <QMetaEnum>
 #include <QSerialPortInfo>
 #include <QTimerEvent>
@@ -38,6 +39,15 @@ void registerMetaTypes()
     qRegisterMetaType<SoundFATVector>("SoundFATVector");
     qRegisterMetaType<QVector<SensorData>>("QVector<SensorData>");
     qRegisterMetaType<TRAKONRecords>("TRAKONRecords");
+}
+
+// Where the system keeps the port of that name: a bare name lives in /dev.
+QString systemLocation(const QString& name)
+{
+    if (name.startsWith(QLatin1Char('/')) || name.startsWith(QLatin1String("./"))
+        || name.startsWith(QLatin1String("../")))
+        return name;
+    return QStringLiteral("/dev/") + name;
 }
 
 } // namespace
@@ -259,12 +269,24 @@ void SerialPortWrapper::portClosed()
     setPercentageLoaded(100);
 }
 
+bool SerialPortWrapper::deviceGone(QSerialPort::SerialPortError portError) const
+{
+    // A USB adapter pulled out fails with a resource error, and its device node goes (a
+    // terminal that hung up fails with whatever error number the read left behind).
+    return portError == QSerialPort::ResourceError || portError == QSerialPort::DeviceNotFoundError
+           || !QFileInfo::exists(systemLocation(m_parameters->portName()));
+}
+
 void SerialPortWrapper::openSerial()
 {
     if (!m_port->isOpen() && !m_port->open(QIODevice::ReadWrite)) {
         // The name as it was given: the port itself keeps only its last path element.
-        reportPortFailure(tr("Unable to open serial port %1.\nError: %2")
-                              .arg(m_parameters->portName(), m_port->errorString()));
+        const QString port = m_parameters->portName();
+        reportPortFailure(deviceGone(m_port->error())
+                              ? tr("Unable to open serial port %1.\nThe device or the USB adapter is not connected.\n"
+                                   "Error: %2")
+                                    .arg(port, m_port->errorString())
+                              : tr("Unable to open serial port %1.\nError: %2").arg(port, m_port->errorString()));
         return;
     }
 
@@ -411,7 +433,13 @@ void SerialPortWrapper::handleError(QSerialPort::SerialPortError portError)
         return;
     }
     m_timeoutErrors = 0;
-    m_parameters->setErrorString(tr("<b>Serial port error:</b><br>%1").arg(m_port->errorString()));
+    // The system's text alone says little of a pulled adapter, and differs from one pull
+    // to the next: say what happened, and the system's text after it.
+    m_parameters->setErrorString(
+        deviceGone(portError)
+            ? tr("<b>Serial port error:</b><br>The device or the USB adapter was disconnected.<br>(%1)")
+                  .arg(m_port->errorString())
+            : tr("<b>Serial port error:</b><br>%1").arg(m_port->errorString()));
     m_port->close();
     emit portOpenedStatus(m_port->isOpen());
     emit error();

@@ -218,6 +218,8 @@ private:
     void setState(SerialState state);
     void goNextState();
     void openSerial();
+    // The port failed because its device went: the adapter was pulled out.
+    bool deviceGone(QSerialPort::SerialPortError portError) const;
     void reportPortFailure(const QString& text);
     // The port was closed, whatever closed it: nothing is heard on the line any more. The
     // devices on it are shown disconnected, and a device window or GPS-logger session that

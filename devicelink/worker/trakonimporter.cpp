@@ -293,8 +293,23 @@ bool TRAKONImporter::ChangeRate_GPS(int baud)
 
 bool TRAKONImporter::ChangeRate(int baud)
 {
-    // From the first request on, the logger may be at the new rate.
-    m_fastLink = baud != kSlowBaud;
+    if (baud != kSlowBaud) {
+        // From the first request on, the logger may be at the new rate.
+        m_fastLink = true;
+    } else if (m_fastLink && m_port && m_port->baudRate() == kSlowBaud) {
+        // Our side is back at the logger's own rate (the port was opened again) while the
+        // logger may still be at the transfer rate: ask it there first.
+        ChangeRate_PC(kFastBaud);
+    }
+    const bool changed = switchRate(baud);
+    // Only a logger that confirmed its own rate is known to be back at it.
+    if (changed && baud == kSlowBaud)
+        m_fastLink = false;
+    return changed;
+}
+
+bool TRAKONImporter::switchRate(int baud)
+{
     const bool logger = ChangeRate_GPS(baud);
     const bool port = ChangeRate_PC(baud);
     if (logger || !port)
@@ -333,7 +348,9 @@ bool TRAKONImporter::detectTRAKON()
         emit error(tr("USB adapter not found"));
         return false;
     }
-    if (m_port->baudRate() != kSlowBaud)
+    // The handshake starts at the logger's own rate, also after the port was opened again
+    // under a logger still at the transfer rate.
+    if (m_fastLink || m_port->baudRate() != kSlowBaud)
         ChangeRate(kSlowBaud);
     if (!m_errorTimer->isActive())
         m_errorTimer->start();
@@ -341,6 +358,8 @@ bool TRAKONImporter::detectTRAKON()
         lostLogger();
         return false;
     }
+    // It answers at its own rate.
+    m_fastLink = false;
     m_errorTimer->stop();
     const bool version = GPS_SndReadVersion();
     const bool recordingOff = GPS_SndDisableRecording(TRAKON::kModeRecordingOff);
@@ -489,10 +508,10 @@ void TRAKONImporter::clearBlockCounter()
 
 void TRAKONImporter::reset()
 {
-    // Leave the logger at its own rate for whoever looks for it next.
+    // Leave the logger at its own rate for whoever looks for it next (failing that, the
+    // next detection brings it back).
     if (m_fastLink && m_port && m_port->isOpen())
         ChangeRate(kSlowBaud);
-    m_fastLink = false;
     m_errorTimer->stop();
     m_detected = false;
     m_records.clear();

@@ -164,6 +164,8 @@ signals:
 
 private:
     void proc_ReadVersion(const QByteArray& answer, int length);
+    // The rate switch itself: the logger first, at the line's present rate, then the port.
+    bool switchRate(int baud);
     void errorTimerExpired();
     void lostLogger();
     // Ends a download early (cancel or failure): the track being loaded loses its data,
@@ -197,7 +199,9 @@ private:
     QVector<int> m_done;
     bool m_reported = false;         // the logger was reported with newDevice
     bool m_downloading = false;
-    bool m_fastLink = false;         // the line was switched to the transfer rate
+    // The logger was asked for the transfer rate and has not confirmed its own since: it
+    // may still be at the transfer rate, also after the port was closed and opened again.
+    bool m_fastLink = false;
 };
 
 #endif // TRAKONIMPORTER_H

@@ -821,7 +821,10 @@ void TestSerialWorker::nonexistentPortReportsError()
     QVERIFY(!h.opened.contains(true));
     QVERIFY(!h.portOpen());
     const QString text = h.worker->parameters()->errorString();
-    QVERIFY2(text.startsWith(QStringLiteral("Unable to open serial port %1.\nError: ").arg(missing)),
+    // A port without its device node: no device or adapter is connected under that name.
+    QVERIFY2(text.startsWith(
+                 QStringLiteral("Unable to open serial port %1.\nThe device or the USB adapter is not connected.\nError: ")
+                     .arg(missing)),
              qPrintable(text));
     QCOMPARE(h.worker->parameters()->portName(), missing);
     // The worker keeps ticking on a closed port without trying again by itself.
@@ -915,7 +918,11 @@ void TestSerialWorker::vanishedDeviceClosesPort()
     QTRY_VERIFY_WITH_TIMEOUT(h.errors >= 1, 5000);
     QTRY_COMPARE(h.opened.last(), false);
     QVERIFY(!h.portOpen());
-    QVERIFY(h.worker->parameters()->errorString().startsWith(QStringLiteral("<b>Serial port error:</b><br>")));
+    // Said as what it is, whatever error number the hung-up line left behind.
+    const QString text = h.worker->parameters()->errorString();
+    QVERIFY2(text.startsWith(
+                 QStringLiteral("<b>Serial port error:</b><br>The device or the USB adapter was disconnected.<br>(")),
+             qPrintable(text));
 }
 
 void TestSerialWorker::startTwiceArmsOneTimer()

@@ -4,6 +4,7 @@
 // Builds small firmware databases ("updates.sqlite") for the tests, written through a
 // read-write connection of their own that is removed again before returning.
 
+#include <QDebug>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,7 +1,9 @@
 // The way back after the USB adapter was pulled out, walked through the main window as a
 // user does, with the simulated devices behind an adapter that is plugged in again under
 // its name: the configuration window, the terminal-box dialog and the GPS-logger dialog
-// each recover without a restart of the program. The device windows and their boxes are
+// (also pulled during a download) each recover without a restart of the program. A device
+// that fails while the port stays open offers nothing to reconnect, and neither does the
+// terminal-box dialog while its port works. The device windows and their boxes are
 // dialogs of the main window for the window manager (kept above it).
 
 #include "dialogsfixture.h"
@@ -51,21 +53,6 @@ QxtCardImage card()
     second.name = "FLIGHT02";
     builder.addItem(4, second);
     return builder.build();
-}
-
-TrakonSimulator::Track track(uint16_t number, int items)
-{
-    TrakonSimulator::Track t;
-    t.number = number;
-    t.day = 12;
-    t.month = 6;
-    t.year = 22;
-    for (int i = 0; i < items; ++i) {
-        TrakonSimulator::Item item;
-        item.text = TrakonSimulator::gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
-        t.items.append(item);
-    }
-    return t;
 }
 
 QLabel* portIcon(MainWindow* window)
@@ -175,7 +162,10 @@ private slots:
     void configurationWindowAfterPull();
     void terminalBoxDialogAfterPull_data();
     void terminalBoxDialogAfterPull();
+    void gpsLoggerDialogAfterPull_data();
     void gpsLoggerDialogAfterPull();
+    void deviceErrorWithPortOpen_data();
+    void deviceErrorWithPortOpen();
     void otherDeviceWindowsStayAbove_data();
     void otherDeviceWindowsStayAbove();
 
@@ -341,6 +331,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
     QString boxPlacement = QStringLiteral("no box");
     QStringList boxButtons;
     bool reconnectShown = false;
+    bool reconnectWhileWorking = true;
+    bool reconnectWhenBack = true;
     bool loadWithoutPort = true;
     bool busyWithoutPort = true;
     int listedAgain = -1;
@@ -353,6 +345,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
             QPushButton* reconnect = DialogsFixture::button(dialog, QStringLiteral("Reconnect"));
             if (!QTest::qWaitFor([&] { return view->model()->rowCount() == 2 && load->isEnabled(); }, 20000))
                 return;
+            // Open and working, the port needs no way back.
+            reconnectWhileWorking = !reconnect || reconnect->isVisible();
             m_answerer->setHandler([&, guard](QWidget* modal, const ModalRecord& record) {
                 if (isDeviceWindow(modal))
                     return true;
@@ -389,6 +383,7 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
         if (!listed || !guard)
             return;
         listedAgain = view->model()->rowCount();
+        reconnectWhenBack = reconnect->isVisible();
         const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
         load->click();
@@ -403,6 +398,8 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
         QVERIFY(!busyWithoutPort);
     }
     QCOMPARE(listedAgain, 2);
+    QVERIFY(!reconnectWhileWorking);
+    QVERIFY(!reconnectWhenBack);
     // Loaded: the recording is the main window's log, and the dialog is gone.
     QCOMPARE(m_window->telemetry()->getPackage()->getLogName(), QStringLiteral("FLIGHT01.QXD"));
     QVERIFY(!m_window->findChild<DialogQXTaska*>());
@@ -413,11 +410,25 @@ void TestDeviceReconnect::terminalBoxDialogAfterPull()
     QCOMPARE(boxPlacement, QString());
 }
 
+void TestDeviceReconnect::gpsLoggerDialogAfterPull_data()
+{
+    QTest::addColumn<bool>("duringDownload");
+    QTest::addColumn<bool>("ownBattery");
+    QTest::newRow("pulled while the tracks are listed") << false << false;
+    // The line runs at the transfer speed then. A logger powered through the adapter starts
+    // again at its own speed; one on its own battery is still at the transfer speed.
+    QTest::newRow("pulled during a download") << true << false;
+    QTest::newRow("pulled during a download, logger on its own battery") << true << true;
+}
+
 void TestDeviceReconnect::gpsLoggerDialogAfterPull()
 {
+    QFETCH(bool, duringDownload);
+    QFETCH(bool, ownBattery);
     TrakonSimulator sim;
     PortReleaser releaser;
-    sim.setTracks({track(5, 20), track(6, 30)});
+    sim.setTracks({TrakonSimulator::flightTrack(5, 20), TrakonSimulator::flightTrack(6, 60)});
+    sim.setOwnBattery(ownBattery);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     QVERIFY(DialogsFixture::setPortAndWait(sim.adapterName()));
     QAction* command = Fixture::action(m_window, QStringLiteral("actionTRAKON_Import"));
@@ -432,6 +443,10 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
             dialogPlacement = aboveMainWindow(dialog, m_window);
             auto* view = dialog->findChild<SelectableTableView*>();
             QPushButton* load = DialogsFixture::button(dialog, QStringLiteral("Load"));
+            const auto clickRow = [view](int row) {
+                const QPoint at = view->visualRect(view->model()->index(row, 0)).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            };
             if (!QTest::qWaitFor([&] { return view->model()->rowCount() == 2 && load->isEnabled(); }, 20000))
                 return;
             m_answerer->setHandler([&, guard](QWidget* modal, const ModalRecord& record) {
@@ -442,24 +457,33 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
                     return false;
                 boxPlacement = aboveDeviceWindow(box, guard);
                 // Plugged in again while the box is open.
-                return sim.plugBackIn() && ModalAnswerer::clickButton(box, QStringLiteral("Retry"));
-        });
-        sim.unplug();
-        const bool listed = QTest::qWaitFor(
-            [&] {
-                return !guard || (firstBox(*m_answerer) && view->model()->rowCount() == 2 && load->isEnabled());
-            },
-            30000);
-        if (!listed || !guard)
-            return;
-        listedAgain = view->model()->rowCount();
-        const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        load->click();
+                if (sim.isUnplugged() && !sim.plugBackIn())
+                    return false;
+                return ModalAnswerer::clickButton(box, QStringLiteral("Retry"));
+            });
+            if (duringDownload) {
+                sim.setUnplugAfterItems(30);
+                clickRow(1);
+                // Pulled out in the transfer (track memory is read at the transfer speed only).
+                load->click();
+            } else {
+                sim.unplug();
+            }
+            const bool listed = QTest::qWaitFor(
+                [&] {
+                    return !guard || (firstBox(*m_answerer) && view->model()->rowCount() == 2 && load->isEnabled());
+                },
+                30000);
+            if (!listed || !guard)
+                return;
+            listedAgain = view->model()->rowCount();
+            clickRow(0);
+            load->click();
         });
     });
     command->trigger();
     QVERIFY(walk.ran());
+    // One box, the pull's: Retry finds the logger again at once.
     QCOMPARE(boxTitles(*m_answerer), QStringList{"Error"});
     QCOMPARE(firstBox(*m_answerer)->text, QStringLiteral("USB adapter not found"));
     QCOMPARE(listedAgain, 2);
@@ -468,6 +492,56 @@ void TestDeviceReconnect::gpsLoggerDialogAfterPull()
     QVERIFY(serialWorker()->parameters()->isOpen());
     QCOMPARE(dialogPlacement, QString());
     QCOMPARE(boxPlacement, QString());
+}
+
+void TestDeviceReconnect::deviceErrorWithPortOpen_data()
+{
+    QTest::addColumn<int>("code"); // 0: configuration window, 1: parameter table
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("configuration window, device falls silent") << 0 << "silent" << "TAVO Bus: Device disconnected";
+    QTest::newRow("configuration window, reads refused") << 0 << "read" << "TAVO Bus: Error reading device";
+    QTest::newRow("parameter table, device falls silent") << 1 << "silent" << "TAVO Bus: Device disconnected";
+}
+
+void TestDeviceReconnect::deviceErrorWithPortOpen()
+{
+    QFETCH(int, code);
+    QFETCH(QString, fault);
+    QFETCH(QString, message);
+    Bus bus;
+    PortReleaser releaser;
+    QVERIFY(bus.start(true));
+    DeviceSettings::setDefinitionFolder(bus.folder.devices);
+    m_window->activateDevice(bus.device, code);
+    QPointer<QWidget> window;
+    if (code == 1)
+        window = topLevel<WidgetTavoBusParams>();
+    else
+        window = topLevel<WidgetTavoBusConfig>();
+    QVERIFY(window && window->isVisible());
+
+    bool portOpenAtBox = false;
+    m_answerer->setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (isDeviceWindow(modal))
+            return true;
+        if (record.title == QLatin1String("Device error"))
+            portOpenAtBox = serialWorker()->parameters()->isOpen();
+        return false; // the first of Close, Cancel, No, OK that it has
+    });
+    if (fault == QLatin1String("silent"))
+        bus.sim.setSilent(true);
+    else
+        bus.sim.setReadStatus(1);
+    QTRY_VERIFY_WITH_TIMEOUT(!window, 20000);
+
+    // The device failed, not the port: nothing to reconnect, the box only tells.
+    QCOMPARE(boxTitles(*m_answerer), QStringList{"Device error"});
+    QCOMPARE(firstBox(*m_answerer)->text, message);
+    QVERIFY(portOpenAtBox);
+    QCOMPARE(firstBox(*m_answerer)->buttons, QStringList{"OK"});
+    QVERIFY(serialWorker()->parameters()->isOpen());
+    QCOMPARE(serialWorker()->parameters()->portName(), bus.sim.adapterName());
 }
 
 void TestDeviceReconnect::otherDeviceWindowsStayAbove_data()

@@ -21,21 +21,6 @@
 
 namespace {
 
-TrakonSimulator::Track track(uint16_t number, int items)
-{
-    TrakonSimulator::Track t;
-    t.number = number;
-    t.day = 12;
-    t.month = 6;
-    t.year = 22;
-    for (int i = 0; i < items; ++i) {
-        TrakonSimulator::Item item;
-        item.text = TrakonSimulator::gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
-        t.items.append(item);
-    }
-    return t;
-}
-
 TRAKONRecords headers(int count)
 {
     TRAKONRecords records;
@@ -115,7 +100,7 @@ private:
 void TestDialogTrakon::initTestCase()
 {
     QVERIFY(DialogsFixture::setUp());
-    m_sim.setTracks({track(1, 20), track(2, 320)});
+    m_sim.setTracks({TrakonSimulator::flightTrack(1, 20), TrakonSimulator::flightTrack(2, 320)});
     QVERIFY2(m_sim.start(), qPrintable(m_sim.errorString()));
     m_window = new MainWindow;
     QVERIFY(m_window->isInitialised());
@@ -224,7 +209,7 @@ void TestDialogTrakon::pulledOutDuringDownload()
 {
     // The logger on an adapter of its own, pulled out during the second of two tracks.
     TrakonSimulator sim;
-    sim.setTracks({track(3, 20), track(4, 320)});
+    sim.setTracks({TrakonSimulator::flightTrack(3, 20), TrakonSimulator::flightTrack(4, 320)});
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     QVERIFY(DialogsFixture::setPortAndWait(sim.portName()));
 

@@ -246,41 +246,53 @@ void TestDialogUpdater::escapeFromTheCommand()
 
 void TestDialogUpdater::pulledOutAndBack_data()
 {
+    QTest::addColumn<QString>("when");
     QTest::addColumn<bool>("reconnectInBox");
-    QTest::addColumn<bool>("connecting");
-    QTest::newRow("Reconnect in the main window's box") << true << false;
-    QTest::newRow("same port chosen in the dialog") << false << false;
-    QTest::newRow("pulled while the updater connects") << true << true;
+    QTest::newRow("sensor offered, Reconnect in the box") << "offered" << true;
+    QTest::newRow("sensor offered, same port chosen in the dialog") << "offered" << false;
+    QTest::newRow("while the updater connects") << "connecting" << true;
+    QTest::newRow("during an update") << "updating" << true;
 }
 
 void TestDialogUpdater::pulledOutAndBack()
 {
+    QFETCH(QString, when);
     QFETCH(bool, reconnectInBox);
-    QFETCH(bool, connecting);
+    const bool connecting = when == QLatin1String("connecting");
+    const bool updating = when == QLatin1String("updating");
     Sim& sim = plugSensor(-1, true);
     // Not answering, the sensor keeps the updater connecting: it reads the port itself.
     sim.setAnswerConnects(!connecting);
     const QString adapter = sim.adapterName();
     QAction* command = Fixture::action(m_window, QStringLiteral("actionDevice_Updater"));
     ModalAnswerer answerer;
-    QStringList boxButtons;
     answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
         if (qobject_cast<DialogUpdater*>(modal))
             return true; // the test's to drive
         auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || record.title != QLatin1String("Critical Error"))
+        if (!box || record.title != QLatin1String("Device Updater"))
             return false;
-        boxButtons = record.buttons;
         if (!reconnectInBox)
-            return false; // Close: no port chosen
+            return ModalAnswerer::clickButton(box, QStringLiteral("OK"));
+        // Plugged in again while the box is open.
         return sim.plugBackIn() && ModalAnswerer::clickButton(box, QStringLiteral("Reconnect"));
     });
+    const auto boxes = [&] {
+        QList<ModalRecord> found;
+        for (const ModalRecord& r : answerer.records) {
+            if (r.kind == QLatin1String("box"))
+                found << r;
+        }
+        return found;
+    };
     const auto boxAnswered = [&] {
-        return answerer.titles().contains(QStringLiteral("Critical Error"))
-               && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return !boxes().isEmpty() && !qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     };
     bool clearedMeanwhile = false;
     int versionsAgain = -1;
+    QString logAfterPull;
+    QString logAfterPlug;
+    int updatedAgain = -1;
     DialogsFixture::WhenModal<DialogUpdater> walk([&](DialogUpdater* dialog) {
         QPointer<DialogUpdater> guard(dialog);
         Parts parts(dialog);
@@ -288,20 +300,43 @@ void TestDialogUpdater::pulledOutAndBack()
             QTest::qWait(500);
             sim.setAnswerConnects(true); // once plugged in again
         }
-        if (connecting || QTest::qWaitFor([&] { return parts.versions->count() == 2; }, 20000)) {
+        if (!connecting && !QTest::qWaitFor([&] { return parts.versions->count() == 2; }, 20000)) {
+            QTest::keyClick(guard, Qt::Key_Escape);
+            return;
+        }
+        if (updating) {
+            sim.setUnplugAfterPackets(4);
+            parts.versions->setCurrentRow(0);
+            parts.update->click();
+        } else {
             sim.unplug();
-            // The main window's box, the one of the failure, has come and been answered.
-            if (QTest::qWaitFor([&] { return !guard || boxAnswered(); }, 15000) && guard) {
-                clearedMeanwhile = parts.versions->count() == 0 && !parts.versions->isEnabled();
-                if (!reconnectInBox && sim.plugBackIn()) {
-                    // The dialog's own chooser, the port again.
-                    parts.port->addItem(adapter, QStringList{adapter, QStringLiteral("Simulated"), QString()});
-                    const int index = parts.port->count() - 1;
-                    parts.port->setCurrentIndex(index);
-                    emit parts.port->activated(index);
-                }
-                if (QTest::qWaitFor([&] { return !guard || parts.versions->count() == 2; }, 20000) && guard)
-                    versionsAgain = parts.versions->count();
+        }
+        // The dialog's box, the one of the failure, has come and been answered.
+        if (QTest::qWaitFor([&] { return !guard || boxAnswered(); }, 30000) && guard) {
+            clearedMeanwhile = parts.versions->count() == 0 && !parts.versions->isEnabled();
+            logAfterPull = parts.status->toPlainText();
+            if (!reconnectInBox && sim.plugBackIn()) {
+                // The dialog's own chooser, the port again.
+                parts.port->addItem(adapter, QStringList{adapter, QStringLiteral("Simulated"), QString()});
+                const int index = parts.port->count() - 1;
+                parts.port->setCurrentIndex(index);
+                emit parts.port->activated(index);
+            }
+            const int infoBefore = sim.infoRequests();
+            // The session starts over: the sensor is offered again, and stays offered while
+            // the updater keeps asking it for its identity (six times, some three seconds).
+            if (QTest::qWaitFor([&] { return !guard || (parts.versions->count() == 2 && sim.infoRequests() >= infoBefore + 7); },
+                                30000)
+                && guard) {
+                versionsAgain = parts.versions->count();
+                logAfterPlug = parts.status->toPlainText().mid(logAfterPull.size());
+            }
+            if (updating && guard && versionsAgain == 2) {
+                // Updated again from its first packet.
+                parts.versions->setCurrentRow(0);
+                parts.update->click();
+                if (QTest::qWaitFor([&] { return !guard || parts.next->isVisible(); }, 30000) && guard)
+                    updatedAgain = sim.nextPacket();
             }
         }
         if (guard)
@@ -309,12 +344,28 @@ void TestDialogUpdater::pulledOutAndBack()
     });
     command->trigger();
     QVERIFY(walk.ran());
-    QCOMPARE(answerer.titles().filter(QStringLiteral("Critical Error")).size(), 1);
-    boxButtons.sort();
-    QCOMPARE(boxButtons, QStringList({"Close", "Reconnect"}));
+    // One box, the dialog's; none of the main window's.
+    const QList<ModalRecord> seen = boxes();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.first().title, QStringLiteral("Device Updater"));
+    QStringList buttons = seen.first().buttons;
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({"OK", "Reconnect"}));
+    const QString text = seen.first().text;
+    QVERIFY2(text.contains(QStringLiteral("The device or the USB adapter was disconnected.")), qPrintable(text));
+    QCOMPARE(text.startsWith(QStringLiteral("<b>The update stopped before it had finished.</b>")), updating);
     QVERIFY(clearedMeanwhile);
-    // The session starts over on the port opened again: the sensor's versions are offered.
+    // The specified lines stay; a cut update says so in the log as well.
+    QVERIFY2(logAfterPull.contains(QStringLiteral("Serial port closed")), qPrintable(logAfterPull));
+    QCOMPARE(logAfterPull.contains(QStringLiteral("The update stopped before it had finished")), updating);
+    // The session starts over on the port opened again, once: the sensor's versions are
+    // offered, detected once and not lost again.
     QCOMPARE(versionsAgain, 2);
+    QCOMPARE(logAfterPlug.count(QStringLiteral("Device detected")), 1);
+    QVERIFY2(!logAfterPlug.contains(QStringLiteral("Error getting device info")), qPrintable(logAfterPlug));
+    QVERIFY2(!logAfterPlug.contains(QStringLiteral("Device Disconnected")), qPrintable(logAfterPlug));
+    if (updating)
+        QCOMPARE(updatedAgain, 12);
     QCOMPARE(serialWorker()->parameters()->portName(), adapter);
     QVERIFY(serialWorker()->parameters()->isOpen());
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QMetaEnum>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -124,6 +125,8 @@ private slots:
     void aboutBox();
     void serialErrorOneBoxAtATime();
     void serialErrorReconnect();
+    void pulledAdapterSaysSo_data();
+    void pulledAdapterSaysSo();
     void percentEncoding_data();
     void percentEncoding();
 
@@ -782,6 +785,74 @@ void TestMainWindow::serialErrorReconnect()
     QTRY_COMPARE(serialWorker()->parameters()->portName(), QString());
     QCOMPARE(m_answerer->titles(), QStringList({"Critical Error", "Critical Error"}));
     QVERIFY(m_answerer->records.at(1).text.contains(missing)); // the same port was tried again
+    QCOMPARE(m_answerer->mostOpenAtOnce, 1);
+}
+
+void TestMainWindow::pulledAdapterSaysSo_data()
+{
+    // How the port fails: the device pulled out (its node goes), or an error of the port
+    // raised while its node is still there.
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<bool>("disconnected");
+    QTest::newRow("adapter pulled out") << "pull" << true;
+    QTest::newRow("resource error") << "ResourceError" << true;
+    QTest::newRow("device not found") << "DeviceNotFoundError" << true;
+    QTest::newRow("write error, device still there") << "WriteError" << false;
+    QTest::newRow("unsupported operation, device still there") << "UnsupportedOperationError" << false;
+}
+
+void TestMainWindow::pulledAdapterSaysSo()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, disconnected);
+    BusDeviceSimulator sim;
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    SerialPortWrapper* worker = serialWorker();
+    const QString adapter = sim.adapterName();
+    Config::setSerialPort(adapter);
+    QTRY_VERIFY_WITH_TIMEOUT(worker->parameters()->isOpen(), 10000);
+
+    // The first box is answered with Reconnect while the device is still out; the box of
+    // that failed opening with Close.
+    m_answerer->setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (record.title != QLatin1String("Critical Error"))
+            return false;
+        return ModalAnswerer::clickButton(qobject_cast<QMessageBox*>(modal),
+                                          m_answerer->records.size() == 1 && failure == QLatin1String("pull")
+                                              ? QStringLiteral("Reconnect")
+                                              : QStringLiteral("Close"));
+    });
+    if (failure == QLatin1String("pull")) {
+        sim.unplug();
+    } else {
+        const QMetaEnum errors = QMetaEnum::fromType<QSerialPort::SerialPortError>();
+        const auto error = QSerialPort::SerialPortError(errors.keyToValue(qPrintable(failure)));
+        // As the port reports it: queued to the worker's private handler, in its thread.
+        QVERIFY(QMetaObject::invokeMethod(worker, "handleError", Qt::QueuedConnection,
+                                          Q_ARG(QSerialPort::SerialPortError, error)));
+    }
+    const int boxes = failure == QLatin1String("pull") ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(m_answerer->records.size(), boxes, 10000);
+    QTRY_COMPARE(worker->parameters()->portName(), QString());
+    QCOMPARE(m_answerer->titles().count(QStringLiteral("Critical Error")), boxes);
+
+    // What happened, then the system's own text.
+    const QRegularExpression said(
+        disconnected ? QStringLiteral("^<b>Serial port error:</b><br>The device or the USB adapter was disconnected\\.<br>"
+                                      "\\((.+)\\)$")
+                     : QStringLiteral("^<b>Serial port error:</b><br>(.+)$"));
+    const QRegularExpressionMatch match = said.match(m_answerer->records.first().text);
+    QVERIFY2(match.hasMatch(), qPrintable(m_answerer->records.first().text));
+    QVERIFY(!match.captured(1).trimmed().isEmpty());
+    QVERIFY2(!match.captured(1).contains(QLatin1String("disconnected")), qPrintable(match.captured(1)));
+    if (boxes == 2) {
+        // Opened again while it is still out.
+        const QString again = m_answerer->records.at(1).text;
+        const QString start = QStringLiteral("Unable to open serial port %1.\nThe device or the USB adapter is not "
+                                             "connected.\nError: ")
+                                  .arg(adapter);
+        QVERIFY2(again.startsWith(start) && again.size() > start.size(), qPrintable(again));
+    }
     QCOMPARE(m_answerer->mostOpenAtOnce, 1);
 }
 

@@ -108,6 +108,7 @@ void PtyDevice::unplug()
 bool PtyDevice::plugBackIn()
 {
     stop();
+    powerCycled();
     return start();
 }
 
@@ -208,6 +209,10 @@ void PtyDevice::idle(qint64)
 }
 
 void PtyDevice::baudChanged(int)
+{
+}
+
+void PtyDevice::powerCycled()
 {
 }
 

@@ -50,7 +50,8 @@ public:
     void unplug();
     bool isUnplugged() const { return m_unplugged; }
     // After unplug() or stop(): the device on a new terminal, as it was otherwise (what it
-    // holds and its knobs stay), found under the same adapterName() again.
+    // holds and its knobs stay, less what it forgets without power, see powerCycled()),
+    // found under the same adapterName() again.
     bool plugBackIn();
     bool isRunning() const;
     QString portName() const;
@@ -83,6 +84,10 @@ protected:
     virtual void idle(qint64 nowMs);
     // The host changed the line speed; runs in the simulator's thread.
     virtual void baudChanged(int baud);
+    // The device was out of the adapter, without power: it forgets what a device forgets
+    // on a restart (its line speed, a message half heard). Runs in plugBackIn(), while
+    // the simulator's thread is stopped.
+    virtual void powerCycled();
     // Queues bytes for the host; any thread. Drops what would grow the queue past 64 KiB
     // (nobody reads a line that far behind).
     void queueWrite(const QByteArray& bytes);

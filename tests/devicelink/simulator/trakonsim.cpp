@@ -110,6 +110,21 @@ QByteArray TrakonSimulator::versionFrame(const Identity& identity)
     return answerFrame(payload);
 }
 
+TrakonSimulator::Track TrakonSimulator::flightTrack(uint16_t number, int items)
+{
+    Track t;
+    t.number = number;
+    t.day = 12;
+    t.month = 6;
+    t.year = 22;
+    for (int i = 0; i < items; ++i) {
+        Item item;
+        item.text = gga(9, i / 60, i % 60, 49.5 + i * 0.0001, 16.25 + i * 0.0002, 300.0 + i);
+        t.items.append(item);
+    }
+    return t;
+}
+
 QByteArray TrakonSimulator::gga(int hh, int mm, int ss, double latitude, double longitude, double altitude,
                                 int satellites)
 {
@@ -195,6 +210,12 @@ void TrakonSimulator::setIgnoreSpeedChange(bool ignore)
 {
     std::unique_lock<std::mutex> locker(m_mutex);
     m_ignoreSpeed = ignore;
+}
+
+void TrakonSimulator::setOwnBattery(bool ownBattery)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_ownBattery = ownBattery;
 }
 
 void TrakonSimulator::setMemoryDelay(int ms)
@@ -318,6 +339,14 @@ void TrakonSimulator::received(const QByteArray& heard)
         }
         handleRequest(frame);
     }
+}
+
+void TrakonSimulator::powerCycled()
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    if (!m_ownBattery)
+        m_deviceBaud = 38400;
+    m_buffer.clear();
 }
 
 void TrakonSimulator::handleRequest(const QByteArray& frame)

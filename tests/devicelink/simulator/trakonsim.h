@@ -77,6 +77,9 @@ public:
     void setEmptyItems(const QSet<uint32_t>& addresses);
     // The logger acknowledges a new bit time without switching its speed.
     void setIgnoreSpeedChange(bool ignore);
+    // The logger runs on its own battery: pulled out and plugged in again, it keeps the
+    // speed it had (by default it starts again at 38400 baud).
+    void setOwnBattery(bool ownBattery);
     // Track memory reads are answered this many milliseconds late.
     void setMemoryDelay(int ms);
     void setAnswerFilter(AnswerFilter filter);
@@ -103,12 +106,17 @@ public:
                                   uint16_t track, uint16_t value, uint8_t day, uint8_t month,
                                   uint8_t year, const QByteArray& text);
     static QByteArray versionFrame(const Identity& identity);
+    // A track of `items` fixes dated 12 June 2022, one a second from 09:00:00, each a little
+    // further and a metre higher than the one before.
+    static Track flightTrack(uint16_t number, int items);
     // A GGA sentence with its check and line end; altitude in metres.
     static QByteArray gga(int hh, int mm, int ss, double latitude, double longitude, double altitude,
                           int satellites = 8);
 
 protected:
     void received(const QByteArray& bytes) override;
+    // Back at 38400 baud, as the logger starts (unless it has its own battery).
+    void powerCycled() override;
 
 private:
     void handleRequest(const QByteArray& frame);
@@ -127,6 +135,7 @@ private:
     QHash<uint32_t, int> m_dropped;
     QSet<uint32_t> m_empty;
     bool m_ignoreSpeed = false;
+    bool m_ownBattery = false;
     int m_memoryDelay = 0;
     AnswerFilter m_filter;
     int m_loseTail = 0;

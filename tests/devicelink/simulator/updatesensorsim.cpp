@@ -188,6 +188,12 @@ void UpdateSensorSimulator::setSilent(bool silent)
     m_silent = silent;
 }
 
+void UpdateSensorSimulator::setUnplugAfterPackets(int count)
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_unplugAfter = count;
+}
+
 int UpdateSensorSimulator::connectMessages() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
@@ -253,6 +259,14 @@ void UpdateSensorSimulator::idle(qint64 nowMs)
     }
 }
 
+void UpdateSensorSimulator::powerCycled()
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    m_buffer.clear();
+    m_delayed.clear();
+    m_next = 0;
+}
+
 void UpdateSensorSimulator::consume()
 {
     const QByteArray connect = connectMessage();
@@ -310,6 +324,8 @@ void UpdateSensorSimulator::consume()
             QByteArray payload = codeOfKind(quint8(m_packets.at(index).at(0)) & 0x0F);
             payload.append(char(0)); // status: programmed
             answer(payload, badCrc);
+            if (m_unplugAfter > 0 && --m_unplugAfter == 0)
+                unplug(); // after this answer has gone out
         }
     }
 }

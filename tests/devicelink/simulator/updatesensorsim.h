@@ -70,6 +70,9 @@ public:
     void setSilentAfterPackets(int count);
     // Silent: hears everything, answers nothing.
     void setSilent(bool silent);
+    // After acknowledging this many more image packets the adapter is pulled out (unplug;
+    // -1: never).
+    void setUnplugAfterPackets(int count);
 
     // --- observation
     int connectMessages() const;
@@ -85,6 +88,8 @@ public:
 protected:
     void received(const QByteArray& bytes) override;
     void idle(qint64 nowMs) override;
+    // The bootloader starts over: an image is taken from its first packet again.
+    void powerCycled() override;
 
 private:
     // Takes the complete messages the buffer starts with and answers them; stops at the
@@ -102,6 +107,7 @@ private:
     int m_infoLength = 0;
     int m_silentAfter = -1;
     bool m_silent = false;
+    int m_unplugAfter = -1;
 
     QByteArray m_buffer;
     qint64 m_lastReceiveMs = 0;
