@@ -80,6 +80,9 @@ public:
     Q_INVOKABLE int serialState() const { return m_state; }
     // The GUID of the selected joystick (empty: none); the same rule as serialState.
     Q_INVOKABLE QString joystickGuid() const;
+    // Whether the first tick, which opens the port chosen before it, has run; the same rule
+    // as serialState.
+    bool firstTickDone() const { return m_firstTickDone; }
 
     // Lets a test stand in a device manager for a mode before the worker starts; the
     // worker does not take ownership.

@@ -817,7 +817,9 @@ void TestSerialWorker::nonexistentPortReportsError()
     h.start(missing);
     QTRY_VERIFY(h.errors >= 1);
     QTRY_VERIFY(!h.opened.isEmpty());
-    QTest::qWait(100); // past the first tick, which tries the name once more
+    // Past the first tick, which tries the name once more, and what it reported then.
+    QTRY_VERIFY(h.firstTickDone());
+    QCoreApplication::sendPostedEvents();
     QVERIFY(!h.opened.contains(true));
     QVERIFY(!h.portOpen());
     const QString text = h.worker->parameters()->errorString();

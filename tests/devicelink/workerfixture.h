@@ -107,6 +107,15 @@ struct WorkerFixture
         return value;
     }
 
+    // Whether the worker's first tick (which opens the chosen port once more) has run.
+    bool firstTickDone()
+    {
+        bool done = false;
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, &done] { done = w->firstTickDone(); });
+        return done;
+    }
+
     // The device with this id in the latest device list the worker reported.
     const Device* findDevice(uint32_t id) const
     {
