@@ -258,6 +258,8 @@ private slots:
     void readErrorLeavesNoHole_data();
     void readErrorLeavesNoHole();
     void parameter255OnEveryThread();
+    void moreParametersThanSixteenBitsCount_data();
+    void moreParametersThanSixteenBitsCount();
     void loadsWhileEveryWorkerIsBusy();
     void cancelLeavesWhatHasNotStarted();
     void unusedRoomIsGivenBack_data();
@@ -624,6 +626,69 @@ void TestNativeLogParallel::parameter255OnEveryThread()
     QVERIFY(last);
     QCOMPARE(last->count(), lines);
     QCOMPARE(last->getConstItems()->last().getRawInt(), lines);
+}
+
+void TestNativeLogParallel::moreParametersThanSixteenBitsCount_data()
+{
+    QTest::addColumn<int>("sensors");
+    QTest::addColumn<int>("firstLineBytes");
+    QTest::addColumn<int>("headBytes");
+
+    // A first line longer than the head makes the program's head reader read on past the
+    // descriptions of more than 32,767 parameters; a large head set for the reading holds
+    // more than 65,535.
+    QTest::newRow("as the program reads, long first line") << 150 << 530000 << 0;
+    QTest::newRow("large head") << 300 << 10 << (1 << 20);
+}
+
+// Every parameter a head describes keeps its own samples on the workers, however many
+// parameters it describes.
+void TestNativeLogParallel::moreParametersThanSixteenBitsCount()
+{
+    QFETCH(int, sensors);
+    QFETCH(int, firstLineBytes);
+    QFETCH(int, headBytes);
+    // Short descriptions (ids as one number, empty labels and units), so that many fit.
+    QByteArray log = "# " + QByteArray(firstLineBytes, 'M') + '\n';
+    for (int sensor = 1; sensor <= sensors; ++sensor) {
+        const QByteArray id = QByteArray::number(sensor);
+        for (int param = 1; param <= 255; ++param)
+            log += "0;" + id + ';' + QByteArray::number(param) + ";;\n";
+    }
+    // Within the head (the program's reads on to 1 MiB for the first line).
+    QVERIFY(log.size() <= (headBytes > 0 ? headBytes : 1 << 20));
+    // Samples of parameters whose slots lie past 32,767 and 65,535, and of the first.
+    const QByteArray last = QByteArray::number(sensors);
+    const QByteArray middle = QByteArray::number(sensors / 2 + 1);
+    const int lines = 8000;
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray value = QByteArray::number(i);
+        log += nativelogs::timeField(i) + ";1;1;1;0;" + value + '\n';
+        log += nativelogs::timeField(i) + ';' + middle + ";200;1;0;" + value + ";255;1;0;-" + value + '\n';
+        log += nativelogs::timeField(i) + ';' + last + ";255;1;0;" + value + ";1;1;0;7\n";
+    }
+    QVERIFY(log.size() > (1 << 20) + 4 * 65536);
+    const QString path = m_dir.filePath(QStringLiteral("params.log"));
+    QVERIFY(writeFile(path, log));
+
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    const Reading spreadReading = headBytes > 0 ? Reading {headBytes, 65536, 4} : Reading {0, 0, 0};
+    const ReadingScope scope(spreadReading);
+    LogLoadJob job(path);
+    job.run();
+    QCOMPARE(job.status(), LogLoadJob::Loaded);
+    const TelemetryDataPackage package = job.takePackage();
+    for (const QByteArray& sensor : {QByteArray("1"), middle, last}) {
+        for (const int param : {1, 200, 255}) {
+            const TelemetryVar* var = package.getConstParamById(sensor.toUInt(), param);
+            QVERIFY(var);
+            const bool reported = (sensor == "1" && param == 1) || (sensor == middle && param != 1)
+                                  || (sensor == last && param != 200);
+            QCOMPARE(var->count(), reported ? lines : 0);
+        }
+    }
+    const QString spread = nativelogs::packageState(true, job.endedEarly(), package);
+    QVERIFY2(spread == single, qPrintable(firstDifference(single, spread)));
 }
 
 // When no worker has time for it, the loading thread reads the ranges itself: the load
