@@ -255,6 +255,8 @@ private slots:
     void roomFitsAVector();
     void cutWhileRead_data();
     void cutWhileRead();
+    void cutInsideALineAcrossRanges_data();
+    void cutInsideALineAcrossRanges();
     void readErrorLeavesNoHole_data();
     void readErrorLeavesNoHole();
     void parameter255OnEveryThread();
@@ -560,6 +562,57 @@ void TestNativeLogParallel::cutWhileRead()
     QVERIFY2(outOfOrder, "the ranges were not read around the cut");
     QVERIFY2(state == expected, qPrintable(firstDifference(expected, state)));
     QCOMPARE(state.startsWith(QStringLiteral("loaded:1 endedEarly:1")), !atLineEnd);
+}
+
+void TestNativeLogParallel::cutInsideALineAcrossRanges_data()
+{
+    QTest::addColumn<int>("cutFromRangeEnd");
+    QTest::addColumn<int>("blockBytes");
+
+    // The line starts in one range and ends in the next; the cut lies in either part.
+    QTest::newRow("a byte before the range's end") << -1 << 4096;
+    QTest::newRow("at the range's end") << 0 << 4096;
+    QTest::newRow("past the range's end") << 5 << 4096;
+    QTest::newRow("past the range's end, small ranges") << 3 << 700;
+}
+
+// The log is cut inside the line that crosses a range's end, after the range behind it
+// was read and before the range itself is: the range holds only what the file still has
+// of that line, and the lines the range behind it read are no longer in the file. What
+// loads is the log up to the cut, its cut last line reported as an early end.
+void TestNativeLogParallel::cutInsideALineAcrossRanges()
+{
+    QFETCH(int, cutFromRangeEnd);
+    QFETCH(int, blockBytes);
+    const QByteArray log = steadyFlight(3000, 25);
+    const int headBytes = 4096;
+    const qint64 rangesFrom = log.lastIndexOf('\n', headBytes - 1) + 1;
+    // A range in the middle of the log whose end falls well inside a line.
+    qint64 rangeEnd = rangesFrom + (log.size() / 2 - rangesFrom) / blockBytes * blockBytes;
+    for (;; rangeEnd += blockBytes) {
+        QVERIFY(rangeEnd + blockBytes < log.size());
+        const qint64 lineStart = log.lastIndexOf('\n', int(rangeEnd - 1)) + 1;
+        const qint64 lineEnd = log.indexOf('\n', int(rangeEnd));
+        if (rangeEnd - lineStart >= 8 && lineEnd - rangeEnd >= 8 && lineStart > rangeEnd - blockBytes)
+            break;
+    }
+    const int cut = int(rangeEnd + cutFromRangeEnd);
+    const QString expected = inOrderState(m_dir.filePath(QStringLiteral("across-expected.log")), log.left(cut));
+    QVERIFY(expected.startsWith(QStringLiteral("loaded:1 endedEarly:1")));
+
+    // The range's read (from the byte before it) waits until the next range's read is done
+    // and the file is cut.
+    const QString path = m_dir.filePath(QStringLiteral("across.log"));
+    QVERIFY(writeFile(path, log));
+    const qint64 rangeStart = rangeEnd - blockBytes;
+    QVERIFY(failingreads::setCutWhileRead(QFile::encodeName(path).constData(), rangeStart - 1, rangeStart,
+                                          rangeEnd - 1, cut, rangeEnd));
+    QFile file(path);
+    const QString state = deviceState(&file, Reading {headBytes, blockBytes, 4});
+    const bool outOfOrder = failingreads::cutBeforeHeldRead();
+    failingreads::clear();
+    QVERIFY2(outOfOrder, "the ranges were not read around the cut");
+    QVERIFY2(state == expected, qPrintable(firstDifference(expected, state)));
 }
 
 void TestNativeLogParallel::readErrorLeavesNoHole_data()
