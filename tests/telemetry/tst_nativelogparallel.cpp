@@ -21,6 +21,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -242,6 +243,9 @@ class TestNativeLogParallel : public QObject
 
 private slots:
     void initTestCase();
+    // First: it looks at which pages of new memory are mapped, and memory that other tests
+    // used and freed may be handed out again with its pages.
+    void silentParameterLeavesItsRoomUnmapped();
     void sameAsBefore_data();
     void sameAsBefore();
     void progressReachesTheLastLine_data();
@@ -274,6 +278,9 @@ private:
 
 void TestNativeLogParallel::initTestCase()
 {
+    // Blocks of a megabyte and more come fresh from the system and go back to it when freed
+    // (by default the C library keeps freed blocks of up to 32 MiB and hands them out again).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QVERIFY(m_dir.isValid());
     m_golden = goldenHashes();
     QVERIFY(!m_golden.isEmpty());
@@ -816,6 +823,47 @@ void TestNativeLogParallel::unusedRoomIsGivenBack()
              qPrintable(QString::number(early->capacity())));
     const int held = residentPages(early->constData() + early->size(), early->constData() + early->capacity());
     QCOMPARE(held, 0);
+}
+
+// A parameter that reports only in the head has room reserved for a whole log of it:
+// while the rest is read, that room is not mapped ahead of samples that never come (the
+// reading would hold that memory at its peak, where one thread never touches it).
+void TestNativeLogParallel::silentParameterLeavesItsRoomUnmapped()
+{
+    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
+                     "000000000;0000100002;2;Always;m\n";
+    const int headBytes = 64 << 10;
+    int time = 1;
+    while (log.size() < headBytes)
+        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
+    while (log.size() < (16 << 20))
+        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    const QString path = m_dir.filePath(QStringLiteral("silent.log"));
+    QVERIFY(writeFile(path, log));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TelemetryDataPackage package;
+    CSVLogLoader loader(&file);
+    loader.setReading(headBytes, 16 << 10, 4);
+    // Looked at by the worker that reads a range late in the log: the parameter's samples
+    // and room no longer change after the head.
+    int roomPages = 0;
+    int mappedPages = -1;
+    QVERIFY(failingreads::setTrigger(QFile::encodeName(path).constData(), log.size() / 4 * 3, [&] {
+        const TelemetryVar* early = package.getConstParamById(0x00020001, 1);
+        const TelemetryItem* samplesEnd = early->getConstItems()->constData() + early->getConstItems()->size();
+        const TelemetryItem* roomEnd = early->getConstItems()->constData() + early->getConstItems()->capacity();
+        roomPages = int((roomEnd - samplesEnd) * qint64(sizeof(TelemetryItem)) / sysconf(_SC_PAGESIZE));
+        mappedPages = residentPages(samplesEnd, roomEnd);
+    }));
+    const bool loaded = loader.loadLog(&package);
+    failingreads::clear();
+    QVERIFY(loaded);
+    QVERIFY2(mappedPages >= 0, "no range was read late in the log");
+    QVERIFY2(roomPages >= 1024, qPrintable(QString::number(roomPages)));
+    // Room mapped ahead at the head's pace, and a huge page the held samples lie in.
+    QVERIFY2(mappedPages < roomPages / 2, qPrintable(QStringLiteral("%1 of %2").arg(mappedPages).arg(roomPages)));
 }
 
 QTEST_GUILESS_MAIN(TestNativeLogParallel)
