@@ -15,6 +15,10 @@ constexpr quintptr kPieceBytes = quintptr(2) << 20;
 // the blocks on their way meanwhile, and a piece is waited for only when the samples
 // reach it.
 constexpr qint64 kBlocksAhead = 16;
+// A piece is at least this long, unless it ends the room: shorter ones save the loading
+// thread too few faults to be worth a worker's wake-up. A smaller room is left to the
+// samples' own writing.
+constexpr qint64 kLeastPiece = qint64(256) << 10;
 
 quintptr hugePageAfter(quintptr address)
 {
@@ -44,6 +48,10 @@ SampleRoomMapper::SampleRoomMapper(WorkerPool* pool, const NativeLogSchema& sche
         room.data = data;
         room.mapped = reinterpret_cast<char*>(data + items->size());
         room.end = reinterpret_cast<char*>(data + expected);
+        if (room.end - room.mapped < kLeastPiece) {
+            room.mapped = room.end;
+            continue;
+        }
         // The first blocks are expected to bring as many samples as the head's blocks did.
         mapAhead(room, qint64(std::ceil(double(items->size()) / blocksInHead)));
     }
@@ -75,7 +83,7 @@ void SampleRoomMapper::mapAhead(Room& room, qint64 perBlock)
     // Twice as far, so that pieces are not started block after block. Not on to a huge page
     // boundary: where the system has no huge page to give, that would map up to 2 MiB of
     // small pages that a parameter reporting little never fills.
-    const qint64 wanted = qint64(filled - room.mapped) + 2 * ahead;
+    const qint64 wanted = qMax(qint64(filled - room.mapped) + 2 * ahead, kLeastPiece);
     char* const stop = wanted < room.end - room.mapped ? room.mapped + wanted : room.end;
     const size_t first = room.pieces.size();
     for (char* begin = room.mapped; begin < stop;) {
