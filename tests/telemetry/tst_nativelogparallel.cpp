@@ -137,6 +137,19 @@ QByteArray steadyFlight(int rounds, quint32 seed)
     return text;
 }
 
+// Parameter 1 of its sensor reports only in the first headBytes, parameter 2 after them.
+QByteArray earlyParameterLog(int headBytes, int bytes)
+{
+    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
+                     "000000000;0000100002;2;Always;m\n";
+    int time = 1;
+    while (log.size() < headBytes)
+        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
+    while (log.size() < bytes)
+        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    return log;
+}
+
 // Keeps every worker of the shared pool busy until it goes: a machine whose other
 // processes leave the workers no time.
 class BusyWorkers
@@ -801,14 +814,8 @@ void TestNativeLogParallel::unusedRoomIsGivenBack_data()
 void TestNativeLogParallel::unusedRoomIsGivenBack()
 {
     QFETCH(int, threads);
-    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
-                     "000000000;0000100002;2;Always;m\n";
     const int headBytes = 64 << 10;
-    int time = 1;
-    while (log.size() < headBytes)
-        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
-    while (log.size() < (12 << 20))
-        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    const QByteArray log = earlyParameterLog(headBytes, 12 << 20);
     const QString path = m_dir.filePath(QStringLiteral("room.log"));
     QVERIFY(writeFile(path, log));
 
@@ -830,14 +837,8 @@ void TestNativeLogParallel::unusedRoomIsGivenBack()
 // reading would hold that memory at its peak, where one thread never touches it).
 void TestNativeLogParallel::silentParameterLeavesItsRoomUnmapped()
 {
-    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
-                     "000000000;0000100002;2;Always;m\n";
     const int headBytes = 64 << 10;
-    int time = 1;
-    while (log.size() < headBytes)
-        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
-    while (log.size() < (16 << 20))
-        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    const QByteArray log = earlyParameterLog(headBytes, 16 << 20);
     const QString path = m_dir.filePath(QStringLiteral("silent.log"));
     QVERIFY(writeFile(path, log));
 
