@@ -1,17 +1,24 @@
-// Cancelling the load of a large native log, and the memory a finished load keeps: the
+// Cancelling the load of a large native log, and the memory and time of whole loads: the
 // reading spread over threads beside the reading of one thread, alternating, in one run.
 //
 //   build/benchmarks/bench_logcancel [options] [PATH | MB]
 //     PATH       a native log to load (else one is written to a temporary folder: 620 MB)
 //     --busy N   N busy processes beside the loads (spinning on a core each; default 0)
-//     --runs R   cancels of each reading (default 9)
+//     --runs R   cancels of each reading (default 9; with --memory, loads of each: 5)
 //     --after MS cancel this long after the load started (default 80)
-//     --memory   instead: the resident memory after whole loads of a log whose first
-//                sensor reports only in its first seconds (336 MB unless MB is given),
-//                each load in a process of its own
+//     --memory   instead: the peak resident memory, the resident memory kept after the load
+//                and the time of whole loads, each load in a process of its own, on three
+//                logs written one after the other: one whose first sensor reports only in
+//                its first seconds (336 MB unless MB is given), one whose first 2,000 rounds
+//                also carry a sensor of 30 parameters (336 MB unless MB is given) and an
+//                even one (300 MB); on PATH alone when it is given
+//     --memory-child PATH   one whole load of PATH in this process (KADREL_BENCH_ONE_THREAD=1:
+//                on one thread); prints its milliseconds, peak and kept resident KiB
+//     --write early|wide|even PATH [MB]   writes one of the logs of --memory to PATH
 //
 // A cancel is timed from LogLoadJob::cancel() until the job's thread has ended (wait()
-// returns): the time the user waits after Cancel before the window can go on.
+// returns): the time the user waits after Cancel before the window can go on. The peak is
+// the process's resident peak (VmHWM): a process loads one log once.
 
 #include "csvlogloader.h"
 #include "logloadjob.h"
@@ -47,8 +54,14 @@ LogFileLoader* readingLoader(QIODevice* device)
     return loader;
 }
 
-// A log whose first sensor reports only in its first seconds, the others throughout.
-bool writeEarlySensorLog(const QString& path, qint64 bytes)
+enum class Skew {
+    EarlySensor, // the first sensor reports only in the first 20 seconds, the others throughout
+    WideHead     // four sensors throughout, and in the first 2,000 rounds a fifth of 30 parameters
+};
+
+// A log whose head holds samples of parameters that report little or nothing after it: the
+// room estimated from the head for them is never filled.
+bool writeSkewedLog(const QString& path, qint64 bytes, Skew skew)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -57,17 +70,21 @@ bool writeEarlySensorLog(const QString& path, qint64 bytes)
     const auto id = [](int s) {
         return QByteArray::number(0xA400 + s).rightJustified(5, '0') + QByteArray::number(s + 1).rightJustified(5, '0');
     };
-    for (int s = 0; s < 4; ++s) {
+    const int wideSensor = 4;
+    const int wideParams = 30;
+    const int sensors = skew == Skew::WideHead ? 5 : 4;
+    for (int s = 0; s < sensors; ++s) {
         text += "000000000;" + id(s) + ";0;Sensor " + QByteArray::number(s) + "; \n";
-        for (int p = 1; p <= 6; ++p)
+        for (int p = 1; p <= (s == wideSensor ? wideParams : 6); ++p)
             text += "000000000;" + id(s) + ';' + QByteArray::number(p) + ";Value " + QByteArray::number(p) + ";m\n";
     }
     qint64 written = 0;
-    for (qint64 t = 0; written + text.size() < bytes; t += 20) {
-        // The first sensor: the first 20 seconds only, every 20 ms.
-        for (int s = t < 20000 ? 0 : 1; s < 4; ++s) {
+    for (qint64 t = 0, round = 0; written + text.size() < bytes; t += 20, ++round) {
+        const int first = skew == Skew::EarlySensor && t >= 20000 ? 1 : 0;
+        const int last = skew == Skew::WideHead && round < 2000 ? wideSensor : 3;
+        for (int s = first; s <= last; ++s) {
             text += QByteArray::number(t + 1).rightJustified(9, '0') + ';' + id(s);
-            for (int p = 1; p <= 6; ++p)
+            for (int p = 1; p <= (s == wideSensor ? wideParams : 6); ++p)
                 text += ';' + QByteArray::number(p) + ";1;2;" + QByteArray::number((t / 20 + p * 37) % 4000);
             text += '\n';
         }
@@ -98,29 +115,102 @@ bool writeLog(const QString& path, qint64 bytes)
     return file.flush();
 }
 
-long residentKiB()
+// A figure of /proc/self/status in KiB (VmRSS, VmHWM); -1 when it cannot be read.
+long statusKiB(const QByteArray& name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLong();
     }
     return -1;
 }
 
-// The child of --memory: loads the log whole and prints the resident memory it keeps.
+// The child of --memory: loads the log whole and prints the milliseconds of the load, the
+// process's resident peak and the resident memory the package keeps.
 int memoryChild(const QString& path)
 {
-    const long before = residentKiB();
+    const long before = statusKiB("VmRSS");
     LogLoadJob job(path);
+    const double start = bench::wallSeconds();
     job.run();
+    const double ms = (bench::wallSeconds() - start) * 1000;
     if (job.status() != LogLoadJob::Loaded)
         return 1;
     TelemetryDataPackage package = job.takePackage();
-    std::printf("%ld %ld\n", before, residentKiB());
+    std::printf("%.1f %ld %ld\n", ms, statusKiB("VmHWM"), statusKiB("VmRSS") - before);
     return 0;
+}
+
+struct LoadFigures
+{
+    double ms = 0;
+    long peakKiB = 0;
+    long keptKiB = 0;
+};
+
+// One whole load in a process of its own; false when it failed.
+bool loadInChild(const QString& program, const QString& path, bool oneThread, LoadFigures* figures)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KADREL_BENCH_ONE_THREAD"), oneThread ? QStringLiteral("1") : QStringLiteral("0"));
+    child.setProcessEnvironment(env);
+    child.start(program, {QStringLiteral("--memory-child"), path});
+    child.waitForFinished(-1);
+    const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+    figures->ms = out.value(0).toDouble();
+    figures->peakKiB = out.value(1).toLong();
+    figures->keptKiB = out.value(2).toLong();
+    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 && out.size() == 3;
+}
+
+QString range(const QVector<double>& v)
+{
+    if (v.isEmpty())
+        return QStringLiteral("-");
+    return QStringLiteral("median %1, range %2-%3")
+        .arg(bench::median(v), 0, 'f', 2)
+        .arg(*std::min_element(v.begin(), v.end()), 0, 'f', 2)
+        .arg(*std::max_element(v.begin(), v.end()), 0, 'f', 2);
+}
+
+// The spread reading beside the one of one thread on one log, alternating; false when a
+// load failed.
+bool compareLoads(const QString& program, const QString& name, const QString& path, int runs)
+{
+    std::printf("%s, %.0f MB:\n", qPrintable(name), QFile(path).size() / 1e6);
+    QVector<double> spreadPeak, singlePeak, spreadMs, singleMs, peakRatios, timeRatios, keptRatios;
+    bool ok = true;
+    for (int run = 0; run < runs; ++run) {
+        LoadFigures spread, single;
+        if (!loadInChild(program, path, false, &spread) || !loadInChild(program, path, true, &single)) {
+            ok = false;
+            continue;
+        }
+        spreadPeak.append(spread.peakKiB / 1024.0);
+        singlePeak.append(single.peakKiB / 1024.0);
+        spreadMs.append(spread.ms);
+        singleMs.append(single.ms);
+        peakRatios.append(double(spread.peakKiB) / double(single.peakKiB));
+        timeRatios.append(spread.ms / single.ms);
+        if (single.keptKiB > 0)
+            keptRatios.append(double(spread.keptKiB) / double(single.keptKiB));
+        std::printf("  run %d: spread %.0f ms, peak %.1f MB, keeps %.1f MB; one thread %.0f ms, peak %.1f MB, "
+                    "keeps %.1f MB\n",
+                    run + 1, spread.ms, spread.peakKiB / 1024.0, spread.keptKiB / 1024.0, single.ms,
+                    single.peakKiB / 1024.0, single.keptKiB / 1024.0);
+        std::fflush(stdout);
+    }
+    std::printf("  peak resident, spread %.1f MB, one thread %.1f MB (medians); spread / one thread: %s\n",
+                bench::median(spreadPeak), bench::median(singlePeak), qPrintable(range(peakRatios)));
+    std::printf("  load time, spread %.0f ms, one thread %.0f ms (medians); spread / one thread: %s\n",
+                bench::median(spreadMs), bench::median(singleMs), qPrintable(range(timeRatios)));
+    std::printf("  resident after the load, spread / one thread: %s\n", qPrintable(range(keptRatios)));
+    std::fflush(stdout);
+    return ok;
 }
 
 // Busy processes: each spins until it is killed.
@@ -183,11 +273,23 @@ int main(int argc, char** argv)
         return memoryChild(QString::fromLocal8Bit(argv[2]));
     }
 
+    if (argc >= 4 && QByteArray(argv[1]) == "--write") {
+        const QByteArray kind = argv[2];
+        const QString path = QString::fromLocal8Bit(argv[3]);
+        const double megabytes = argc >= 5 ? QByteArray(argv[4]).toDouble() : 0;
+        const qint64 bytes = qint64((megabytes > 0 ? megabytes : (kind == "even" ? 300 : 336)) * 1e6);
+        const bool written = kind == "early"  ? writeSkewedLog(path, bytes, Skew::EarlySensor)
+                             : kind == "wide" ? writeSkewedLog(path, bytes, Skew::WideHead)
+                             : kind == "even" ? writeLog(path, bytes)
+                                              : false;
+        return written ? 0 : 1;
+    }
+
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(bench::dropMessages);
     TelemetryData::setLoaderFactory(TelemetryData::NativeLog, readingLoader);
     int busyCount = 0;
-    int runs = 9;
+    int runs = 0;
     int afterMs = 80;
     bool memory = false;
     QString path;
@@ -207,48 +309,42 @@ int main(int argc, char** argv)
         else
             path = args[i];
     }
+    if (runs <= 0)
+        runs = memory ? 5 : 9;
 
     QTemporaryDir dir;
-    if (path.isEmpty()) {
-        path = dir.filePath(QStringLiteral("bench.log"));
-        const qint64 bytes = qint64((megabytes > 0 ? megabytes : (memory ? 336 : 620)) * 1e6);
-        const bool written = memory ? writeEarlySensorLog(path, bytes) : writeLog(path, bytes);
-        if (!written) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-            return 1;
-        }
-    }
-    std::printf("log %s, %.0f MB, %d busy processes beside\n", qPrintable(path), QFile(path).size() / 1e6,
-                busyCount);
-
+    const QString written = dir.filePath(QStringLiteral("bench.log"));
+    const auto writeTo = [&written](bool ok) {
+        if (!ok)
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(written));
+        return ok;
+    };
+    std::printf("%d busy processes beside\n", busyCount);
     const std::vector<pid_t> busy = startBusy(busyCount);
     int status = 0;
     if (memory) {
-        QVector<double> ratios;
-        for (int run = 0; run < runs; ++run) {
-            long kept[2] = {0, 0};
-            for (int oneThread = 0; oneThread < 2; ++oneThread) {
-                QProcess child;
-                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("KADREL_BENCH_ONE_THREAD"), oneThread ? QStringLiteral("1") : QStringLiteral("0"));
-                child.setProcessEnvironment(env);
-                child.start(app.applicationFilePath(), {QStringLiteral("--memory-child"), path});
-                child.waitForFinished(-1);
-                const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-                kept[oneThread] = figures.value(1).toLong() - figures.value(0).toLong();
-                if (child.exitCode() != 0)
-                    status = 1;
-            }
-            std::printf("run %d: spread keeps %.1f MB, one thread %.1f MB\n", run + 1, kept[0] / 1024.0,
-                        kept[1] / 1024.0);
-            std::fflush(stdout);
-            if (kept[1] > 0)
-                ratios.append(double(kept[0]) / double(kept[1]));
+        const QString program = app.applicationFilePath();
+        const qint64 skewedBytes = qint64((megabytes > 0 ? megabytes : 336) * 1e6);
+        if (!path.isEmpty()) {
+            if (!compareLoads(program, path, path, runs))
+                status = 1;
+        } else if (!writeTo(writeSkewedLog(written, skewedBytes, Skew::EarlySensor))
+                   || !compareLoads(program, QStringLiteral("log whose first sensor reports only at its start"),
+                                    written, runs)
+                   || !writeTo(writeSkewedLog(written, skewedBytes, Skew::WideHead))
+                   || !compareLoads(program, QStringLiteral("log whose first 2,000 rounds carry 30 more parameters"),
+                                    written, runs)
+                   || !writeTo(writeLog(written, qint64(300e6)))
+                   || !compareLoads(program, QStringLiteral("even log"), written, runs)) {
+            status = 1;
         }
-        std::printf("resident after the load, spread / one thread: median %.2f, range %.2f-%.2f\n",
-                    bench::median(ratios), *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
     } else {
+        if (path.isEmpty()) {
+            path = written;
+            if (!writeTo(writeLog(path, qint64((megabytes > 0 ? megabytes : 620) * 1e6))))
+                return 1;
+        }
+        std::printf("log %s, %.0f MB\n", qPrintable(path), QFile(path).size() / 1e6);
         Figures spread;
         Figures single;
         for (int run = 0; run < runs; ++run) {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -138,8 +139,9 @@ bool CSVLogLoader::readRest(LogBlockReader& reader, qint64 from, double growth)
         // on its own.
         const auto schema = std::make_shared<const NativeLogSchema>(m_package);
         WorkerPool* const pool = &WorkerPool::shared();
-        LogBlockQueue queue(pool, m_threads, [this] { return isCancelled(); });
-        SampleRoomMapper room(pool, *schema, growth);
+        const std::function<bool()> cancelled = [this] { return isCancelled(); };
+        LogBlockQueue queue(pool, m_threads, cancelled);
+        SampleRoomMapper room(pool, *schema, growth, double(from) / double(m_blockBytes), cancelled);
         const auto file = std::make_shared<const SharedHandle>(rangeHandle());
         const bool spread = file->fd >= 0 ? spreadRanges(file, from, reader, schema, queue, &room)
                                           : spreadBlocks(reader, schema, queue, &room);
@@ -186,11 +188,12 @@ bool CSVLogLoader::spreadRanges(const std::shared_ptr<const SharedHandle>& file,
             queue.push(task, work);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
-        if (isCancelled() || !room->wait([this] { return isCancelled(); }))
+        if (isCancelled())
             return false;
         if (!task)
             break;
-        takeChunk(task->chunk, *schema);
+        if (!takeChunk(task->chunk, *schema, room))
+            return false;
         if (task->nextLine >= 0)
             resumeAt = task->nextLine;
         bool stop = false;
@@ -214,6 +217,9 @@ bool CSVLogLoader::spreadRanges(const std::shared_ptr<const SharedHandle>& file,
             next = end;
         }
     }
+    // The rest is read here.
+    if (!room->finish())
+        return false;
     reader.seek(resumeAt);
     return true;
 }
@@ -239,15 +245,18 @@ bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const std::shared_ptr<co
             queue.push(task, parallel ? LogBlockQueue::Work(work) : nullptr);
         }
         LogBlockQueue::Task* task = queue.takeOldest();
-        if (isCancelled() || !room->wait([this] { return isCancelled(); }))
+        if (isCancelled())
             return false;
         if (!task)
             break;
         m_lineCount += task->block.skippedLines;
         if (task->worked && parallel) {
-            takeChunk(task->chunk, *schema);
+            if (!takeChunk(task->chunk, *schema, room))
+                return false;
             if (const char* stop = task->chunk.stoppedAt()) {
                 // From a description on, the lines are read here, in order.
+                if (!room->finish())
+                    return false;
                 parallel = false;
                 readLines(stop, task->block.last());
             }
@@ -257,16 +266,19 @@ bool CSVLogLoader::spreadBlocks(LogBlockReader& reader, const std::shared_ptr<co
         reportConsumed(task->block.consumed);
         queue.recycle(task);
     }
-    return true;
+    return room->finish();
 }
 
-void CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema)
+bool CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema, SampleRoomMapper* room)
 {
     for (int slot = 0; slot < schema.slotCount(); ++slot) {
         const QVector<TelemetryItem>& items = chunk.items(slot);
         if (items.isEmpty())
             continue;
+        if (!room->beforeAppend(slot, items.size()))
+            return false;
         appendSamples(schema.var(slot)->getItems(), items);
+        room->afterAppend(slot, items.size());
         noteRead();
     }
     for (const TelemetryMessage& message : chunk.messages()) {
@@ -278,6 +290,7 @@ void CSVLogLoader::takeChunk(const NativeLogChunk& chunk, const NativeLogSchema&
     if (chunk.firstTime() != 0)
         noteTime(chunk.firstTime());
     m_records += chunk.records();
+    return true;
 }
 
 void CSVLogLoader::readLines(const char* begin, const char* end)

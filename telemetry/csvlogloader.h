@@ -69,7 +69,8 @@ private:
                       LogBlockQueue& queue, SampleRoomMapper* room);
     // A handle of its own to the file to read ranges of, -1 when the device is no plain file.
     int rangeHandle() const;
-    void takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema);
+    // False when the load was cancelled (before anything of the chunk was taken, or while it was).
+    bool takeChunk(const NativeLogChunk& chunk, const NativeLogSchema& schema, SampleRoomMapper* room);
     // Whole lines, each ending with '\n'.
     void readLines(const char* begin, const char* end);
     // cut: the whole fields before the cut of a last line.

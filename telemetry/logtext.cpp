@@ -175,8 +175,14 @@ QString fieldFromUtf8(const char* begin, const char* end, int skipChars)
     if (const void* nul = std::memchr(begin, 0, size_t(end - begin)))
         end = static_cast<const char*>(nul);
     QString text = QString::fromUtf8(begin, int(end - begin));
-    if (skipChars > 0)
-        text.remove(0, skipChars);
+    // Characters, not UTF-16 units: one beyond the Basic Multilingual Plane is a pair.
+    int units = 0;
+    for (int skipped = 0; skipped < skipChars && units < text.size(); ++skipped) {
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size()
+                          && text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    text.remove(0, units);
     return restored(text.trimmed());
 }
 

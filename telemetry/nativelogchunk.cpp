@@ -13,14 +13,15 @@ NativeLogSchema::NativeLogSchema(TelemetryDataPackage* package)
     for (TelemetrySensor& sensor : *package->getData()) {
         Sensor entry;
         entry.id = sensor.getId();
-        std::fill(std::begin(entry.slotOf), std::end(entry.slotOf), qint16(-1));
+        entry.firstSlot = int(m_vars.size());
+        std::fill(std::begin(entry.slotOf), std::end(entry.slotOf), kNoSlot);
         QVector<TelemetryVar>& vars = *sensor.getVariables();
         for (TelemetryVar& var : vars) {
             // The first parameter of a number is the one the loader finds.
             const int param = var.getParam();
-            if (param <= 0 || param > kMaxParam || entry.slotOf[param] >= 0)
+            if (param <= 0 || param > kMaxParam || entry.slotOf[param] != kNoSlot)
                 continue;
-            entry.slotOf[param] = qint16(m_vars.size());
+            entry.slotOf[param] = quint8(int(m_vars.size()) - entry.firstSlot);
             m_vars.push_back(&var);
         }
         m_sensors.push_back(entry);
@@ -50,8 +51,8 @@ struct NativeLogChunk::Target
     const NativeLogSchema::Sensor* findSensor(quint32 id) { return schema.findSensor(id, &hint); }
     QVector<TelemetryItem>* findVar(const NativeLogSchema::Sensor* sensor, qint64 param)
     {
-        const int slot = sensor->slotOf[param];
-        return slot < 0 ? nullptr : &chunk.m_items[size_t(slot)];
+        const quint8 slot = sensor->slotOf[param];
+        return slot == NativeLogSchema::kNoSlot ? nullptr : &chunk.m_items[size_t(sensor->firstSlot + slot)];
     }
     void addItem(QVector<TelemetryItem>* items, const TelemetryItem& item)
     {

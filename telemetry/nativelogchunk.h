@@ -21,8 +21,12 @@ public:
     struct Sensor
     {
         quint32 id;
-        qint16 slotOf[256]; // by parameter number; -1 for none
+        // The slots of a sensor's parameters follow each other from firstSlot on; a head
+        // may describe more parameters than 16 bits count, but a sensor at most 255.
+        int firstSlot;
+        quint8 slotOf[256]; // by parameter number: the slot less firstSlot; kNoSlot for none
     };
+    static constexpr quint8 kNoSlot = 0xFF;
 
     explicit NativeLogSchema(TelemetryDataPackage* package);
 

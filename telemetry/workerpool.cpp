@@ -51,13 +51,26 @@ int WorkerPool::threadCount() const
 
 void WorkerPool::start(const TicketPtr& ticket, std::function<void()> job)
 {
+    enqueue(ticket, std::move(job), false);
+}
+
+void WorkerPool::startFirst(const TicketPtr& ticket, std::function<void()> job)
+{
+    enqueue(ticket, std::move(job), true);
+}
+
+void WorkerPool::enqueue(const TicketPtr& ticket, std::function<void()> job, bool first)
+{
     {
         std::lock_guard<std::mutex> lock(m_lock);
         if (m_threads.empty() && !m_stopping)
             m_threads.emplace_back([this] { work(); });
         if (ticket)
             ticket->state = Ticket::Queued;
-        m_queue.push_back(Queued{ticket, std::move(job)});
+        if (first)
+            m_queue.push_front(Queued{ticket, std::move(job)});
+        else
+            m_queue.push_back(Queued{ticket, std::move(job)});
     }
     m_wake.notify_one();
 }

@@ -53,6 +53,8 @@ public:
 
     // Starts a job on a worker, after those waiting. A null ticket: a job nobody waits for.
     void start(const TicketPtr& ticket, std::function<void()> job);
+    // The same, before those waiting: a short job that its owner is soon to wait for.
+    void startFirst(const TicketPtr& ticket, std::function<void()> job);
     // Waits until the ticket's job is done; one not taken by a worker yet is run here.
     // With stop: gives false as soon as stop() is true (polled every few milliseconds),
     // leaving the job where it is.
@@ -72,6 +74,7 @@ private:
         std::function<void()> job;
     };
 
+    void enqueue(const TicketPtr& ticket, std::function<void()> job, bool first);
     void work();
     // With the lock held: the queued job of the ticket taken out of the queue.
     bool takeBack(const TicketPtr& ticket, std::function<void()>* job);

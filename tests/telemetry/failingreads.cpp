@@ -51,6 +51,7 @@ struct CutWhileRead
     long long heldFrom = 0;
     long long heldTo = 0;
     long long cutAfter = 0;
+    long long cutBefore = -1;
     long long cutTo = 0;
     bool cut = false;
     bool heldAfterCut = false;
@@ -124,7 +125,7 @@ bool beforeRead(int fd, off_t offset)
         g_cut.heldAfterCut = g_cut.heldAfterCut || g_cut.cut;
         return false;
     }
-    return offset >= g_cut.cutAfter && !g_cut.cut;
+    return offset >= g_cut.cutAfter && (g_cut.cutBefore < 0 || offset < g_cut.cutBefore) && !g_cut.cut;
 }
 
 void cutAfterRead()
@@ -215,7 +216,8 @@ int positionedReadsAfterTrigger()
     return g_readsAfterTrigger.load();
 }
 
-bool setCutWhileRead(const char* path, long long heldFrom, long long heldTo, long long cutAfter, long long cutTo)
+bool setCutWhileRead(const char* path, long long heldFrom, long long heldTo, long long cutAfter, long long cutTo,
+                     long long cutBefore)
 {
     struct stat status;
     if (stat(path, &status) != 0)
@@ -227,6 +229,7 @@ bool setCutWhileRead(const char* path, long long heldFrom, long long heldTo, lon
     g_cut.heldFrom = heldFrom;
     g_cut.heldTo = heldTo;
     g_cut.cutAfter = cutAfter;
+    g_cut.cutBefore = cutBefore;
     g_cut.cutTo = cutTo;
     g_cut.cut = false;
     g_cut.heldAfterCut = false;

@@ -23,9 +23,11 @@ bool setTrigger(const char* path, long long offset, std::function<void()> then);
 int positionedReadsAfterTrigger();
 // Another program cuts the file while its ranges are read out of order: positioned reads
 // of the file that start in [heldFrom, heldTo) wait until the first one that starts at or
-// after cutAfter has read its bytes and the file was cut to cutTo bytes (at most a
-// minute: then they go on and the cut may not have happened).
-bool setCutWhileRead(const char* path, long long heldFrom, long long heldTo, long long cutAfter, long long cutTo);
+// after cutAfter (and before cutBefore, -1: anywhere after) has read its bytes and the
+// file was cut to cutTo bytes (at most a minute: then they go on and the cut may not have
+// happened).
+bool setCutWhileRead(const char* path, long long heldFrom, long long heldTo, long long cutAfter, long long cutTo,
+                     long long cutBefore = -1);
 // The file was cut before a held read was made: the ranges were read out of order
 // around the cut.
 bool cutBeforeHeldRead();

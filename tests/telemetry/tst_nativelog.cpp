@@ -352,6 +352,16 @@ void TestNativeLog::readerLines_data()
         << QStringLiteral("model: comment:\nS131073:X\nP1:A[m] 0/0/0/5");
     QTest::newRow("header without space") << QByteArray("#Heli\n" + curr)
                                           << QStringLiteral("model:eli comment:\nS131073:CURR\nP1:Voltage[V]");
+    // The first two characters are dropped, not two UTF-16 units: U+1F681 is a pair of them.
+    QTest::newRow("header without space, a character beyond 16 bits")
+        << QByteArray("#\xF0\x9F\x9A\x81Heli\n" + curr)
+        << QStringLiteral("model:Heli comment:\nS131073:CURR\nP1:Voltage[V]");
+    QTest::newRow("header with space, a character beyond 16 bits kept")
+        << QByteArray("# \xF0\x9F\x9A\x81Heli\n" + curr)
+        << QStringLiteral("model:\\ud83d\\ude81Heli comment:\nS131073:CURR\nP1:Voltage[V]");
+    QTest::newRow("comment line, a character beyond 16 bits")
+        << QByteArray("# M\n#\xF0\x9F\x9A\x81x\n" + curr)
+        << QStringLiteral("model:M comment:x\nS131073:CURR\nP1:Voltage[V]");
     QTest::newRow("comment lines joined")
         << QByteArray("# M\n# one \n" + curr + "# two\n")
         << QStringLiteral("model:M comment:onetwo\nS131073:CURR\nP1:Voltage[V]");

@@ -21,6 +21,7 @@
 #include <mutex>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -136,6 +137,19 @@ QByteArray steadyFlight(int rounds, quint32 seed)
     return text;
 }
 
+// Parameter 1 of its sensor reports only in the first headBytes, parameter 2 after them.
+QByteArray earlyParameterLog(int headBytes, int bytes)
+{
+    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
+                     "000000000;0000100002;2;Always;m\n";
+    int time = 1;
+    while (log.size() < headBytes)
+        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
+    while (log.size() < bytes)
+        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    return log;
+}
+
 // Keeps every worker of the shared pool busy until it goes: a machine whose other
 // processes leave the workers no time.
 class BusyWorkers
@@ -242,6 +256,9 @@ class TestNativeLogParallel : public QObject
 
 private slots:
     void initTestCase();
+    // First: it looks at which pages of new memory are mapped, and memory that other tests
+    // used and freed may be handed out again with its pages.
+    void silentParameterLeavesItsRoomUnmapped();
     void sameAsBefore_data();
     void sameAsBefore();
     void progressReachesTheLastLine_data();
@@ -255,9 +272,13 @@ private slots:
     void roomFitsAVector();
     void cutWhileRead_data();
     void cutWhileRead();
+    void cutInsideALineAcrossRanges_data();
+    void cutInsideALineAcrossRanges();
     void readErrorLeavesNoHole_data();
     void readErrorLeavesNoHole();
     void parameter255OnEveryThread();
+    void moreParametersThanSixteenBitsCount_data();
+    void moreParametersThanSixteenBitsCount();
     void loadsWhileEveryWorkerIsBusy();
     void cancelLeavesWhatHasNotStarted();
     void unusedRoomIsGivenBack_data();
@@ -270,6 +291,9 @@ private:
 
 void TestNativeLogParallel::initTestCase()
 {
+    // Blocks of a megabyte and more come fresh from the system and go back to it when freed
+    // (by default the C library keeps freed blocks of up to 32 MiB and hands them out again).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     QVERIFY(m_dir.isValid());
     m_golden = goldenHashes();
     QVERIFY(!m_golden.isEmpty());
@@ -560,6 +584,57 @@ void TestNativeLogParallel::cutWhileRead()
     QCOMPARE(state.startsWith(QStringLiteral("loaded:1 endedEarly:1")), !atLineEnd);
 }
 
+void TestNativeLogParallel::cutInsideALineAcrossRanges_data()
+{
+    QTest::addColumn<int>("cutFromRangeEnd");
+    QTest::addColumn<int>("blockBytes");
+
+    // The line starts in one range and ends in the next; the cut lies in either part.
+    QTest::newRow("a byte before the range's end") << -1 << 4096;
+    QTest::newRow("at the range's end") << 0 << 4096;
+    QTest::newRow("past the range's end") << 5 << 4096;
+    QTest::newRow("past the range's end, small ranges") << 3 << 700;
+}
+
+// The log is cut inside the line that crosses a range's end, after the range behind it
+// was read and before the range itself is: the range holds only what the file still has
+// of that line, and the lines the range behind it read are no longer in the file. What
+// loads is the log up to the cut, its cut last line reported as an early end.
+void TestNativeLogParallel::cutInsideALineAcrossRanges()
+{
+    QFETCH(int, cutFromRangeEnd);
+    QFETCH(int, blockBytes);
+    const QByteArray log = steadyFlight(3000, 25);
+    const int headBytes = 4096;
+    const qint64 rangesFrom = log.lastIndexOf('\n', headBytes - 1) + 1;
+    // A range in the middle of the log whose end falls well inside a line.
+    qint64 rangeEnd = rangesFrom + (log.size() / 2 - rangesFrom) / blockBytes * blockBytes;
+    for (;; rangeEnd += blockBytes) {
+        QVERIFY(rangeEnd + blockBytes < log.size());
+        const qint64 lineStart = log.lastIndexOf('\n', int(rangeEnd - 1)) + 1;
+        const qint64 lineEnd = log.indexOf('\n', int(rangeEnd));
+        if (rangeEnd - lineStart >= 8 && lineEnd - rangeEnd >= 8 && lineStart > rangeEnd - blockBytes)
+            break;
+    }
+    const int cut = int(rangeEnd + cutFromRangeEnd);
+    const QString expected = inOrderState(m_dir.filePath(QStringLiteral("across-expected.log")), log.left(cut));
+    QVERIFY(expected.startsWith(QStringLiteral("loaded:1 endedEarly:1")));
+
+    // The range's read (from the byte before it) waits until the next range's read is done
+    // and the file is cut.
+    const QString path = m_dir.filePath(QStringLiteral("across.log"));
+    QVERIFY(writeFile(path, log));
+    const qint64 rangeStart = rangeEnd - blockBytes;
+    QVERIFY(failingreads::setCutWhileRead(QFile::encodeName(path).constData(), rangeStart - 1, rangeStart,
+                                          rangeEnd - 1, cut, rangeEnd));
+    QFile file(path);
+    const QString state = deviceState(&file, Reading {headBytes, blockBytes, 4});
+    const bool outOfOrder = failingreads::cutBeforeHeldRead();
+    failingreads::clear();
+    QVERIFY2(outOfOrder, "the ranges were not read around the cut");
+    QVERIFY2(state == expected, qPrintable(firstDifference(expected, state)));
+}
+
 void TestNativeLogParallel::readErrorLeavesNoHole_data()
 {
     QTest::addColumn<double>("spotAt");
@@ -626,6 +701,69 @@ void TestNativeLogParallel::parameter255OnEveryThread()
     QCOMPARE(last->getConstItems()->last().getRawInt(), lines);
 }
 
+void TestNativeLogParallel::moreParametersThanSixteenBitsCount_data()
+{
+    QTest::addColumn<int>("sensors");
+    QTest::addColumn<int>("firstLineBytes");
+    QTest::addColumn<int>("headBytes");
+
+    // A first line longer than the head makes the program's head reader read on past the
+    // descriptions of more than 32,767 parameters; a large head set for the reading holds
+    // more than 65,535.
+    QTest::newRow("as the program reads, long first line") << 150 << 530000 << 0;
+    QTest::newRow("large head") << 300 << 10 << (1 << 20);
+}
+
+// Every parameter a head describes keeps its own samples on the workers, however many
+// parameters it describes.
+void TestNativeLogParallel::moreParametersThanSixteenBitsCount()
+{
+    QFETCH(int, sensors);
+    QFETCH(int, firstLineBytes);
+    QFETCH(int, headBytes);
+    // Short descriptions (ids as one number, empty labels and units), so that many fit.
+    QByteArray log = "# " + QByteArray(firstLineBytes, 'M') + '\n';
+    for (int sensor = 1; sensor <= sensors; ++sensor) {
+        const QByteArray id = QByteArray::number(sensor);
+        for (int param = 1; param <= 255; ++param)
+            log += "0;" + id + ';' + QByteArray::number(param) + ";;\n";
+    }
+    // Within the head (the program's reads on to 1 MiB for the first line).
+    QVERIFY(log.size() <= (headBytes > 0 ? headBytes : 1 << 20));
+    // Samples of parameters whose slots lie past 32,767 and 65,535, and of the first.
+    const QByteArray last = QByteArray::number(sensors);
+    const QByteArray middle = QByteArray::number(sensors / 2 + 1);
+    const int lines = 8000;
+    for (int i = 1; i <= lines; ++i) {
+        const QByteArray value = QByteArray::number(i);
+        log += nativelogs::timeField(i) + ";1;1;1;0;" + value + '\n';
+        log += nativelogs::timeField(i) + ';' + middle + ";200;1;0;" + value + ";255;1;0;-" + value + '\n';
+        log += nativelogs::timeField(i) + ';' + last + ";255;1;0;" + value + ";1;1;0;7\n";
+    }
+    QVERIFY(log.size() > (1 << 20) + 4 * 65536);
+    const QString path = m_dir.filePath(QStringLiteral("params.log"));
+    QVERIFY(writeFile(path, log));
+
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    const Reading spreadReading = headBytes > 0 ? Reading {headBytes, 65536, 4} : Reading {0, 0, 0};
+    const ReadingScope scope(spreadReading);
+    LogLoadJob job(path);
+    job.run();
+    QCOMPARE(job.status(), LogLoadJob::Loaded);
+    const TelemetryDataPackage package = job.takePackage();
+    for (const QByteArray& sensor : {QByteArray("1"), middle, last}) {
+        for (const int param : {1, 200, 255}) {
+            const TelemetryVar* var = package.getConstParamById(sensor.toUInt(), param);
+            QVERIFY(var);
+            const bool reported = (sensor == "1" && param == 1) || (sensor == middle && param != 1)
+                                  || (sensor == last && param != 200);
+            QCOMPARE(var->count(), reported ? lines : 0);
+        }
+    }
+    const QString spread = nativelogs::packageState(true, job.endedEarly(), package);
+    QVERIFY2(spread == single, qPrintable(firstDifference(single, spread)));
+}
+
 // When no worker has time for it, the loading thread reads the ranges itself: the load
 // ends, the same as on one thread.
 void TestNativeLogParallel::loadsWhileEveryWorkerIsBusy()
@@ -676,14 +814,8 @@ void TestNativeLogParallel::unusedRoomIsGivenBack_data()
 void TestNativeLogParallel::unusedRoomIsGivenBack()
 {
     QFETCH(int, threads);
-    QByteArray log = "000000000;0000100002;0;S; \n000000000;0000100002;1;Early;m\n"
-                     "000000000;0000100002;2;Always;m\n";
     const int headBytes = 64 << 10;
-    int time = 1;
-    while (log.size() < headBytes)
-        log += nativelogs::timeField(time++) + ";0000100002;1;1;0;5\n";
-    while (log.size() < (12 << 20))
-        log += nativelogs::timeField(time++) + ";0000100002;2;1;0;6\n";
+    const QByteArray log = earlyParameterLog(headBytes, 12 << 20);
     const QString path = m_dir.filePath(QStringLiteral("room.log"));
     QVERIFY(writeFile(path, log));
 
@@ -698,6 +830,41 @@ void TestNativeLogParallel::unusedRoomIsGivenBack()
              qPrintable(QString::number(early->capacity())));
     const int held = residentPages(early->constData() + early->size(), early->constData() + early->capacity());
     QCOMPARE(held, 0);
+}
+
+// A parameter that reports only in the head has room reserved for a whole log of it:
+// while the rest is read, that room is not mapped ahead of samples that never come (the
+// reading would hold that memory at its peak, where one thread never touches it).
+void TestNativeLogParallel::silentParameterLeavesItsRoomUnmapped()
+{
+    const int headBytes = 64 << 10;
+    const QByteArray log = earlyParameterLog(headBytes, 16 << 20);
+    const QString path = m_dir.filePath(QStringLiteral("silent.log"));
+    QVERIFY(writeFile(path, log));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TelemetryDataPackage package;
+    CSVLogLoader loader(&file);
+    loader.setReading(headBytes, 16 << 10, 4);
+    // Looked at by the worker that reads a range late in the log: the parameter's samples
+    // and room no longer change after the head.
+    int roomPages = 0;
+    int mappedPages = -1;
+    QVERIFY(failingreads::setTrigger(QFile::encodeName(path).constData(), log.size() / 4 * 3, [&] {
+        const TelemetryVar* early = package.getConstParamById(0x00020001, 1);
+        const TelemetryItem* samplesEnd = early->getConstItems()->constData() + early->getConstItems()->size();
+        const TelemetryItem* roomEnd = early->getConstItems()->constData() + early->getConstItems()->capacity();
+        roomPages = int((roomEnd - samplesEnd) * qint64(sizeof(TelemetryItem)) / sysconf(_SC_PAGESIZE));
+        mappedPages = residentPages(samplesEnd, roomEnd);
+    }));
+    const bool loaded = loader.loadLog(&package);
+    failingreads::clear();
+    QVERIFY(loaded);
+    QVERIFY2(mappedPages >= 0, "no range was read late in the log");
+    QVERIFY2(roomPages >= 1024, qPrintable(QString::number(roomPages)));
+    // Room mapped ahead at the head's pace, and a huge page the held samples lie in.
+    QVERIFY2(mappedPages < roomPages / 2, qPrintable(QStringLiteral("%1 of %2").arg(mappedPages).arg(roomPages)));
 }
 
 QTEST_GUILESS_MAIN(TestNativeLogParallel)

@@ -82,6 +82,7 @@ private slots:
     void everyJobRunsOnce_data();
     void everyJobRunsOnce();
     void finishRunsWhatNoWorkerTook();
+    void startFirstGoesBeforeThoseWaiting();
     void stoppedFinishRunsNothing();
     void cancelTakesBackWhatHasNotStarted();
     void cancelWaitsForARunningJob();
@@ -129,6 +130,37 @@ void TestWorkerPool::finishRunsWhatNoWorkerTook()
     pool.start(ticket, [&ranOn] { ranOn = std::this_thread::get_id(); });
     QVERIFY(pool.finish(ticket));
     QVERIFY(ranOn == std::this_thread::get_id());
+}
+
+// A job started first is the next a worker takes, before the jobs already waiting: the
+// room of a log's samples is mapped before the loading thread comes to write there.
+void TestWorkerPool::startFirstGoesBeforeThoseWaiting()
+{
+    WorkerPool pool;
+    HeldWorkers held(&pool, 1);
+    std::mutex lock;
+    std::condition_variable ran;
+    std::vector<int> order;
+    const auto job = [&lock, &ran, &order](int id) {
+        return [&lock, &ran, &order, id] {
+            std::lock_guard<std::mutex> guard(lock);
+            order.push_back(id);
+            ran.notify_all();
+        };
+    };
+    std::vector<WorkerPool::TicketPtr> tickets;
+    for (int id = 1; id <= 4; ++id) {
+        tickets.push_back(WorkerPool::ticket());
+        if (id <= 2)
+            pool.start(tickets.back(), job(id));
+        else
+            pool.startFirst(tickets.back(), job(id));
+    }
+    held.release();
+    // The one worker runs them in the order of the queue (waiting here would run them here).
+    std::unique_lock<std::mutex> guard(lock);
+    QVERIFY(ran.wait_for(guard, std::chrono::minutes(1), [&order] { return order.size() == 4; }));
+    QCOMPARE(order, (std::vector<int> {4, 3, 1, 2}));
 }
 
 // A stopped wait does not begin a job no worker took (it could not be left once begun:
