@@ -147,9 +147,7 @@ WidgetTavoBusConfig* TestTavoBusConfig::openConfig()
 
 QObject* TestTavoBusConfig::item(int index, int page)
 {
-    auto* config = topLevel<WidgetTavoBusConfig>();
-    const QJSValue items = config->rootObject()->property("componentArray").value<QJSValue>();
-    return items.property(QStringLiteral("ID%1").arg(page)).property(quint32(index)).toQObject();
+    return pageItem(topLevel<WidgetTavoBusConfig>(), index, page);
 }
 
 void TestTavoBusConfig::opensAndShowsTheDevicesValues()
@@ -206,30 +204,11 @@ void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead()
         QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
     }
-    // What the user sees, not only what the items hold: the list shows the entry of the
-    // device's 5, the numbers its -1200 and 1.5, the mark bit 3 of 0x05 (clear), the text
-    // its two characters.
-    const auto shown = [&] {
-        QStringList texts;
-        if (!config)
-            return QStringList{QStringLiteral("window closed")};
-        auto* combo = item(1)->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
-        texts << (combo ? combo->property("currentText").toString() : QStringLiteral("no list"));
-        for (int i : {2, 3}) {
-            auto* spin = item(i)->findChild<QQuickItem*>(QStringLiteral("intSpin"));
-            texts << (spin ? QString::number(spin->property("value").toDouble()) : QStringLiteral("no spin"));
-        }
-        texts << (item(4)->property("checked").toBool() ? QStringLiteral("set") : QStringLiteral("clear"));
-        auto* field = item(8)->findChild<QQuickItem*>(QStringLiteral("textField"));
-        texts << (field ? field->property("text").toString() : QStringLiteral("no field"));
-        return texts;
-    };
-    const QStringList expected{"Slow", "-1200", "1.5", "clear", "OK"};
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), shownMemory(), 5000);
     // And stays so while the worker refreshes.
     const int before = reads();
     QTRY_VERIFY_WITH_TIMEOUT(reads() > before + 2, 5000);
-    QCOMPARE(shown(), expected);
+    QCOMPARE(shownValues(config), shownMemory());
 }
 
 void TestTavoBusConfig::writesReachTheDevice()
