@@ -50,6 +50,8 @@ WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper
     m_visibilityTimer.setInterval(kVisibilityMs);
     connect(&m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
     m_retryTimer.setSingleShot(true);
+    // Never early: the attempts are at least this far apart.
+    m_retryTimer.setTimerType(Qt::PreciseTimer);
     m_retryTimer.setInterval(kRetryMs);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
         const RetryCall call = m_retry;

@@ -48,6 +48,8 @@ public:
     // Page ids on the stack, bottom first.
     QVector<int> pageStack() const;
     bool commandPending() const { return m_pending.itemType == ItemCommand; }
+    // A command the worker did not take yet waits for its next attempt.
+    bool commandRetrying() const { return m_retryTimer.isActive(); }
 
     Q_INVOKABLE bool isComponentVisible(int index);
     Q_INVOKABLE int parseExpr(QString expr);

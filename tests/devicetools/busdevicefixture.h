@@ -133,6 +133,18 @@ struct Bus
             QTest::qWait(20);
         return device.id != 0;
     }
+
+    // The device as start() made it, for the next test of a program that keeps it.
+    void restore()
+    {
+        sim.setAnswerFilter({});
+        sim.setHoldReads(false);
+        sim.setEmptyReadAnswers(0);
+        sim.setReadStatus(0);
+        sim.setWriteStatus(0);
+        fillMemory(sim);
+        sim.clearCounters();
+    }
 };
 
 // A view item of a configuration window's page, by its index in the page's definition.

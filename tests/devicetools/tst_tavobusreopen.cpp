@@ -12,12 +12,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
-#include "busdevicefixture.h"
-#include "mainwindowfixture.h"
-#include "modalanswerer.h"
+#include "buswindowfixture.h"
 #include "telemetryviews.h"
 #include "widgetdevicetree.h"
-#include "widgettavobusconfig.h"
 
 using namespace BusFixture;
 
@@ -70,59 +67,40 @@ private:
     // true once the window's QML engine has been asked to.
     bool retranslate(WidgetTavoBusConfig* config);
 
-    MainWindow* m_window = nullptr;
+    BusWindows m_f;
     WidgetDeviceTree* m_tree = nullptr;
-    ModalAnswerer* m_answerer = nullptr;
-    Bus* m_bus = nullptr;
 };
 
 void TestTavoBusReopen::initTestCase()
 {
     // As the program starts: its language is the default locale.
     QLocale::setDefault(QLocale(QStringLiteral("en")));
-    DeviceSettings::setProgramLanguage("en");
-    ShellRegistry& registry = ShellRegistry::instance();
-    registerDeviceTools(registry);
-    registerTelemetryViews(registry);
-    QVERIFY(Fixture::setUp());
-    m_window = new MainWindow;
-    QVERIFY(m_window->isInitialised());
-    QVERIFY(m_window->loadDefaultLayout());
-    m_window->resize(1400, 900);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    const QList<WidgetDeviceTree*> trees = m_window->findChildren<WidgetDeviceTree*>();
+    registerTelemetryViews(ShellRegistry::instance());
+    QVERIFY(m_f.setUp());
+    QVERIFY(m_f.window->loadDefaultLayout());
+    m_f.window->resize(1400, 900);
+    m_f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_f.window));
+    const QList<WidgetDeviceTree*> trees = m_f.window->findChildren<WidgetDeviceTree*>();
     QCOMPARE(trees.size(), 1);
     m_tree = trees.first();
-
-    m_bus = new Bus;
-    QVERIFY(m_bus->start());
-    DeviceSettings::setDefinitionFolder(m_bus->folder.devices);
 }
 
 void TestTavoBusReopen::cleanupTestCase()
 {
-    Config::setSerialPort(QString());
-    QTRY_VERIFY(!serialWorker()->parameters()->isOpen());
-    delete m_bus;
-    delete m_window;
+    QVERIFY(m_f.stopDevice());
+    delete m_f.window;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void TestTavoBusReopen::init()
 {
-    m_answerer = new ModalAnswerer;
+    m_f.beginTest();
 }
 
 void TestTavoBusReopen::cleanup()
 {
-    if (auto* config = topLevel<WidgetTavoBusConfig>())
-        config->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // The device as it was for the next test.
-    fillMemory(m_bus->sim);
-    delete m_answerer;
-    m_answerer = nullptr;
+    m_f.endTest();
 }
 
 WidgetTavoBusConfig* TestTavoBusReopen::openFromTree()
@@ -155,8 +133,8 @@ bool TestTavoBusReopen::closeAndLetPoll(QPointer<WidgetTavoBusConfig>& config)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (config)
         return false;
-    const int polls = m_bus->sim.requests('P');
-    return QTest::qWaitFor([&] { return m_bus->sim.requests('P') > polls; }, 15000);
+    const int polls = m_f.bus->sim.requests('P');
+    return QTest::qWaitFor([&] { return m_f.bus->sim.requests('P') > polls; }, 15000);
 }
 
 bool TestTavoBusReopen::retranslate(WidgetTavoBusConfig* config)
@@ -214,7 +192,7 @@ void TestTavoBusReopen::theEntryShownIsTheOneChosen()
     QTRY_VERIFY(combo(config)->hasActiveFocus());
     QTest::keyClick(view, Qt::Key_Up);
     QCOMPARE(combo(config)->property("currentText").toString(), QStringLiteral("Off"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(256, 1), le(0, 1), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(0, 1), 10000);
 
     // Opened again, the window shows what the device holds now.
     QVERIFY(closeAndLetPoll(config));
