@@ -18,6 +18,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QVBoxLayout>
 
 WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper* worker, QWidget* parent)
@@ -75,6 +76,11 @@ bool WidgetTavoBusConfig::open(const QUrl& source)
                 &WidgetTavoBusConfig::TavoBusCommandConfirmed);
     }
     m_portErrors.claim(m_worker);
+    // Unheard, a view that gets no drawing context ends the whole program. The view reports
+    // it while it draws, so the box waits until the drawing is over.
+    connect(m_view, &QQuickWidget::sceneGraphError, this,
+            [this](QQuickWindow::SceneGraphError, const QString& message) { drawingFailed(message); },
+            Qt::QueuedConnection);
 
     m_view->setSource(source);
     if (m_view->status() == QQuickWidget::Ready) {
@@ -236,6 +242,20 @@ void WidgetTavoBusConfig::failed()
     m_closing = true;
     release();
     close();
+}
+
+void WidgetTavoBusConfig::drawingFailed(const QString& message)
+{
+    // The view reports every attempt to draw; one box.
+    if (m_closing)
+        return;
+    m_closing = true;
+    qCWarning(lcDeviceTools).noquote() << "The view cannot draw:" << message;
+    QPointer<WidgetTavoBusConfig> self(this);
+    QMessageBox::critical(this, tr("Error"),
+                          tr("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    if (self)
+        failed();
 }
 
 void WidgetTavoBusConfig::closeEvent(QCloseEvent* event)

@@ -103,6 +103,8 @@ private:
     void refreshVisibility();
     void pollVisibility();
     void failed();
+    // The view could not draw (no OpenGL context): the window closes with a box.
+    void drawingFailed(const QString& message);
 
     Device m_device;
     QPointer<SerialPortWrapper> m_worker;

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QQuickWidget>
 #include <QTemporaryDir>
 
 #include "buswindowfixture.h"
@@ -34,6 +35,7 @@ private slots:
     void failingDefinitionOpensNothing();
     void closingReleasesTheDevice_data();
     void closingReleasesTheDevice();
+    void drawingFailureClosesTheWindow();
     void deviceErrorClosesTheWindow_data();
     void deviceErrorClosesTheWindow();
     void parameterTableEditsReachTheDevice();
@@ -225,6 +227,27 @@ void TestTavoBusConfig::closingReleasesTheDevice()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!topLevel<WidgetTavoBusConfig>());
     QVERIFY(m_f.deviceLetGo());
+}
+
+// Qt Quick reports a view that gets no drawing context, and ends the program when nobody
+// hears it; the window closes alone, with one box, and lets the device go.
+void TestTavoBusConfig::drawingFailureClosesTheWindow()
+{
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
+    QVERIFY(config);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    auto* view = config->findChild<QQuickWidget*>();
+    QVERIFY(view);
+    // Every attempt to draw reports it.
+    emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
+    emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
+    QTRY_VERIFY_WITH_TIMEOUT(!config, 20000);
+    QCOMPARE(m_f.boxTitles(), QStringList{"Error"});
+    QCOMPARE(m_f.boxes()[0].text,
+             QStringLiteral("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    QVERIFY(m_f.deviceLetGo());
+    // The device stays usable.
+    QVERIFY(m_f.openConfig());
 }
 
 void TestTavoBusConfig::deviceErrorClosesTheWindow_data()
