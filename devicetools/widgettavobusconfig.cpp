@@ -48,8 +48,10 @@ WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_view);
 
-    m_visibilityTimer.setInterval(kVisibilityMs);
-    connect(&m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
+    m_visibilityTimer = new QTimer(this);
+    m_visibilityTimer->setObjectName(QStringLiteral("visibilityPoll"));
+    m_visibilityTimer->setInterval(kVisibilityMs);
+    connect(m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
     m_retryTimer.setSingleShot(true);
     // Never early: the attempts are at least this far apart.
     m_retryTimer.setTimerType(Qt::PreciseTimer);
@@ -89,7 +91,7 @@ bool WidgetTavoBusConfig::open(const QUrl& source)
         for (const QQmlError& error : m_view->errors())
             qCWarning(lcDeviceTools).noquote() << "QML:" << error.toString();
     }
-    m_visibilityTimer.start();
+    m_visibilityTimer->start();
 
     m_opening = true;
     goToPage(1, QString(), 0, 0);
@@ -228,7 +230,7 @@ void WidgetTavoBusConfig::resetDefinitions()
 
 void WidgetTavoBusConfig::release()
 {
-    m_visibilityTimer.stop();
+    m_visibilityTimer->stop();
     m_retryTimer.stop();
     m_portErrors.release();
     if (m_settings.deviceId == 0)

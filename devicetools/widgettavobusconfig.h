@@ -116,7 +116,7 @@ private:
     bool m_opening = false;
     bool m_closing = false;
     GuiParam m_pending;
-    QTimer m_visibilityTimer;
+    QTimer* m_visibilityTimer = nullptr; // "visibilityPoll"
     QVector<bool> m_lastVisibility;
     QTimer m_retryTimer;
     RetryCall m_retry;

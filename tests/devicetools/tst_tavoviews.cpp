@@ -265,7 +265,8 @@ void TestTavoViews::intBoxLargeValueIsNotWrittenBack()
     // A value from the device is shown, not written back.
     emit m_recorder->paramsReceived(QVariantList{QVariantMap{{"id", 3}, {"value", 150000}}});
     QCOMPARE(spin->property("value").toDouble(), 150000.0);
-    QTest::qWait(50);
+    // Anything the view left for later has run.
+    QCoreApplication::processEvents();
     QVERIFY(m_recorder->writes.isEmpty());
     QVERIFY(m_recorder->floatWrites.isEmpty());
 }
