@@ -18,6 +18,7 @@
 #include <QQmlError>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QVBoxLayout>
 
 WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper* worker, QWidget* parent)
@@ -47,9 +48,13 @@ WidgetTavoBusConfig::WidgetTavoBusConfig(const Device& device, SerialPortWrapper
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_view);
 
-    m_visibilityTimer.setInterval(kVisibilityMs);
-    connect(&m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
+    m_visibilityTimer = new QTimer(this);
+    m_visibilityTimer->setObjectName(QStringLiteral("visibilityPoll"));
+    m_visibilityTimer->setInterval(kVisibilityMs);
+    connect(m_visibilityTimer, &QTimer::timeout, this, &WidgetTavoBusConfig::pollVisibility);
     m_retryTimer.setSingleShot(true);
+    // Never early: the attempts are at least this far apart.
+    m_retryTimer.setTimerType(Qt::PreciseTimer);
     m_retryTimer.setInterval(kRetryMs);
     connect(&m_retryTimer, &QTimer::timeout, this, [this] {
         const RetryCall call = m_retry;
@@ -73,6 +78,11 @@ bool WidgetTavoBusConfig::open(const QUrl& source)
                 &WidgetTavoBusConfig::TavoBusCommandConfirmed);
     }
     m_portErrors.claim(m_worker);
+    // Unheard, a view that gets no drawing context ends the whole program. The view reports
+    // it while it draws, so the box waits until the drawing is over.
+    connect(m_view, &QQuickWidget::sceneGraphError, this,
+            [this](QQuickWindow::SceneGraphError, const QString& message) { drawingFailed(message); },
+            Qt::QueuedConnection);
 
     m_view->setSource(source);
     if (m_view->status() == QQuickWidget::Ready) {
@@ -81,7 +91,7 @@ bool WidgetTavoBusConfig::open(const QUrl& source)
         for (const QQmlError& error : m_view->errors())
             qCWarning(lcDeviceTools).noquote() << "QML:" << error.toString();
     }
-    m_visibilityTimer.start();
+    m_visibilityTimer->start();
 
     m_opening = true;
     goToPage(1, QString(), 0, 0);
@@ -220,7 +230,7 @@ void WidgetTavoBusConfig::resetDefinitions()
 
 void WidgetTavoBusConfig::release()
 {
-    m_visibilityTimer.stop();
+    m_visibilityTimer->stop();
     m_retryTimer.stop();
     m_portErrors.release();
     if (m_settings.deviceId == 0)
@@ -234,6 +244,20 @@ void WidgetTavoBusConfig::failed()
     m_closing = true;
     release();
     close();
+}
+
+void WidgetTavoBusConfig::drawingFailed(const QString& message)
+{
+    // The view reports every attempt to draw; one box.
+    if (m_closing)
+        return;
+    m_closing = true;
+    qCWarning(lcDeviceTools).noquote() << "The view cannot draw:" << message;
+    QPointer<WidgetTavoBusConfig> self(this);
+    QMessageBox::critical(this, tr("Error"),
+                          tr("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    if (self)
+        failed();
 }
 
 void WidgetTavoBusConfig::closeEvent(QCloseEvent* event)

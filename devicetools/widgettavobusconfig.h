@@ -48,6 +48,8 @@ public:
     // Page ids on the stack, bottom first.
     QVector<int> pageStack() const;
     bool commandPending() const { return m_pending.itemType == ItemCommand; }
+    // A command the worker did not take yet waits for its next attempt.
+    bool commandRetrying() const { return m_retryTimer.isActive(); }
 
     Q_INVOKABLE bool isComponentVisible(int index);
     Q_INVOKABLE int parseExpr(QString expr);
@@ -101,6 +103,8 @@ private:
     void refreshVisibility();
     void pollVisibility();
     void failed();
+    // The view could not draw (no OpenGL context): the window closes with a box.
+    void drawingFailed(const QString& message);
 
     Device m_device;
     QPointer<SerialPortWrapper> m_worker;
@@ -112,7 +116,7 @@ private:
     bool m_opening = false;
     bool m_closing = false;
     GuiParam m_pending;
-    QTimer m_visibilityTimer;
+    QTimer* m_visibilityTimer = nullptr; // "visibilityPoll"
     QVector<bool> m_lastVisibility;
     QTimer m_retryTimer;
     RetryCall m_retry;

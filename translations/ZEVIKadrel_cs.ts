@@ -3407,6 +3407,10 @@ Chcete-li je zapsat, spusťte aktualizaci znovu. Odpojte prosím vysílač od po
         <source>Error executing command</source>
         <translation>Chyba při provádění příkazu</translation>
     </message>
+    <message>
+        <source>The device window cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Okno zařízení nelze zobrazit: systém mu neposkytuje kreslení OpenGL.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetTavoBusParams</name>

@@ -3404,6 +3404,10 @@ Führen Sie die Aktualisierung erneut aus, um sie zu schreiben. Bitte trennen Si
         <source>Error executing command</source>
         <translation>Fehler beim Ausführen des Befehls</translation>
     </message>
+    <message>
+        <source>The device window cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Das Gerätefenster kann nicht angezeigt werden: Das System stellt ihm kein OpenGL-Zeichnen bereit.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetTavoBusParams</name>

@@ -3404,6 +3404,10 @@ Relancez la mise à jour pour les écrire. Veuillez déconnecter l&apos;émetteu
         <source>Error executing command</source>
         <translation>Erreur lors de l&apos;exécution de la commande</translation>
     </message>
+    <message>
+        <source>The device window cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>La fenêtre de l&apos;appareil ne peut pas être affichée : le système ne lui fournit aucun rendu OpenGL.</translation>
+    </message>
 </context>
 <context>
     <name>WidgetTavoBusParams</name>

@@ -31,21 +31,27 @@ Item {
             list.push(pKeyValues[i].text)
         return list
     }
+    function showValue() { combo.currentIndex = indexOfValue(pValue) }
     function updateValue(list) {
         for (var i = 0; i < list.length; ++i) {
             if (list[i].id === pParam) {
                 pValue = list[i].value
-                combo.currentIndex = indexOfValue(pValue)
+                showValue()
             }
         }
     }
-    Component.onCompleted: combo.currentIndex = indexOfValue(pValue)
+    Component.onCompleted: showValue()
 
     C1.ComboBox {
         id: combo
         objectName: "selectCombo"
         anchors.fill: parent
         model: item.texts()
+        // The box goes back to its first entry whenever it gets its list anew, and the list
+        // is a binding: the engine evaluates every binding again when the program's
+        // translations change, as they do each time a view loads the controls' own
+        // catalogue. The entry shown is always the one of the value held.
+        onModelChanged: item.showValue()
         style: ComboBoxStyle { font.pointSize: item.pFont === 3 ? 9 : 12; font.bold: item.pFont === 1 || item.pFont === 3 }
         onActivated: {
             var chosen = item.pKeyValues[index]

@@ -14,9 +14,12 @@
 #include "serialworkerhooks.h"
 #include "serialworkerrelay.h"
 #include "shellregistry.h"
+#include "widgettavobusconfig.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJSValue>
+#include <QQuickItem>
 #include <QTest>
 
 #include <cstring>
@@ -130,7 +133,52 @@ struct Bus
             QTest::qWait(20);
         return device.id != 0;
     }
+
+    // The device as start() made it, for the next test of a program that keeps it.
+    void restore()
+    {
+        sim.setAnswerFilter({});
+        sim.setHoldReads(false);
+        sim.setEmptyReadAnswers(0);
+        sim.setReadStatus(0);
+        sim.setWriteStatus(0);
+        fillMemory(sim);
+        sim.clearCounters();
+    }
 };
+
+// A view item of a configuration window's page, by its index in the page's definition.
+inline QObject* pageItem(WidgetTavoBusConfig* config, int index, int page = 1)
+{
+    const QJSValue items = config->rootObject()->property("componentArray").value<QJSValue>();
+    return items.property(QStringLiteral("ID%1").arg(page)).property(quint32(index)).toQObject();
+}
+
+// What the user sees on the tuner's first page, not only what its items hold: the entry of
+// the list, the two numbers, the mark of bit 3 of the flags and the text.
+inline QStringList shownValues(WidgetTavoBusConfig* config)
+{
+    QStringList texts;
+    if (!config || !config->rootObject())
+        return QStringList{QStringLiteral("window closed")};
+    auto* combo = pageItem(config, 1)->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
+    texts << (combo ? combo->property("currentText").toString() : QStringLiteral("no list"));
+    for (int i : {2, 3}) {
+        auto* spin = pageItem(config, i)->findChild<QQuickItem*>(QStringLiteral("intSpin"));
+        texts << (spin ? QString::number(spin->property("value").toDouble()) : QStringLiteral("no spin"));
+    }
+    texts << (pageItem(config, 4)->property("checked").toBool() ? QStringLiteral("set") : QStringLiteral("clear"));
+    auto* field = pageItem(config, 8)->findChild<QQuickItem*>(QStringLiteral("textField"));
+    texts << (field ? field->property("text").toString() : QStringLiteral("no field"));
+    return texts;
+}
+
+// The device's values as fillMemory gives them, as shownValues shows them.
+inline QStringList shownMemory()
+{
+    return {QStringLiteral("Slow"), QStringLiteral("-1200"), QStringLiteral("1.5"), QStringLiteral("clear"),
+            QStringLiteral("OK")};
+}
 
 template <typename T>
 T* topLevel()

@@ -56,6 +56,14 @@ inline bool setPortAndWait(const QString& name, int timeoutMs = 20000)
                            timeoutMs);
 }
 
+// Returns once everything the worker was asked before now has run in its thread and what it
+// reported of it has been heard here (a box that leads to has come and been answered).
+inline void settle(SerialPortWrapper* worker)
+{
+    QMetaObject::invokeMethod(worker, [] {}, Qt::BlockingQueuedConnection);
+    QCoreApplication::processEvents();
+}
+
 inline QPushButton* button(QWidget* dialog, const QString& text)
 {
     for (QPushButton* b : dialog->findChildren<QPushButton*>()) {

@@ -259,7 +259,9 @@ void TestDialogQXTaska::pulledOutDuringLoad()
     load->click();
     QTRY_VERIFY_WITH_TIMEOUT(!answerer.records.isEmpty(), 30000);
     QTRY_VERIFY(!QApplication::overrideCursor());
-    QTest::qWait(500); // room for a second box, which must not come
+    // The port is gone, and with it every report of the failure: a second box would have come.
+    QTRY_VERIFY_WITH_TIMEOUT(!serialWorker()->parameters()->isOpen(), 20000);
+    DialogsFixture::settle(serialWorker());
 
     // One box, the dialog's, about the failed load; no "Critical Error" of the main window.
     QCOMPARE(answerer.titles(), QStringList({"QUIBEX taska Error"}));
@@ -289,7 +291,8 @@ void TestDialogQXTaska::openedWithoutPortIsNotBusy()
     QPointer<DialogQXTaska> dialog = new DialogQXTaska(serialWorker(), m_window);
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    QTest::qWait(300); // room for the worker's answers
+    // The worker has answered what the dialog asked of it.
+    DialogsFixture::settle(serialWorker());
     // Nothing answers before a port is chosen: no busy cursor, nothing to load, and no
     // port to reconnect.
     QVERIFY(!QApplication::overrideCursor());

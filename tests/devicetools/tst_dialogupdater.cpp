@@ -296,11 +296,15 @@ void TestDialogUpdater::pulledOutAndBack()
     DialogsFixture::WhenModal<DialogUpdater> walk([&](DialogUpdater* dialog) {
         QPointer<DialogUpdater> guard(dialog);
         Parts parts(dialog);
+        bool ready = false;
         if (connecting) {
-            QTest::qWait(500);
+            // The updater is connecting: the sensor hears its calls.
+            ready = QTest::qWaitFor([&] { return sim.connectMessages() > 0; }, 20000);
             sim.setAnswerConnects(true); // once plugged in again
+        } else {
+            ready = QTest::qWaitFor([&] { return parts.versions->count() == 2; }, 20000);
         }
-        if (!connecting && !QTest::qWaitFor([&] { return parts.versions->count() == 2; }, 20000)) {
+        if (!ready) {
             QTest::keyClick(guard, Qt::Key_Escape);
             return;
         }

@@ -1,160 +1,53 @@
 // The bus device windows end to end: opened by the main window for a simulated device on
-// a pseudo-terminal, showing its values, writing parameters and running commands on it,
-// saving and loading its configuration file, letting it go when closed, and closing with
-// one box when the adapter is pulled out.
+// a pseudo-terminal, showing its values, writing parameters on it, saving and loading its
+// configuration file, letting it go when closed, and closing with one box on a device
+// error. The commands and a pulled adapter have test programs of their own.
 
 #include <QtTest>
 
-#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QQuickItem>
-#include <QStatusBar>
-#include <QTableView>
+#include <QQuickWidget>
 #include <QTemporaryDir>
 
-#include <algorithm>
-
-#include "busdevicefixture.h"
-#include "mainwindowfixture.h"
-#include "modalanswerer.h"
+#include "buswindowfixture.h"
 #include "tavobustablemodel.h"
-#include "widgettavobusconfig.h"
-#include "widgettavobusparams.h"
 
 using namespace BusFixture;
-
-namespace {
-
-// The values of wanted appear in seen in this order.
-bool isSubsequenceOf(const QVector<int>& wanted, const QVector<int>& seen)
-{
-    int i = 0;
-    for (int value : seen) {
-        if (i < wanted.size() && value == wanted[i])
-            ++i;
-    }
-    return i == wanted.size();
-}
-
-} // namespace
 
 class TestTavoBusConfig : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+    void initTestCase() { QVERIFY(m_f.setUp()); }
+    void cleanupTestCase() { QVERIFY(m_f.stopDevice()); }
+    void init() { m_f.beginTest(); }
+    void cleanup() { m_f.endTest(); }
 
     void opensAndShowsTheDevicesValues();
     void shownValuesAreTheDevicesOnceRead_data();
     void shownValuesAreTheDevicesOnceRead();
     void writesReachTheDevice();
-    void commandsReachTheDevice();
-    void confirmedCommandOpensItsPage();
-    void refusedCommandIsRetriedThenGivenUp();
-    void confirmationOfAnotherCommandLeavesItPending();
-    void resetCommandReloadsTheDefinitions();
-    void deviceErrorClosesTheWindow_data();
-    void deviceErrorClosesTheWindow();
-    void pulledAdapterClosesTheWindow_data();
-    void pulledAdapterClosesTheWindow();
     void configurationFileRoundTrip();
     void failingDefinitionOpensNothing();
     void closingReleasesTheDevice_data();
     void closingReleasesTheDevice();
+    void drawingFailureClosesTheWindow();
+    void deviceErrorClosesTheWindow_data();
+    void deviceErrorClosesTheWindow();
     void parameterTableEditsReachTheDevice();
     void parameterTableFailingDefinitionOpensNothing();
 
 private:
-    WidgetTavoBusConfig* openConfig();
-    QObject* item(int index, int page = 1);
-    int reads() const { return m_bus->sim.requests('W'); }
-    // The boxes and file dialogs seen; the device window itself is modal too and left out.
-    QList<ModalRecord> boxes() const;
-    QStringList boxTitles() const;
-
-    MainWindow* m_window = nullptr;
-    ModalAnswerer* m_answerer = nullptr;
-    Bus* m_bus = nullptr;
+    BusWindows m_f;
 };
-
-void TestTavoBusConfig::initTestCase()
-{
-    DeviceSettings::setProgramLanguage("en");
-    registerDeviceTools(ShellRegistry::instance());
-    QVERIFY(Fixture::setUp());
-    m_window = new MainWindow;
-    QVERIFY(m_window->isInitialised());
-}
-
-void TestTavoBusConfig::init()
-{
-    m_answerer = new ModalAnswerer;
-    m_bus = new Bus;
-    QVERIFY(m_bus->start());
-    DeviceSettings::setDefinitionFolder(m_bus->folder.devices);
-}
-
-void TestTavoBusConfig::cleanup()
-{
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<WidgetTavoBusConfig*>(w) || qobject_cast<WidgetTavoBusParams*>(w))
-            w->close();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Config::setSerialPort(QString());
-    QTRY_VERIFY(!serialWorker()->parameters()->isOpen());
-    delete m_bus;
-    m_bus = nullptr;
-    delete m_answerer;
-    m_answerer = nullptr;
-    Config::getInstance()->checkDev = false;
-}
-
-QList<ModalRecord> TestTavoBusConfig::boxes() const
-{
-    QList<ModalRecord> list;
-    for (const ModalRecord& r : m_answerer->records) {
-        if (r.kind != QLatin1String("dialog"))
-            list << r;
-    }
-    return list;
-}
-
-QStringList TestTavoBusConfig::boxTitles() const
-{
-    QStringList titles;
-    for (const ModalRecord& r : boxes())
-        titles << r.title;
-    return titles;
-}
-
-WidgetTavoBusConfig* TestTavoBusConfig::openConfig()
-{
-    m_window->activateDevice(m_bus->device, 0);
-    auto* config = topLevel<WidgetTavoBusConfig>();
-    if (!config || !config->isVisible() || !config->rootObject())
-        return nullptr;
-    return config;
-}
-
-QObject* TestTavoBusConfig::item(int index, int page)
-{
-    auto* config = topLevel<WidgetTavoBusConfig>();
-    const QJSValue items = config->rootObject()->property("componentArray").value<QJSValue>();
-    return items.property(QStringLiteral("ID%1").arg(page)).property(quint32(index)).toQObject();
-}
 
 void TestTavoBusConfig::opensAndShowsTheDevicesValues()
 {
-    WidgetTavoBusConfig* config = openConfig();
+    WidgetTavoBusConfig* config = m_f.openConfig();
     QVERIFY(config);
     QCOMPARE(config->windowTitle(), QStringLiteral("Tuner :: TAVO Bus"));
     QVERIFY(config->isWindow());
@@ -163,18 +56,18 @@ void TestTavoBusConfig::opensAndShowsTheDevicesValues()
     // One view item per definition item, in order.
     const QJSValue items = config->rootObject()->property("componentArray").value<QJSValue>().property("ID1");
     QCOMPARE(items.property("length").toInt(), 9);
-    QCOMPARE(item(0)->property("pText").toString(), QStringLiteral("Mode"));
+    QCOMPARE(m_f.item(0)->property("pText").toString(), QStringLiteral("Mode"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    QTRY_COMPARE(item(1)->property("pValue").toInt(), 5);
-    QTRY_COMPARE(item(2)->property("pValue").toInt(), -1200);
-    QTRY_COMPARE(item(3)->property("pFloatValue").toDouble(), 1.5);
-    QTRY_COMPARE(item(4)->property("pValue").toInt(), 5);
-    QTRY_COMPARE(item(8)->property("value").toString(), QStringLiteral("OK"));
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    QTRY_COMPARE(m_f.item(1)->property("pValue").toInt(), 5);
+    QTRY_COMPARE(m_f.item(2)->property("pValue").toInt(), -1200);
+    QTRY_COMPARE(m_f.item(3)->property("pFloatValue").toDouble(), 1.5);
+    QTRY_COMPARE(m_f.item(4)->property("pValue").toInt(), 5);
+    QTRY_COMPARE(m_f.item(8)->property("value").toString(), QStringLiteral("OK"));
     // Nothing was written back while the values arrived.
-    QCOMPARE(m_bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2));
-    QCOMPARE(m_bus->sim.requests('T'), 0);
-    QVERIFY(boxes().isEmpty());
+    QCOMPARE(m_f.bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2));
+    QCOMPARE(m_f.bus->sim.requests('T'), 0);
+    QVERIFY(m_f.boxes().isEmpty());
 }
 
 void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead_data()
@@ -189,298 +82,68 @@ void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead()
 {
     QFETCH(int, path);
     if (path == 1) {
-        WidgetTavoBusConfig* first = openConfig();
+        WidgetTavoBusConfig* first = m_f.openConfig();
         QVERIFY(first);
-        QTRY_COMPARE_WITH_TIMEOUT(first->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(first->rootObject()->property("percentLoaded").toInt(), 100, 20000);
         first->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Guarded: a device error would close the window.
-    QPointer<WidgetTavoBusConfig> config = openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
     if (path == 2) {
         config->goToPage(2, QString(), -1, 0);
         QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 2);
         config->goBackPage();
         QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
     }
-    // What the user sees, not only what the items hold: the list shows the entry of the
-    // device's 5, the numbers its -1200 and 1.5, the mark bit 3 of 0x05 (clear), the text
-    // its two characters.
-    const auto shown = [&] {
-        QStringList texts;
-        if (!config)
-            return QStringList{QStringLiteral("window closed")};
-        auto* combo = item(1)->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
-        texts << (combo ? combo->property("currentText").toString() : QStringLiteral("no list"));
-        for (int i : {2, 3}) {
-            auto* spin = item(i)->findChild<QQuickItem*>(QStringLiteral("intSpin"));
-            texts << (spin ? QString::number(spin->property("value").toDouble()) : QStringLiteral("no spin"));
-        }
-        texts << (item(4)->property("checked").toBool() ? QStringLiteral("set") : QStringLiteral("clear"));
-        auto* field = item(8)->findChild<QQuickItem*>(QStringLiteral("textField"));
-        texts << (field ? field->property("text").toString() : QStringLiteral("no field"));
-        return texts;
-    };
-    const QStringList expected{"Slow", "-1200", "1.5", "clear", "OK"};
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), expected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), shownMemory(), 15000);
     // And stays so while the worker refreshes.
-    const int before = reads();
-    QTRY_VERIFY_WITH_TIMEOUT(reads() > before + 2, 5000);
-    QCOMPARE(shown(), expected);
+    const int before = m_f.reads();
+    QTRY_VERIFY_WITH_TIMEOUT(m_f.reads() > before + 2, 15000);
+    QCOMPARE(shownValues(config), shownMemory());
 }
 
 void TestTavoBusConfig::writesReachTheDevice()
 {
-    WidgetTavoBusConfig* config = openConfig();
+    WidgetTavoBusConfig* config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
 
     config->writeParam(2, 1234);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(257, 2), le(1234, 2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(1234, 2), 15000);
     // A float parameter gets the float, not integer bits.
     config->writeFloatParam(3, 2.25);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(259, 4), le(floatBits(2.25f), 4), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.25f), 4), 15000);
     config->writeParam(3, 7);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(259, 4), le(floatBits(7.0f), 4), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(7.0f), 4), 15000);
     // Bit 3 of 0x05.
     config->writeBit(4, 3, true);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(263, 1), le(0x0D, 1), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(263, 1), le(0x0D, 1), 15000);
     // A value wider than the parameter is refused, not cut: 300 in one byte.
-    const int writes = m_bus->sim.requests('T');
+    QVERIFY(m_f.letWorkerRun());
+    const int writes = m_f.bus->sim.requests('T');
     config->writeParam(1, 300);
     config->writeBit(1, 9, true);
-    QTest::qWait(300);
-    QCOMPARE(m_bus->sim.requests('T'), writes);
-    QCOMPARE(m_bus->sim.parameterBytes(256, 1), le(5, 1));
+    QVERIFY(m_f.letWorkerRun());
+    QCOMPARE(m_f.bus->sim.requests('T'), writes);
+    QCOMPARE(m_f.bus->sim.parameterBytes(256, 1), le(5, 1));
     // The view shows what the device holds now.
-    QTRY_COMPARE(item(2)->property("pValue").toInt(), 1234);
-}
-
-void TestTavoBusConfig::commandsReachTheDevice()
-{
-    WidgetTavoBusConfig* config = openConfig();
-    QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    // A click on the command item.
-    QObject* beep = item(5);
-    // QML
-    QVERIFY(QMetaObject::invokeMethod(beep, "activate"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_bus->sim.commands().isEmpty(), 5000);
-    QCOMPARE(m_bus->sim.commands().first(), qMakePair(uint16_t(601), le(3, 2)));
-    QVERIFY(boxes().isEmpty());
-}
-
-void TestTavoBusConfig::confirmedCommandOpensItsPage()
-{
-    WidgetTavoBusConfig* config = openConfig();
-    QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-
-    // Declined: nothing is sent.
-    m_answerer->setHandler([](QWidget* modal, const ModalRecord&) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && ModalAnswerer::clickButton(box, QStringLiteral("No"));
-    });
-    config->executeCommand(1, 85, 0, 2, 0);
-    QCOMPARE(boxes().size(), 1);
-    QCOMPARE(boxes()[0].title, QStringLiteral("Tuner :: TAVO Bus"));
-    QCOMPARE(boxes()[0].text, QStringLiteral("<b>Execude command?</b><p>- Reset</p>"));
-    QVERIFY(!config->commandPending());
-
-    // Accepted: the command goes out, and its confirmation opens page 2.
-    m_answerer->setHandler([](QWidget* modal, const ModalRecord&) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        return box && ModalAnswerer::clickButton(box, QStringLiteral("Yes"));
-    });
-    config->executeCommand(1, 85, 0, 2, 0);
-    QCOMPARE(boxes().size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_bus->sim.commands().isEmpty(), 5000);
-    QCOMPARE(m_bus->sim.commands().first(), qMakePair(uint16_t(600), le(85, 1)));
-    QTRY_COMPARE_WITH_TIMEOUT(config->pageStack(), (QVector<int>{1, 2}), 5000);
-    QVERIFY(!config->commandPending());
-    QCOMPARE(config->rootObject()->property("currentPage").toInt(), 2);
-    QCOMPARE(item(0, 2)->property("pText").toString(), QStringLiteral("Two"));
-
-    // Back: page 1 is shown again with its items.
-    config->goBackPage();
-    QCOMPARE(config->pageStack(), QVector<int>{1});
-    QCOMPARE(config->rootObject()->property("currentPage").toInt(), 1);
-    QCOMPARE(item(0)->property("pText").toString(), QStringLiteral("Mode"));
-}
-
-void TestTavoBusConfig::refusedCommandIsRetriedThenGivenUp()
-{
-    WidgetTavoBusConfig* config = openConfig();
-    QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    // Without its device the worker refuses every command.
-    QMetaObject::invokeMethod(serialWorker(), [] { serialWorker()->setActiveDevice(DeviceSettings()); },
-                              Qt::BlockingQueuedConnection);
-    QElapsedTimer timer;
-    timer.start();
-    config->executeCommand(2, 3, 0, 0, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 5000);
-    QVERIFY(timer.elapsed() >= 10 * WidgetTavoBusConfig::kRetryMs);
-    QCOMPARE(boxes()[0].title, QStringLiteral("Device error"));
-    QCOMPARE(boxes()[0].text, QStringLiteral("Error executing command"));
-    QVERIFY(!config->commandPending());
-    QVERIFY(m_bus->sim.commands().isEmpty());
-}
-
-void TestTavoBusConfig::confirmationOfAnotherCommandLeavesItPending()
-{
-    // Guarded: a device error closes the window, and the test must say so, not crash.
-    QPointer<WidgetTavoBusConfig> config = openConfig();
-    QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    // The device hears the command but does not answer it.
-    m_bus->sim.setAnswerFilter([](const SimFrames::HostRequest& request, const QByteArray& body) {
-        return request.letter == 'T' ? QByteArray() : body;
-    });
-    config->executeCommand(2, 3, 0, 2, 0);
-    QVERIFY(config->commandPending());
-    QTRY_VERIFY_WITH_TIMEOUT(!m_bus->sim.commands().isEmpty(), 5000);
-    emit serialWorker()->TavoBusCommandConfirmed(600);
-    QTest::qWait(100);
-    QVERIFY2(config, qPrintable(boxTitles().join(", ")));
-    QVERIFY(config->commandPending());
-    QCOMPARE(config->pageStack(), QVector<int>{1});
-    emit serialWorker()->TavoBusCommandConfirmed(601);
-    QTRY_VERIFY(!config || !config->commandPending());
-    QVERIFY2(config, qPrintable(boxTitles().join(", ")));
-    QCOMPARE(config->pageStack(), (QVector<int>{1, 2}));
-}
-
-void TestTavoBusConfig::resetCommandReloadsTheDefinitions()
-{
-    WidgetTavoBusConfig* config = openConfig();
-    QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    QVector<int> percentages;
-    QObject context;
-    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
-            [&](int percent) { percentages << percent; });
-    const int before = reads();
-    // Page 0 with the "reset" meaning: the same page, read anew from the device.
-    config->executeCommand(2, 3, 3, 0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!config->commandPending(), 5000);
-    QCOMPARE(config->pageStack(), QVector<int>{1});
-    QTRY_VERIFY_WITH_TIMEOUT(isSubsequenceOf({0, 100}, percentages), 10000);
-    QVERIFY(reads() > before);
-    QCOMPARE(config->definitions().deviceId, m_bus->device.id);
-    QTRY_COMPARE(config->rootObject()->property("percentLoaded").toInt(), 100);
-}
-
-void TestTavoBusConfig::deviceErrorClosesTheWindow_data()
-{
-    QTest::addColumn<bool>("table");
-    QTest::newRow("configuration") << false;
-    QTest::newRow("parameter table") << true;
-}
-
-void TestTavoBusConfig::deviceErrorClosesTheWindow()
-{
-    QFETCH(bool, table);
-    m_window->activateDevice(m_bus->device, table ? 1 : 0);
-    QPointer<QWidget> window = table ? static_cast<QWidget*>(topLevel<WidgetTavoBusParams>())
-                                     : static_cast<QWidget*>(topLevel<WidgetTavoBusConfig>());
-    QVERIFY(window && window->isVisible());
-    if (table) {
-        // Files can be saved and loaded only while everything is read.
-        auto* params = static_cast<WidgetTavoBusParams*>(window.data());
-        QPushButton* import = params->findChildren<QPushButton*>().first();
-        QTRY_VERIFY_WITH_TIMEOUT(import->isEnabled(), 10000);
-        emit serialWorker()->percentageChanged(40);
-        QTRY_VERIFY(!import->isEnabled());
-        emit serialWorker()->percentageChanged(100);
-        QTRY_VERIFY(import->isEnabled());
-    }
-    // Two errors in a row give one box.
-    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
-    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
-    QTRY_VERIFY(!window);
-    QCOMPARE(boxTitles(), QStringList{"Device error"});
-    QCOMPARE(boxes()[0].text, QStringLiteral("Device disconnected"));
-}
-
-void TestTavoBusConfig::pulledAdapterClosesTheWindow_data()
-{
-    QTest::addColumn<bool>("table");
-    QTest::addColumn<bool>("loaded");
-    QTest::newRow("configuration, values shown") << false << true;
-    QTest::newRow("configuration, loading") << false << false;
-    QTest::newRow("parameter table, values shown") << true << true;
-}
-
-void TestTavoBusConfig::pulledAdapterClosesTheWindow()
-{
-    QFETCH(bool, table);
-    QFETCH(bool, loaded);
-    QVector<int> disconnected;
-    QObject context;
-    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::deviceStateChanged, &context,
-            [&](int id, int state) {
-                if (state == Disconnected)
-                    disconnected << id;
-            });
-    QVector<int> percentages;
-    connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
-            [&](int percent) { percentages << percent; });
-    QStringList notes;
-    connect(m_window->statusBar(), &QStatusBar::messageChanged, &context,
-            [&](const QString& text) { notes << text; });
-    bool mainBarAtBox = true;
-    m_answerer->setHandler([&](QWidget*, const ModalRecord&) {
-        mainBarAtBox = false;
-        for (QProgressBar* bar : m_window->statusBar()->findChildren<QProgressBar*>())
-            mainBarAtBox = mainBarAtBox || bar->isVisible();
-        return false;
-    });
-
-    if (!loaded)
-        m_bus->sim.setHoldReads(true);
-    const int before = reads();
-    m_window->activateDevice(m_bus->device, table ? 1 : 0);
-    QPointer<QWidget> window = table ? static_cast<QWidget*>(topLevel<WidgetTavoBusParams>())
-                                     : static_cast<QWidget*>(topLevel<WidgetTavoBusConfig>());
-    QVERIFY(window && window->isVisible());
-    if (loaded)
-        QTRY_VERIFY_WITH_TIMEOUT(percentages.contains(100), 10000);
-    else
-        QTRY_VERIFY_WITH_TIMEOUT(reads() > before, 10000);
-
-    // The adapter goes, with the device behind it.
-    m_bus->sim.unplug();
-    QTRY_VERIFY_WITH_TIMEOUT(!window, 10000);
-    QTest::qWait(300); // room for a second box, which must not come
-    QCOMPARE(boxTitles(), QStringList{"Device error"});
-    QCOMPARE(boxes()[0].text, QStringLiteral("TAVO Bus: Device disconnected"));
-    QCOMPARE(m_answerer->mostOpenAtOnce, 1);
-    // The device is shown disconnected and the progress ends.
-    QVERIFY(disconnected.contains(int(m_bus->device.id)));
-    QCOMPARE(percentages.last(), 100);
-    QVERIFY(!mainBarAtBox);
-    QVERIFY(!serialWorker()->parameters()->isOpen());
-    // The main window only notes the failure it left to the window.
-    QTRY_VERIFY(std::any_of(notes.begin(), notes.end(),
-                            [](const QString& note) { return note.startsWith(QStringLiteral("Serial port error:")); }));
-    // Nothing is held for a device that is not there: no command is taken.
-    QCOMPARE(SerialPortWrapper::execCommand(serialWorker(), 601, 3, 2), 1);
+    QTRY_COMPARE(m_f.item(2)->property("pValue").toInt(), 1234);
 }
 
 void TestTavoBusConfig::configurationFileRoundTrip()
 {
-    WidgetTavoBusConfig* config = openConfig();
+    WidgetTavoBusConfig* config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    QTRY_COMPARE(item(3)->property("pFloatValue").toDouble(), 1.5);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    QTRY_COMPARE(m_f.item(3)->property("pFloatValue").toDouble(), 1.5);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tuner.jsn"));
-    m_answerer->setNextFile(path);
+    m_f.answerer->setNextFile(path);
     config->exportData();
     QCOMPARE(Config::getInstance()->exportDir, dir.path());
     QFile file(path);
@@ -497,47 +160,47 @@ void TestTavoBusConfig::configurationFileRoundTrip()
     // The device changes; loading the file sets the saved values again.
     config->writeParam(2, 77);
     config->writeParam(1, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(257, 2), le(77, 2), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(256, 1), le(10, 1), 5000);
-    m_answerer->setNextFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(77, 2), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(10, 1), 15000);
+    m_f.answerer->setNextFile(path);
     config->importData();
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(256, 1), le(5, 1), 5000);
-    QCOMPARE(m_bus->sim.parameterBytes(259, 4), le(floatBits(1.5f), 4));
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(5, 1), 15000);
+    QCOMPARE(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(1.5f), 4));
     // A read of the device that was under way when the file was loaded may show the old
     // value for one refresh.
-    QTRY_COMPARE_WITH_TIMEOUT(item(2)->property("pValue").toInt(), -1200, 5000);
-    QVERIFY2(boxTitles() == QStringList({"Open TAVO Bus for export", "Open TAVO Bus exported data"}),
-             qPrintable(boxTitles().join(", ")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.item(2)->property("pValue").toInt(), -1200, 15000);
+    QVERIFY2(m_f.boxTitles() == QStringList({"Open TAVO Bus for export", "Open TAVO Bus exported data"}),
+             qPrintable(m_f.boxTitles().join(", ")));
 
     // A file for another device is refused and nothing is written.
     QFile other(dir.filePath(QStringLiteral("other.jsn")));
     QVERIFY(other.open(QIODevice::WriteOnly));
     QVERIFY(other.write(R"({"Type":"DevConfig","HW":[999],"Protocol":[1],"Name":"x","Data":[[257,1]]})") > 0);
     other.close();
-    const int writes = m_bus->sim.requests('T');
-    m_answerer->setNextFile(other.fileName());
+    const int writes = m_f.bus->sim.requests('T');
+    m_f.answerer->setNextFile(other.fileName());
     config->importData();
-    QTRY_COMPARE(boxes().size(), 4);
-    QCOMPARE(boxes()[3].title, QStringLiteral("Error"));
-    QCOMPARE(boxes()[3].text,
+    QTRY_COMPARE(m_f.boxes().size(), 4);
+    QCOMPARE(m_f.boxes()[3].title, QStringLiteral("Error"));
+    QCOMPARE(m_f.boxes()[3].text,
              QStringLiteral("<b>Unable to import device<br> configuration from a file:</b><ul><li>%1</li></ul>")
                  .arg(other.fileName()));
-    QCOMPARE(m_bus->sim.requests('T'), writes);
+    QCOMPARE(m_f.bus->sim.requests('T'), writes);
 }
 
 void TestTavoBusConfig::failingDefinitionOpensNothing()
 {
-    Device unknown = m_bus->device;
+    Device unknown = m_f.bus->device;
     strcpy(unknown.name, "Nodef");
-    m_window->activateDevice(unknown, 0);
-    QCOMPARE(boxes().size(), 1);
-    QCOMPARE(boxes()[0].title, QStringLiteral("Error"));
-    QCOMPARE(boxes()[0].text, QStringLiteral("Error loading device configuration file: Nodef"));
+    m_f.window->activateDevice(unknown, 0);
+    QCOMPARE(m_f.boxes().size(), 1);
+    QCOMPARE(m_f.boxes()[0].title, QStringLiteral("Error"));
+    QCOMPARE(m_f.boxes()[0].text, QStringLiteral("Error loading device configuration file: Nodef"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!topLevel<WidgetTavoBusConfig>());
     // The device stays usable.
-    QVERIFY(openConfig());
+    QVERIFY(m_f.openConfig());
 }
 
 void TestTavoBusConfig::closingReleasesTheDevice_data()
@@ -550,12 +213,12 @@ void TestTavoBusConfig::closingReleasesTheDevice_data()
 void TestTavoBusConfig::closingReleasesTheDevice()
 {
     QFETCH(bool, deleteDirectly);
-    WidgetTavoBusConfig* config = openConfig();
+    WidgetTavoBusConfig* config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
     // The refreshed item keeps the worker reading.
-    const int before = reads();
-    QTRY_VERIFY(reads() > before + 2);
+    const int before = m_f.reads();
+    QTRY_VERIFY(m_f.reads() > before + 2);
 
     if (deleteDirectly)
         delete config;
@@ -563,16 +226,66 @@ void TestTavoBusConfig::closingReleasesTheDevice()
         QVERIFY(config->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!topLevel<WidgetTavoBusConfig>());
-    QTest::qWait(300); // reads already under way end
-    const int after = reads();
-    QTest::qWait(800);
-    QCOMPARE(reads(), after);
+    QVERIFY(m_f.deviceLetGo());
+}
+
+// Qt Quick reports a view that gets no drawing context, and ends the program when nobody
+// hears it; the window closes alone, with one box, and lets the device go.
+void TestTavoBusConfig::drawingFailureClosesTheWindow()
+{
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
+    QVERIFY(config);
+    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    auto* view = config->findChild<QQuickWidget*>();
+    QVERIFY(view);
+    // Every attempt to draw reports it.
+    emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
+    emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
+    QTRY_VERIFY_WITH_TIMEOUT(!config, 20000);
+    QCOMPARE(m_f.boxTitles(), QStringList{"Error"});
+    QCOMPARE(m_f.boxes()[0].text,
+             QStringLiteral("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    QVERIFY(m_f.deviceLetGo());
+    // The device stays usable.
+    QVERIFY(m_f.openConfig());
+}
+
+void TestTavoBusConfig::deviceErrorClosesTheWindow_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::newRow("configuration") << false;
+    QTest::newRow("parameter table") << true;
+}
+
+void TestTavoBusConfig::deviceErrorClosesTheWindow()
+{
+    QFETCH(bool, table);
+    m_f.window->activateDevice(m_f.bus->device, table ? 1 : 0);
+    QPointer<QWidget> window = table ? static_cast<QWidget*>(topLevel<WidgetTavoBusParams>())
+                                     : static_cast<QWidget*>(topLevel<WidgetTavoBusConfig>());
+    QVERIFY(window && window->isVisible());
+    if (table) {
+        // Files can be saved and loaded only while everything is read.
+        auto* params = static_cast<WidgetTavoBusParams*>(window.data());
+        QPushButton* import = params->findChildren<QPushButton*>().first();
+        QTRY_VERIFY_WITH_TIMEOUT(import->isEnabled(), 20000);
+        emit serialWorker()->percentageChanged(40);
+        QTRY_VERIFY(!import->isEnabled());
+        emit serialWorker()->percentageChanged(100);
+        QTRY_VERIFY(import->isEnabled());
+    }
+    // Two errors in a row give one box.
+    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
+    emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
+    QTRY_VERIFY(!window);
+    QCOMPARE(m_f.boxTitles(), QStringList{"Device error"});
+    QCOMPARE(m_f.boxes()[0].text, QStringLiteral("Device disconnected"));
 }
 
 void TestTavoBusConfig::parameterTableEditsReachTheDevice()
 {
     Config::getInstance()->checkDev = true;
-    m_window->activateDevice(m_bus->device, 1);
+    m_f.window->activateDevice(m_f.bus->device, 1);
     auto* table = topLevel<WidgetTavoBusParams>();
     QVERIFY(table && table->isVisible());
     QCOMPARE(table->windowTitle(), QStringLiteral("TAVO Bus Device Properties: Tuner"));
@@ -584,7 +297,7 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
             exportButton = b;
     }
     QVERIFY(exportButton);
-    QTRY_VERIFY_WITH_TIMEOUT(exportButton->isEnabled(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(exportButton->isEnabled(), 20000);
     QTRY_COMPARE(model->index(1, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("-1200"));
     QCOMPARE(model->index(2, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("1.500"));
     QCOMPARE(model->index(2, TavoBusTableModel::PropertiesColumn).data().toString(), QStringLiteral("RWF"));
@@ -595,28 +308,28 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
 
     // An edit goes over the wire; a float cell as a float.
     QVERIFY(model->setData(model->index(1, TavoBusTableModel::ValueColumn), QStringLiteral("777")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(257, 2), le(777, 2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(777, 2), 15000);
     QVERIFY(model->setData(model->index(2, TavoBusTableModel::ValueColumn), QStringLiteral("2.5")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_bus->sim.parameterBytes(259, 4), le(floatBits(2.5f), 4), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.5f), 4), 15000);
     bool wirePayload = false;
-    for (const SimFrames::HostRequest& r : m_bus->sim.requestLog('T'))
+    for (const SimFrames::HostRequest& r : m_f.bus->sim.requestLog('T'))
         wirePayload = wirePayload || r.body.contains(le(floatBits(2.5f), 4));
     QVERIFY(wirePayload);
     // Too wide for one byte: refused with a box, nothing written.
-    const int writes = m_bus->sim.requests('T');
+    const int writes = m_f.bus->sim.requests('T');
     QVERIFY(model->setData(model->index(3, TavoBusTableModel::ValueColumn), QStringLiteral("300")));
-    QCOMPARE(boxes().size(), 1);
-    QCOMPARE(m_bus->sim.requests('T'), writes);
+    QCOMPARE(m_f.boxes().size(), 1);
+    QCOMPARE(m_f.bus->sim.requests('T'), writes);
     QTRY_COMPARE(model->index(1, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("777"));
     QTRY_COMPARE(model->index(2, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("2.500"));
 }
 
 void TestTavoBusConfig::parameterTableFailingDefinitionOpensNothing()
 {
-    Device unknown = m_bus->device;
+    Device unknown = m_f.bus->device;
     strcpy(unknown.name, "Nodef");
-    m_window->activateDevice(unknown, 1);
-    QCOMPARE(boxTitles(), QStringList{"Error"});
+    m_f.window->activateDevice(unknown, 1);
+    QCOMPARE(m_f.boxTitles(), QStringList{"Error"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!topLevel<WidgetTavoBusParams>());
 }

@@ -377,7 +377,13 @@ void TestTavoBusPages::visibilityOfItems()
     // answer changed.
     QTRY_VERIFY(root->property("visibilityUpdates").toInt() > 0);
     const int settled = root->property("visibilityUpdates").toInt();
-    QTest::qWait(5 * WidgetTavoBusConfig::kVisibilityMs);
+    // Five checks later, none of which found a change, the view was asked nothing more.
+    auto* poll = m_window->findChild<QTimer*>(QStringLiteral("visibilityPoll"));
+    QVERIFY(poll);
+    int polls = 0;
+    QObject context;
+    connect(poll, &QTimer::timeout, &context, [&] { ++polls; });
+    QTRY_VERIFY(polls >= 5);
     QCOMPARE(root->property("visibilityUpdates").toInt(), settled);
 
     m_window->checkLoaded(DevParamVector{DevParams::param(1, 256, 1, ParamRead | ParamWrite | ParamValid, 7)});

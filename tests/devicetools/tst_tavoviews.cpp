@@ -89,6 +89,7 @@ private slots:
     void intBoxLargeValueIsNotWrittenBack();
     void intBoxFloatParameter();
     void selectWritesOnlyOnActivation();
+    void valuesShownSurviveRetranslation();
     void timeText_data();
     void timeText();
     void textSendsCodes();
@@ -264,7 +265,8 @@ void TestTavoViews::intBoxLargeValueIsNotWrittenBack()
     // A value from the device is shown, not written back.
     emit m_recorder->paramsReceived(QVariantList{QVariantMap{{"id", 3}, {"value", 150000}}});
     QCOMPARE(spin->property("value").toDouble(), 150000.0);
-    QTest::qWait(50);
+    // Anything the view left for later has run.
+    QCoreApplication::processEvents();
     QVERIFY(m_recorder->writes.isEmpty());
     QVERIFY(m_recorder->floatWrites.isEmpty());
 }
@@ -303,6 +305,34 @@ void TestTavoViews::selectWritesOnlyOnActivation()
     // QML
     QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, 0));
     QCOMPARE(m_recorder->writes, (QList<QPair<int, int>>{{2, 0}}));
+}
+
+// The engine evaluates every binding anew when the program's translations change (each
+// view that loads the controls adds their catalogue); what the items show stays the device's.
+void TestTavoViews::valuesShownSurviveRetranslation()
+{
+    addPage(1);
+    const QVariantList keys{QVariantMap{{"text", "Off"}, {"value", 0}}, QVariantMap{{"text", "Slow"}, {"value", 5}},
+                            QVariantMap{{"text", "Fast"}, {"value", 10}}};
+    QVERIFY(call("addSelectbox", QVariantMap{{"pParam", 2}, {"pKeyValues", keys}, {"pValue", 0}}).toBool());
+    QVERIFY(call("addIntbox", QVariantMap{{"pParam", 3}, {"pMin", -5000}, {"pMax", 5000}, {"pDecimals", 0}}).toBool());
+    QVERIFY(call("addTextbox", QVariantMap{{"pParam", 20}, {"pValues", 2}}).toBool());
+    emit m_recorder->paramsReceived(QVariantList{QVariantMap{{"id", 2}, {"value", 5}},
+                                                 QVariantMap{{"id", 3}, {"value", -1200}},
+                                                 QVariantMap{{"id", 20}, {"value", 'O'}},
+                                                 QVariantMap{{"id", 21}, {"value", 'K'}}});
+    QQuickItem* combo = spinOf(item(0), "selectCombo");
+    QQuickItem* spin = spinOf(item(1), "intSpin");
+    QQuickItem* field = spinOf(item(2), "textField");
+    const auto shown = [&] {
+        return QStringList{combo->property("currentText").toString(), spin->property("__text").toString(),
+                           field->property("text").toString()};
+    };
+    QCOMPARE(shown(), (QStringList{"Slow", "-1200", "OK"}));
+    m_view->engine()->retranslate();
+    QCOMPARE(shown(), (QStringList{"Slow", "-1200", "OK"}));
+    QCOMPARE(combo->property("currentIndex").toInt(), 1);
+    QVERIFY(m_recorder->writes.isEmpty());
 }
 
 void TestTavoViews::timeText_data()

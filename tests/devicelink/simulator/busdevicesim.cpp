@@ -123,6 +123,8 @@ void BusDeviceSimulator::clearCounters()
     m_requests.clear();
     m_answers.clear();
     m_crcErrors = m_malformed = m_skipped = 0;
+    m_commands.clear();
+    m_requestLog.clear();
     locker.unlock();
     clearBaudHistory();
 }

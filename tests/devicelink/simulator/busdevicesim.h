@@ -87,7 +87,7 @@ public:
     int malformedFrames() const;
     int skippedBytes() const;
     QVector<uint16_t> lastChannels() const;
-    // Also clears the line speed history.
+    // Also clears the commands, the request log and the line speed history.
     void clearCounters();
 
 protected:
