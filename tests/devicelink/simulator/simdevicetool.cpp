@@ -3,6 +3,7 @@
 // pulled out and plugged in again by commands read from the standard input.
 //
 //     kadrel_simdevice bus|taska|trakon|sensor [updates.sqlite]
+//     kadrel_simdevice tuner <Devices folder>
 //
 // It prints "adapter <path>" and then takes one command a line:
 //     unplug              pulls the device out (the link goes, the line hangs up)
@@ -12,18 +13,24 @@
 //     own-battery         the GPS logger keeps its speed while it is out
 //     quit
 // For the sensor it writes the firmware database it expects to the path given (the
-// program's "updates.sqlite"), with one version for it.
+// program's "updates.sqlite"), with one version for it. The tuner is a bus device with a
+// configuration page (a list, numbers, a text); its definition "Tuner.bin" goes into the
+// folder given, the "Devices" folder beside the program.
 
 #include "busdevicesim.h"
 #include "qxtboxsim.h"
 #include "qxtcardimage.h"
 #include "simframes.h"
+#include "teafixture.h"
 #include "trakonsim.h"
+#include "tunerdevice.h"
 #include "updatesensorsim.h"
 #include "updatesfixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -60,7 +67,8 @@ QxtCardImage card()
 
 int usage()
 {
-    std::fprintf(stderr, "usage: kadrel_simdevice bus|taska|trakon|sensor [updates.sqlite]\n");
+    std::fprintf(stderr, "usage: kadrel_simdevice bus|taska|trakon|sensor [updates.sqlite]\n"
+                         "       kadrel_simdevice tuner <Devices folder>\n");
     return 2;
 }
 
@@ -82,6 +90,21 @@ int main(int argc, char** argv)
         sim->setTelemetryFrames({SimFrames::textFrame(0x0001A401, 0, "Vario", ""),
                                  SimFrames::textFrame(0x0001A401, 1, "Altitude", "m"),
                                  SimFrames::dataFrame(0x0001A401, SimFrames::dataValue(1, 1, 0x2064))});
+        device.reset(sim);
+    } else if (kind == QLatin1String("tuner")) {
+        if (args.size() < 3)
+            return usage();
+        // A plain definition file (key index 0), which any build reads.
+        const QByteArray file = TeaFixture::makeFile(TeaFixture::padToWords(TunerDevice::definition()), 0, nullptr);
+        QFile out(QDir(args.at(2)).filePath(QStringLiteral("Tuner.bin")));
+        if (!QDir().mkpath(args.at(2)) || !out.open(QIODevice::WriteOnly) || out.write(file) != file.size()
+            || !out.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(out.fileName()));
+            return 1;
+        }
+        auto* sim = new BusDeviceSimulator;
+        sim->setIdentity(TunerDevice::identity());
+        TunerDevice::fillMemory(*sim);
         device.reset(sim);
     } else if (kind == QLatin1String("taska")) {
         auto* sim = new QxtBoxSimulator;
