@@ -142,17 +142,23 @@ def in_delivery(frames):
     return any(function in DELIVERY for function, _, _ in frames)
 
 
-def queued_by_qt(access, allocation, source):
+def copying(access):
+    """The access is made while Qt copies a queued argument."""
+    return any(function in COPY for function, _, _ in access.frames)
+
+
+def queued_by_qt(access, other, allocation, source):
     """Qt making a queued call in the sending thread, and the memory is what it makes: the
     allocation of its event or of an argument's copy, or the copy's construction (also what
     the copy allocates for itself)."""
     if not allocation:
-        return False
+        # A report of freeing names no block: the receiving side frees what the copy made.
+        return frees(other) and access.write and copying(access)
     if access.frames == allocation and not made_by_us(allocation, source):
         return True  # the event or a copy, allocated inside Qt
     if not any(function in COPY for function, _, _ in allocation):
         return False  # not made while Qt copied an argument
-    return access.frames == allocation or (access.write and any(function in COPY for function, _, _ in access.frames))
+    return access.frames == allocation or (access.write and copying(access))
 
 
 def frees(access):
@@ -202,8 +208,8 @@ def concerns_us(block, source):
         return False
     if len(accesses) == 2:
         first, second = accesses
-        if (queued_by_qt(first, allocation, source) and in_delivery(second.frames)
-                or queued_by_qt(second, allocation, source) and in_delivery(first.frames)):
+        if (queued_by_qt(first, second, allocation, source) and in_delivery(second.frames)
+                or queued_by_qt(second, first, allocation, source) and in_delivery(first.frames)):
             return False  # Qt's event or argument copy, delivered
         if shared_data(first, second, allocation, source) or lent_by_qt(first, second, source):
             return False
