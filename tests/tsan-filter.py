@@ -25,7 +25,7 @@ its own memory on the way is left out here:
   copy constructor does to any other memory is kept.
 - Implicitly shared data (strings, byte arrays, Qt's containers) counts its references
   with atomics; those Qt takes and drops inside its libraries are not seen. A report of Qt
-  freeing such data after the program's atomic access to its count, of the program freeing
+  freeing (or moving) such data after the program's atomic access to its count, of the program freeing
   it after an access made inside Qt, or of the program taking a reference to data Qt made
   in another thread, is left out.
 - Memory that Qt allocated in a stack of its own alone (its network thread, say) and the
@@ -57,8 +57,8 @@ DELIVERY = {"QObject::event(QEvent*)", "QCoreApplicationPrivate::sendThroughObje
             "QMetaType::destroy(int, void*)", "QMetaCallEvent::~QMetaCallEvent()"}
 # Where Qt copies the arguments of a queued call in the sending thread.
 COPY = {"QMetaType::create(int, void const*)", "QMetaType::construct(int, void*, void const*)"}
-# The sanitizer's interceptors of freeing.
-FREE = re.compile(r"^(free|__interceptor_free|operator delete\b)")
+# The sanitizer's interceptors of freeing (realloc frees the block it moves).
+FREE = re.compile(r"^(free|__interceptor_free|realloc|__interceptor_realloc|operator delete\b)")
 # Implicitly shared data freed once its last reference is dropped.
 SHARED_FREE = re.compile(r"^(QArrayData|QTypedArrayData<.*>|QListData|QMapDataBase|QHashData)::"
                          r"(deallocate|dispose|freeData|free_helper)\(")
@@ -165,15 +165,20 @@ def frees(access):
     return bool(access.frames) and bool(FREE.match(access.frames[0][0]))
 
 
+def counts(access):
+    """An atomic access to the reference count of Qt's shared data, through Qt's headers."""
+    return access.atomic and any(function.startswith("QtPrivate::RefCount::") for function, _, _ in access.frames)
+
+
 def shared_data(current, previous, allocation, source):
     """A reference count that Qt takes or drops unseen, between two threads."""
     ours = made_by_us_access(current, source), made_by_us_access(previous, source)
-    if frees(current) and not ours[0] and ours[1] and previous.atomic:
+    if frees(current) and not ours[0] and ours[1] and counts(previous):
         return True  # Qt dropped the last reference and frees
     if (frees(current) and ours[0] and not ours[1]
             and any(SHARED_FREE.match(function) for function, _, _ in current.frames)):
         return True  # the program dropped the last reference after Qt let go of its own
-    return (ours[0] and current.atomic and allocation and previous.frames == allocation
+    return (ours[0] and counts(current) and allocation and previous.frames == allocation
             and not made_by_us(allocation, source))  # a reference to data Qt made
 
 
