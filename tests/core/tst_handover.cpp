@@ -131,13 +131,20 @@ bool runUntil(Done done)
     return done();
 }
 
+// A sender living in the worker's thread, deleted as the thread ends.
+Emitter* emitterIn(Worker& worker, bool marked = true)
+{
+    auto* emitter = new Emitter(marked);
+    emitter->moveToThread(&worker.thread);
+    QObject::connect(&worker.thread, &QThread::finished, emitter, &QObject::deleteLater);
+    return emitter;
+}
+
 // A marked or unmarked sender in another thread, heard queued in this one.
 int signalCase(bool marked)
 {
     Worker worker;
-    auto* emitter = new Emitter(marked);
-    emitter->moveToThread(&worker.thread);
-    QObject::connect(&worker.thread, &QThread::finished, emitter, &QObject::deleteLater);
+    Emitter* emitter = emitterIn(worker, marked);
     QObject receiver;
     if (marked)
         HandOver::acceptFrom(emitter, &receiver);
@@ -184,31 +191,52 @@ int runCase(const QByteArray& name)
         // Written after ready and before another signal that nothing here hears: that
         // signal orders nothing for ready's receiver, which reads only once it was sent.
         Worker worker;
-        Emitter emitter(true);
-        emitter.moveToThread(&worker.thread);
+        Emitter* emitter = emitterIn(worker);
         QObject receiver;
-        HandOver::acceptFrom(&emitter, &receiver);
+        HandOver::acceptFrom(emitter, &receiver);
         int shared = 0;
         int seen = -1;
-        QObject::connect(&emitter, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
+        QObject::connect(emitter, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
         std::atomic<bool> sent{false};
-        queueWork(&emitter, [&emitter, &shared, &sent] {
-            emitter.send(1);
+        queueWork(emitter, [emitter, &shared, &sent] {
+            emitter->send(1);
             shared = 1;
-            emit emitter.other();
+            emit emitter->other();
             sent.store(true, std::memory_order_relaxed);
         });
         while (!sent.load(std::memory_order_relaxed))
             QThread::yieldCurrentThread();
-        const bool heard = runUntil([&seen] { return seen >= 0; });
-        // Back in its thread's hands before it goes.
-        std::promise<void> done;
-        queueWork(worker.context, [&emitter, &done] {
-            emitter.moveToThread(QCoreApplication::instance()->thread());
-            done.set_value();
+        return runUntil([&seen] { return seen >= 0; }) ? 0 : 1;
+    }
+    if (name == "otherSender") {
+        // One sender writes and then emits, the other emits after that, and the receiver
+        // reads in the second one's slot: the first one's emission orders nothing for it.
+        Worker firstWorker;
+        Worker secondWorker;
+        Emitter* first = emitterIn(firstWorker);
+        Emitter* second = emitterIn(secondWorker);
+        QObject receiver;
+        HandOver::acceptFrom(first, &receiver);
+        HandOver::acceptFrom(second, &receiver);
+        int shared = 0;
+        int seen = -1;
+        QObject::connect(second, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
+        std::atomic<bool> written{false};
+        std::atomic<bool> sent{false};
+        queueWork(first, [first, &shared, &written] {
+            shared = 1;
+            emit first->other();
+            written.store(true, std::memory_order_relaxed);
         });
-        done.get_future().get();
-        return heard ? 0 : 1;
+        queueWork(second, [second, &written, &sent] {
+            while (!written.load(std::memory_order_relaxed))
+                QThread::yieldCurrentThread();
+            second->send(1);
+            sent.store(true, std::memory_order_relaxed);
+        });
+        while (!sent.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        return runUntil([&seen] { return seen >= 0; }) ? 0 : 1;
     }
     if (name == "copiedArgument") {
         // Qt copies a queued argument in the sending thread after the emission's mark; what
@@ -402,6 +430,7 @@ void TestHandOver::sanitizerCases_data()
     QTest::newRow("marked signal") << "markedSignal" << false;
     QTest::newRow("unmarked signal") << "unmarkedSignal" << true;
     QTest::newRow("written before a later emission") << "laterEmission" << true;
+    QTest::newRow("written before another sender's emission") << "otherSender" << true;
     QTest::newRow("copy of an argument") << "copiedArgument" << true;
     QTest::newRow("deleted after a timer's slot") << "deletedAfterTimerSlot" << true;
     QTest::newRow("thread end waited for") << "threadEndWaited" << false;
