@@ -13,8 +13,9 @@ its own memory on the way is left out here:
   library called (Qt copying or destroying a queued argument). A report with only such
   accesses is left out. An access is the program's as soon as a frame of its own sources
   made it, straight or through an interceptor (its delete) or header template code; a frame
-  whose code the compiler merged from several places (a header's file without a line)
-  cannot tell, and the access counts as the program's.
+  whose code the compiler merged from several places (a header's file without a line), or
+  a frame of the program's module that was not symbolized, cannot tell, and the access
+  counts as the program's.
 - A queued call's event and the copies of its arguments are made by Qt in the sending
   thread and handed to the receiving thread under the event queue's lock. A report on that
   memory alone (the event, an argument's copy and what the copy allocated for itself),
@@ -125,11 +126,13 @@ def made_by_us(frames, source, merged=None):
     """The access is made by the program's code: its innermost frame that is neither an
     interceptor nor template code from a header outside the program is the program's, or
     a frame of merged code comes first (it may be the program's)."""
-    for i, (_, path, module) in enumerate(frames):
+    for i, (function, path, module) in enumerate(frames):
         if is_library(module):
             return False  # made inside Qt or the system
         if is_ours(path, source) or (merged and merged[i]):
             return True
+        if function == "<null>":
+            return True  # the program's module, not symbolized: it may be the program's
         # An interceptor (no file) or a header's template: the frame below made the call.
     return True  # nothing tells: keep it
 
