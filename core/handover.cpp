@@ -200,14 +200,8 @@ public:
         const auto type = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
         if (!connect(mark, &MarkSignal::marked, this, &AcceptMark::take, type))
             return;
-        // After the sender's last point: what comes later from its address is not its.
-        connect(
-            mark, &QObject::destroyed, this,
-            [this, sender] {
-                Unchecked unchecked; // made in the sending thread
-                delete m_points.take(sender);
-            },
-            Qt::QueuedConnection);
+        m_senders.insert(mark, sender);
+        connect(mark, &QObject::destroyed, this, &AcceptMark::forget, Qt::QueuedConnection);
     }
 
     bool eventFilter(QObject*, QEvent* event) override
@@ -240,7 +234,15 @@ public:
         latest = place;
     }
 
+    // After the sender's last point: what comes later from its address is not its.
+    void forget(QObject* mark)
+    {
+        Unchecked unchecked; // made in the sending thread
+        delete m_points.take(m_senders.take(mark));
+    }
+
 private:
+    QHash<const QObject*, const void*> m_senders; // by mark
     QHash<const void*, char*> m_points;
 };
 

@@ -131,6 +131,20 @@ bool runUntil(Done done)
     return done();
 }
 
+// Queues work that begins only once this thread is done queueing it. Qt deletes a queued
+// call in whichever thread lets go of it last: were that this one, the end of the call, and
+// all its work, would come before what this thread does next, races included.
+template <typename Work>
+void queueApart(QObject* context, std::atomic<bool>& queued, Work work)
+{
+    queueWork(context, [&queued, work]() mutable {
+        while (!queued.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        work();
+    });
+    queued.store(true, std::memory_order_relaxed);
+}
+
 // A sender living in the worker's thread, deleted as the thread ends.
 Emitter* emitterIn(Worker& worker, bool marked = true)
 {
@@ -150,7 +164,8 @@ int signalCase(bool marked)
         HandOver::acceptFrom(emitter, &receiver);
     int total = -1;
     QObject::connect(emitter, &Emitter::ready, &receiver, [&total](const Payload& payload) { total = sum(*payload.values); });
-    queueWork(emitter, [emitter] { emitter->send(100); });
+    std::atomic<bool> queued{false};
+    queueApart(emitter, queued, [emitter] { emitter->send(100); });
     return runUntil([&total] { return total >= 0; }) && total == 5050 ? 0 : 1;
 }
 
@@ -198,7 +213,8 @@ int runCase(const QByteArray& name)
         int seen = -1;
         QObject::connect(emitter, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
         std::atomic<bool> sent{false};
-        queueWork(emitter, [emitter, &shared, &sent] {
+        std::atomic<bool> queued{false};
+        queueApart(emitter, queued, [emitter, &shared, &sent] {
             emitter->send(1);
             shared = 1;
             emit emitter->other();
@@ -223,12 +239,14 @@ int runCase(const QByteArray& name)
         QObject::connect(second, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
         std::atomic<bool> written{false};
         std::atomic<bool> sent{false};
-        queueWork(first, [first, &shared, &written] {
+        std::atomic<bool> firstQueued{false};
+        std::atomic<bool> secondQueued{false};
+        queueApart(first, firstQueued, [first, &shared, &written] {
             shared = 1;
             emit first->other();
             written.store(true, std::memory_order_relaxed);
         });
-        queueWork(second, [second, &written, &sent] {
+        queueApart(second, secondQueued, [second, &written, &sent] {
             while (!written.load(std::memory_order_relaxed))
                 QThread::yieldCurrentThread();
             second->send(1);
@@ -254,7 +272,8 @@ int runCase(const QByteArray& name)
             ++heard;
             seen += copies;
         });
-        queueWork(emitter, [emitter] {
+        std::atomic<bool> queued{false};
+        queueApart(emitter, queued, [emitter] {
             for (int i = 0; i < 3; ++i)
                 emit emitter->sent(Counted());
         });
