@@ -41,23 +41,27 @@ inline void release(const void*) {}
 inline void acquire(const void*) {}
 #endif
 
-// Every signal `sender` emits from now on releases, in the emitting thread, on the sender's
-// address, before any queued connection posts it. Call it where the sender is made, before
-// anything connects to it: connections run in the order they were made. Nothing is
-// connected outside thread sanitizer builds.
+// Every signal `sender` emits from now on is marked, in the emitting thread, before any
+// queued connection posts it: a receiver that accepts from the sender (acceptFrom) then
+// sees, in the calls that emission queues to it, what the sender did before it emitted,
+// and nothing the sender did after. Call it where the sender is made, before anything
+// connects to it: connections run in the order they were made. Its signals are meant to be
+// emitted in one thread at a time. Nothing is connected outside thread sanitizer builds.
 void markEmissions(QObject* sender);
 
 // A thread's end, both ways. When the thread emits finished, its last act, it acquires what
 // quit() below released (so the objects deleted on finished are deleted after what was
 // done to them before the quit) and releases its own work, which acquire(thread) after
-// wait() or acceptFrom(thread, ...) in a receiver of finished then sees. Call it where the
-// thread is made, before anything connects to it.
+// wait() then sees. Its signals are marked as markEmissions does, so that a receiver of
+// finished that accepts from the thread (acceptFrom) sees the thread's work and what quit()
+// released. Call it where the thread is made, before anything connects to it.
 void markThread(QThread* thread);
 // QThread::quit, released first for markThread.
 void quit(QThread* thread);
 
-// The receiving end of markEmissions: every queued call or signal that reaches `receiver`
-// from now on first acquires what `sender` released. Call it in the receiver's thread.
+// The receiving end of markEmissions and markThread: every queued call a signal of `sender`
+// makes to `receiver` from now on first acquires what the sender did before that
+// emission. Call it in the receiver's thread, before connecting the receiver to the sender.
 // Nothing is installed outside thread sanitizer builds.
 void acceptFrom(const QObject* sender, QObject* receiver);
 

@@ -11,17 +11,22 @@ its own memory on the way is left out here:
   code called it: a frame in a shared library, reached straight, through an interceptor
   such as malloc or memcpy, or through template code from a library's headers that the
   library called (Qt copying or destroying a queued argument). A report with only such
-  accesses is left out.
+  accesses is left out. An access is the program's as soon as a frame of its own sources
+  made it, straight or through an interceptor (its delete) or header template code; a frame
+  whose code the compiler merged from several places (a header's file without a line), or
+  a frame of the program's module that was not symbolized, cannot tell, and the access
+  counts as the program's.
 - A queued call's event and the copies of its arguments are made by Qt in the sending
-  thread and handed to the receiving thread under the event queue's lock. A report between
-  Qt making them (allocating the event or a copy, or writing a copy: below
-  QMetaType::create) and the receiving thread's delivery of the event (below QObject::event
-  or an event filter, or destroying the copies after it) is left out. The program's marks
-  cannot cover these: Qt makes them after the last program code the sending thread runs
-  before posting.
+  thread and handed to the receiving thread under the event queue's lock. A report on that
+  memory alone (the event, an argument's copy and what the copy allocated for itself),
+  between Qt making it (allocating it, or constructing a copy: below QMetaType::create) and
+  the receiving thread's delivery of the event (below QObject::event or an event filter, or
+  destroying the copies after it), is left out. The program's marks cannot cover these: Qt
+  makes them after the last program code the sending thread runs before posting. What a
+  copy constructor does to any other memory is kept.
 - Implicitly shared data (strings, byte arrays, Qt's containers) counts its references
   with atomics; those Qt takes and drops inside its libraries are not seen. A report of Qt
-  freeing such data after the program's atomic access to its count, of the program freeing
+  freeing (or moving) such data after the program's atomic access to its count, of the program freeing
   it after an access made inside Qt, or of the program taking a reference to data Qt made
   in another thread, is left out.
 - Memory that Qt allocated in a stack of its own alone (its network thread, say) and the
@@ -41,8 +46,8 @@ import re
 import sys
 
 # "#3 function file:line:column (module+0xoffset)"; function and file are "<null>" when
-# unknown.
-FRAME = re.compile(r"^\s+#\d+ (.*) (\S+?)(?::\d+(?::\d+)?)? \((\S+?)\+0x")
+# unknown, the line is missing where the compiler merged code of several lines.
+FRAME = re.compile(r"^\s+#\d+ (.*) (\S+?)(?::(\d+)(?::\d+)?)? \((\S+?)\+0x")
 # The head line of a racing access ("Write of size 8 at ... by main thread:",
 # "Previous atomic read of size 4 ...").
 ACCESS = re.compile(r"^  (Previous )?(atomic )?(read|write)\b", re.IGNORECASE)
@@ -53,8 +58,8 @@ DELIVERY = {"QObject::event(QEvent*)", "QCoreApplicationPrivate::sendThroughObje
             "QMetaType::destroy(int, void*)", "QMetaCallEvent::~QMetaCallEvent()"}
 # Where Qt copies the arguments of a queued call in the sending thread.
 COPY = {"QMetaType::create(int, void const*)", "QMetaType::construct(int, void*, void const*)"}
-# The sanitizer's interceptors of freeing.
-FREE = re.compile(r"^(free|__interceptor_free|operator delete\b)")
+# The sanitizer's interceptors of freeing (realloc frees the block it moves).
+FREE = re.compile(r"^(free|__interceptor_free|realloc|__interceptor_realloc|operator delete\b)")
 # Implicitly shared data freed once its last reference is dropped.
 SHARED_FREE = re.compile(r"^(QArrayData|QTypedArrayData<.*>|QListData|QMapDataBase|QHashData)::"
                          r"(deallocate|dispose|freeData|free_helper)\(")
@@ -81,6 +86,7 @@ class Access:
         self.atomic = atomic
         self.write = write
         self.frames = []  # (function, file, module), innermost first
+        self.merged = []  # per frame: a file without a line
 
 
 def stacks(block):
@@ -102,7 +108,9 @@ def stacks(block):
         elif frames is not None:
             m = FRAME.match(line)
             if m:
-                frames.append((m.group(1), m.group(2), m.group(3)))
+                frames.append((m.group(1), m.group(2), m.group(4)))
+                if accesses and frames is accesses[-1].frames:
+                    accesses[-1].merged.append(m.group(2) != "<null>" and m.group(3) is None)
     return accesses, allocation
 
 
@@ -114,43 +122,66 @@ def is_ours(path, source):
     return path != "<null>" and os.path.normpath(path).startswith(source + os.sep)
 
 
-def made_by_us(frames, source):
+def made_by_us(frames, source, merged=None):
     """The access is made by the program's code: its innermost frame that is neither an
-    interceptor nor template code from a header outside the program is the program's."""
-    for _, path, module in frames:
+    interceptor nor template code from a header outside the program is the program's, or
+    a frame of merged code comes first (it may be the program's)."""
+    for i, (function, path, module) in enumerate(frames):
         if is_library(module):
             return False  # made inside Qt or the system
-        if is_ours(path, source):
+        if is_ours(path, source) or (merged and merged[i]):
             return True
+        if function == "<null>":
+            return True  # the program's module, not symbolized: it may be the program's
         # An interceptor (no file) or a header's template: the frame below made the call.
     return True  # nothing tells: keep it
+
+
+def made_by_us_access(access, source):
+    return made_by_us(access.frames, source, access.merged)
 
 
 def in_delivery(frames):
     return any(function in DELIVERY for function, _, _ in frames)
 
 
-def queued_by_qt(access, allocation, source):
-    """Qt making a queued call in the sending thread: allocating its event or the copy of an
-    argument, or writing the copy."""
-    if allocation and access.frames == allocation and not made_by_us(allocation, source):
-        return True
-    return access.write and any(function in COPY for function, _, _ in access.frames)
+def copying(access):
+    """The access is made while Qt copies a queued argument."""
+    return any(function in COPY for function, _, _ in access.frames)
+
+
+def queued_by_qt(access, other, allocation, source):
+    """Qt making a queued call in the sending thread, and the memory is what it makes: the
+    allocation of its event or of an argument's copy, or the copy's construction (also what
+    the copy allocates for itself)."""
+    if not allocation:
+        # A report of freeing names no block: the receiving side frees what the copy made.
+        return frees(other) and access.write and copying(access)
+    if access.frames == allocation and not made_by_us(allocation, source):
+        return True  # the event or a copy, allocated inside Qt
+    if not any(function in COPY for function, _, _ in allocation):
+        return False  # not made while Qt copied an argument
+    return access.frames == allocation or (access.write and copying(access))
 
 
 def frees(access):
     return bool(access.frames) and bool(FREE.match(access.frames[0][0]))
 
 
+def counts(access):
+    """An atomic access to the reference count of Qt's shared data, through Qt's headers."""
+    return access.atomic and any(function.startswith("QtPrivate::RefCount::") for function, _, _ in access.frames)
+
+
 def shared_data(current, previous, allocation, source):
     """A reference count that Qt takes or drops unseen, between two threads."""
-    ours = made_by_us(current.frames, source), made_by_us(previous.frames, source)
-    if frees(current) and not ours[0] and ours[1] and previous.atomic:
+    ours = made_by_us_access(current, source), made_by_us_access(previous, source)
+    if frees(current) and not ours[0] and ours[1] and counts(previous):
         return True  # Qt dropped the last reference and frees
     if (frees(current) and ours[0] and not ours[1]
             and any(SHARED_FREE.match(function) for function, _, _ in current.frames)):
         return True  # the program dropped the last reference after Qt let go of its own
-    return (ours[0] and current.atomic and allocation and previous.frames == allocation
+    return (ours[0] and counts(current) and allocation and previous.frames == allocation
             and not made_by_us(allocation, source))  # a reference to data Qt made
 
 
@@ -172,21 +203,21 @@ def called_by_qt(frames, source):
 
 
 def lent_by_qt(current, previous, source):
-    return (frees(current) and not made_by_us(current.frames, source) and not previous.write
-            and made_by_us(previous.frames, source) and called_by_qt(previous.frames, source))
+    return (frees(current) and not made_by_us_access(current, source) and not previous.write
+            and made_by_us_access(previous, source) and called_by_qt(previous.frames, source))
 
 
 def concerns_us(block, source):
     accesses, allocation = stacks(block)
     if not accesses:  # not a race (a lock misuse, a signal handler): keep it
         return any(is_ours(m.group(2), source) for m in map(FRAME.match, block) if m)
-    ours = [a for a in accesses if made_by_us(a.frames, source)]
+    ours = [a for a in accesses if made_by_us_access(a, source)]
     if not ours:
         return False
     if len(accesses) == 2:
         first, second = accesses
-        if (queued_by_qt(first, allocation, source) and in_delivery(second.frames)
-                or queued_by_qt(second, allocation, source) and in_delivery(first.frames)):
+        if (queued_by_qt(first, second, allocation, source) and in_delivery(second.frames)
+                or queued_by_qt(second, first, allocation, source) and in_delivery(first.frames)):
             return False  # Qt's event or argument copy, delivered
         if shared_data(first, second, allocation, source) or lent_by_qt(first, second, source):
             return False

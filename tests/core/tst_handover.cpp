@@ -3,7 +3,9 @@
 // sanitizer build sees the hand-overs. There each case of `sanitizerCases` runs in a process
 // of its own, and its reports go through the project's suppressions and tests/tsan-filter.py
 // as the test runs' do: a hand-over made through the marks leaves nothing, a genuine race
-// next to one (written after the call was queued) and a hand-over without marks are kept.
+// next to one (written after the call was queued, or after the emission and before a later
+// one) and a hand-over without marks are kept, and so are races in the program's own code
+// that Qt merely runs: an argument's copy constructor, a slot's delete.
 
 #include "handover.h"
 #include "queuedcall.h"
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -65,6 +68,32 @@ public:
 
 signals:
     void ready(Payload payload);
+    void other();
+};
+
+namespace {
+int copies = 0; // written by Counted's copies, in whichever thread makes them
+}
+
+// A signal argument whose copy touches the program's own state.
+struct Counted
+{
+    Counted() = default;
+    Counted(const Counted&) { ++copies; }
+    Counted& operator=(const Counted&) = default;
+};
+
+Q_DECLARE_METATYPE(Counted)
+
+class CountedEmitter : public QObject
+{
+    Q_OBJECT
+
+public:
+    CountedEmitter() { HandOver::markEmissions(this); }
+
+signals:
+    void sent(Counted value);
 };
 
 namespace {
@@ -102,19 +131,41 @@ bool runUntil(Done done)
     return done();
 }
 
+// Queues work that begins only once this thread is done queueing it. Qt deletes a queued
+// call in whichever thread lets go of it last: were that this one, the end of the call, and
+// all its work, would come before what this thread does next, races included.
+template <typename Work>
+void queueApart(QObject* context, std::atomic<bool>& queued, Work work)
+{
+    queueWork(context, [&queued, work]() mutable {
+        while (!queued.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        work();
+    });
+    queued.store(true, std::memory_order_relaxed);
+}
+
+// A sender living in the worker's thread, deleted as the thread ends.
+Emitter* emitterIn(Worker& worker, bool marked = true)
+{
+    auto* emitter = new Emitter(marked);
+    emitter->moveToThread(&worker.thread);
+    QObject::connect(&worker.thread, &QThread::finished, emitter, &QObject::deleteLater);
+    return emitter;
+}
+
 // A marked or unmarked sender in another thread, heard queued in this one.
 int signalCase(bool marked)
 {
     Worker worker;
-    auto* emitter = new Emitter(marked);
-    emitter->moveToThread(&worker.thread);
-    QObject::connect(&worker.thread, &QThread::finished, emitter, &QObject::deleteLater);
+    Emitter* emitter = emitterIn(worker, marked);
     QObject receiver;
     if (marked)
         HandOver::acceptFrom(emitter, &receiver);
     int total = -1;
     QObject::connect(emitter, &Emitter::ready, &receiver, [&total](const Payload& payload) { total = sum(*payload.values); });
-    queueWork(emitter, [emitter] { emitter->send(100); });
+    std::atomic<bool> queued{false};
+    queueApart(emitter, queued, [emitter] { emitter->send(100); });
     return runUntil([&total] { return total >= 0; }) && total == 5050 ? 0 : 1;
 }
 
@@ -151,6 +202,100 @@ int runCase(const QByteArray& name)
         return signalCase(true);
     if (name == "unmarkedSignal")
         return signalCase(false);
+    if (name == "laterEmission") {
+        // Written after ready and before another signal that nothing here hears: that
+        // signal orders nothing for ready's receiver, which reads only once it was sent.
+        Worker worker;
+        Emitter* emitter = emitterIn(worker);
+        QObject receiver;
+        HandOver::acceptFrom(emitter, &receiver);
+        int shared = 0;
+        int seen = -1;
+        QObject::connect(emitter, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
+        std::atomic<bool> sent{false};
+        std::atomic<bool> queued{false};
+        queueApart(emitter, queued, [emitter, &shared, &sent] {
+            emitter->send(1);
+            shared = 1;
+            emit emitter->other();
+            sent.store(true, std::memory_order_relaxed);
+        });
+        while (!sent.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        return runUntil([&seen] { return seen >= 0; }) ? 0 : 1;
+    }
+    if (name == "otherSender") {
+        // One sender writes and then emits, the other emits after that, and the receiver
+        // reads in the second one's slot: the first one's emission orders nothing for it.
+        Worker firstWorker;
+        Worker secondWorker;
+        Emitter* first = emitterIn(firstWorker);
+        Emitter* second = emitterIn(secondWorker);
+        QObject receiver;
+        HandOver::acceptFrom(first, &receiver);
+        HandOver::acceptFrom(second, &receiver);
+        int shared = 0;
+        int seen = -1;
+        QObject::connect(second, &Emitter::ready, &receiver, [&shared, &seen] { seen = shared; });
+        std::atomic<bool> written{false};
+        std::atomic<bool> sent{false};
+        std::atomic<bool> firstQueued{false};
+        std::atomic<bool> secondQueued{false};
+        queueApart(first, firstQueued, [first, &shared, &written] {
+            shared = 1;
+            emit first->other();
+            written.store(true, std::memory_order_relaxed);
+        });
+        queueApart(second, secondQueued, [second, &written, &sent] {
+            while (!written.load(std::memory_order_relaxed))
+                QThread::yieldCurrentThread();
+            second->send(1);
+            sent.store(true, std::memory_order_relaxed);
+        });
+        while (!sent.load(std::memory_order_relaxed))
+            QThread::yieldCurrentThread();
+        return runUntil([&seen] { return seen >= 0; }) ? 0 : 1;
+    }
+    if (name == "copiedArgument") {
+        // Qt copies a queued argument in the sending thread after the emission's mark; what
+        // the copy does to the program's state is not handed over with it.
+        qRegisterMetaType<Counted>();
+        Worker worker;
+        auto* emitter = new CountedEmitter;
+        emitter->moveToThread(&worker.thread);
+        QObject::connect(&worker.thread, &QThread::finished, emitter, &QObject::deleteLater);
+        QObject receiver;
+        HandOver::acceptFrom(emitter, &receiver);
+        int heard = 0;
+        int seen = 0;
+        QObject::connect(emitter, &CountedEmitter::sent, &receiver, [&heard, &seen] {
+            ++heard;
+            seen += copies;
+        });
+        std::atomic<bool> queued{false};
+        queueApart(emitter, queued, [emitter] {
+            for (int i = 0; i < 3; ++i)
+                emit emitter->sent(Counted());
+        });
+        return runUntil([&heard] { return heard == 3; }) && seen > 0 ? 0 : 1;
+    }
+    if (name == "deletedAfterTimerSlot") {
+        // A block read by a timer's slot in another thread is deleted here, in a slot of
+        // the program's own, with nothing ordering the two.
+        auto* block = new int(2);
+        Worker worker;
+        std::atomic<int> seen{-1};
+        queueWork(worker.context, [context = worker.context, block, &seen] {
+            // Not 0 ms: a timer of its own, whose timeout Qt emits straight to the slot.
+            QTimer::singleShot(1, context, [block, &seen] { seen.store(*block, std::memory_order_relaxed); });
+        });
+        while (seen.load(std::memory_order_relaxed) < 0)
+            QThread::yieldCurrentThread();
+        bool deleted = false;
+        QTimer::singleShot(0, [block] { delete block; });
+        QTimer::singleShot(0, [&deleted] { deleted = true; });
+        return runUntil([&deleted] { return deleted; }) && seen.load() == 2 ? 0 : 1;
+    }
     if (name == "threadEndWaited") {
         // What a thread did is read once it has ended and been waited for.
         std::vector<int> values;
@@ -303,6 +448,10 @@ void TestHandOver::sanitizerCases_data()
     QTest::newRow("race after queuing") << "raceAfterQueuing" << true;
     QTest::newRow("marked signal") << "markedSignal" << false;
     QTest::newRow("unmarked signal") << "unmarkedSignal" << true;
+    QTest::newRow("written before a later emission") << "laterEmission" << true;
+    QTest::newRow("written before another sender's emission") << "otherSender" << true;
+    QTest::newRow("copy of an argument") << "copiedArgument" << true;
+    QTest::newRow("deleted after a timer's slot") << "deletedAfterTimerSlot" << true;
     QTest::newRow("thread end waited for") << "threadEndWaited" << false;
     QTest::newRow("thread end heard") << "threadEndHeard" << false;
     QTest::newRow("thread end heard unmarked") << "threadEndHeardUnmarked" << true;

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "config.h"
+#include "handover.h"
 #include "progtabs.h"
 #include "updatesfixture.h"
 
@@ -403,8 +404,11 @@ void TestProgTabs::readerInWorkerThread()
         if (CProgTabs::getDatabase().isValid())
             count = -2;
     });
+    // A thread that has ended answers wait() without a lock the thread sanitizer sees.
+    HandOver::markThread(thread);
     thread->start();
     QVERIFY(thread->wait(10000));
+    HandOver::acquire(thread);
     delete thread;
     QCOMPARE(count, 1);
     QCOMPARE(read, QByteArray("firmware"));

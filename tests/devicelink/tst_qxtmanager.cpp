@@ -7,6 +7,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "queuedcall.h"
 #include "qxtboxsim.h"
 #include "qxtmanager.h"
 #include "qxtmsg.h"
@@ -72,7 +73,7 @@ struct Harness : WorkerFixture
 
     void readItems(const QVector<int>& items)
     {
-        QMetaObject::invokeMethod(worker, "QXTaskaReadLogItems", Qt::QueuedConnection, Q_ARG(QVector<int>, items));
+        queueCall(worker, &SerialPortWrapper::QXTaskaReadLogItems, items);
     }
 };
 

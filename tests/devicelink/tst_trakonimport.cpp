@@ -8,6 +8,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "queuedcall.h"
 #include "serialparameters.h"
 #include "serialportwrapper.h"
 #include "trakonsim.h"
@@ -67,7 +68,7 @@ struct Harness : WorkerFixture
 
     void readRecords(const QVector<int>& rows)
     {
-        QMetaObject::invokeMethod(worker, "TRAKONReadRecords", Qt::QueuedConnection, Q_ARG(QVector<int>, rows));
+        queueCall(worker, &SerialPortWrapper::TRAKONReadRecords, rows);
     }
 
     // Asks for the track list and waits for it.

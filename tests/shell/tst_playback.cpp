@@ -427,7 +427,7 @@ void TestPlayback::liveRecordingPlaysBack()
     // Record until the altitude has samples over a second and a half.
     m_c->record->click();
     const TelemetryDataPackage* package = m_window->telemetry()->getPackage();
-    auto recorded = [package, id]() -> long {
+    auto recorded = [package]() -> long {
         const TelemetrySensor* sensor = package->getConstSensor(id);
         const TelemetryVar* altitude = sensor ? sensor->getConstVar(1) : nullptr;
         if (!altitude || altitude->getConstItems()->isEmpty())

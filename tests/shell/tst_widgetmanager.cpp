@@ -11,7 +11,7 @@
 Q_DECLARE_METATYPE(const QVector<TelemetrySensor>*)
 Q_DECLARE_METATYPE(const TelemetryVar*)
 
-class Device;
+struct Device;
 
 namespace {
 

@@ -33,7 +33,6 @@ public:
     template <typename Func>
     QueuedSignalSpy(const typename QtPrivate::FunctionPointer<Func>::Object* sender, Func signal)
     {
-        m_sender = sender;
         m_signal = QMetaMethod::fromSignal(signal);
         if (!sender || !m_signal.isValid()) {
             qWarning("QueuedSignalSpy: no sender or not a signal");
@@ -48,6 +47,8 @@ public:
             }
             m_types.append(type);
         }
+        // What the sender did before it emitted, where it marks its emissions.
+        HandOver::acceptFrom(sender, this);
         // The slot index is our own: one past QObject's methods, as QSignalSpy does.
         m_valid = QMetaObject::connect(sender, m_signal.methodIndex(), this,
                                        QObject::staticMetaObject.methodCount(), Qt::QueuedConnection,
@@ -82,8 +83,6 @@ public:
         if (call == QMetaObject::InvokeMetaMethod) {
             if (id == 0) {
                 Q_ASSERT(QThread::currentThread() == thread());
-                // What the sender did before it emitted, where it marks its emissions.
-                HandOver::acquire(m_sender);
                 QList<QVariant> values;
                 values.reserve(m_types.size());
                 for (int i = 0; i < m_types.size(); ++i) {
@@ -100,7 +99,6 @@ public:
     }
 
 private:
-    const void* m_sender = nullptr; // only its address, never read
     QMetaMethod m_signal;
     QVector<int> m_types;
     bool m_valid = false;

@@ -30,6 +30,11 @@ public:
         }
     }
 
+    // A connection still open says it is gone as its socket is deleted, and its slots use
+    // this object: the sockets go while it is whole, not among the children QObject deletes
+    // once this part has ended.
+    ~HttpServerCore() override { qDeleteAll(findChildren<QSslSocket*>(QString(), Qt::FindDirectChildrenOnly)); }
+
 protected:
     void incomingConnection(qintptr descriptor) override
     {

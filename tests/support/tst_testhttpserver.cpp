@@ -108,6 +108,26 @@ private slots:
         qDeleteAll(replies);
     }
 
+    void stopsWithAConnectionOpen()
+    {
+        // The request stays in flight, its answer stalled, until the server stops: the
+        // connection's end is heard while the server goes.
+        TestHttpServer server;
+        QVERIFY(server.start());
+        TestHttpServer::Response stalled;
+        stalled.body = QByteArray(1000, 'x');
+        stalled.stallAfter = 10;
+        server.setResponse("/stalled", stalled);
+        QNetworkAccessManager manager;
+        QNetworkReply* reply = manager.get(QNetworkRequest(server.url("/stalled")));
+        QTRY_COMPARE(server.requestsInFlight(), 1);
+        QTRY_VERIFY(reply->bytesAvailable() > 0);
+        server.stop();
+        QCOMPARE(server.requestsInFlight(), 0);
+        QTRY_VERIFY(reply->isFinished());
+        delete reply;
+    }
+
     void tlsIsRefusedByACheckingClient()
     {
         TestHttpServer server;

@@ -147,7 +147,8 @@ void TestCatalogues::treeOrderAndCopy()
     delete source;
     QCOMPARE(copy.getSize(), 3);
     QCOMPARE(static_cast<const Folder*>(copy.getContents()[0])->parentFolder(), &copy);
-    copy = copy;
+    const Folder& same = copy;
+    copy = same; // assigned to itself
     QCOMPARE(copy.getSize(), 3);
 }
 
