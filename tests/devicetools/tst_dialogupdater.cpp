@@ -359,7 +359,7 @@ void TestDialogUpdater::pulledOutAndBack()
     QVERIFY2(text.contains(QStringLiteral("The device or the USB adapter was disconnected.")), qPrintable(text));
     QCOMPARE(text.startsWith(QStringLiteral("<b>The update stopped before it had finished.</b>")), updating);
     QVERIFY(clearedMeanwhile);
-    // The specified lines stay; a cut update says so in the log as well.
+    // The usual log lines stay; a cut update says so in the log as well.
     QVERIFY2(logAfterPull.contains(QStringLiteral("Serial port closed")), qPrintable(logAfterPull));
     QCOMPARE(logAfterPull.contains(QStringLiteral("The update stopped before it had finished")), updating);
     // The session starts over on the port opened again, once: the sensor's versions are

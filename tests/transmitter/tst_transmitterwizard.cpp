@@ -1027,7 +1027,7 @@ void TestTransmitterWizard::backupKeepsFilesNotItsOwn()
         QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
 }
 
-// A backup file its disk has no room for: the specified message says why; the older backup
+// A backup file its disk has no room for: the usual message says why; the older backup
 // stays and nothing is left beside it.
 void TestTransmitterWizard::backupToFullDisk()
 {
@@ -1115,7 +1115,7 @@ void TestTransmitterWizard::restoreOntoRefusingVolume_data()
     QTest::newRow("full") << false << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
 }
 
-// A volume that takes nothing more: one message, the specified one with the reason, and
+// A volume that takes nothing more: one message, the usual one with the reason, and
 // the restore stops (a full volume takes no other entry either); the file it did not take
 // stays as it was and no staging file is left.
 void TestTransmitterWizard::restoreOntoRefusingVolume()
