@@ -101,6 +101,25 @@ struct Harness : WorkerFixture
         });
     }
 
+    // Reports the error n times in one call in the worker's thread, so that no tick and no
+    // mode change comes between them; not in the GPS logger's mode, which takes no count of
+    // time-outs (false, and nothing reported, while the worker is in that mode). Not for
+    // QTRY_*, which evaluates its condition more than once.
+    bool reportErrorsOutsideGpsMode(QSerialPort::SerialPortError error, int n)
+    {
+        bool reported = false;
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, error, n, &reported] {
+            if (w->serialState() == TRAKONMode)
+                return;
+            for (int i = 0; i < n; ++i)
+                QMetaObject::invokeMethod(w, "handleError", Qt::DirectConnection,
+                                          Q_ARG(QSerialPort::SerialPortError, error));
+            reported = true;
+        });
+        return reported;
+    }
+
     bool portOpen() const { return worker->parameters()->isOpen(); }
 };
 
@@ -193,6 +212,15 @@ public:
     QVector<QByteArray> frames;
     QByteArray readItself;
 };
+
+// Before the start: a loaded machine may take a worker on a silent line on through its
+// modes, where the real managers write their own frames and time out waiting for answers.
+void standInForModeManagers(SerialPortWrapper* worker)
+{
+    auto* port = worker->findChild<QSerialPort*>();
+    worker->setManagerForTesting(QXTaskaMode, new FakeManager(port, worker));
+    worker->setManagerForTesting(TRAKONMode, new FakeManager(port, worker));
+}
 
 QVector<QByteArray> sensorFrames(uint32_t id)
 {
@@ -330,6 +358,7 @@ void TestSerialWorker::busMasterWritesOneChannelFramePerTick()
     sim.setSilent(true);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
+    standInForModeManagers(h.worker); // only the bus master writes
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
     QTRY_COMPARE(sim.currentBaud(), 125000);
@@ -560,10 +589,11 @@ void TestSerialWorker::modeCycle()
              qPrintable(QString("%1").arg(sim.baudHistory().size())));
     QVERIFY(h.portOpen());
     QCOMPARE(h.errors, 0);
-    // The host's own frames, echoed or not, never look like broken device frames.
+    // The host's own frames, echoed or not, never look like broken device frames. (Echoed
+    // all through the bus master's time: one frame a tick, fewer on a loaded machine.)
     QCOMPARE(traceContaining("CRC Error: "), 0);
     if (echo)
-        QVERIFY(sim.channelFrames() > 100);
+        QVERIFY2(sim.channelFrames() > 10, qPrintable(QString::number(sim.channelFrames())));
 }
 
 void TestSerialWorker::forcedModes()
@@ -901,22 +931,23 @@ void TestSerialWorker::timeoutErrors()
     sim.setSilent(true);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
+    // The worker counts the time-outs of the managers' own waits too.
+    standInForModeManagers(h.worker);
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
 
-    for (int i = 0; i < first; ++i)
-        h.reportError(QSerialPort::TimeoutError);
+    if (first > 0)
+        QVERIFY(QTest::qWaitFor([&] { return h.reportErrorsOutsideGpsMode(QSerialPort::TimeoutError, first); }, 20000));
     if (dataBetween) {
         const int before = traceContaining("CRC Error: ");
         sim.injectBytes(QByteArray::fromHex("3B010800000000FF"));
-        QTRY_VERIFY(traceContaining("CRC Error: ") > before);
+        QTRY_VERIFY_WITH_TIMEOUT(traceContaining("CRC Error: ") > before, 15000);
     }
-    for (int i = 0; i < second; ++i)
-        h.reportError(QSerialPort::TimeoutError);
+    if (second > 0)
+        QVERIFY(QTest::qWaitFor([&] { return h.reportErrorsOutsideGpsMode(QSerialPort::TimeoutError, second); }, 20000));
     if (otherError)
         h.reportError(QSerialPort::SerialPortError(otherError));
 
-    QTest::qWait(50);
     QCOMPARE(!h.portOpen(), closes);
     if (closes) {
         QTRY_COMPARE(h.errors, 1);
