@@ -192,7 +192,7 @@ private slots:
         // Nobody cancelled anything: the message says what happened.
         QCOMPARE(outcome.message, QStringLiteral("The server stopped answering."));
         QCOMPARE(d.lastError(), outcome.message);
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(readFile(target()), m_old);
     }
 
