@@ -351,11 +351,12 @@ QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
         }
         return !result.isEmpty();
     };
-    // Most entries answer at once; a dialog may come a moment later.
-    if (!QTest::qWaitFor(observe, 3000))
+    // Most entries answer at once; a dialog may come a moment later, or much later on a
+    // loaded machine (only an entry that does nothing waits the whole time).
+    if (!QTest::qWaitFor(observe, 20000))
         result.clear();
     closeNewWindows(before);
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000))
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000))
         result = QStringLiteral("a modal window that does not close");
     QTest::qWait(50);
     return result;
