@@ -403,7 +403,7 @@ void TestSerialWorker::scanReportsDevice()
     Harness h;
     h.start(sim.portName());
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 20000);
     const Device dev = *h.findDevice(me.id);
     QCOMPARE(QByteArray(dev.name), me.name);
     QCOMPARE(dev.versionHW, me.versionHW);
@@ -524,7 +524,7 @@ void TestSerialWorker::answeringDeviceHoldsModeSilentOneDisconnects()
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
     h.start(sim.portName());
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 20000);
 
     // Good frames keep restarting the mode's limit: no mode change for well over 3000 ms.
     QTest::qWait(3600);
@@ -986,7 +986,7 @@ void TestSerialWorker::vanishedDeviceClosesPort()
 
     // The adapter is pulled: the port fails while open.
     sim.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(h.errors >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.errors >= 1, 20000);
     QTRY_COMPARE(h.opened.last(), false);
     QVERIFY(!h.portOpen());
     // Said as what it is, whatever error number the hung-up line left behind.

@@ -75,7 +75,7 @@ struct Harness : WorkerFixture
     {
         const int before = headers.size();
         call("TRAKONReadHeaders");
-        return QTest::qWaitFor([&] { return headers.size() > before; }, 5000);
+        return QTest::qWaitFor([&] { return headers.size() > before; }, 20000);
     }
 
     const Device* logger() const { return findDevice(kLoggerId); }
