@@ -351,11 +351,12 @@ QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
         }
         return !result.isEmpty();
     };
-    // Most entries answer at once; a dialog may come a moment later.
-    if (!QTest::qWaitFor(observe, 3000))
+    // Most entries answer at once; a dialog may come a moment later, or much later on a
+    // loaded machine (only an entry that does nothing waits the whole time).
+    if (!QTest::qWaitFor(observe, 20000))
         result.clear();
     closeNewWindows(before);
-    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 10000))
+    if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000))
         result = QStringLiteral("a modal window that does not close");
     QTest::qWait(50);
     return result;
@@ -471,7 +472,12 @@ void TestMenuWalk::closeFollowsTheLog()
 QStringList TestMenuWalk::contextMenuEntries(QWidget* widget)
 {
     QStringList found;
-    QTimer::singleShot(200, widget, [&found] {
+    bool looked = false;
+    // Ours, so that it goes with this call: the look never comes after it has returned.
+    QTimer look;
+    look.setSingleShot(true);
+    QObject::connect(&look, &QTimer::timeout, widget, [&found, &looked] {
+        looked = true;
         std::function<void(QMenu*, const QString&)> collect = [&](QMenu* menu, const QString& prefix) {
             for (QAction* action : menu->actions()) {
                 if (action->isSeparator() || !action->isVisible())
@@ -491,9 +497,12 @@ QStringList TestMenuWalk::contextMenuEntries(QWidget* widget)
             menu->close();
         }
     });
+    look.start(200);
     emit widget->customContextMenuRequested(widget->rect().center());
-    // A widget that shows no menu here (nothing under the point) leaves nothing open.
-    QTest::qWait(300);
+    // A widget that shows no menu here (nothing under the point) leaves nothing open. The
+    // look comes when the event loop gets to it, which a loaded machine delays.
+    if (!QTest::qWaitFor([&looked] { return looked; }, 30000))
+        return {QStringLiteral("the menu was never looked at")};
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     return found;

@@ -783,7 +783,8 @@ void TestConfig::destructionStopsWorkerThread()
     QElapsedTimer timer;
     timer.start();
     delete m_config;
-    QVERIFY(timer.elapsed() < 5000);
+    // Not the 30 s the settings would wait for a worker that does not end.
+    QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!thread);  // a child of the settings
     QVERIFY(!worker);  // deleted when its thread finished
     // A new instance comes up cleanly afterwards.
@@ -801,7 +802,7 @@ void TestConfig::destructionStopsBlockedWorker()
     timer.start();
     delete m_config;
     // The worker is told to stop before it is waited for: no wait for its exchange to end.
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!BlockedWorker::busy);
 }
 

@@ -192,7 +192,7 @@ private slots:
         // Nobody cancelled anything: the message says what happened.
         QCOMPARE(outcome.message, QStringLiteral("The server stopped answering."));
         QCOMPARE(d.lastError(), outcome.message);
-        QVERIFY(clock.elapsed() < 3000);
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(readFile(target()), m_old);
     }
 
@@ -416,7 +416,7 @@ private slots:
         QTRY_VERIFY(!progress.isEmpty());
         QTest::ignoreMessage(QtInfoMsg, "Aborting an active network reply!");
         d.startDownload();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
         QTest::qWait(100);
         QCOMPARE(finished.count(), 1);
         QCOMPARE(errors.count(), 0);

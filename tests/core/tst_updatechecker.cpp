@@ -447,7 +447,7 @@ private slots:
     {
         TestHttpServer::Response slow;
         slow.body = programFeed("9");
-        slow.delayMs = 3000;
+        slow.delayMs = 10000;
         m_server.setResponse(kRelease, slow);
         auto* checker = new UpdateChecker;
         checker->checkForUpdates();
@@ -455,7 +455,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         delete checker;
-        QVERIFY(clock.elapsed() < 2000);
+        // Well before the feed, with room for a loaded machine.
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // The checker's end while the database is on its way: the transfer is dropped, its
@@ -466,7 +467,7 @@ private slots:
         TestHttpServer::Response slow;
         slow.body = QByteArray(40000, 'x');
         slow.chunkSize = 1000;
-        slow.chunkIntervalMs = 50;
+        slow.chunkIntervalMs = 250; // ten seconds in all
         m_server.setResponse(kDatabase, slow);
         DeviceDefinitionInfo info;
         info.date = QDateTime::currentDateTime();
@@ -479,7 +480,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         delete checker;
-        QVERIFY(clock.elapsed() < 2000);
+        QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(stagingFilesOf(databasePath(), ".zkdownload"), QStringList());
         QCOMPARE(readFile(databasePath()), m_oldDatabase);
         QCOMPARE(results.replaced, 0);

@@ -163,7 +163,7 @@ bool TestDeviceExchange::bringUp()
     m_h->start(m_sim->portName());
     QElapsedTimer timer;
     timer.start();
-    while (!m_h->findDevice(climber().id) && timer.elapsed() < 5000)
+    while (!m_h->findDevice(climber().id) && timer.elapsed() < 20000)
         QTest::qWait(20);
     const Device* dev = m_h->findDevice(climber().id);
     return dev && m_settings.loadAllSettings(dev, 1, nullptr, true) == 0;
@@ -173,7 +173,7 @@ void TestDeviceExchange::readsEveryParameter()
 {
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     QVERIFY(m_h->percentages.indexOf(0) < m_h->percentages.indexOf(100));
 
     const QMap<int, DevParamMap> values = m_h->reported();
@@ -196,23 +196,31 @@ void TestDeviceExchange::readsEveryParameter()
     QVERIFY(!reads.isEmpty());
     QCOMPARE(reads.first().body, le(climber().id, 4) + QByteArray::fromHex("00010E"));
     // Once everything is read only the page's refresh goes on: the "int" item re-reads
-    // its parameter (257) every 500 ms.
-    const int count = reads.size();
-    QTest::qWait(1300);
-    const QVector<SimFrames::HostRequest> later = m_sim->requestLog('W').mid(count);
-    QSet<int> packets;
-    for (const SimFrames::HostRequest& r : later) {
+    // its parameter (257) every 500 ms, counted against the time taken (the clock starts
+    // before the requests written so far are all heard).
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(m_sim->waitUntilHeardAll(10000));
+    const int count = m_sim->requestLog('W').size();
+    auto refreshes = [&] {
+        QSet<int> packets;
+        for (const SimFrames::HostRequest& r : m_sim->requestLog('W').mid(count))
+            packets.insert(r.packetId);
+        return packets.size();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(refreshes() >= 2, 15000);
+    const int packets = refreshes();
+    const qint64 ms = clock.elapsed();
+    for (const SimFrames::HostRequest& r : m_sim->requestLog('W').mid(count))
         QCOMPARE(r.body.mid(4), QByteArray::fromHex("010102"));
-        packets.insert(r.packetId);
-    }
-    QVERIFY2(packets.size() >= 1 && packets.size() <= 3, qPrintable(QString::number(packets.size())));
+    QVERIFY2(packets <= ms / 500 + 2, qPrintable(QStringLiteral("%1 in %2 ms").arg(packets).arg(ms)));
 }
 
 void TestDeviceExchange::writesParameters()
 {
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     DevParamMap alarm = m_h->reported().value(257);
     alarm.setIntValue(-30000);
     DevParamMap gain = m_h->reported().value(259);
@@ -224,10 +232,10 @@ void TestDeviceExchange::writesParameters()
     m_h->percentages.clear();
     m_h->write({alarm, gain, mode});
 
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(257, 2), le(uint16_t(-30000), 2), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(259, 4), le(floatBits(-0.125f), 4), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(256, 1), le(9, 1), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(257, 2), le(uint16_t(-30000), 2), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(259, 4), le(floatBits(-0.125f), 4), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(256, 1), le(9, 1), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     QCOMPARE(m_h->percentages.first(), 0); // more than one parameter: progress from 0
     const QMap<int, DevParamMap> values = m_h->reported();
     QCOMPARE(values[257].intValue(), -30000);
@@ -242,12 +250,12 @@ void TestDeviceExchange::executesCommands()
 {
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
 
     const DevCommand* reset = m_settings.getCommandById(1);
     QVERIFY(reset);
     QCOMPARE(SerialPortWrapper::execCommand(m_h->worker, reset->addr, reset->value, reset->size), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600}), 15000);
     QCOMPARE(m_sim->commands().size(), 1);
     QCOMPARE(m_sim->commands().first().first, uint16_t(600));
     QCOMPARE(m_sim->commands().first().second, QByteArray(1, char(85)));
@@ -257,7 +265,7 @@ void TestDeviceExchange::executesCommands()
     SerialPortWrapper* worker = m_h->worker;
     QVERIFY(callBlocking(worker, [worker, &result] { result = worker->TavoBusDeviceExecCommand(601, 0x1234, 2); }));
     QCOMPARE(result, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600, 601}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600, 601}), 15000);
     QCOMPARE(m_sim->commands().last().second, QByteArray::fromHex("3412"));
 
     // Sizes outside 1 to 4 are refused.
@@ -271,17 +279,17 @@ void TestDeviceExchange::pendingWriteWinsOverReadInFlight()
     // Hold the first read while the user changes a parameter.
     m_sim->setHoldReads(true);
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_sim->requests('W') >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_sim->requests('W') >= 1, 15000);
     DevParamMap alarm = *m_settings.getParamById(2);
     alarm.flags |= ParamValid;
     alarm.setIntValue(2500);
     m_h->write({alarm});
-    QTest::qWait(60); // the worker takes the write while the read is still pending
+    m_h->state(); // the worker has taken the write while the read is still pending
     m_sim->setHoldReads(false);
 
     // The read answer brings the old value (-1200); the user's value is written all the same.
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(257, 2), le(2500, 2), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->reported().contains(257) && !(m_h->reported()[257].flags & ParamWritePending), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(257, 2), le(2500, 2), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->reported().contains(257) && !(m_h->reported()[257].flags & ParamWritePending), 15000);
     QCOMPARE(m_h->reported()[257].intValue(), 2500);
     for (const DevParamVector& load : m_h->loads) {
         for (const DevParamMap& p : load) {
@@ -313,13 +321,13 @@ void TestDeviceExchange::failures()
         m_sim->setReadStatus(3);
     m_h->activate(m_settings);
     if (failure == "write") {
-        QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
         m_sim->setWriteStatus(1);
         DevParamMap mode = m_h->reported().value(256);
         mode.setIntValue(1);
         m_h->write({mode});
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->errors, QStringList({message}), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->errors, QStringList({message}), 15000);
 
     // Nothing the device did not answer was reported as a value.
     if (failure != "write") {
@@ -328,6 +336,7 @@ void TestDeviceExchange::failures()
     }
     // The exchange has stopped: no device is active any more.
     QCOMPARE(SerialPortWrapper::execCommand(m_h->worker, 600, 1, 1), 1);
+    QVERIFY(m_sim->waitUntilHeardAll(10000));
     const int reads = m_sim->requests('W');
     QTest::qWait(300);
     QVERIFY(m_sim->requests('W') <= reads + 1);
@@ -348,20 +357,20 @@ void TestDeviceExchange::pulledAdapterEndsTheExchange()
     if (when == "loading") {
         m_sim->setHoldReads(true);
         m_h->activate(m_settings);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sim->requests('W') > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sim->requests('W') > 0, 15000);
     } else if (when == "loaded") {
         m_h->activate(m_settings);
-        QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     }
     m_sim->unplug();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_h->worker->parameters()->isOpen(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_h->worker->parameters()->isOpen(), 15000);
     // The device is gone with its line at once: no poll is left to find it silent.
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->hasState(climber().id, Disconnected), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->hasState(climber().id, Disconnected), 10000);
     if (when == "before")
         m_h->activate(m_settings);
 
     // The window hears it once, and the progress ends.
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->errors, QStringList({"TAVO Bus: Device disconnected"}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->errors, QStringList({"TAVO Bus: Device disconnected"}), 10000);
     QCOMPARE(m_h->percentages.last(), 100);
     QTest::qWait(300);
     QCOMPARE(m_h->errors.size(), 1);
@@ -379,7 +388,7 @@ void TestDeviceExchange::unansweredParameterIsGivenUp()
     m_sim->setParameterBytes(256, QByteArray(12, '\x01'));
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     const QMap<int, DevParamMap> values = m_h->reported();
     QVERIFY(!values.contains(268));
     QCOMPARE(values.size(), 6);
@@ -389,7 +398,7 @@ void TestDeviceExchange::unansweredParameterIsGivenUp()
     for (const SimFrames::HostRequest& r : m_sim->requestLog('W'))
         alone += r.body.mid(4) == QByteArray::fromHex("0C0102") ? 1 : 0;
     QVERIFY(alone >= 1);
-    QTest::qWait(600);
+    QVERIFY(m_sim->waitUntilHeardAll(10000));
     const int count = m_sim->requestLog('W').size();
     QTest::qWait(1200);
     for (const SimFrames::HostRequest& r : m_sim->requestLog('W').mid(count))
@@ -402,7 +411,7 @@ void TestDeviceExchange::requestsKeepWithinTheBlockLimit()
     for (int i = 0; i < 10; ++i)
         m_sim->setParameterBytes(uint16_t(1000 + 2 * i), le(uint32_t(i * 11), 2));
     m_h->start(m_sim->portName());
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->findDevice(climber().id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->findDevice(climber().id), 15000);
 
     // Ten readable 2-byte parameters at contiguous addresses, first answered without blocks.
     DeviceSettings s;
@@ -417,8 +426,8 @@ void TestDeviceExchange::requestsKeepWithinTheBlockLimit()
     }
     m_sim->setEmptyReadAnswers(1);
     m_h->activate(s);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->reported().size(), 10, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages.last(), 100, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->reported().size(), 10, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages.last(), 100, 15000);
     // The answer without blocks did not make the read look finished.
     QCOMPARE(m_h->percentages.count(100), 1);
     QCOMPARE(m_h->reported()[1018].intValue(), 99);
@@ -444,7 +453,7 @@ void TestDeviceExchange::requestsKeepWithinTheBlockLimit()
         all.append(p);
     }
     m_h->write(all);
-    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(1018, 2), le(uint16_t(-9), 2), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_sim->parameterBytes(1018, 2), le(uint16_t(-9), 2), 15000);
     for (const SimFrames::HostRequest& r : m_sim->requestLog('T'))
         QVERIFY(r.body.size() - 5 <= 20);
     QCOMPARE(m_sim->parameterBytes(1000, 2), le(0, 2));
@@ -455,18 +464,19 @@ void TestDeviceExchange::releasingTheDevice()
 {
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
     // Refreshes are asked for again after a same-device update of the parameters.
     DeviceSettings update = m_settings;
     update.getParamById(4)->flags &= uint8_t(~ParamValid);
     m_h->percentages.clear();
     m_h->activate(update);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages, QVector<int>({0, 100}), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages, QVector<int>({0, 100}), 15000);
 
     // Emptied definitions release the device.
     DeviceSettings none;
     m_h->activate(none);
-    QTest::qWait(100);
+    m_h->state(); // behind the release
+    QVERIFY(m_sim->waitUntilHeardAll(10000));
     const int reads = m_sim->requests('W');
     QTest::qWait(1200);
     QCOMPARE(m_sim->requests('W'), reads);
@@ -477,7 +487,7 @@ void TestDeviceExchange::execCommandNeverBlocksForever()
 {
     QVERIFY(bringUp());
     m_h->activate(m_settings);
-    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
 
     // Many calls in a row from the GUI thread while the worker is busy with the bus:
     // each comes back (queued, or refused while the previous command is pending).
@@ -490,7 +500,7 @@ void TestDeviceExchange::execCommandNeverBlocksForever()
         queued += result == 0 ? 1 : 0;
     }
     QVERIFY(queued >= 1);
-    QVERIFY(timer.elapsed() < 5000);
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 
     // A worker whose thread is busy gives up after the time-out; one whose thread has
     // stopped is refused at once.

@@ -667,7 +667,7 @@ void TestDeviceUpdater::sensorFallsSilentMidUpdate()
     QVERIFY(!w.percentages.contains(50));
 
     // Connecting again; the silent sensor gets the reconnect request.
-    QTRY_VERIFY_WITH_TIMEOUT(w.reached(UpdatingStatus::Connecting, kReconnect), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.reached(UpdatingStatus::Connecting, kReconnect), 20000);
     QCOMPARE(sim.packetsReceived(), 9);
 }
 
@@ -684,7 +684,7 @@ void TestDeviceUpdater::shutdownDuringUpdate()
     w.start(sim.portName());
     QTRY_VERIFY_WITH_TIMEOUT(w.reached(UpdatingStatus::Connected), 15000);
     QMetaObject::invokeMethod(w.worker, "UpdaterRequestDeviceUpdate", Qt::QueuedConnection, Q_ARG(int, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(w.percentages.contains(10), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.percentages.contains(10), 20000);
     QTest::qWait(100);
 
     // As the program ends: the worker's thread is asked to stop, then to quit.

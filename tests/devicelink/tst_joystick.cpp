@@ -295,10 +295,10 @@ void TestJoystick::workerSendsAxesAsChannels()
     w.start(sim.portName());
 
     // No joystick: two neutral channels.
-    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 20000);
 
     QMetaObject::invokeMethod(w.worker, "detectJoysticks", Qt::QueuedConnection);
-    QTRY_COMPARE_WITH_TIMEOUT(detections, 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(detections, 1, 20000);
     bool listed = false;
     for (const Joystick& j : detected)
         listed = listed || (j.guid == stick.guid() && j.numAxes == 6 && j.name == QLatin1String("Channel stick"));
@@ -311,8 +311,8 @@ void TestJoystick::workerSendsAxesAsChannels()
         expected << expectedChannel(v);
     expected << 12000 << 12000;  // channels 7 and 8 have no axis
     QCOMPARE(expected, QVector<uint16_t>({8000, 16000, 12000, 14000, 10000, 12012, 12000, 12000}));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(updated, axisMap(values), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(updated, axisMap(values), 20000);
 
     QString guid;
     SerialPortWrapper* worker = w.worker;
@@ -324,11 +324,11 @@ void TestJoystick::workerSendsAxesAsChannels()
     stick.setAxis(5, 32767);
     expected[2] = 12000;  // -4000 / 32767 truncates to 0
     expected[5] = 16000;
-    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), expected, 20000);
 
     // Choosing none goes back to two neutral channels.
     QMetaObject::invokeMethod(w.worker, "setJoystick", Qt::QueuedConnection, Q_ARG(QString, QStringLiteral("0")));
-    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.lastChannels(), QVector<uint16_t>({12000, 12000}), 20000);
 
     w.quit();
     QVERIFY(w.wait(5000));

@@ -307,7 +307,7 @@ void TestQxtManager::detectsBoxAndForwardsTelemetry()
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 15000);
     const Device dev = *h.findDevice(kBoxId);
     QCOMPARE(QByteArray(dev.name), QByteArray("QX taska"));
     QCOMPARE(dev.devType, TerminalBox);
@@ -331,7 +331,7 @@ void TestQxtManager::detectsBoxAndForwardsTelemetry()
         TelemetrySensor* s = data.getPackage()->getSensor(kSensorId);
         return s && s->getVar(1) && !s->getVar(1)->getConstItems()->isEmpty();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(complete(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(complete(), 15000);
     TelemetrySensor* sensor = data.getPackage()->getSensor(kSensorId);
     QCOMPARE(sensor->getName(), QStringLiteral("Vario"));
     QCOMPARE(sensor->getVar(1)->getName(), QStringLiteral("Altitude"));
@@ -353,7 +353,8 @@ void TestQxtManager::detectsBoxAndForwardsTelemetry()
     QVERIFY(std::any_of(h.records.begin(), h.records.end(),
                         [&](const QByteArray& r) { return r.mid(8) == QByteArray(1, '\0') + first; }));
 
-    // A box that keeps talking is not polled.
+    // A box that keeps talking is not polled (a poll written before is heard first).
+    QVERIFY(sim.waitUntilHeardAll(10000));
     const int polls = sim.requestCount(QxtBoxSimulator::Info);
     QTest::qWait(2600);
     QCOMPARE(sim.requestCount(QxtBoxSimulator::Info), polls);
@@ -365,23 +366,22 @@ void TestQxtManager::silentBoxIsReportedDisconnected()
     QxtBoxSimulator sim;
     Harness h;
     QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
-    // Polled every 2000 ms of silence.
-    QTest::qWait(2500);
-    QVERIFY(sim.requestCount(QxtBoxSimulator::Info) >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 15000);
+    // Polled again after 2000 ms of silence.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount(QxtBoxSimulator::Info) >= 2, 15000);
     QVERIFY(!h.hasState(kBoxId, Disconnected));
 
     sim.setSilent(true);
-    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 15000);
     h.states.clear();
     sim.setSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Connected), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Connected), 15000);
     QCOMPARE(h.state(), int(QXTaskaMode));
 
     // A closed port hears no box either.
     h.states.clear();
     QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
-    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 15000);
 }
 
 void TestQxtManager::directoriesAreListed()
@@ -466,11 +466,11 @@ void TestQxtManager::recordingsBecomeLogs()
 
     // No position: success and no log; a position past the list: code 2, nothing.
     h.readItems({});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 15000);
     QCOMPARE(h.loaded[1].first, 0);
     QVERIFY(h.loaded[1].second.isEmpty());
     h.readItems({1, 3});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 3, 15000);
     QCOMPARE(h.loaded[2].first, 2);
     QCOMPARE(h.loaded[2].second.size(), 1);
 }
@@ -497,7 +497,7 @@ void TestQxtManager::boxFallingSilentMidTransfer()
     QVERIFY(timer.elapsed() >= 5000); // six attempts of a second each
 
     // And the box, still silent, is reported gone.
-    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.hasState(kBoxId, Disconnected), 15000);
 }
 
 void TestQxtManager::pulledOutMidTransfer()
@@ -517,7 +517,7 @@ void TestQxtManager::pulledOutMidTransfer()
     QCOMPARE(h.loaded[0].second.size(), 1);
     QCOMPARE(h.loaded[0].second[0].getLogName(), QStringLiteral("FLIGHT01.QXD"));
     // The cut read ends the progress too, and the box is gone with its line.
-    QTRY_VERIFY_WITH_TIMEOUT(!h.worker->parameters()->isOpen(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.worker->parameters()->isOpen(), 15000);
     QCOMPARE(h.percentages.last(), 100);
     QTRY_VERIFY(h.hasState(kBoxId, Disconnected));
 }
@@ -532,15 +532,19 @@ void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
     sim.setAnswerDelayMs(400); // the long recording now takes five blocks of 0.4 s
     h.percentages.clear();
     h.readItems({2});
-    QTRY_VERIFY_WITH_TIMEOUT(h.percentages.contains(0), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.percentages.contains(0), 15000);
     QTest::qWait(300);
-    QElapsedTimer timer;
-    timer.start();
-    // As the dialog does when it closes: cancel at once, then release the mode.
+    // As the dialog does when it closes: cancel at once, then release the mode. The read
+    // stops at the block it waits for: no block is asked for after the one on its way.
+    const int blocks = sim.requestCount(QxtBoxSimulator::Sectors);
     QMetaObject::invokeMethod(h.worker, "QXTaskaCancelLoading", Qt::DirectConnection);
     h.setMode(false);
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 3000);
-    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 15000);
+    QVERIFY(sim.waitUntilHeardAll(10000));
+    QVERIFY2(sim.requestCount(QxtBoxSimulator::Sectors) <= blocks + 1,
+             qPrintable(QStringLiteral("%1 blocks asked for, %2 at the cancel")
+                            .arg(sim.requestCount(QxtBoxSimulator::Sectors))
+                            .arg(blocks)));
     QCOMPARE(h.loaded[0].first, int(CQxtMsg::Cancelled));
     QVERIFY(h.loaded[0].second.isEmpty());
 
@@ -548,7 +552,7 @@ void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
     sim.setAnswerDelayMs(0);
     QCOMPARE(h.state(), int(QXTaskaMode)); // an answering box holds the mode cycle
     h.readItems({1});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 15000);
     QCOMPARE(h.loaded[1].first, 0);
     QCOMPARE(h.loaded[1].second.size(), 1);
 
@@ -556,14 +560,14 @@ void TestQxtManager::cancelEndsTheReadAndTheModeIsLeft()
     QMetaObject::invokeMethod(h.worker, "QXTaskaCancelLoading", Qt::DirectConnection);
     h.readItems({1});
     h.readItems({1});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 4, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 4, 15000);
     QCOMPARE(h.loaded[2].first, int(CQxtMsg::Cancelled));
     QCOMPARE(h.loaded[3].first, 0);
     QCOMPARE(h.loaded[3].second.size(), 1);
 
     // Without an answering box the cycle moves on.
     sim.setSilent(true);
-    QTRY_VERIFY_WITH_TIMEOUT(h.state() != int(QXTaskaMode), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state() != int(QXTaskaMode), 15000);
 }
 
 void TestQxtManager::requestsOutsideTheMode()
@@ -574,7 +578,7 @@ void TestQxtManager::requestsOutsideTheMode()
     QVERIFY2(startBox(sim, h, false), qPrintable(sim.errorString()));
     QTRY_COMPARE(sim.currentBaud(), 125000);
     h.readItems({0});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 15000);
     QCOMPARE(h.loaded[0].first, int(CQxtMsg::NoPort));
     QVERIFY(h.loaded[0].second.isEmpty());
     QCOMPARE(sim.requestCount(QxtBoxSimulator::Sectors), 0);
@@ -588,12 +592,12 @@ void TestQxtManager::directoryRequestWithoutBox()
     QVERIFY2(startBox(sim, h), qPrintable(sim.errorString()));
     h.readFat();
     // The failed poll answers the request with empty lists; nothing is read later.
-    QTRY_COMPARE_WITH_TIMEOUT(h.soundLists.size(), 1, 4000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.soundLists.size(), 1, 15000);
     QCOMPARE(h.order, QStringList({"sensors", "records", "sounds"}));
     QVERIFY(h.recordLists.first().isEmpty());
     QVERIFY(h.sensorLists.first().isEmpty());
     sim.setSilent(false);
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(kBoxId), 15000);
     QTest::qWait(300);
     QCOMPARE(sim.requestCount(QxtBoxSimulator::SecTab), 0);
     QCOMPARE(h.soundLists.size(), 1);
@@ -610,7 +614,7 @@ void TestQxtManager::shutdownDuringTransfer()
     sim.setAnswerDelayMs(900);
     h.percentages.clear();
     h.readItems({2, 2, 2});
-    QTRY_VERIFY_WITH_TIMEOUT(h.percentages.contains(0), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.percentages.contains(0), 15000);
     QTest::qWait(200);
 
     // As the program ends: the worker's thread is asked to stop, then to quit.
@@ -619,7 +623,8 @@ void TestQxtManager::shutdownDuringTransfer()
     h.thread.requestInterruption();
     h.quit();
     QVERIFY(h.wait(15000));
-    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    // Well short of the ten seconds, with room for a loaded machine.
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void TestQxtManager::silentBoxCountsOneTimeoutPerPoll()

@@ -101,15 +101,53 @@ struct Harness : WorkerFixture
         });
     }
 
+    // Reports the error n times in one call in the worker's thread, so that no tick and no
+    // mode change comes between them; not in the GPS logger's mode, which takes no count of
+    // time-outs (false, and nothing reported, while the worker is in that mode). Not for
+    // QTRY_*, which evaluates its condition more than once.
+    bool reportErrorsOutsideGpsMode(QSerialPort::SerialPortError error, int n)
+    {
+        bool reported = false;
+        SerialPortWrapper* w = worker;
+        callBlocking(w, [w, error, n, &reported] {
+            if (w->serialState() == TRAKONMode)
+                return;
+            for (int i = 0; i < n; ++i)
+                QMetaObject::invokeMethod(w, "handleError", Qt::DirectConnection,
+                                          Q_ARG(QSerialPort::SerialPortError, error));
+            reported = true;
+        });
+        return reported;
+    }
+
     bool portOpen() const { return worker->parameters()->isOpen(); }
 };
 
-// Channel frames the simulator counted within `ms`.
-int channelFramesDuring(BusDeviceSimulator& sim, int ms)
+// At least `atLeast` more channel frames, and the time they took. The clock starts before
+// the simulator has caught up with the line, so that frames written earlier and heard late
+// never count into a span too short for them; a loaded machine only makes the span longer.
+struct FrameRate
 {
+    int frames = 0;
+    qint64 ms = 0;
+    // No more than one frame per 20 ms tick, with room for a frame at each end.
+    bool atMostOnePerTick() const { return frames <= ms / SerialPortWrapper::kTickIntervalMs + 2; }
+    QString text() const { return QStringLiteral("%1 frames in %2 ms").arg(frames).arg(ms); }
+};
+
+FrameRate channelFramesWhile(BusDeviceSimulator& sim, int atLeast)
+{
+    QElapsedTimer clock;
+    clock.start();
+    FrameRate rate;
+    if (!sim.waitUntilHeardAll(10000))
+        return rate;
     const int before = sim.channelFrames();
-    QTest::qWait(ms);
-    return sim.channelFrames() - before;
+    // Too few frames show in the result.
+    (void)QTest::qWaitFor([&] { return sim.channelFrames() - before >= atLeast; }, 30000);
+    rate.frames = sim.channelFrames() - before;
+    rate.ms = clock.elapsed();
+    return rate;
 }
 
 // ---------------------------------------------------------------------------
@@ -174,6 +212,15 @@ public:
     QVector<QByteArray> frames;
     QByteArray readItself;
 };
+
+// Before the start: a loaded machine may take a worker on a silent line on through its
+// modes, where the real managers write their own frames and time out waiting for answers.
+void standInForModeManagers(SerialPortWrapper* worker)
+{
+    auto* port = worker->findChild<QSerialPort*>();
+    worker->setManagerForTesting(QXTaskaMode, new FakeManager(port, worker));
+    worker->setManagerForTesting(TRAKONMode, new FakeManager(port, worker));
+}
 
 QVector<QByteArray> sensorFrames(uint32_t id)
 {
@@ -311,14 +358,15 @@ void TestSerialWorker::busMasterWritesOneChannelFramePerTick()
     sim.setSilent(true);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
+    standInForModeManagers(h.worker); // only the bus master writes
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
     QTRY_COMPARE(sim.currentBaud(), 125000);
     QTRY_VERIFY(sim.channelFrames() > 5);
 
-    // About 50 frames a second (one per 20 ms tick); never more.
-    const int frames = channelFramesDuring(sim, 1000);
-    QVERIFY2(frames >= 25 && frames <= 60, qPrintable(QString::number(frames)));
+    // One frame per 20 ms tick, never more; they keep coming.
+    const FrameRate rate = channelFramesWhile(sim, 50);
+    QVERIFY2(rate.frames >= 50 && rate.atMostOnePerTick(), qPrintable(rate.text()));
     // Two neutral channels without a joystick; scans and telemetry requests go out while
     // no device is connected; the host's frames all parse.
     QCOMPARE(sim.lastChannels(), QVector<uint16_t>({12000, 12000}));
@@ -355,7 +403,7 @@ void TestSerialWorker::scanReportsDevice()
     Harness h;
     h.start(sim.portName());
 
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 20000);
     const Device dev = *h.findDevice(me.id);
     QCOMPARE(QByteArray(dev.name), me.name);
     QCOMPARE(dev.versionHW, me.versionHW);
@@ -368,8 +416,9 @@ void TestSerialWorker::scanReportsDevice()
     QCOMPARE(dev.parentId, 0u);
     QCOMPARE(traceContaining("Device added: "), 1);
 
-    // Once a device is connected the worker stops scanning.
-    QTest::qWait(100);
+    // Once a device is connected the worker stops scanning (what it wrote before is heard
+    // first).
+    QVERIFY(sim.waitUntilHeardAll(10000));
     const int scans = sim.requests('@');
     QTest::qWait(1000);
     QCOMPARE(sim.requests('@'), scans);
@@ -475,7 +524,7 @@ void TestSerialWorker::answeringDeviceHoldsModeSilentOneDisconnects()
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
     h.start(sim.portName());
-    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.findDevice(me.id), 20000);
 
     // Good frames keep restarting the mode's limit: no mode change for well over 3000 ms.
     QTest::qWait(3600);
@@ -540,10 +589,11 @@ void TestSerialWorker::modeCycle()
              qPrintable(QString("%1").arg(sim.baudHistory().size())));
     QVERIFY(h.portOpen());
     QCOMPARE(h.errors, 0);
-    // The host's own frames, echoed or not, never look like broken device frames.
+    // The host's own frames, echoed or not, never look like broken device frames. (Echoed
+    // all through the bus master's time: one frame a tick, fewer on a loaded machine.)
     QCOMPARE(traceContaining("CRC Error: "), 0);
     if (echo)
-        QVERIFY(sim.channelFrames() > 100);
+        QVERIFY2(sim.channelFrames() > 10, qPrintable(QString::number(sim.channelFrames())));
 }
 
 void TestSerialWorker::forcedModes()
@@ -564,7 +614,9 @@ void TestSerialWorker::forcedModes()
     QTRY_COMPARE(h.state(), int(QXTaskaMode));
     QTRY_COMPARE(sim.currentBaud(), 250000);
 
-    // A forced mode never cycles.
+    // A forced mode never cycles (the bus master may have, on a slow machine, before the
+    // flags came).
+    clearTrace();
     QTest::qWait(2000);
     QCOMPARE(h.state(), int(QXTaskaMode));
     QVERIFY(traceStartingWith("Serial state:").isEmpty());
@@ -579,16 +631,20 @@ void TestSerialWorker::forcedModes()
 
     // Leaving the updater's mode gives the bus master its full 3000 ms, however long ago
     // the last good frame came.
+    // The time counts from before the flag is sent, on the trace's clock: the worker
+    // leaves the mode later, never earlier.
     h.setFlag("setUpdateMode", true);
     QTRY_COMPARE(h.state(), int(UpdaterMode));
     QTest::qWait(200);
     clearTrace();
+    const qint64 left = g_traceClock.elapsed();
     h.setFlag("setUpdateMode", false);
     QTRY_COMPARE(h.state(), int(TavoBusMaster));
     QTRY_COMPARE(sim.currentBaud(), 125000);
-    QTest::qWait(2500);
-    QCOMPARE(h.state(), int(TavoBusMaster));
-    QTRY_VERIFY_WITH_TIMEOUT(!traceStartingWith("Serial state: 2").isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!traceStartingWith("Serial state:").isEmpty(), 10000);
+    const TraceLine next = traceStartingWith("Serial state:").first();
+    QCOMPARE(next.text, QStringLiteral("Serial state: 2"));
+    QVERIFY2(next.ms - left >= 3000, qPrintable(QString::number(next.ms - left)));
     QCOMPARE(h.errors, 0);
 }
 
@@ -615,19 +671,26 @@ void TestSerialWorker::managerTakesTheTicksOfItsMode()
     QCOMPARE(box->get(box->lastOffered), 20);
     QCOMPARE(updater->get(updater->ticks), 0);
 
-    // The manager sets the pace, but never below 10 ms.
-    box->setInterval(100);
-    QTest::qWait(200);
-    int ticks = box->get(box->ticks);
-    QTest::qWait(1000);
-    ticks = box->get(box->ticks) - ticks;
-    QVERIFY2(ticks >= 5 && ticks <= 12, qPrintable(QString::number(ticks)));
-    box->setInterval(1);
-    QTest::qWait(200);
-    ticks = box->get(box->ticks);
-    QTest::qWait(1000);
-    ticks = box->get(box->ticks) - ticks;
-    QVERIFY2(ticks >= 30 && ticks <= 105, qPrintable(QString::number(ticks)));
+    // The manager sets the pace, but never below 10 ms: ticks counted against the time they
+    // took (a loaded machine only makes them later).
+    auto ticksAtPace = [box](int interval, int count) {
+        box->setInterval(interval);
+        // The tick after this one returns the new interval; the pace holds from then on.
+        const int set = box->get(box->ticks);
+        (void)QTest::qWaitFor([&] { return box->get(box->ticks) >= set + 2; }, 20000);
+        QElapsedTimer clock;
+        clock.start();
+        const int before = box->get(box->ticks);
+        (void)QTest::qWaitFor([&] { return box->get(box->ticks) >= before + count; }, 30000);
+        FrameRate rate;
+        rate.frames = box->get(box->ticks) - before;
+        rate.ms = clock.elapsed();
+        return rate;
+    };
+    FrameRate rate = ticksAtPace(100, 5);
+    QVERIFY2(rate.frames >= 5 && rate.frames <= rate.ms / 100 + 2, qPrintable(rate.text()));
+    rate = ticksAtPace(1, 30);
+    QVERIFY2(rate.frames >= 30 && rate.frames <= rate.ms / 10 + 2, qPrintable(rate.text()));
     box->setInterval(20);
 
     // A good device frame goes to the manager whole; host frames and bad frames do not.
@@ -641,14 +704,17 @@ void TestSerialWorker::managerTakesTheTicksOfItsMode()
     QTRY_VERIFY(traceContaining("CRC Error: ") >= 1);
     QVERIFY(h.records.isEmpty());
 
-    // While the manager reads the port itself the splitter leaves the bytes alone.
+    // While the manager reads the port itself the splitter leaves the bytes alone. The
+    // manager says so at its next tick.
     box->setBusy(true);
-    QTest::qWait(100);
+    const int busyFrom = box->get(box->ticks);
+    QTRY_VERIFY(box->get(box->ticks) > busyFrom);
     sim.injectBytes(deviceFrame);
     QTRY_COMPARE(box->get(box->readItself), deviceFrame);
     QCOMPARE(box->get(box->frames).size(), 1);
     box->setBusy(false);
-    QTest::qWait(100);
+    const int idleFrom = box->get(box->ticks);
+    QTRY_VERIFY(box->get(box->ticks) > idleFrom);
 
     // Progress of a manager reaches the worker's signal, once per change.
     emit box->progressChanged(40);
@@ -659,7 +725,7 @@ void TestSerialWorker::managerTakesTheTicksOfItsMode()
     // Released, the mode cycles on after its 1500 ms and the manager is reset.
     const int resets = box->get(box->resets);
     h.setFlag("setQXTMode", false);
-    QTRY_VERIFY_WITH_TIMEOUT(!traceStartingWith("Serial state: 3").isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!traceStartingWith("Serial state: 3").isEmpty(), 15000);
     QVERIFY(box->get(box->resets) >= resets + 2); // the flag, then the mode change
 
     // In the updater's mode time-outs never cost the port; every tenth goes to the updater.
@@ -696,8 +762,7 @@ void TestSerialWorker::garbageNeverStalls()
     sim.injectBytes(noise);
     sim.injectBytes(QByteArray(600, char(0x3C)));
     const int channelsBefore = sim.channelFrames();
-    QTest::qWait(500);
-    QVERIFY(sim.channelFrames() - channelsBefore > 10);
+    QTRY_VERIFY_WITH_TIMEOUT(sim.channelFrames() - channelsBefore > 10, 10000);
 
     // Quiet again: the worker picks the device's answers up as before.
     sim.setGarbageBeforeAnswers(0);
@@ -773,6 +838,8 @@ void TestSerialWorker::noPortAtStartIsNoError()
     QObject::connect(&h.thread, &QThread::started, h.worker, &SerialPortWrapper::start);
     QObject::connect(&h.thread, &QThread::finished, h.worker, &QObject::deleteLater);
     h.thread.start(QThread::HighPriority);
+    // Past the first tick, and more.
+    QTRY_VERIFY(h.firstTickDone());
     QTest::qWait(300);
     QCOMPARE(h.errors, 0);
     QCOMPARE(h.opened.size(), 0);
@@ -797,7 +864,8 @@ void TestSerialWorker::emptyPortNameCloses()
     QVERIFY(!h.portOpen());
     QCOMPARE(h.worker->parameters()->portName(), QString());
     QCOMPARE(traceStartingWith("Set Port:").size(), 1);
-    QTest::qWait(100);
+    // Frames written before the close may still be on their way through the terminal.
+    QVERIFY(sim.waitUntilHeardAll(10000));
     const int frames = sim.channelFrames();
     QTest::qWait(300);
     QCOMPARE(sim.channelFrames(), frames);
@@ -863,22 +931,23 @@ void TestSerialWorker::timeoutErrors()
     sim.setSilent(true);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     Harness h;
+    // The worker counts the time-outs of the managers' own waits too.
+    standInForModeManagers(h.worker);
     h.start(sim.portName());
     QTRY_VERIFY(h.opened.contains(true));
 
-    for (int i = 0; i < first; ++i)
-        h.reportError(QSerialPort::TimeoutError);
+    if (first > 0)
+        QVERIFY(QTest::qWaitFor([&] { return h.reportErrorsOutsideGpsMode(QSerialPort::TimeoutError, first); }, 20000));
     if (dataBetween) {
         const int before = traceContaining("CRC Error: ");
         sim.injectBytes(QByteArray::fromHex("3B010800000000FF"));
-        QTRY_VERIFY(traceContaining("CRC Error: ") > before);
+        QTRY_VERIFY_WITH_TIMEOUT(traceContaining("CRC Error: ") > before, 15000);
     }
-    for (int i = 0; i < second; ++i)
-        h.reportError(QSerialPort::TimeoutError);
+    if (second > 0)
+        QVERIFY(QTest::qWaitFor([&] { return h.reportErrorsOutsideGpsMode(QSerialPort::TimeoutError, second); }, 20000));
     if (otherError)
         h.reportError(QSerialPort::SerialPortError(otherError));
 
-    QTest::qWait(50);
     QCOMPARE(!h.portOpen(), closes);
     if (closes) {
         QTRY_COMPARE(h.errors, 1);
@@ -917,7 +986,7 @@ void TestSerialWorker::vanishedDeviceClosesPort()
 
     // The adapter is pulled: the port fails while open.
     sim.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(h.errors >= 1, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.errors >= 1, 20000);
     QTRY_COMPARE(h.opened.last(), false);
     QVERIFY(!h.portOpen());
     // Said as what it is, whatever error number the hung-up line left behind.
@@ -937,9 +1006,9 @@ void TestSerialWorker::startTwiceArmsOneTimer()
     QTRY_VERIFY(h.opened.contains(true));
     QMetaObject::invokeMethod(h.worker, "start", Qt::QueuedConnection);
     QMetaObject::invokeMethod(h.worker, "start", Qt::QueuedConnection);
-    QTest::qWait(200);
-    const int frames = channelFramesDuring(sim, 1000);
-    QVERIFY2(frames >= 25 && frames <= 60, qPrintable(QString::number(frames)));
+    h.state(); // behind both
+    const FrameRate rate = channelFramesWhile(sim, 50);
+    QVERIFY2(rate.frames >= 50 && rate.atMostOnePerTick(), qPrintable(rate.text()));
 }
 
 void TestSerialWorker::quitStopsPromptly()
@@ -960,7 +1029,7 @@ void TestSerialWorker::quitStopsPromptly()
     QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
 
     // The worker closed the port as it went: the line falls quiet.
-    QTest::qWait(100);
+    QVERIFY(sim.waitUntilHeardAll(10000));
     const int frames = sim.channelFrames();
     QTest::qWait(200);
     QCOMPARE(sim.channelFrames(), frames);

@@ -76,7 +76,7 @@ struct Harness : WorkerFixture
     {
         const int before = headers.size();
         call("TRAKONReadHeaders");
-        return QTest::qWaitFor([&] { return headers.size() > before; }, 5000);
+        return QTest::qWaitFor([&] { return headers.size() > before; }, 20000);
     }
 
     const Device* logger() const { return findDevice(kLoggerId); }
@@ -184,7 +184,7 @@ void TestTrakonImport::positionBeyondListEndsDownload()
     QVERIFY2(startLogger(sim, h, {track(1, 20, 0), track(2, 10, 0)}), qPrintable(sim.errorString()));
     QVERIFY(h.readHeaders());
     h.readRecords({2});
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 20000);
     QCOMPARE(h.loaded[0].first, 0);
     QVERIFY(h.loaded[0].second.isEmpty());
     QVERIFY(sim.memoryReads().isEmpty());
@@ -221,7 +221,7 @@ void TestTrakonImport::cancelKeepsLoadedTracks()
     // Well into the second track: cancel.
     QTRY_VERIFY_WITH_TIMEOUT(sim.memoryReads().size() >= 5, 10000);
     h.call("TRAKONCancelLoading");
-    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 1, 20000);
     QCOMPARE(h.loaded[0].second.size(), 1);
     QCOMPARE(samples(h.loaded[0].second[0], 2), 20);
     QCOMPARE(h.percentages.last(), 100);
@@ -230,7 +230,7 @@ void TestTrakonImport::cancelKeepsLoadedTracks()
     // The next request finds the logger again at the slow speed.
     sim.setMemoryDelay(0);
     h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 20000);
     QCOMPARE(h.headers[1].size(), 2);
     QCOMPARE(sim.deviceBaud(), 38400);
     QTest::qWait(300);
@@ -248,9 +248,9 @@ void TestTrakonImport::leavingTheModeFreesTheWorker()
     QTRY_VERIFY_WITH_TIMEOUT(sim.memoryReads().size() >= 3, 10000);
     QMetaObject::invokeMethod(h.worker, "setTRAKONMode", Qt::QueuedConnection, Q_ARG(bool, false));
     // The logger is put back to its own speed, and the worker moves on through its modes.
-    QTRY_COMPARE_WITH_TIMEOUT(sim.deviceBaud(), 38400, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(sim.deviceBaud(), 38400, 20000);
     const int reads = sim.memoryReads().size();
-    QTRY_VERIFY_WITH_TIMEOUT(h.state() != int(TRAKONMode), 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.state() != int(TRAKONMode), 20000);
     QCOMPARE(sim.memoryReads().size(), reads);
     QTest::qWait(500);
     QVERIFY2(!h.errors.contains(QStringLiteral("No TRAKON module detected.")), qPrintable(h.errors.join('|')));
@@ -266,7 +266,7 @@ void TestTrakonImport::noLogger()
     clock.start();
     h.start(sim.portName());
     h.call("TRAKONReadHeaders");
-    QTRY_VERIFY_WITH_TIMEOUT(!h.errors.isEmpty(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!h.errors.isEmpty(), 20000);
     QCOMPARE(h.errors.first(), QStringLiteral("No TRAKON module detected."));
     // The worker's 5 s wait is a coarse timer, which may end up to 5 % early.
     QVERIFY2(clock.elapsed() >= 4750, qPrintable(QString::number(clock.elapsed())));
@@ -296,12 +296,12 @@ void TestTrakonImport::closedPortReportsLoggerLost()
     QTRY_VERIFY(h.logger());
     QVERIFY(!h.states.contains(qMakePair(int(kLoggerId), 2)));
     QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, QString()));
-    QTRY_VERIFY_WITH_TIMEOUT(h.states.contains(qMakePair(int(kLoggerId), 2)), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(h.states.contains(qMakePair(int(kLoggerId), 2)), 20000);
 
     // Back on a port, the logger is found again at the slow speed.
     QMetaObject::invokeMethod(h.worker, "setSerialPort", Qt::QueuedConnection, Q_ARG(QString, sim.portName()));
     h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.headers.size(), 2, 20000);
     QCOMPARE(h.headers[1].size(), 1);
 }
 
@@ -328,10 +328,10 @@ void TestTrakonImport::pulledOutMidDownload()
 
     // A request made while there is no port fails at once instead of waiting for one.
     h.call("TRAKONReadHeaders");
-    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 2, 20000);
     QCOMPARE(h.errors[1], QStringLiteral("USB adapter not found"));
     h.readRecords({0});
-    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(h.errors.size(), 3, 20000);
     QTest::qWait(300);
     QCOMPARE(h.errors.size(), 3);
     QCOMPARE(h.headers.size(), 1);

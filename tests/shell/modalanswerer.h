@@ -4,6 +4,11 @@
 // Answers the modal boxes and dialogs the main window opens while a test drives it: a
 // timer looks for the application's active modal widget, records what it shows and
 // answers it with the scripted reply (or a default one).
+//
+// A progress dialog is the program's wait while it works, shown only when the work takes
+// longer than a moment: a loaded machine shows it where a free one does not. It is not
+// recorded and not answered (it closes when the work ends), and the widget below it is not
+// recorded again once it has gone; a handler still sees it, with the kind "wait".
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,13 +17,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <functional>
 
 struct ModalRecord
 {
-    QString kind;  // "box", "file" or "dialog"
+    QString kind;  // "box", "file" or "dialog" ("wait" only for a handler)
     QString title;
     QString text;  // the box's text, the file dialog's caption
     QStringList buttons;
@@ -81,6 +87,14 @@ private slots:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
             return;
+        if (qobject_cast<QProgressDialog*>(modal)) {
+            ModalRecord wait;
+            wait.kind = QStringLiteral("wait");
+            wait.title = modal->windowTitle();
+            if (m_handler)
+                m_handler(modal, wait);
+            return;
+        }
         if (modal != m_current) {
             m_current = modal;
             ModalRecord record;

@@ -201,7 +201,7 @@ void TestDialogConfig::init()
 {
     // Each test starts on port A with no joystick, as a previous session left them.
     Config::setSerialPort(m_simA.portName());
-    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simA.portName()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simA.portName()), 20000);
     Config::setJoystick(QString());
     syncWorker();
 }
@@ -404,14 +404,14 @@ void TestDialogConfig::portAndJoystickRolledBack()
 
     DialogConfig* dialog = openDialog();
     auto* joysBox = child<QComboBox>(dialog, "JoysBox");
-    QTRY_VERIFY_WITH_TIMEOUT(joysBox->findData(stick.guid()) > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(joysBox->findData(stick.guid()) > 0, 20000);
 
     // The user picks another port in the box: it applies it to the worker at once.
     auto* portBox = child<SerialComboBox>(dialog, "COMBox");
     portBox->addItem(QStringLiteral("pts B"), QStringList{m_simB.portName(), QStringLiteral("Simulated B"), QString()});
     portBox->setCurrentIndex(portBox->count() - 1);
     emit portBox->activated(portBox->count() - 1);
-    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simB.portName()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simB.portName()), 20000);
 
     // ... and a joystick, also applied at once.
     joysBox->setCurrentIndex(joysBox->findData(stick.guid()));
@@ -422,7 +422,7 @@ void TestDialogConfig::portAndJoystickRolledBack()
     QVERIFY(!dialog->isVisible());
     const QString port = kept ? m_simB.portName() : m_simA.portName();
     const QString guid = kept ? stick.guid() : QString();
-    QTRY_VERIFY_WITH_TIMEOUT(portIs(port), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portIs(port), 20000);
     QCOMPARE(Config::getInstance()->joystickGuid, guid);
     QCOMPARE(workerJoystick(), guid);
     QCOMPARE(Config::getInstance()->serialPortName(), port);
@@ -457,12 +457,12 @@ void TestDialogConfig::testButtonFollowsThePort()
     QCOMPARE(child<SerialComboBox>(dialog, "COMBox")->currentIndex(), 0);
     test->click();
     QCOMPARE(test->text(), QStringLiteral("Test (Opened)"));
-    QTRY_VERIFY_WITH_TIMEOUT(portIs(QString()), 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(test->text(), QStringLiteral("Test (Closed)"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portIs(QString()), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(test->text(), QStringLiteral("Test (Closed)"), 20000);
 
     // Cancel puts the port back, and the button follows again.
     closeDialog(dialog, Close::CancelButton);
-    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simA.portName()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(portIs(m_simA.portName()), 20000);
 }
 
 void TestDialogConfig::portInfoLabel()
@@ -489,7 +489,7 @@ void TestDialogConfig::joystickListAndAxes()
 
     DialogConfig* dialog = openDialog();
     auto* box = child<QComboBox>(dialog, "JoysBox");
-    QTRY_VERIFY_WITH_TIMEOUT(box->findData(wide.guid()) > 0 && box->findData(narrow.guid()) > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(box->findData(wide.guid()) > 0 && box->findData(narrow.guid()) > 0, 20000);
     QCOMPARE(box->currentIndex(), 0);  // nothing selected: "None"
     QCOMPARE(box->itemText(box->findData(wide.guid())), QStringLiteral("Wide stick\tAxes: 12"));
     QCOMPARE(box->itemText(box->findData(narrow.guid())), QStringLiteral("Narrow stick\tAxes: 2"));
@@ -499,10 +499,10 @@ void TestDialogConfig::joystickListAndAxes()
     box->setCurrentIndex(box->findData(wide.guid()));
     QCOMPARE(visibleBars(dialog), QList<int>({0, 1, 2, 3, 4, 5, 6, 7}));
     const QList<QProgressBar*> bars = axisBars(dialog);
-    QTRY_COMPARE_WITH_TIMEOUT(bars[0]->value(), -20000, 3000);
-    QTRY_COMPARE_WITH_TIMEOUT(bars[7]->value(), 30000, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(bars[0]->value(), -20000, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(bars[7]->value(), 30000, 20000);
     wide.setAxis(3, 4321);
-    QTRY_COMPARE_WITH_TIMEOUT(bars[3]->value(), 4321, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(bars[3]->value(), 4321, 20000);
 
     box->setCurrentIndex(box->findData(narrow.guid()));
     QCOMPARE(visibleBars(dialog), QList<int>({0, 1}));
@@ -512,7 +512,7 @@ void TestDialogConfig::joystickListAndAxes()
     // Reopened: the stored joystick is current again.
     dialog = openDialog();
     box = child<QComboBox>(dialog, "JoysBox");
-    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), narrow.guid(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), narrow.guid(), 20000);
     QCOMPARE(visibleBars(dialog), QList<int>({0, 1}));
     closeDialog(dialog, Close::CancelButton);
     QCOMPARE(Config::getInstance()->joystickGuid, narrow.guid());
@@ -522,7 +522,7 @@ void TestDialogConfig::joystickListAndAxes()
     Config::setJoystick(absent);
     dialog = openDialog();
     box = child<QComboBox>(dialog, "JoysBox");
-    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), absent, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), absent, 20000);
     QCOMPARE(box->currentText(), QStringLiteral("Not connected (%1)\tAxes: 0").arg(absent));
     QCOMPARE(visibleBars(dialog), QList<int>());
     closeDialog(dialog, Close::CancelButton);
@@ -537,7 +537,7 @@ void TestDialogConfig::noneIsStoredAsZero()
     Config::setJoystick(stick.guid());
     DialogConfig* dialog = openDialog();
     auto* box = child<QComboBox>(dialog, "JoysBox");
-    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), stick.guid(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(box->currentData().toString(), stick.guid(), 20000);
     QCOMPARE(visibleBars(dialog), QList<int>({0, 1, 2}));
     box->setCurrentIndex(0);
     QCOMPARE(visibleBars(dialog), QList<int>());
@@ -548,7 +548,7 @@ void TestDialogConfig::noneIsStoredAsZero()
     // Next time nothing matches and "None" is current; opening changes nothing.
     dialog = openDialog();
     box = child<QComboBox>(dialog, "JoysBox");
-    QTRY_VERIFY_WITH_TIMEOUT(box->findData(stick.guid()) > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(box->findData(stick.guid()) > 0, 20000);
     QCOMPARE(box->currentIndex(), 0);
     QCOMPARE(box->count(), 1 + SDL_NumJoysticks());  // no "Not connected (0)"
     QCOMPARE(Config::getInstance()->joystickGuid, QStringLiteral("0"));
@@ -581,7 +581,7 @@ void TestDialogConfig::deleteStoredData()
     data.unit = QStringLiteral("m");
     Config::db()->addSensorData(data);
     QTRY_COMPARE_WITH_TIMEOUT(sqlitecli::value(database, QStringLiteral("SELECT count(*) FROM sensors")),
-                              QStringLiteral("1"), 5000);
+                              QStringLiteral("1"), 20000);
 
     // Cached map images, a hidden file and a sub-folder.
     QDir cache(GPSMaps::cacheFolder());

@@ -399,7 +399,7 @@ void TestLogOpening::cancelKeepsThePreviousLog()
     QCOMPARE(label, QStringLiteral("Opening the log file slow.log..."));
     QVERIFY(cancelShown);
     QVERIFY(appModal);
-    QCOMPARE(m_answerer->records.size(), 1); // the progress dialog, no error box
+    QVERIFY(m_answerer->records.isEmpty()); // no error box (the progress dialog is a wait)
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Opening the log file was cancelled."));
     const TelemetryDataPackage* package = m_window->telemetry()->getPackage();
     QCOMPARE(package->getLogName(), QStringLiteral("good"));

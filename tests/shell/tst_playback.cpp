@@ -181,16 +181,25 @@ void TestPlayback::playbackFollowsWallClock()
     load(60000);
     QElapsedTimer clock;
     clock.start();
+    // When the clock's ticks came: the position is measured against the last one, which a
+    // loaded machine may deliver late.
+    qint64 lastTick = -1;
+    qint64 busyEnd = -1;
+    QObject context;
+    connect(m_c->timer, &QTimer::timeout, &context, [&] { lastTick = clock.elapsed(); });
     action(m_window, "actionPlay_Pause")->trigger();
     QVERIFY(m_c->timer->isActive());
-    QTimer::singleShot(100, m_window, [] { QThread::msleep(600); });
-    QTest::qWait(1200);
+    QTimer::singleShot(100, &context, [&] {
+        QThread::msleep(600);
+        busyEnd = clock.elapsed();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(busyEnd > 0 && lastTick > busyEnd + 200, 20000);
     action(m_window, "actionPlay_Pause")->trigger();
     const qint64 elapsed = clock.elapsed();
     QVERIFY(!m_c->timer->isActive());
     const qint64 position = m_c->timeMs();
-    QVERIFY2(position <= elapsed && position >= elapsed - 200,
-             qPrintable(QStringLiteral("position %1 after %2 ms").arg(position).arg(elapsed)));
+    QVERIFY2(position <= elapsed && position >= lastTick - 200,
+             qPrintable(QStringLiteral("position %1 at a tick after %2 ms").arg(position).arg(lastTick)));
 }
 
 void TestPlayback::tickCrossingSecond()

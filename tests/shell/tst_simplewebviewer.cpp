@@ -245,7 +245,7 @@ void TestSimpleWebViewer::limitOfFiveRequests()
     }
     m_server->setBody("/page.html", html.toUtf8(), "text/html");
     m_viewer->setSource(m_server->url("/page.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(*m_viewer, kRed), 8 * kImageArea, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(*m_viewer, kRed), 8 * kImageArea, 20000);
     QCOMPARE(m_server->maxRequestsInFlight(), 5);
     for (int i = 0; i < 8; ++i)
         QCOMPARE(m_server->requestCount(QStringLiteral("/i%1.png").arg(i)), 1);
@@ -259,11 +259,12 @@ void TestSimpleWebViewer::imagesThatFail()
                       "<img src=\"red.png\">",
                       "text/html");
     m_server->setBody("/junk.png", "this is no image", "image/png");
-    m_server->setResponse("/slow.png", delayed(png(Qt::blue, 40, 30), 3000, "image/png"));
+    m_server->setResponse("/slow.png", delayed(png(Qt::blue, 40, 30), 30000, "image/png"));
     m_server->setBody("/red.png", png(Qt::red, 40, 30), "image/png");
-    m_viewer->setTimeout(400);
+    // Room for the page and the red image on a loaded machine; the slow one never comes.
+    m_viewer->setTimeout(2000);
     m_viewer->setSource(m_server->url("/page.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(*m_viewer, kRed), kImageArea, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(pixelsOf(*m_viewer, kRed), kImageArea, 20000);
     QTRY_COMPARE(m_viewer->requestsInFlight(), 0);
     QCOMPARE(text(*m_viewer), QStringLiteral("Page"));
     QCOMPARE(pixelsOf(*m_viewer, kBlue), 0);
@@ -462,7 +463,7 @@ void TestSimpleWebViewer::redirects()
     connect(m_viewer->networkManager(), &QNetworkAccessManager::sslErrors, m_viewer,
             [](QNetworkReply* reply) { reply->ignoreSslErrors(); });
     m_viewer->setSource(secure.url("/down.html"));
-    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 6000);
+    QTRY_COMPARE_WITH_TIMEOUT(text(*m_viewer), QStringLiteral("Connection error."), 20000);
     QCOMPARE(secure.requestCount("/down.html"), 1);
     QCOMPARE(m_server->requestCount("/target.html"), 1);
 }

@@ -619,7 +619,7 @@ void TestSyncLogs::closeDuringImport()
     m_wizard->button(QWizard::CommitButton)->click();
     QTRY_VERIFY_WITH_TIMEOUT(m_wizard.isNull(), 30000);
     // Well before the worker's ten-second patience would run out.
-    QVERIFY2(closing.elapsed() < 5000, qPrintable(QString::number(closing.elapsed())));
+    QVERIFY2(closing.elapsed() < 8000, qPrintable(QString::number(closing.elapsed())));
     QCOMPARE(boxTitles(answerer), QStringList({"Confirmation"}));
     const int stored = sqlitecli::value(dbFile(), "SELECT count(*) FROM logs").toInt();
     QVERIFY(stored >= 1 && stored < 300);

@@ -219,7 +219,7 @@ void TestDeviceTreeDevices::busDeviceShownAndOpened()
     auto* other = qobject_cast<WidgetDeviceTree*>(second->asQWidget());
     QVERIFY(other);
     other->connectManager(m_window->manager());
-    QTRY_VERIFY_WITH_TIMEOUT(rowOf(other, name), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(rowOf(other, name), 20000);
     QVERIFY(lists(devices, listsBefore, me.id, true));
     QVERIFY(!lists(devices, listsBefore, me.id, false));
     second.reset();

@@ -265,9 +265,8 @@ void TestSensorList::unitEditorAppliesAtOnce()
     QCOMPARE(requests.count(), 1);
     QCOMPARE(requests.at(0).at(1).toString(), QStringLiteral("ft."));
     // The update resets the list; the editor goes away safely.
-    QTest::qWait(20);
-    QCOMPARE(list.sensorsModel()->data(paramIndex(list.sensorsModel(), 0, 0, 1)).toString(),
-             QStringLiteral("[ft.]"));
+    QTRY_COMPARE(list.sensorsModel()->data(paramIndex(list.sensorsModel(), 0, 0, 1)).toString(),
+                 QStringLiteral("[ft.]"));
 }
 
 void TestSensorList::noEditorWithoutConversions()

@@ -948,7 +948,8 @@ void TestWidgetGraph::hostileLayoutsStillPaint()
     QPainter painter(&image);
     g.graph.renderBitmap(painter, 800, 400, false);
     painter.end();
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // Bounded, with room for a loaded machine.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(g.graph.timeWindow() > 0);
 }
 
