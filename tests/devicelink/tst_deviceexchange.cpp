@@ -13,6 +13,7 @@
 #include "workerfixture.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QThread>
 
 #include <cstring>
@@ -252,9 +253,14 @@ void TestDeviceExchange::executesCommands()
     m_h->activate(m_settings);
     QTRY_VERIFY_WITH_TIMEOUT(m_h->percentages.contains(100), 15000);
 
+    // The page's refresh read goes on every 500 ms, and a command asked for while one is
+    // under way is refused (nothing is queued): asked again, as the window does, it is taken.
     const DevCommand* reset = m_settings.getCommandById(1);
     QVERIFY(reset);
-    QCOMPARE(SerialPortWrapper::execCommand(m_h->worker, reset->addr, reset->value, reset->size), 0);
+    bool taken = false;
+    QTRY_VERIFY_WITH_TIMEOUT(taken || (taken = SerialPortWrapper::execCommand(m_h->worker, reset->addr, reset->value,
+                                                                              reset->size) == 0),
+                             15000);
     QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600}), 15000);
     QCOMPARE(m_sim->commands().size(), 1);
     QCOMPARE(m_sim->commands().first().first, uint16_t(600));
@@ -263,8 +269,12 @@ void TestDeviceExchange::executesCommands()
     // The command called in the worker's own thread works the same.
     int result = -1;
     SerialPortWrapper* worker = m_h->worker;
-    QVERIFY(callBlocking(worker, [worker, &result] { result = worker->TavoBusDeviceExecCommand(601, 0x1234, 2); }));
-    QCOMPARE(result, 0);
+    auto execInWorker = [worker, &result] {
+        return result == 0
+            || (callBlocking(worker, [worker, &result] { result = worker->TavoBusDeviceExecCommand(601, 0x1234, 2); })
+                && result == 0);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(execInWorker(), 15000);
     QTRY_COMPARE_WITH_TIMEOUT(m_h->confirmed, QVector<int>({600, 601}), 15000);
     QCOMPARE(m_sim->commands().last().second, QByteArray::fromHex("3412"));
 
@@ -470,7 +480,14 @@ void TestDeviceExchange::releasingTheDevice()
     update.getParamById(4)->flags &= uint8_t(~ParamValid);
     m_h->percentages.clear();
     m_h->activate(update);
-    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages, QVector<int>({0, 100}), 15000);
+    // A refresh answer already on its way may count in between; the reading starts over
+    // from 0 and rises to 100.
+    QTRY_COMPARE_WITH_TIMEOUT(m_h->percentages.value(m_h->percentages.size() - 1, -1), 100, 15000);
+    QCOMPARE(m_h->percentages.first(), 0);
+    QStringList seen;
+    for (int percent : m_h->percentages)
+        seen << QString::number(percent);
+    QVERIFY2(std::is_sorted(m_h->percentages.begin(), m_h->percentages.end()), qPrintable(seen.join(' ')));
 
     // Emptied definitions release the device.
     DeviceSettings none;
