@@ -1861,6 +1861,10 @@
         <source>Error encountered while loading graphics</source>
         <translation>Při načítání grafiky došlo k chybě</translation>
     </message>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Tento pohled nelze zobrazit: systém mu neposkytuje kreslení OpenGL.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsTableModel</name>

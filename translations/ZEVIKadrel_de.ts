@@ -1858,6 +1858,10 @@
         <source>Error encountered while loading graphics</source>
         <translation>Beim Laden der Grafik ist ein Fehler aufgetreten</translation>
     </message>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Diese Ansicht kann nicht angezeigt werden: Das System stellt ihr kein OpenGL-Zeichnen bereit.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsTableModel</name>

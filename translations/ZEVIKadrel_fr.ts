@@ -1858,6 +1858,10 @@
         <source>Error encountered while loading graphics</source>
         <translation>Erreur lors du chargement des éléments graphiques</translation>
     </message>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Cette vue ne peut pas être affichée : le système ne lui fournit aucun rendu OpenGL.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsTableModel</name>

@@ -1,8 +1,11 @@
 #include "quickviewhost.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include "config.h"
 #include "kadrelresources.h"
@@ -12,6 +15,11 @@ QuickViewHost::QuickViewHost(QQuickWidget* view, bool reportErrors)
     : QObject(view), m_view(view), m_reportErrors(reportErrors)
 {
     connect(view, &QQuickWidget::statusChanged, this, &QuickViewHost::onStatusChanged);
+    // Unheard, a view that gets no drawing context ends the whole program. The view reports
+    // it while it prepares to draw, so the answer waits until that is over.
+    connect(view, &QQuickWidget::sceneGraphError, this,
+            [this](QQuickWindow::SceneGraphError, const QString& message) { drawingFailed(message); },
+            Qt::QueuedConnection);
 }
 
 void QuickViewHost::prepareSensorView(QQuickWidget* view)
@@ -54,6 +62,31 @@ void QuickViewHost::onStatusChanged(QQuickWidget::Status status)
     case QQuickWidget::Loading:
         break;
     }
+}
+
+void QuickViewHost::drawingFailed(const QString& message)
+{
+    // The view tries again on every show and resize; it is said once.
+    if (m_drawingFailure)
+        return;
+    qCWarning(lcViews).noquote() << "A view cannot draw:" << message;
+    m_drawingFailure = new QLabel(tr("This view cannot be shown: the system gives it no OpenGL drawing."), m_view);
+    m_drawingFailure->setAlignment(Qt::AlignCenter);
+    m_drawingFailure->setWordWrap(true);
+    m_drawingFailure->setMargin(8);
+    m_drawingFailure->setAutoFillBackground(true);
+    // The view under the text keeps its menu and drops.
+    m_drawingFailure->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_drawingFailure->setGeometry(m_view->rect());
+    m_view->installEventFilter(this);
+    m_drawingFailure->show();
+}
+
+bool QuickViewHost::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_view && event->type() == QEvent::Resize && m_drawingFailure)
+        m_drawingFailure->setGeometry(m_view->rect());
+    return QObject::eventFilter(watched, event);
 }
 
 void QuickViewHost::setRoot(QObject* root)

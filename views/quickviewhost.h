@@ -6,10 +6,13 @@
 #include <QQuickWidget>
 #include <QVariant>
 
+class QLabel;
+
 // The C++ side of a window's QML view: follows the view's status, keeps its root item,
 // turns the root's signals into typed signals of this object and sets the root's
 // properties. A view that fails to load shows the "Display error" box (when asked to);
-// from then on every property write is skipped.
+// from then on every property write is skipped. A view that gets no OpenGL drawing says
+// so in its place and the program goes on.
 //
 // QML items are reached by name by nature: the names below are the views' contract.
 class QuickViewHost : public QObject
@@ -45,10 +48,14 @@ signals:
     // The root item changed (null when the view failed).
     void rootChanged(QObject* root);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void onStatusChanged(QQuickWidget::Status status);
 
 private:
+    void drawingFailed(const QString& message);
     void setRoot(QObject* root);
     // Connects the root's signal of that signature to one of the relays above.
     void relay(const char* signature, const QMetaMethod& target);
@@ -57,6 +64,8 @@ private:
     QPointer<QObject> m_root;
     bool m_reportErrors;
     bool m_inBox = false;
+    // The text shown in place of a view that cannot draw; null while it draws.
+    QLabel* m_drawingFailure = nullptr;
 };
 
 #endif // QUICKVIEWHOST_H
