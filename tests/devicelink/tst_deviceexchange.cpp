@@ -13,27 +13,14 @@
 #include "workerfixture.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #include <QThread>
 
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
-QByteArray le(uint32_t value, int size)
-{
-    QByteArray bytes;
-    for (int i = 0; i < size; ++i)
-        bytes.append(char((value >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-uint32_t floatBits(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
+using SimMemory::floatBits;
+using SimMemory::le;
 
 BusDeviceSimulator::Identity climber()
 {

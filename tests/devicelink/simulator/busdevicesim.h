@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -131,5 +132,25 @@ private:
     QVector<QPair<uint16_t, QByteArray>> m_commands;
     QHash<char, QVector<SimFrames::HostRequest>> m_requestLog;
 };
+
+// Values as the simulated memory holds them: least significant byte first.
+namespace SimMemory {
+
+inline QByteArray le(uint32_t value, int size)
+{
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+    return bytes;
+}
+
+inline uint32_t floatBits(float f)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    return bits;
+}
+
+} // namespace SimMemory
 
 #endif // BUSDEVICESIM_H

@@ -10,24 +10,11 @@
 #include <QByteArray>
 
 #include <cstdint>
-#include <cstring>
 
 namespace TunerDevice {
 
-inline QByteArray le(uint32_t value, int size)
-{
-    QByteArray bytes;
-    for (int i = 0; i < size; ++i)
-        bytes.append(char((value >> (8 * i)) & 0xFF));
-    return bytes;
-}
-
-inline uint32_t floatBits(float f)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    return bits;
-}
+using SimMemory::floatBits;
+using SimMemory::le;
 
 inline BusDeviceSimulator::Identity identity()
 {
