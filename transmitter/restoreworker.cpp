@@ -202,21 +202,25 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
 
     if (targetInfo.isSymLink())
         QFile::remove(target);
-    if (!QFileInfo::exists(target))
-        return staging.renameTo(target) || writeFailed(folder, errno, QString());
-    const StagingName old(target, QLatin1String(kOldSuffix));
-    QFile current(target);
-    if (!current.rename(old.path()))
-        return writeFailed(folder, 0, current.errorString());
-    if (!staging.renameTo(target)) {
-        const int code = errno;
-        // Put the old file back rather than leave the target missing.
-        if (!QFile::rename(old.path(), target))
-            qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
-        return writeFailed(folder, code, QString());
+    if (!QFileInfo::exists(target)) {
+        // Also where a stopped restore had moved the target aside and was cut off there.
+        if (!staging.renameTo(target))
+            return writeFailed(folder, errno, QString());
+    } else {
+        const StagingName old(target, QLatin1String(kOldSuffix));
+        QFile current(target);
+        if (!current.rename(old.path()))
+            return writeFailed(folder, 0, current.errorString());
+        if (!staging.renameTo(target)) {
+            const int code = errno;
+            // Put the old file back rather than leave the target missing.
+            if (!QFile::rename(old.path(), target))
+                qCWarning(lcTransmitter).noquote() << "Could not put back" << target;
+            return writeFailed(folder, code, QString());
+        }
+        if (!QFile::remove(old.path()))
+            qCDebug(lcTransmitter).noquote() << "Could not remove" << old.path();
     }
-    if (!QFile::remove(old.path()))
-        qCDebug(lcTransmitter).noquote() << "Could not remove" << old.path();
     // What a stopped restore moved aside beside the target is no longer the only copy.
     StagingFile::removeStaleAside(target, QLatin1String(kOldSuffix));
     return true;

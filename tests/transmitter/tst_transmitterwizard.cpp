@@ -1052,7 +1052,8 @@ void TestTransmitterWizard::backupToFullDisk()
 
 // What stopped restores left on the transmitter: the staging file of an entry whose
 // restore a pull stopped (this process, the same run), and old files moved aside beside
-// files that are whole again. The next restore removes them.
+// files that are whole again or that a stopped restore never put back. The next restore
+// removes them.
 void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
 {
     QTemporaryDir dir;
@@ -1090,9 +1091,12 @@ void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
     const QString own = QString::number(QCoreApplication::applicationPid());
     const QStringList stopped{volume + "/Audio/en/" + staged, volume + "/Model/model1.jsn." + dead + "-5.jsold",
                               volume + "/Config/System.jsn." + own + "-900001.jsold",
-                              volume + "/Model/model2.jsn." + dead + "-6.jsnew"};
+                              volume + "/Model/model2.jsn." + dead + "-6.jsnew",
+                              volume + "/Model/model2.jsn." + dead + "-7.jsold"};
     for (const QString& name : stopped.mid(1))
         QVERIFY(writeFile(name, "a stopped restore's"));
+    // Cut off between moving a file aside and putting its new one in place.
+    QVERIFY(QFile::remove(volume + "/Model/model2.jsn"));
     wizard = openWizard();
     QVERIFY(wizard);
     answerer.records.clear();
@@ -1102,6 +1106,7 @@ void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
     for (const QString& name : stopped)
         QVERIFY2(!QFileInfo::exists(name), qPrintable(name));
     QCOMPARE(readFile(volume + "/Audio/en/beep.wav"), readFile(dir.filePath("source/Audio/en/beep.wav")));
+    QCOMPARE(readFile(volume + "/Model/model2.jsn"), readFile(dir.filePath("source/Model/model2.jsn")));
     QCOMPARE(statusOf(volume), QByteArray("{\"restore-successful\":1}"));
 }
 
