@@ -341,8 +341,10 @@ int main(int argc, char** argv)
     } else {
         if (path.isEmpty()) {
             path = written;
-            if (!writeTo(writeLog(path, qint64((megabytes > 0 ? megabytes : 620) * 1e6))))
+            if (!writeTo(writeLog(path, qint64((megabytes > 0 ? megabytes : 620) * 1e6)))) {
+                stopBusy(busy);
                 return 1;
+            }
         }
         std::printf("log %s, %.0f MB\n", qPrintable(path), QFile(path).size() / 1e6);
         Figures spread;

@@ -254,8 +254,9 @@ void WidgetTavoBusConfig::drawingFailed(const QString& message)
     m_closing = true;
     qCWarning(lcDeviceTools).noquote() << "The view cannot draw:" << message;
     QPointer<WidgetTavoBusConfig> self(this);
-    QMessageBox::critical(this, tr("Error"),
-                          tr("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Error"),
+                                   tr("The device window cannot be shown: the system gives it no OpenGL drawing."),
+                                   QMessageBox::Ok, this);
     if (self)
         failed();
 }

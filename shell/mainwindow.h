@@ -179,6 +179,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The update box when nothing can be updated; items: the reasons as a list.
+    void updateNotAvailable(const QString& items);
+
     // Construction steps.
     bool checkDataFolder();
     void buildStatusBar();

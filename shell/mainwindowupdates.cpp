@@ -88,12 +88,16 @@ void MainWindow::onUpdateNotFound(bool successOperation)
                            .arg(QLatin1String(Config::kProgramVersion)),
                        tr("You have the lastest definition of device updates"))
             : QStringLiteral("<ul><li>%1</li></ul>").arg(tr("Connection error"));
-    QMessageBox::information(this, tr("ZEVI Kadrel Update"), tr("<b>Update not available:</b> %1").arg(items));
+    updateNotAvailable(items);
 }
 
 void MainWindow::onNoUpdateServer()
 {
     // Not a connection error: this build has no server to ask.
-    const QString items = QStringLiteral("<ul><li>%1</li></ul>").arg(tr("No update server is set."));
+    updateNotAvailable(QStringLiteral("<ul><li>%1</li></ul>").arg(tr("No update server is set.")));
+}
+
+void MainWindow::updateNotAvailable(const QString& items)
+{
     QMessageBox::information(this, tr("ZEVI Kadrel Update"), tr("<b>Update not available:</b> %1").arg(items));
 }

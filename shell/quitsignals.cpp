@@ -52,9 +52,9 @@ int readEnd()
     return socket;
 }
 
-} // namespace
+const int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
 
-const int QuitSignals::kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+} // namespace
 
 struct QuitSignals::Previous
 {

@@ -18,14 +18,8 @@ class QuitSignals : public QObject
     Q_OBJECT
 
 public:
-    static const int kSignals[3];
-
     explicit QuitSignals(std::function<void(int)> received, QObject* parent = nullptr);
     ~QuitSignals() override;
-
-    // False when the socket or the handlers could not be set up (the signals then end
-    // the process as before).
-    bool isWatching() const { return m_notifier != nullptr; }
 
 private:
     void readSignals();
