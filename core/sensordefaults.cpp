@@ -204,17 +204,9 @@ bool SensorDefaults::load()
         return false;
     flush();
 
-    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
-    q.setForwardOnly(true);
-    if (!q.exec(QLatin1String(kSelectColumns))) {
-        noteError(q.lastError());
-        return false;
-    }
     QHash<quint64, SensorData> rows;
-    while (q.next()) {
-        const SensorData d = rowFrom(q);
-        rows.insert(key(d.id, d.param), d);
-    }
+    if (!readAllRows(rows))
+        return false;
     // The writer thread opens the same file; a database in memory is not shared.
     const QString path = QSqlDatabase::database(m_connectionName, false).databaseName();
     const bool shared = !path.isEmpty() && !path.startsWith(QLatin1Char(':')) && !path.contains(QLatin1String("mode=memory"));
@@ -593,17 +585,26 @@ bool SensorDefaults::flush()
     return false;
 }
 
-void SensorDefaults::reloadRows()
+bool SensorDefaults::readAllRows(QHash<quint64, SensorData>& rows)
 {
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.setForwardOnly(true);
-    if (!q.exec(QLatin1String(kSelectColumns)))
-        return;
-    QHash<quint64, SensorData> rows;
+    if (!q.exec(QLatin1String(kSelectColumns))) {
+        noteError(q.lastError());
+        return false;
+    }
     while (q.next()) {
         const SensorData d = rowFrom(q);
         rows.insert(key(d.id, d.param), d);
     }
+    return true;
+}
+
+void SensorDefaults::reloadRows()
+{
+    QHash<quint64, SensorData> rows;
+    if (!readAllRows(rows))
+        return;
     std::lock_guard<std::shared_mutex> lock(m_lock);
     // Additions made on other threads meanwhile stay.
     for (const quint64 k : qAsConst(m_pending)) {

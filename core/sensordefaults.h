@@ -100,6 +100,8 @@ private:
     bool onOwnerThread() const;
     bool insertRow(const SensorData& data, int* rowsAffected);
     bool readRow(quint32 id, quint8 param, SensorData& out);
+    // Every row the file holds, into rows; false (the error noted) when it cannot be read.
+    bool readAllRows(QHash<quint64, SensorData>& rows);
     // Owning thread: memory takes the whole table as the file holds it.
     void reloadRows();
     void noteError(const QSqlError& error);
