@@ -36,3 +36,14 @@ function(kadrel_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${qtlibs} ${ARG_LIBS})
   endif()
 endfunction()
+
+# kadrel_keep_libraries_loaded(<target>)
+# Sanitizer builds: the executable unloads no library, so that the leak checker can still
+# name what a library holds (keeplibrariesloaded.c says why). The libraries' calls of
+# dlclose find this one because the executable exports it.
+function(kadrel_keep_libraries_loaded target)
+  if(KADREL_SANITIZE)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/keeplibrariesloaded.c)
+    set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  endif()
+endfunction()
