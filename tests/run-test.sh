@@ -6,6 +6,9 @@ scratch="$(mktemp -d "${TMPDIR:-/tmp}/kadrel-test-XXXXXX")"
 export QT_QPA_PLATFORMTHEME=
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=xcb
+# Every process of this run carries the mark, so that what the test leaves running is
+# ended with it (a child would otherwise outlive a crashed test).
+export KADREL_TEST_RUN="$scratch"
 # The test's per-user folders, empty, below the given folder.
 userFolders() {
   export XDG_DATA_HOME="$1"
@@ -19,15 +22,51 @@ userFolders() {
     printf '[Rules]\nkadrel.bus.debug=false\n' > "$XDG_CONFIG_HOME/QtProject/qtlogging.ini" ||
     { echo "run-test.sh: cannot write the logging rules" >&2; exit 1; }
 }
-userFolders "$scratch/run"
 # Sanitizer builds: leaks of system libraries are not ours to mend; undefined behaviour
 # ends the test, with where it happened.
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+outerAsanOptions="${ASAN_OPTIONS:-}"
 # Thread sanitizer builds: io_sync=0, because the sanitizer otherwise takes a write to a
 # descriptor and its read for a hand-over, and the event loops' wake-ups through one would
 # order a queued call now and then, by luck, where the program has to mark it.
 export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt_on_error=0:io_sync=0}"
+
+xvfb=""
+test=""
+shower=""
+folder=""
+# Ends whatever the test started and left running: the processes with this run's mark,
+# but for this script, its X server and the one showing the output.
+endLeftovers() {
+  local file pid
+  for file in $(grep -lzxF "KADREL_TEST_RUN=$scratch" /proc/[0-9]*/environ 2>/dev/null); do
+    pid=${file#/proc/}
+    pid=${pid%/environ}
+    case "$pid" in "$$" | "$xvfb" | "$shower") continue ;; esac
+    kill -KILL "$pid" 2>/dev/null
+  done
+}
+# The address sanitizer's reports of the run's processes, after its output.
+showReports() {
+  local report
+  for report in "$folder"/sanitizer/report.*; do
+    [ -f "$report" ] || continue
+    echo "run-test.sh: sanitizer report of process ${report##*.}:"
+    cat "$report"
+  done
+}
+finish() {
+  [ -n "$test" ] && kill -KILL "$test" 2>/dev/null
+  endLeftovers
+  [ -n "$shower" ] && { kill "$shower" 2>/dev/null; wait "$shower" 2>/dev/null; }
+  [ -n "$folder" ] && showReports
+  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  rm -rf "$scratch"
+}
+trap finish EXIT
+# Stopped from outside (ctest's time-out): the test and its children go too.
+trap 'exit 124' TERM INT HUP
 
 # Every test gets a headless X server of its own, also when the run as a whole has one:
 # tests running side by side on one display take the keyboard focus from each other's
@@ -35,7 +74,6 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt
 displayfile="$scratch/display"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$scratch/xvfb.log" &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$scratch"' EXIT
 for _ in $(seq 200); do
   [ -s "$displayfile" ] && break
   kill -0 "$xvfb" 2>/dev/null || break
@@ -47,28 +85,84 @@ if [ ! -s "$displayfile" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$displayfile")"
+
+# One run of the test in fresh per-user folders below the given folder. Its output goes to
+# a file, shown as it comes: a pipe would wait for every child that holds it, so a test
+# that crashed while a child it started still lives would look like a hang. Its status
+# is in $status.
+runOnce() {
+  folder="$1"
+  shift
+  userFolders "$folder"
+  # Address sanitizer builds: each process writes its reports to a file of its own
+  # ("report.<pid>"), so that a test can tell whether a child it started ended on the
+  # leak checker's crash (tests/support/childprocess.h); they are shown after the output.
+  mkdir -p "$folder/sanitizer" || { echo "run-test.sh: cannot make $folder/sanitizer" >&2; exit 1; }
+  export KADREL_SANITIZER_LOG="$folder/sanitizer/report"
+  export ASAN_OPTIONS="${outerAsanOptions:+$outerAsanOptions:}log_path=$KADREL_SANITIZER_LOG"
+  : > "$folder/output"
+  "$@" > "$folder/output" 2>&1 < /dev/null &
+  test=$!
+  tail -s 0.2 -n +1 -f --pid="$test" "$folder/output" &
+  shower=$!
+  wait "$test"
+  status=$?
+  test=""
+  endLeftovers
+  wait "$shower"
+  shower=""
+  showReports
+}
+
+# The run's failures are all the leak checker's own crash as it scanned the threads at a
+# process's exit ("Tracer caught signal" in ScanRangeForPointers of gcc 12's runtime, twice
+# in some 650 test runs): no leak was looked for, so the run says nothing of the program.
+# That is so when the crash is there, in the test or in a child it started, and the test's
+# own result says every function passed but those that failed on a child's crash.
+onlyLeakCheckerCrashed() {
+  local output="$folder/output"
+  local reports=("$folder"/sanitizer/report.*)
+  [ -f "${reports[0]}" ] || reports=()
+  grep -qs "LeakSanitizer has encountered a fatal error" "$output" "${reports[@]}" &&
+    grep -qs "Tracer caught signal" "$output" "${reports[@]}" || return 1
+  # The test's totals (a line per test object it ran): as many failures as failed lines,
+  # each naming a child's leak checker crash (the words ChildProcess::exitProblem uses).
+  local totals failed marked lines
+  totals=$(grep -c '^Totals: ' "$output")
+  [ "$totals" -gt 0 ] || return 1
+  failed=0
+  while read -r count; do
+    failed=$((failed + count))
+  done < <(sed -n 's/^Totals: [0-9]* passed, \([0-9]*\) failed,.*/\1/p' "$output")
+  lines=$(grep -c '^FAIL!  : ' "$output")
+  marked=$(grep '^FAIL!  : ' "$output" | grep -c "the leak checker crashed in child")
+  [ "$failed" -eq "$lines" ] && [ "$marked" -eq "$lines" ]
+}
+
 if [ -n "${KADREL_TSAN_REPORTS:-}" ]; then
   # Thread sanitizer builds: the reports go to files, and only those with a frame in the
   # program's own code count (tsan-filter.py says why).
   export TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$scratch/tsan:exitcode=0"
-  "$@"
-  status=$?
-  python3 "$(dirname "$0")/tsan-filter.py" "$(dirname "$0")/.." "$scratch"/tsan.* || status=1
-  exit "$status"
+  runOnce "$scratch/run" "$@"
+  if ! python3 "$(dirname "$0")/tsan-filter.py" "$(dirname "$0")/.." "$scratch"/tsan.* && [ "$status" -eq 0 ]; then
+    status=1
+  fi
+else
+  runOnce "$scratch/run" "$@"
+  if [ "$status" -ne 0 ] && onlyLeakCheckerCrashed; then
+    echo "run-test.sh: the leak checker crashed and nothing else failed; running it once more" >&2
+    runOnce "$scratch/again" "$@"
+  fi
 fi
-# Address sanitizer builds: now and then the leak checker's own thread crashes as it scans
-# the threads at exit ("Tracer caught signal 11" in ScanRangeForPointers of gcc 12's
-# runtime, twice in some 650 test runs): no leak was looked for, so that run says nothing
-# of the program. The test then runs once more, whole, in fresh folders, and says so; any
-# other failure stands.
-output="$scratch/output"
-"$@" 2>&1 | tee "$output"
-status=${PIPESTATUS[0]}
-if [ "$status" -ne 0 ] && grep -q "LeakSanitizer has encountered a fatal error" "$output" &&
-   grep -q "Tracer caught signal" "$output"; then
-  echo "run-test.sh: the leak checker crashed, not the test; running it once more" >&2
-  userFolders "$scratch/again"
-  "$@"
-  status=$?
+if [ "$status" -gt 128 ]; then
+  # Ended by a signal: said at once, and given on as the same signal, so that ctest
+  # names it as it would for the test itself.
+  signal=$(kill -l "$((status - 128))" 2>/dev/null || echo "$((status - 128))")
+  echo "run-test.sh: the test ended on signal $signal" >&2
+  trap - EXIT TERM INT HUP
+  finish
+  ulimit -c 0
+  trap - "$signal" 2>/dev/null
+  kill -s "$signal" $$ 2>/dev/null
 fi
 exit "$status"

@@ -645,6 +645,7 @@ void TestConfig::twoCopiesSavingNeverCutTheFile()
     QVERIFY(writeFile(settingsPath(), "{\"Opendir\":\"\",\"Bmp-Export-Width\":200}"));
     QProcess copies[2];
     QVERIFY(startSavingCopies(copies, 300));
+    const qint64 pids[2] = {copies[0].processId(), copies[1].processId()};
     int reads = 0;
     int cut = 0;
     QString firstCut;
@@ -660,10 +661,10 @@ void TestConfig::twoCopiesSavingNeverCutTheFile()
             copy.waitForFinished(1);
     }
     QStringList failed;
-    for (QProcess& copy : copies) {
-        QCOMPARE(copy.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(copy.exitCode(), 0);
-        failed << QString::fromUtf8(copy.readAllStandardOutput().trimmed().split('\n').last());
+    for (int i = 0; i < 2; ++i) {
+        const QString ended = ChildProcess::exitProblem(copies[i], pids[i]);
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
+        failed << QString::fromUtf8(copies[i].readAllStandardOutput().trimmed().split('\n').last());
     }
     QVERIFY2(cut == 0 && failed == QStringList({"failed saves: 0", "failed saves: 0"}),
              qPrintable(QStringLiteral("%1; cut in %2 of %3 reads: %4").arg(failed.join(", ")).arg(cut).arg(reads).arg(firstCut)));

@@ -376,6 +376,7 @@ void TestFileReplacer::otherProcessMidSaveIsLeftAlone()
     QVERIFY(writeFile(path(), kOld));
     QProcess other;
     QVERIFY(ChildProcess::startSelf(&other, {QStringLiteral("--hold"), path()}));
+    const qint64 pid = other.processId();
     const QString staging = ChildProcess::readLine(&other);
     QVERIFY2(staging.endsWith(FileReplacer::kSuffix), qPrintable(staging));
     QVERIFY(QFileInfo::exists(staging));
@@ -390,7 +391,8 @@ void TestFileReplacer::otherProcessMidSaveIsLeftAlone()
     other.write("commit\n");
     QCOMPARE(ChildProcess::readLine(&other), QStringLiteral("committed"));
     QVERIFY(other.waitForFinished(ChildProcess::kTimeoutMs));
-    QCOMPARE(other.exitCode(), 0);
+    const QString ended = ChildProcess::exitProblem(other, pid);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QCOMPARE(readFile(path()), QByteArray("the other's first half|the other's second half\n"));
     QCOMPARE(leftovers(), QStringList());
 }

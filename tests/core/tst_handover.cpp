@@ -7,6 +7,7 @@
 // one) and a hand-over without marks are kept, and so are races in the program's own code
 // that Qt merely runs: an argument's copy constructor, a slot's delete.
 
+#include "childprocess.h"
 #include "handover.h"
 #include "queuedcall.h"
 
@@ -477,9 +478,11 @@ void TestHandOver::sanitizerCases()
                    .arg(source, reports.path()));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), name});
+    QVERIFY2(child.waitForStarted(120000), qPrintable(child.errorString()));
+    const qint64 pid = child.processId();
     QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             child.readAllStandardError().constData());
+    const QString ended = ChildProcess::exitProblem(child, pid);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended + '\n' + QString::fromLocal8Bit(child.readAllStandardError())));
 
     QStringList files;
     for (const QString& file : QDir(reports.path()).entryList({QStringLiteral("tsan.*")}, QDir::Files))

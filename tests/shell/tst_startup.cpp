@@ -760,6 +760,7 @@ void TestStartUp::quitSignalsSaveTheSession()
     environment.insert("XDG_DATA_HOME", m_home->path());
     program.setProcessEnvironment(environment);
     QVERIFY(ChildProcess::startSelf(&program, {QStringLiteral("--session"), mode}));
+    const qint64 pid = program.processId();
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished();
@@ -770,8 +771,8 @@ void TestStartUp::quitSignalsSaveTheSession()
     for (const int number : signalsSent)
         QCOMPARE(::kill(pid_t(program.processId()), number), 0);
     QVERIFY(program.waitForFinished(ChildProcess::kTimeoutMs));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    const QString ended = ChildProcess::exitProblem(program, pid);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     QStringList said = QString::fromUtf8(program.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     if (mode == QLatin1String("question")) {
         // The box ended as if nobody answered; nothing was done with it.
@@ -813,6 +814,7 @@ void TestStartUp::executableQuitsOnSignal()
         QSKIP("xwininfo (x11-utils) is needed to see the program's window");
     QProcess program;
     QVERIFY(startProgram(program, QStringLiteral(KADREL_EXECUTABLE), m_home->path(), {QStringLiteral("-enabletest")}));
+    const qint64 pid = program.processId();
     const auto stop = qScopeGuard([&program] {
         program.kill();
         program.waitForFinished();
@@ -820,8 +822,8 @@ void TestStartUp::executableQuitsOnSignal()
     QTRY_VERIFY_WITH_TIMEOUT(programWindowShown(), 30000);
     QCOMPARE(::kill(pid_t(program.processId()), number), 0);
     QVERIFY(program.waitForFinished(ChildProcess::kTimeoutMs));
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
+    const QString ended = ChildProcess::exitProblem(program, pid);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
     const QString folder = m_home->path() + "/ZEVIKadrel";
     const QJsonObject settings = QJsonDocument::fromJson(readFile(folder + "/config.jsn")).object();
     QCOMPARE(settings.value("CheckDev").toInt(-1), 1);

@@ -1,12 +1,13 @@
 // Helpers for tests that need other processes: the test executable started again as a
 // helper (its main() hands over when the first argument names a helper mode), lines read
-// from a helper, and the number of a process that has ended.
+// from a helper, how a child ended, and the number of a process that has ended.
 
 #ifndef CHILDPROCESS_H
 #define CHILDPROCESS_H
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,35 @@ inline QString readLine(QProcess* process)
         process->waitForReadyRead(100);
     }
     return QString::fromUtf8(process->readLine()).trimmed();
+}
+
+// Address sanitizer builds: the leak checker's own thread crashed as it scanned the threads
+// at the exit of child `pid` (tests/run-test.sh gives every process a report file of its
+// own). No leak was looked for, so that exit says nothing of the program.
+inline bool leakCheckerCrashed(qint64 pid)
+{
+    const QByteArray reports = qgetenv("KADREL_SANITIZER_LOG");
+    if (reports.isEmpty() || pid <= 0)
+        return false;
+    QFile report(QString::fromLocal8Bit(reports) + QLatin1Char('.') + QString::number(pid));
+    return report.open(QIODevice::ReadOnly) && report.readAll().contains("LeakSanitizer has encountered a fatal error");
+}
+
+// Empty when the child `pid` that `process` ran ended normally with status 0 (take the
+// number while it runs: QProcess forgets it at the end); otherwise how it ended. A crash
+// of the child's leak checker is named in the words tests/run-test.sh looks for: when that
+// is all that failed, the test runs once more.
+inline QString exitProblem(const QProcess& process, qint64 pid)
+{
+    if (process.state() != QProcess::NotRunning)
+        return QStringLiteral("child %1 still runs").arg(pid);
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return QString();
+    if (process.exitStatus() == QProcess::NormalExit && leakCheckerCrashed(pid))
+        return QStringLiteral("the leak checker crashed in child %1 at its exit: no leak was looked for").arg(pid);
+    if (process.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("child %1 crashed").arg(pid);
+    return QStringLiteral("child %1 ended with status %2").arg(pid).arg(process.exitCode());
 }
 
 // The number of a process that has ended and been reaped: no process has it now.

@@ -20,6 +20,7 @@
 #include <QQuickWidget>
 #include <QTabWidget>
 
+#include "childprocess.h"
 #include "config.h"
 #include "devicetools.h"
 #include "mainwindow.h"
@@ -186,9 +187,11 @@ void TestLanguages::languages()
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {"run"});
     QVERIFY(child.waitForStarted());
+    const qint64 pid = child.processId();
     QVERIFY(child.waitForFinished(240000));
     const QString output = QString::fromUtf8(child.readAll());
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+    const QString ended = ChildProcess::exitProblem(child, pid);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended + '\n' + output));
     QVERIFY2(output.contains("PASS   : TestLanguages::run()"), qPrintable(output));
 }
 

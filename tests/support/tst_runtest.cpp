@@ -1,0 +1,311 @@
+// The test runner (tests/run-test.sh) with stand-in tests: this executable started again in
+// a stand-in mode, so that the stand-in is a real Qt Test run with real children, whose
+// failures, leak checker crashes and crashes are chosen by the test.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "childprocess.h"
+#include "testfiles.h"
+
+namespace {
+
+// What a stand-in does in one run (the environment names it, one for each run).
+const char* const kRuns = "KADREL_STANDIN_RUNS";   // a line per run is added to this file
+const char* const kPlans = "KADREL_STANDIN_PLANS"; // the plan of each run, comma-separated
+const char* const kChild = "KADREL_STANDIN_CHILD"; // the live child's number goes here
+
+// The two lines the leak checker writes when its own thread crashes at a process's exit,
+// each to the report file of the process that writes it (the tracer is a process of its
+// own), or to the standard error output when the run gives no report files.
+void leakCheckerCrashLines(bool inReports)
+{
+    const QByteArray reports = qgetenv("KADREL_SANITIZER_LOG");
+    const QByteArray fatal = "==" + QByteArray::number(::getpid()) + "==LeakSanitizer has encountered a fatal error.\n";
+    const QByteArray tracer = "Tracer caught signal 11: addr=0x0 pc=0x7f00 sp=0x7f00\n";
+    if (!inReports || reports.isEmpty()) {
+        ::write(2, tracer.constData(), size_t(tracer.size()));
+        ::write(2, fatal.constData(), size_t(fatal.size()));
+        return;
+    }
+    const auto append = [](const QByteArray& path, const QByteArray& line) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            ::write(fd, line.constData(), size_t(line.size()));
+            ::close(fd);
+        }
+    };
+    append(reports + '.' + QByteArray::number(::getpid() + 100000), tracer);
+    append(reports + '.' + QByteArray::number(::getpid()), fatal);
+}
+
+// The stand-in's plan for this run: the count of runs so far picks it.
+QString plan()
+{
+    QFile runs(QString::fromLocal8Bit(qgetenv(kRuns)));
+    int before = 0;
+    if (runs.open(QIODevice::ReadOnly))
+        before = runs.readAll().count('\n');
+    runs.close();
+    if (runs.open(QIODevice::Append))
+        runs.write("run\n");
+    const QStringList plans = QString::fromLocal8Bit(qgetenv(kPlans)).split(',');
+    return plans.value(qMin(before, plans.size() - 1));
+}
+
+} // namespace
+
+// The stand-in test: three functions; the plan says which fail and how the run ends.
+class StandIn : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StandIn(const QString& plan) : m_plan(plan) {}
+
+private slots:
+    void first()
+    {
+        if (m_plan == QLatin1String("cut short")) {
+            // The crash's lines, then an end before the totals.
+            leakCheckerCrashLines(true);
+            std::fflush(stdout);
+            ::_exit(1);
+        }
+        if (m_plan == QLatin1String("crash with a live child")) {
+            // A child that holds the test's output, then a crash that no handler catches.
+            auto* child = new QProcess;
+            child->setProcessChannelMode(QProcess::ForwardedChannels);
+            child->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+            QVERIFY(child->waitForStarted());
+            QFile file(QString::fromLocal8Bit(qgetenv(kChild)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(child->processId()));
+            file.close();
+            std::fflush(stdout);
+            std::signal(SIGSEGV, SIG_DFL);
+            std::raise(SIGSEGV);
+        }
+    }
+    void second()
+    {
+        if (m_plan.startsWith(QLatin1String("child's leak checker crash"))) {
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--leak-crashing-child")});
+            QVERIFY(child.waitForStarted());
+            const qint64 pid = child.processId();
+            QVERIFY(child.waitForFinished(ChildProcess::kTimeoutMs));
+            const QString ended = ChildProcess::exitProblem(child, pid);
+            QVERIFY2(ended.isEmpty(), qPrintable(ended));
+        }
+        if (m_plan == QLatin1String("failure") || m_plan.startsWith(QLatin1String("failure and leak checker crash")))
+            QFAIL("a real failure");
+    }
+    void third()
+    {
+        if (m_plan == QLatin1String("child's leak checker crash and a failure"))
+            QFAIL("a real failure");
+    }
+
+private:
+    const QString m_plan;
+};
+
+// A failing wait of each kind, each timed from its start to its end.
+class FailingWaits : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<qint64> waited;
+
+private slots:
+    void stated()
+    {
+        const Timing timing(this);
+        QTRY_VERIFY_WITH_TIMEOUT(false, 3000);
+    }
+    void statedCompare()
+    {
+        const Timing timing(this);
+        QTRY_COMPARE_WITH_TIMEOUT(1, 2, 3000);
+    }
+    void byDefault()
+    {
+        const Timing timing(this);
+        QTRY_VERIFY2(false, "never");
+    }
+
+private:
+    struct Timing
+    {
+        explicit Timing(FailingWaits* waits) : waits(waits) { timer.start(); }
+        ~Timing() { waits->waited << timer.elapsed(); }
+        FailingWaits* waits;
+        QElapsedTimer timer;
+    };
+};
+
+class TestRunTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void outcome_data();
+    void outcome();
+    void crashWithLiveChildEndsAtOnce();
+    void failingWaitEndsInItsTime();
+
+private:
+    QProcess* startRunner(const QStringList& plans);
+    QString runsFile() const { return m_folder->filePath(QStringLiteral("runs")); }
+
+    QScopedPointer<QTemporaryDir> m_folder;
+};
+
+void TestRunTest::init()
+{
+    m_folder.reset(new QTemporaryDir);
+    QVERIFY(m_folder->isValid());
+}
+
+// Runs the runner on a stand-in with the plans, one for each run.
+QProcess* TestRunTest::startRunner(const QStringList& plans)
+{
+    auto* runner = new QProcess(this);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kRuns, runsFile());
+    environment.insert(kPlans, plans.join(','));
+    environment.insert(kChild, m_folder->filePath(QStringLiteral("child")));
+    runner->setProcessEnvironment(environment);
+    runner->setProcessChannelMode(QProcess::MergedChannels);
+    runner->start(QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh"),
+                  {QCoreApplication::applicationFilePath(), QStringLiteral("--stand-in")});
+    return runner;
+}
+
+void TestRunTest::outcome_data()
+{
+    QTest::addColumn<QStringList>("plans");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("passes") << QStringList{"pass"} << true << 1;
+    QTest::newRow("fails") << QStringList{"failure", "pass"} << false << 1;
+    QTest::newRow("leak checker crash alone: run again once") << QStringList{"leak checker crash", "pass"} << true << 2;
+    QTest::newRow("leak checker crash on stderr: run again once") << QStringList{"leak checker crash on stderr", "pass"}
+                                                                   << true << 2;
+    QTest::newRow("leak checker crash twice") << QStringList{"leak checker crash"} << false << 2;
+    QTest::newRow("failure beside the leak checker crash") << QStringList{"failure and leak checker crash", "pass"}
+                                                           << false << 1;
+    QTest::newRow("failure beside the leak checker crash on stderr")
+        << QStringList{"failure and leak checker crash on stderr", "pass"} << false << 1;
+    QTest::newRow("child's leak checker crash: run again once") << QStringList{"child's leak checker crash", "pass"}
+                                                                << true << 2;
+    QTest::newRow("child's leak checker crash and a failure")
+        << QStringList{"child's leak checker crash and a failure", "pass"} << false << 1;
+    QTest::newRow("leak checker crash before the totals") << QStringList{"cut short", "pass"} << false << 1;
+}
+
+// A run again happens once, only when the leak checker's crash is all that failed; its
+// result then stands, and every other failure stands at once.
+void TestRunTest::outcome()
+{
+    QFETCH(QStringList, plans);
+    QFETCH(bool, passes);
+    QFETCH(int, runs);
+    QScopedPointer<QProcess> runner(startRunner(plans));
+    QVERIFY(runner->waitForStarted());
+    QVERIFY(runner->waitForFinished(ChildProcess::kTimeoutMs * 2));
+    const QByteArray output = runner->readAll();
+    QCOMPARE(readFile(runsFile()).count('\n'), runs);
+    QCOMPARE(runner->exitStatus(), QProcess::NormalExit);
+    QVERIFY2((runner->exitCode() == 0) == passes, output.constData());
+    QCOMPARE(output.contains("running it once more"), runs == 2);
+}
+
+// A test that crashes while a child it started still holds its output: the crash and its
+// signal are told at once, not after the child or ctest's time-out, and the child goes.
+void TestRunTest::crashWithLiveChildEndsAtOnce()
+{
+    QScopedPointer<QProcess> runner(startRunner({"crash with a live child"}));
+    QVERIFY(runner->waitForStarted());
+    // The child sleeps for 600 s; a runner that waited for it would still run here.
+    const bool ended = runner->waitForFinished(ChildProcess::kTimeoutMs);
+    const QByteArray output = runner->readAll();
+    QVERIFY2(ended, output.constData());
+    QCOMPARE(runner->exitStatus(), QProcess::CrashExit);
+    QVERIFY2(output.contains("run-test.sh: the test ended on signal SEGV"), output.constData());
+    QCOMPARE(readFile(runsFile()).count('\n'), 1);
+    const qint64 child = readFile(m_folder->filePath(QStringLiteral("child"))).toLongLong();
+    QVERIFY(child > 0);
+    QTRY_VERIFY(!ChildProcess::isRunning(child));
+}
+
+// A wait whose condition never holds fails when its time is up, and no later.
+void TestRunTest::failingWaitEndsInItsTime()
+{
+    QProcess waits;
+    waits.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    waits.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--failing-waits")});
+    QVERIFY(waits.waitForStarted());
+    QVERIFY(waits.waitForFinished(120000));
+    const QList<QByteArray> lines = waits.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> waited = lines.last().split(' ');
+    QCOMPARE(waited.size(), 3);
+    const qint64 stated[] = {3000, 3000, 30000};
+    for (int i = 0; i < 3; ++i) {
+        const qint64 time = waited.at(i).toLongLong();
+        // All of its time, for a loaded machine, but not Qt 5's second look of twice as long.
+        QVERIFY2(time >= stated[i] && time < 2 * stated[i], qPrintable(lines.join('\n')));
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--leak-crashing-child") == 0) {
+        leakCheckerCrashLines(true);
+        return 1;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--stand-in") == 0) {
+        QCoreApplication app(argc, argv);
+        const QString thisRun = plan();
+        StandIn standIn(thisRun);
+        const char* const arguments[] = {argv[0]};
+        int status = QTest::qExec(&standIn, 1, const_cast<char**>(arguments));
+        if (thisRun.contains(QLatin1String("leak checker crash")) && !thisRun.startsWith(QLatin1String("child"))) {
+            std::fflush(stdout);
+            leakCheckerCrashLines(!thisRun.endsWith(QLatin1String("on stderr")));
+            status = 1;
+        }
+        return status;
+    }
+    if (argc > 1 && qstrcmp(argv[1], "--failing-waits") == 0) {
+        QCoreApplication app(argc, argv);
+        FailingWaits waits;
+        const char* const arguments[] = {argv[0]};
+        QTest::qExec(&waits, 1, const_cast<char**>(arguments));
+        QByteArray times;
+        for (const qint64 time : waits.waited)
+            times += QByteArray::number(time) + ' ';
+        std::printf("\n%s\n", times.trimmed().constData());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestRunTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_runtest.moc"
