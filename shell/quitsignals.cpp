@@ -4,6 +4,7 @@
 
 #include <QSocketNotifier>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -20,17 +22,38 @@ std::atomic<int> g_writeEnd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads it");
 std::atomic<bool> g_watched{false};
 
+// A byte on the socket: the signal's number below, the mark of the watcher whose handler
+// wrote it above. A handler of a watcher that went may still run in another thread (the
+// signal was delivered through it) and write after the next watcher began: the mark, fixed
+// by which handler runs rather than read from anything that changes, tells that byte from
+// the next watcher's own.
+constexpr int kNumberBits = 5;
+constexpr int kMarks = 1 << (8 - kNumberBits);
+constexpr unsigned char kNumberMask = (1u << kNumberBits) - 1;
+
+template <int Mark>
 void onSignal(int number)
 {
     const int savedErrno = errno;
     const int socket = g_writeEnd.load();
     if (socket >= 0) {
-        const unsigned char byte = static_cast<unsigned char>(number);
+        const unsigned char byte = static_cast<unsigned char>((Mark << kNumberBits) | (number & kNumberMask));
         // A full socket drops it: the ones in it already ask for the same.
         [[maybe_unused]] const ssize_t written = ::write(socket, &byte, 1);
     }
     errno = savedErrno;
 }
+
+template <int... Marks>
+constexpr std::array<void (*)(int), sizeof...(Marks)> handlers(std::integer_sequence<int, Marks...>)
+{
+    return {&onSignal<Marks>...};
+}
+
+// One handler per mark; the watchers take them in turn.
+constexpr auto kHandlers = handlers(std::make_integer_sequence<int, kMarks>());
+// The mark of the next watcher (watchers are made one after the other, in one thread).
+int g_nextMark = 0;
 
 // The socket pair, made once and kept for the whole process: a handler still running in
 // another thread when the watching ends never writes to a descriptor closed (or reused)
@@ -53,6 +76,8 @@ int readEnd()
 }
 
 const int kSignals[3] = {SIGTERM, SIGINT, SIGHUP};
+static_assert(SIGTERM <= kNumberMask && SIGINT <= kNumberMask && SIGHUP <= kNumberMask,
+              "a signal's number fits below the mark");
 
 } // namespace
 
@@ -75,13 +100,16 @@ QuitSignals::QuitSignals(std::function<void(int)> received, QObject* parent)
         g_watched.store(false);
         return;
     }
-    // What came while nobody watched is not for this one.
+    // What came while nobody watched is not for this one; what a handler of a watcher that
+    // went writes later carries that watcher's mark.
     readSignals();
+    m_mark = g_nextMark;
+    g_nextMark = (g_nextMark + 1) % kMarks;
     m_notifier = new QSocketNotifier(socket, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &QuitSignals::readSignals);
 
     struct sigaction action = {};
-    action.sa_handler = onSignal;
+    action.sa_handler = kHandlers[m_mark];
     sigemptyset(&action.sa_mask);
     // Calls the signal interrupts in other threads go on.
     action.sa_flags = SA_RESTART;
@@ -112,8 +140,11 @@ void QuitSignals::readSignals()
         const ssize_t count = ::read(readEnd(), numbers, sizeof(numbers));
         if (count <= 0)
             break;
-        // Before the object watches, the bytes are only taken out.
-        for (ssize_t i = 0; m_notifier && i < count; ++i)
-            m_received(numbers[i]);
+        // Before the object watches, the bytes are only taken out; later, those of another
+        // watcher's handler too.
+        for (ssize_t i = 0; m_notifier && i < count; ++i) {
+            if (numbers[i] >> kNumberBits == m_mark)
+                m_received(numbers[i] & kNumberMask);
+        }
     }
 }

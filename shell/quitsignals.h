@@ -26,6 +26,9 @@ private:
 
     std::function<void(int)> m_received;
     QSocketNotifier* m_notifier = nullptr;
+    // Written by this object's handler with the signal's number: a byte with another mark
+    // came through the handler of a watcher that went.
+    int m_mark = 0;
     bool m_installed[3] = {false, false, false};
     struct Previous;
     Previous* m_previous = nullptr;

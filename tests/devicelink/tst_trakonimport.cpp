@@ -114,6 +114,8 @@ private slots:
     void noLogger();
     void closedPortReportsLoggerLost();
     void pulledOutMidDownload();
+    void pluggedBackInAfterPull_data();
+    void pluggedBackInAfterPull();
 };
 
 void TestTrakonImport::initTestCase()
@@ -336,6 +338,64 @@ void TestTrakonImport::pulledOutMidDownload()
     QCOMPARE(h.errors.size(), 3);
     QCOMPARE(h.headers.size(), 1);
     QCOMPARE(h.loaded.size(), 1);
+}
+
+void TestTrakonImport::pluggedBackInAfterPull_data()
+{
+    QTest::addColumn<bool>("ownBattery");
+    // Powered through the adapter, the logger starts again at its own speed; on its own
+    // battery it is still at the transfer speed.
+    QTest::newRow("powered through the adapter") << false;
+    QTest::newRow("own battery") << true;
+}
+
+// Pulled out during a download, while the line runs at the transfer speed, and plugged in
+// again under the same name: the port opened again, the tracks are listed and downloaded as
+// before. The first words after the reopen are at the transfer speed, so that a logger that
+// kept it understands them at once.
+void TestTrakonImport::pluggedBackInAfterPull()
+{
+    QFETCH(bool, ownBattery);
+    TrakonSimulator sim;
+    Harness h;
+    sim.setOwnBattery(ownBattery);
+    sim.setTracks({track(1, 20, 0), track(2, 320, 0)});
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()));
+    h.start(sim.adapterName());
+    QVERIFY(h.readHeaders());
+    QTRY_VERIFY(h.logger());
+    sim.setUnplugAfterItems(20 + 10);
+    h.readRecords({0, 1});
+    QTRY_VERIFY_WITH_TIMEOUT(h.errors.contains(QStringLiteral("USB adapter not found")), 20000);
+    QVERIFY(sim.isUnplugged());
+    QCOMPARE(sim.deviceBaud(), 250000);
+    QTRY_COMPARE(h.loaded.size(), 1);
+
+    QVERIFY(sim.plugBackIn());
+    QCOMPARE(sim.deviceBaud(), ownBattery ? 250000 : 38400);
+    sim.clearLog();
+    const int errors = h.errors.size();
+    h.setPort(sim.adapterName());
+    QVERIFY(h.readHeaders());
+    QCOMPARE(h.headers.last().size(), 2);
+    const QVector<int> speeds = sim.heardSpeeds();
+    QVERIFY(!speeds.isEmpty());
+    QCOMPARE(speeds.first(), 250000);
+    if (ownBattery) {
+        // Understood from the first byte on: the logger was not talked to at a speed it
+        // had left.
+        QCOMPARE(sim.misunderstoodBytes(), 0);
+    }
+    QCOMPARE(sim.deviceBaud(), 38400);
+    QCOMPARE(h.errors.size(), errors);
+
+    h.readRecords({1});
+    QTRY_COMPARE_WITH_TIMEOUT(h.loaded.size(), 2, 20000);
+    QCOMPARE(h.loaded[1].first, 0);
+    QCOMPARE(h.loaded[1].second.size(), 1);
+    QCOMPARE(samples(h.loaded[1].second[0], 2), 320);
+    QTRY_COMPARE(sim.deviceBaud(), 38400);
+    QCOMPARE(h.errors.size(), errors);
 }
 
 QTEST_MAIN(TestTrakonImport)

@@ -69,10 +69,13 @@ TestWindow* graphWindow(MainWindow* window)
 }
 
 QStringList g_debug;
+QStringList g_quits; // the shell's "Quitting on signal" lines
 QtMessageHandler g_previous = nullptr;
 
 void captureDebug(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
+    if (type == QtInfoMsg && text.startsWith(QLatin1String("Quitting on signal")))
+        g_quits << text;
     if (type == QtDebugMsg)
         g_debug << text;
     else if (g_previous)
@@ -222,6 +225,7 @@ private slots:
     void executableReportsBadLogs();
     void quitSignalsSaveTheSession_data();
     void quitSignalsSaveTheSession();
+    void signalOfAnEndedStartUp();
     void executableQuitsOnSignal_data();
     void executableQuitsOnSignal();
 
@@ -793,6 +797,44 @@ void TestStartUp::quitSignalsSaveTheSession()
     const QByteArray layout = readFile(dataFile("layout.jsn"));
     QVERIFY2(layout.contains("{\"Type\":\"Graph\",\"Value\":" + QByteArray::number(SignalRun::kGraphValue) + "}"),
              layout.constData());
+}
+
+// Signals meant for a start-up that ended before reading them are not the next start-up's
+// in the same process: one that came while its event loop did not turn, and one delivered
+// through its handler that gets to write only once the next start-up runs (a handler late
+// in another thread). The next start-up runs until a signal of its own quits it.
+void TestStartUp::signalOfAnEndedStartUp()
+{
+    g_quits.clear();
+    void (*firstHandler)(int) = nullptr;
+    {
+        QByteArray program = QCoreApplication::applicationFilePath().toLocal8Bit();
+        char* argv[] = {program.data(), nullptr};
+        StartUp first(*qApp, 1, argv);
+        QVERIFY(first.initialise());
+        struct sigaction current = {};
+        QCOMPARE(::sigaction(SIGTERM, nullptr, &current), 0);
+        firstHandler = current.sa_handler;
+        QVERIFY(firstHandler && firstHandler != SIG_IGN);
+        QCOMPARE(::raise(SIGHUP), 0);
+    }
+    delete Config::getInstance();
+    QVERIFY(g_quits.isEmpty());
+
+    bool shown = false;
+    Session second = run({}, [&shown, firstHandler](MainWindow* window) {
+        firstHandler(SIGTERM);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        shown = window->isVisible();
+        QCOMPARE(g_quits, QStringList());
+        QCOMPARE(::raise(SIGINT), 0);
+        QTRY_VERIFY(!g_quits.isEmpty());
+    });
+    QVERIFY(second.initialised);
+    QVERIFY(shown);
+    QCOMPARE(g_quits, QStringList{QStringLiteral("Quitting on signal %1").arg(SIGINT)});
+    QCOMPARE(second.exitCode, 0);
 }
 
 void TestStartUp::executableQuitsOnSignal_data()

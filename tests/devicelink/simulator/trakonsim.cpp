@@ -265,6 +265,12 @@ int TrakonSimulator::deviceBaud() const
     return m_deviceBaud;
 }
 
+QVector<int> TrakonSimulator::heardSpeeds() const
+{
+    std::unique_lock<std::mutex> locker(m_mutex);
+    return detachedCopy(m_heardSpeeds);
+}
+
 int TrakonSimulator::misunderstoodBytes() const
 {
     std::unique_lock<std::mutex> locker(m_mutex);
@@ -277,6 +283,7 @@ void TrakonSimulator::clearLog()
     m_requests.clear();
     m_hostBytes.clear();
     m_memoryReads.clear();
+    m_heardSpeeds.clear();
     m_misunderstood = 0;
 }
 
@@ -301,7 +308,13 @@ void TrakonSimulator::received(const QByteArray& heard)
             bytes.chop(m_loseTail);
         }
         echo = m_echo;
-        if (currentBaud() != m_deviceBaud) {
+        const int hostBaud = currentBaud();
+        if (m_heardSpeeds.isEmpty() || m_heardSpeeds.last() != hostBaud) {
+            m_heardSpeeds.append(hostBaud);
+            if (m_heardSpeeds.size() > kMaxLog)
+                m_heardSpeeds.remove(0, m_heardSpeeds.size() - kMaxLog);
+        }
+        if (hostBaud != m_deviceBaud) {
             // At another speed the logger hears only noise.
             m_misunderstood += bytes.size();
             m_buffer.clear();

@@ -96,6 +96,9 @@ public:
     // Read-track-memory requests: (address, count) in order.
     QVector<QPair<uint32_t, int>> memoryReads() const;
     int deviceBaud() const;
+    // The host's line speed at the writes the logger heard, in order, a run of writes at one
+    // speed counted once (the last 2000): what the host tried, understood or not.
+    QVector<int> heardSpeeds() const;
     // Bytes heard while the host's speed was not the logger's.
     int misunderstoodBytes() const;
     void clearLog();
@@ -143,6 +146,7 @@ private:
     QByteArray m_buffer;
     int m_deviceBaud = 38400;
     int m_misunderstood = 0;
+    QVector<int> m_heardSpeeds;
     QVector<QByteArray> m_requests;
     QByteArray m_hostBytes;
     QVector<QPair<uint32_t, int>> m_memoryReads;
