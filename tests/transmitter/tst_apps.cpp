@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QListView>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -810,9 +811,10 @@ void TestApps::managerStoppedMidFile_data()
 // An install stopped while a file is coming in slowly: the transmitter pulled out, another
 // one plugged in its place, or the progress window closed. The install stops with one box
 // at once, not when the file has arrived: the server would go on sending for 100 s and the
-// transfer never stalls. Nothing is written at the mount point after a pull, and what the
-// install made (the file that arrived whole, the one coming in, the app's folder) is gone
-// from the volume, wherever the volume is now.
+// transfer never stalls. The progress window, due to show a few seconds after the install
+// began, does not come up over the box. Nothing is written at the mount point after a
+// pull, and what the install made (the file that arrived whole, the one coming in, the
+// app's folder) is gone from the volume, wherever the volume is now.
 void TestApps::managerStoppedMidFile()
 {
     QFETCH(QString, stop);
@@ -854,8 +856,23 @@ void TestApps::managerStoppedMidFile()
     };
     auto* progress = manager.findChild<QProgressDialog*>();
     QVERIFY(progress);
+    // The box is left open until after the progress window would have shown.
+    QElapsedTimer sinceInstall;
+    QPointer<QMessageBox> box;
+    bool progressOverBox = false;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (record.kind == QLatin1String("box") && !box)
+            box = qobject_cast<QMessageBox*>(modal);
+        if (box && box->isVisible()) {
+            progressOverBox = progressOverBox || progress->isVisible();
+            if (sinceInstall.elapsed() > progress->minimumDuration() + 1000)
+                ModalAnswerer::clickButton(box, QStringLiteral("OK"));
+        }
+        return true;
+    });
 
     manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    sinceInstall.start();
     manager.installButton()->click();
     // a.lua and part of big.bin are on the volume.
     QTRY_VERIFY(bytesBelow(volume.volume() + "/Apps/tool") > 5000);
@@ -876,8 +893,11 @@ void TestApps::managerStoppedMidFile()
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsInFlight(), 0, 5000);
     QCOMPARE(m_server.requestCount("/srv/Apps/tool/big.bin"), 1);
     QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua"), 0);
+    QTRY_VERIFY(!box);
     QTest::qWait(300);
     QCOMPARE(boxes().size(), 1);
+    QVERIFY(!progressOverBox);
+    QVERIFY(!progress->isVisible());
     if (stop == "cancel") {
         QCOMPARE(FakeVolume::diff(pristine, volume.volume()), QString());
         return;
