@@ -2,6 +2,7 @@
 
 #include "downloader.h"
 #include "stagingfile.h"
+#include "transferwatch.h"
 #include "utils.h"
 
 #include <QDebug>
@@ -46,6 +47,9 @@ void AppDownloader::download()
         emitFinish();
         return;
     }
+    m_folders.setVolume(m_volume);
+    m_watch = new TransferWatch(m_volume, this);
+    connect(m_watch, &TransferWatch::volumeLost, this, [this]() { stop(VolumePresence::lostMessage()); });
     createFolderContents(m_root.absolutePath(), &m_app.rootFolder);
     if (!m_success) {
         dropQueue();
@@ -62,8 +66,12 @@ void AppDownloader::download()
 
 bool AppDownloader::makeFolder(const QString& path)
 {
-    if (QFileInfo(path).isDir())
+    // Held where it can be (see VolumeFolders); without a handle what the job made there
+    // is removed by its path, and only while the volume is there.
+    if (QFileInfo(path).isDir()) {
+        m_folders.hold(path);
         return true;
+    }
     // Remember which folders are new, so that a failed job can take them away again.
     QStringList missing;
     QString probe = path;
@@ -74,10 +82,16 @@ bool AppDownloader::makeFolder(const QString& path)
             break;
         probe = parent;
     }
-    // Not into the folder a pulled-out transmitter leaves on the computer's disk.
-    if (!m_volume.isSameFolder() || !QDir().mkpath(path))
+    // Not into the folder a pulled-out transmitter leaves on the computer's disk. Each new
+    // folder is held with the one it lies in, so that it can be taken away after a pull.
+    if (!m_volume.isSameFolder())
+        return false;
+    m_folders.hold(probe);
+    if (!QDir().mkpath(path))
         return false;
     m_createdFolders.append(missing);
+    for (const QString& folder : qAsConst(missing))
+        m_folders.hold(folder);
     return true;
 }
 
@@ -124,6 +138,8 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
         entry.target = target;
         StagingFile::removeStale(target, QLatin1String(kStagingSuffix));
         StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
+        // A destination may name a folder the walk did not make; its download then fails.
+        m_folders.hold(QFileInfo(target).absolutePath());
         entry.staging = StagingName(target, QLatin1String(kStagingSuffix));
         entry.downloader = new SaveFileDownloader(file->url, entry.staging.path(), this);
         entry.downloader->setExpectedSha1(file->hash);
@@ -136,13 +152,15 @@ void AppDownloader::createFolderContents(const QString& path, const Folder* fold
 
 void AppDownloader::startNext()
 {
-    if (!m_volume.isSameFolder()) {
+    // Another transmitter in its place is the same folder: the whole look.
+    if (m_volume.isGone()) {
         stop(VolumePresence::lostMessage());
         return;
     }
     for (FileToDownload& entry : m_queue) {
         if (!entry.started) {
             entry.started = true;
+            m_watch->watch(entry.downloader);
             entry.downloader->startDownload();
             return;
         }
@@ -175,7 +193,7 @@ void AppDownloader::onFileDownloaderFinished()
                                          : sender->lastError();
         retry = true;
     } else if (QFileInfo(staging.path()).size() != entry.file->size) {
-        QFile::remove(staging.path());
+        m_folders.removeFile(staging.path());
         failure = tr("File \"%1\" hash validation failed.").arg(entry.file->name);
         retry = true;
     }
@@ -194,6 +212,7 @@ void AppDownloader::onFileDownloaderFinished()
         m_staged.append(qMakePair(staging, entry.target));
     }
     m_queue.removeAt(index);
+    m_watch->watch(nullptr);
     sender->disconnect(this);
     sender->deleteLater();
     countFile();
@@ -302,11 +321,17 @@ void AppDownloader::fail(const QString& text)
 
 void AppDownloader::dropQueue()
 {
+    if (m_watch)
+        m_watch->watch(nullptr);
     for (int i = m_queue.size() - 1; i >= 0; --i) {
         SaveFileDownloader* downloader = m_queue[i].downloader;
         downloader->disconnect(this);
         downloader->abort();
-        delete downloader; // removes its temporary file
+        // The downloader removes its temporary file by its path, which after a pull no
+        // longer leads to the volume.
+        if (m_queue[i].started)
+            m_folders.removeFile(downloader->temporaryPath());
+        delete downloader;
     }
     m_queue.clear();
 }
@@ -314,10 +339,10 @@ void AppDownloader::dropQueue()
 void AppDownloader::removeCreated()
 {
     for (const auto& pair : qAsConst(m_staged))
-        QFile::remove(pair.first.path());
+        m_folders.removeFile(pair.first.path());
     m_staged.clear();
     for (int i = m_createdFolders.size() - 1; i >= 0; --i)
-        QDir().rmdir(m_createdFolders[i]); // only when empty
+        m_folders.removeFolder(m_createdFolders[i]); // only when empty
     m_createdFolders.clear();
 }
 
@@ -332,5 +357,7 @@ void AppDownloader::emitFinish()
     if (m_finished)
         return;
     m_finished = true;
+    // The volume is no longer kept busy by this job.
+    m_folders.release();
     emit finished();
 }

@@ -3,6 +3,7 @@
 
 #include "appssource.h"
 #include "stagingfile.h"
+#include "volumefolders.h"
 #include "volumepresence.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <functional>
 
 class SaveFileDownloader;
+class TransferWatch;
 
 // Puts the files of one Lua app onto the transmitter volume. Files already there with the
 // catalogue's digest and size are skipped; the others are downloaded one at a time, each
@@ -24,8 +26,9 @@ class SaveFileDownloader;
 // app as it was; what this job created (staging files, new folders) is removed again, and
 // so is what a stopped job left beside a target (an old file it moved aside only once the
 // target is there again). The first file that fails stops the job, and so does a
-// transmitter pulled out (nothing is written into the folder its volume leaves behind on
-// the computer's disk).
+// transmitter pulled out, also in the middle of a file (nothing is written into the folder
+// its volume leaves behind on the computer's disk, and what the job made is taken away on
+// the volume itself where it can still be reached).
 class AppDownloader : public QObject
 {
     Q_OBJECT
@@ -88,6 +91,10 @@ private:
 
     QDir m_root;
     VolumePresence m_volume;
+    // The folders the job makes files and folders in, from the first one on.
+    VolumeFolders m_folders;
+    // Watches the running transfer for a pull (made by download()).
+    TransferWatch* m_watch = nullptr;
     LuaApp m_app;
     QVector<FileToDownload> m_queue;
     // Staging files that arrived whole, with their targets, in queue order.

@@ -300,6 +300,9 @@ void AppsManager::onAppDownloaderFinished()
     if (!downloader)
         return;
     const LuaApp& app = downloader->app();
+    // The wait is over before its result is told: a progress dialog still due to show would
+    // come up over the box.
+    m_progress->setValue(m_progress->maximum());
     if (!downloader->isSuccess()) {
         // The downloader has already taken away what it made; the installed copy, if any,
         // stays as it was.
@@ -316,7 +319,6 @@ void AppsManager::onAppDownloaderFinished()
         qInfo().noquote() << text;
         emit statusChanged(text, 2000);
     }
-    m_progress->setValue(m_progress->maximum());
     const int row = m_model->findRow(app);
     if (row >= 0) {
         m_model->refreshRow(row);

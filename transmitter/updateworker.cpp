@@ -3,23 +3,21 @@
 #include "downloader.h"
 #include "handover.h"
 #include "stagingfile.h"
+#include "transferwatch.h"
 #include "utils.h"
+#include "volumefolders.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <cstdio>
 
 namespace {
 
 const int kErrorTypeId = qRegisterMetaType<UpdateWorker::ErrorType>("UpdateWorker::ErrorType");
-
-// During a transfer the abort flag is looked at every 50 ms, the volume at every fifth look.
-constexpr int kVolumeLookEvery = 5;
 
 bool upToDate(const QString& path, const File& file)
 {
@@ -109,15 +107,19 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     StagingFile::removeStale(target, QLatin1String(SaveFileDownloader::kSuffix));
     const StagingName held(target, QLatin1String(kStagingSuffix));
     const QString staging = held.path();
+    // What comes in is removed on the volume itself, also once it was pulled out.
+    VolumeFolders folders;
+    folders.setVolume(volume());
+    folders.hold(folder);
     QString failure;
     bool local = false;
     bool gone = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         if (!volume().isSameFolder())
             return lost();
-        failure = downloadOnce(file, staging, &local, &gone);
+        failure = downloadOnce(file, staging, &folders, &local, &gone);
         if (isAborted()) {
-            QFile::remove(staging);
+            folders.removeFile(staging);
             return ItemStop;
         }
         if (gone)
@@ -126,7 +128,7 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
             break;
         qDebug().noquote() << failure;
         if (volumeGone()) {
-            QFile::remove(staging);
+            folders.removeFile(staging);
             return lost();
         }
         // A full or read-only disk stays so: no second attempt.
@@ -136,14 +138,14 @@ AbstractFileWorker::ItemResult UpdateWorker::processFile(int index)
     if (failure.isEmpty()) {
         // The whole file is here and checked: it replaces the old one in one step.
         if (!volume().isSameFolder()) {
-            QFile::remove(staging);
+            folders.removeFile(staging);
             return lost();
         }
         if (std::rename(QFile::encodeName(staging).constData(), QFile::encodeName(target).constData()) != 0)
             failure = tr("Unable to write file \"%1\".").arg(target);
     }
     if (!failure.isEmpty()) {
-        QFile::remove(staging);
+        folders.removeFile(staging);
         if (volumeGone())
             return lost();
         m_message = QStringLiteral("%1\n%2").arg(tr("Updater error."), failure);
@@ -164,7 +166,8 @@ AbstractFileWorker::ItemResult UpdateWorker::lost()
     return ItemStop;
 }
 
-QString UpdateWorker::downloadOnce(const File& file, const QString& staging, bool* local, bool* lost)
+QString UpdateWorker::downloadOnce(const File& file, const QString& staging, const VolumeFolders* folders,
+                                   bool* local, bool* lost)
 {
     *local = false;
     *lost = false;
@@ -174,32 +177,26 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging, boo
     downloader.setStallTimeout(m_stallTimeoutMs);
     QEventLoop loop;
     QObject::connect(&downloader, &AbstractDownloader::finished, &loop, &QEventLoop::quit);
-    // The page's Abort only sets a flag: look at it while the transfer runs. A pulled or
-    // swapped transmitter ends the transfer too, within a few looks (the volume is read
-    // from the system's files, the flag costs nothing).
-    QTimer watch;
-    watch.setInterval(50);
-    int looks = 0;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&]() {
-        if (isAborted()) {
-            downloader.abort();
-        } else if (++looks % kVolumeLookEvery == 0 && volumeGone()) {
-            *lost = true;
-            downloader.abort();
-        }
-    });
-    watch.start();
+    // The page's Abort only sets a flag: looked at while the transfer runs. A pulled or
+    // swapped transmitter ends the transfer too.
+    TransferWatch watch(volume());
+    watch.setStopFlag([this]() { return isAborted(); });
+    watch.watch(&downloader);
     bool ended = false;
     QObject::connect(&downloader, &AbstractDownloader::finished, &loop, [&ended]() { ended = true; });
     downloader.startDownload();
     if (!ended)
         loop.exec();
+    *lost = watch.isLost();
     if (*lost) {
-        QFile::remove(staging);
+        // The downloader removes its temporary file by its path, which no longer leads to
+        // the volume.
+        folders->removeFile(downloader.temporaryPath());
+        folders->removeFile(staging);
         return QString();
     }
     if (!downloader.reply() || !downloader.lastError().isEmpty()) {
-        QFile::remove(staging);
+        folders->removeFile(staging);
         if (!downloader.writeFailure().isEmpty()) {
             // Named as the user knows the file, not by its staging name.
             *local = true;
@@ -210,7 +207,7 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging, boo
         return tr("Error downloading %1: %2").arg(file.destination, downloader.lastError());
     }
     if (QFileInfo(staging).size() != file.size) {
-        QFile::remove(staging);
+        folders->removeFile(staging);
         return tr("Size of file \"%1\" does not match! Expected: %2").arg(file.destination).arg(file.size);
     }
     return QString();

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 
+class VolumeFolders;
+
 // Brings the chosen files of an update onto the transmitter volume, one at a time: a file
 // already there with the catalogue's digest and size is left alone; any other is
 // downloaded (up to three attempts) into a staging file beside its target, checked against
@@ -53,8 +55,10 @@ private:
     ItemResult processFile(int index);
     // One download attempt into `staging`; empty on success, else the failure's text.
     // `local`: the file could not be created or written (the disk, not the network).
-    // `lost`: the volume went during the transfer, which was then given up.
-    QString downloadOnce(const File& file, const QString& staging, bool* local, bool* lost);
+    // `lost`: the volume went during the transfer, which was then given up. What the
+    // attempt wrote is removed through `folders`.
+    QString downloadOnce(const File& file, const QString& staging, const VolumeFolders* folders, bool* local,
+                         bool* lost);
     // Reports the pulled-out transmitter; the job ends.
     ItemResult lost();
 

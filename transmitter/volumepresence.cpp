@@ -36,6 +36,12 @@ bool VolumePresence::isSameFolder() const
     return m_found && folderIdentity(m_root, &device, &inode) && device == m_device && inode == m_inode;
 }
 
+bool VolumePresence::isOnVolume(int handle) const
+{
+    struct stat info {};
+    return m_found && handle >= 0 && ::fstat(handle, &info) == 0 && info.st_dev == m_device;
+}
+
 bool VolumePresence::isGone() const
 {
     if (!isSameFolder())

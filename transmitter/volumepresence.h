@@ -42,6 +42,8 @@ public:
     // The cheap half of isGone: the root is still the same folder (one stat). Checked
     // before every file or folder a job creates.
     bool isSameFolder() const;
+    // Whether an open file or folder lies on the root folder's filesystem.
+    bool isOnVolume(int handle) const;
 
     // What a job says when it stops because the volume went.
     static QString lostMessage();

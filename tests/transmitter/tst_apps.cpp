@@ -19,7 +19,9 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QCheckBox>
+#include <QDirIterator>
 #include <QListView>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,6 +69,8 @@ private slots:
     void managerFilterBoxes();
     void managerFullVolumeNamesTheFile();
     void managerPulledTransmitter();
+    void managerStoppedMidFile_data();
+    void managerStoppedMidFile();
 
 private:
     LuaApp parseOne(const QString& appJson);
@@ -782,6 +786,127 @@ void TestApps::managerPulledTransmitter()
     QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(readFile(volume.pulledVolume() + "/Apps/old.lua"), QByteArray("installed"));
     QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua") + m_server.requestCount("/srv/Apps/tool/a.txt"), 0);
+}
+
+// The sizes of every file below a folder.
+static qint64 bytesBelow(const QString& folder)
+{
+    qint64 bytes = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+void TestApps::managerStoppedMidFile_data()
+{
+    QTest::addColumn<QString>("stop"); // "pull", "swap" or "cancel"
+    QTest::newRow("pulled") << "pull";
+    QTest::newRow("another transmitter in its place") << "swap";
+    QTest::newRow("progress window closed") << "cancel";
+}
+
+// An install stopped while a file is coming in slowly: the transmitter pulled out, another
+// one plugged in its place, or the progress window closed. The install stops with one box
+// at once, not when the file has arrived: the server would go on sending for 100 s and the
+// transfer never stalls. The progress window, due to show a few seconds after the install
+// began, does not come up over the box. Nothing is written at the mount point after a
+// pull, and what the install made (the file that arrived whole, the one coming in, the
+// app's folder) is gone from the volume, wherever the volume is now.
+void TestApps::managerStoppedMidFile()
+{
+    QFETCH(QString, stop);
+    FakeVolume::MountedVolume volume(673);
+    QVERIFY(volume.isValid());
+    QTemporaryDir copies;
+    const QString pristine = copies.filePath("pristine");
+    const QString other = copies.filePath("other");
+    QVERIFY(FakeVolume::build(pristine, 673));
+    QVERIFY(FakeVolume::build(other, 3857));
+    TransmitterWatcher::setSystemRoot(volume.systemRoot());
+    const auto restoreRoot = qScopeGuard([] { TransmitterWatcher::setSystemRoot(QString()); });
+
+    const QByteArray big = FakeVolume::content(1000000, 90);
+    const QString bigEntry = serveFile(m_server, "Apps/tool/big.bin", big);
+    TestHttpServer::Response slow;
+    slow.body = big;
+    slow.chunkSize = 1000;
+    slow.chunkIntervalMs = 100;
+    m_server.setResponse("/srv/Apps/tool/big.bin", slow);
+    // In name order: a.lua arrives whole, then big.bin comes in; tool.lua waits its turn.
+    m_server.setBody("/files/update-corvo/apps.json",
+                     catalogue({AppsFixture::app("Tool", {serveFile(m_server, "Apps/tool.lua", "main"),
+                                                          serveFile(m_server, "Apps/tool/a.lua", "a"), bigEntry},
+                                                 ", \"hw\": 673")}));
+    AppsManager manager;
+    manager.setTransmitterPath(volume.volume());
+    manager.setVolume(VolumePresence(volume.volume(), VolumePresence::TransmitterDisk));
+    manager.setTransmitter(673, QVersionNumber(5, 3));
+    manager.setCustomAppsSources({});
+    manager.show();
+    QTRY_COMPARE(manager.model()->rowCount(), 1);
+    ModalAnswerer answerer;
+    const auto boxes = [&answerer] {
+        QStringList found;
+        for (const ModalRecord& record : answerer.records)
+            found << record.title + ": " + record.text;
+        return found;
+    };
+    auto* progress = manager.findChild<QProgressDialog*>();
+    QVERIFY(progress);
+    // The box is left open until after the progress window would have shown.
+    QElapsedTimer sinceInstall;
+    QPointer<QMessageBox> box;
+    bool progressOverBox = false;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (record.kind == QLatin1String("box") && !box)
+            box = qobject_cast<QMessageBox*>(modal);
+        if (box && box->isVisible()) {
+            progressOverBox = progressOverBox || progress->isVisible();
+            if (sinceInstall.elapsed() > progress->minimumDuration() + 1000)
+                ModalAnswerer::clickButton(box, QStringLiteral("OK"));
+        }
+        return true;
+    });
+
+    manager.view()->setCurrentIndex(manager.proxy()->index(0, 0));
+    sinceInstall.start();
+    manager.installButton()->click();
+    // a.lua and part of big.bin are on the volume.
+    QTRY_VERIFY(bytesBelow(volume.volume() + "/Apps/tool") > 5000);
+    if (stop == "cancel") {
+        // The user closes the progress window, once it shows.
+        QTRY_VERIFY(progress->isVisible());
+        QVERIFY(bytesBelow(volume.volume() + "/Apps/tool") < big.size());
+        progress->close();
+    } else {
+        QVERIFY(stop == "swap" ? volume.swapDisk(3857) : volume.pull());
+    }
+    // Far sooner than the transfer (100 s) or a stall (10 s) would end it.
+    QTRY_COMPARE_WITH_TIMEOUT(boxes().size(), 1, 5000);
+    QCOMPARE(boxes()[0], QStringLiteral("Error: Failed to install Tool.\n%1")
+                             .arg(stop == "cancel" ? QStringLiteral("Download aborted.")
+                                                   : QStringLiteral("The transmitter is no longer connected.")));
+    // The transfer was given up, not left running.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsInFlight(), 0, 5000);
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool/big.bin"), 1);
+    QCOMPARE(m_server.requestCount("/srv/Apps/tool.lua"), 0);
+    QTRY_VERIFY(!box);
+    QTest::qWait(300);
+    QCOMPARE(boxes().size(), 1);
+    QVERIFY(!progressOverBox);
+    QVERIFY(!progress->isVisible());
+    if (stop == "cancel") {
+        QCOMPARE(FakeVolume::diff(pristine, volume.volume()), QString());
+        return;
+    }
+    if (stop == "swap")
+        QCOMPARE(FakeVolume::diff(other, volume.volume()), QString());
+    else
+        QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(FakeVolume::diff(pristine, volume.pulledVolume()), QString());
 }
 
 void TestApps::managerFilterBoxes()

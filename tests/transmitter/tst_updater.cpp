@@ -498,10 +498,13 @@ void TestUpdater::pulledMidDownload_data()
 
 // The transmitter pulled out, or another one plugged in its place, while a file is being
 // downloaded onto it: the download stops with one message, though the server would go on
-// holding the transfer open, and nothing is written at the mount point.
+// holding the transfer open, nothing is written at the mount point, and what came in is
+// gone from the pulled volume too.
 void TestUpdater::pulledMidDownload()
 {
     QFETCH(bool, swap);
+    const QString pristine = m_dir->filePath("pristine");
+    QVERIFY(FakeVolume::build(pristine, 673));
     serveStalledFirmware();
     const QString other = m_dir->filePath("other");
     QVERIFY(FakeVolume::build(other, 3857));
@@ -521,6 +524,7 @@ void TestUpdater::pulledMidDownload()
         QCOMPARE(FakeVolume::diff(other, m_root), QString());
     else
         QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(FakeVolume::diff(pristine, m_mount->pulledVolume()), QString());
 }
 
 TransmitterWizard* TestUpdater::openWizard()
