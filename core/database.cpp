@@ -1,5 +1,6 @@
 #include "database.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <QSqlQuery>
@@ -11,8 +12,15 @@
 #include "modeltablemodel.h"
 #include "sensordefaults.h"
 #include "treemodel.h"
+#include "writefailure.h"
+
+#include <cerrno>
 
 namespace {
+
+// SQLite's primary result codes for a full disk and a file it may not write.
+constexpr int kSqliteReadOnly = 8;
+constexpr int kSqliteFull = 13;
 
 // The schema, in creation order; existing tables are left as they are.
 const char* const kCreateStatements[] = {
@@ -263,9 +271,35 @@ bool DatabaseManager::updateSensorData(const SensorData& data)
     return m_sensorDefaults->update(data);
 }
 
-void DatabaseManager::deleteSensors()
+bool DatabaseManager::deleteSensors(QString* reason)
 {
-    m_sensorDefaults->clear();
+    if (m_sensorDefaults->clear())
+        return true;
+    const QSqlError error = m_sensorDefaults->lastError();
+    noteError(error);
+    if (reason)
+        *reason = refusalReason(error);
+    return false;
+}
+
+QString DatabaseManager::refusalReason(const QSqlError& error) const
+{
+    // A full or read-only disk by name, as the program's other writes say it; SQLite
+    // reports a write past the room left as an I/O error of its own.
+    const QString path = m_db.databaseName();
+    if (!path.isEmpty() && !path.startsWith(QLatin1Char(':'))) {
+        const QString disk = WriteFailure::diskReason(QFileInfo(path).absolutePath());
+        if (!disk.isEmpty())
+            return disk;
+    }
+    bool number = false;
+    const int code = error.nativeErrorCode().toInt(&number) & 0xff;
+    if (number && code == kSqliteFull)
+        return WriteFailure::reason(ENOSPC);
+    if (number && code == kSqliteReadOnly)
+        return WriteFailure::reason(EROFS);
+    // Anything else in the database's own words.
+    return error.databaseText().isEmpty() ? error.text().trimmed() : error.databaseText().trimmed();
 }
 
 QByteArray DatabaseManager::compressBlob(const QByteArray& data)

@@ -59,7 +59,9 @@ public:
     bool addSensorData(const SensorData& data);
     bool getSensorDataById(quint32 id, quint8 param, SensorData& data) const;
     bool updateSensorData(const SensorData& data);
-    void deleteSensors();
+    // Deletes every stored sensor default (see SensorDefaults::clear). False when the file
+    // refused it: lastError() says so, and reason (when given) why, in the user's words.
+    bool deleteSensors(QString* reason = nullptr);
     SensorDefaults* sensorDefaults() const { return m_sensorDefaults; }
 
     // The shared item models; null until they are built.
@@ -151,6 +153,8 @@ public:
 private:
     bool exec(const QString& statement);
     void noteError(const QSqlError& error);
+    // Why the file refused a write, in the user's words.
+    QString refusalReason(const QSqlError& error) const;
     void destroyItemModels();
     // A model row was deleted: its id starts a new incarnation and the folder tree
     // forgets the model's folders and logs (the database dropped them by cascade).

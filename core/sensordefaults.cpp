@@ -107,10 +107,18 @@ bool insertRowsInto(const QSqlDatabase& db, const QVector<SensorData>& rows, boo
         if (control.exec(QStringLiteral("RELEASE sensor_defaults")))
             return true;
         *error = control.lastError();
+        // Only the release of the outermost savepoint can fail: it is the commit, and the
+        // transaction this function's own. Left open, it would hold the file against every
+        // other writer and take the connection's later statements with it.
+        control.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        // Nothing half-written: take back what this transaction wrote (also inside a
+        // transaction of someone else), and end it when it is this one's own and its
+        // commit fails.
+        control.exec(QStringLiteral("ROLLBACK TO sensor_defaults"));
+        if (!control.exec(QStringLiteral("RELEASE sensor_defaults")))
+            control.exec(QStringLiteral("ROLLBACK"));
     }
-    // Nothing half-written: take back what this transaction wrote.
-    control.exec(QStringLiteral("ROLLBACK TO sensor_defaults"));
-    control.exec(QStringLiteral("RELEASE sensor_defaults"));
     alreadyStored->clear();
     return false;
 }

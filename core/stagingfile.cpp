@@ -30,6 +30,10 @@ constexpr int kAttempts = 16;
 constexpr qint64 kPidLimit = qint64(1) << 22;
 // The kind of a staging file that is itself staged: lower-case letters (".zknew").
 constexpr int kLongestKind = 16;
+// Only this program's staging names carry it, ahead of the writer's process and number:
+// a user's file that merely looks alike ("corvo.zip.2023-11.part") is never taken for a
+// writer's, nor are the unmarked names of older runs.
+const QLatin1String kMark("kadrel-");
 
 std::atomic<quint64> s_serial{0};
 
@@ -78,15 +82,18 @@ qint64 plainNumber(const QStringRef& text)
     return text.toLongLong();
 }
 
-// The process named by "<pid>-<n>"; 0 when `tag` is not of that form or names a process
-// number the system cannot have.
+// The process named by "kadrel-<pid>-<n>"; 0 when `tag` is not of that form or names a
+// process number the system cannot have.
 qint64 tagWriter(const QStringRef& tag)
 {
-    const int dash = tag.indexOf(QLatin1Char('-'));
+    if (!tag.startsWith(kMark))
+        return 0;
+    const QStringRef numbers = tag.mid(kMark.size());
+    const int dash = numbers.indexOf(QLatin1Char('-'));
     if (dash <= 0)
         return 0;
-    const qint64 pid = plainNumber(tag.left(dash));
-    if (pid <= 0 || pid >= pidLimit() || plainNumber(tag.mid(dash + 1)) <= 0)
+    const qint64 pid = plainNumber(numbers.left(dash));
+    if (pid <= 0 || pid >= pidLimit() || plainNumber(numbers.mid(dash + 1)) <= 0)
         return 0;
     return pid;
 }
@@ -208,7 +215,7 @@ StagingFile::~StagingFile()
 QString StagingFile::uniqueName(const QString& target, const QString& suffix)
 {
     const quint64 serial = ++s_serial;
-    return target + QLatin1Char('.') + QString::number(qint64(::getpid())) + QLatin1Char('-')
+    return target + QLatin1Char('.') + kMark + QString::number(qint64(::getpid())) + QLatin1Char('-')
            + QString::number(serial) + suffix;
 }
 
@@ -222,8 +229,8 @@ qint64 StagingFile::writerOf(const QString& path, const QString& target, const Q
     const int last = tag.lastIndexOf(QLatin1Char('.'));
     if (last < 0)
         return tagWriter(tag);
-    // A staging file of a staging file ("a.bin.7-1.zknew.7-2.zkdownload") is its writer's
-    // too: the writer is named last.
+    // A staging file of a staging file ("a.bin.kadrel-7-1.zknew.kadrel-7-2.zkdownload") is
+    // its writer's too: the writer is named last.
     const QStringRef staged = tag.left(last);
     const int kind = staged.lastIndexOf(QLatin1Char('.'));
     if (kind <= 0 || !isKind(staged.mid(kind + 1)) || tagWriter(staged.left(kind)) == 0)
@@ -238,7 +245,7 @@ void StagingFile::removeStale(const QString& target, const QString& suffix)
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return;
-    const QByteArray prefix = QFile::encodeName(info.fileName() + QLatin1Char('.'));
+    const QByteArray prefix = QFile::encodeName(info.fileName() + QLatin1Char('.') + kMark);
     const QByteArray end = QFile::encodeName(suffix);
     QStringList found;
     while (const dirent* entry = ::readdir(dir)) {

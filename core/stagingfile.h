@@ -6,12 +6,13 @@
 
 class QFile;
 
-// A name of this writer's own beside a target, "<target>.<pid>-<n><suffix>", held by a job
-// of this process for as long as a file under it may be the job's: the clean-up of stale
-// files (StagingFile::removeStale) never removes what lies under a held name, while it
-// does remove what a stopped job of this process left under a name nobody holds. Hold the
-// name before the file is made and let it go only after the file was renamed or removed.
-// Copies hold the name too; it is let go when the last copy goes.
+// A name of this writer's own beside a target, "<target>.kadrel-<pid>-<n><suffix>", held by
+// a job of this process for as long as a file under it may be the job's: the clean-up of
+// stale files (StagingFile::removeStale) never removes what lies under a held name, while
+// it does remove what a stopped job of this process left under a name nobody holds. Hold
+// the name before the file is made and let it go only after the file was renamed or
+// removed. Copies hold the name too, and so does a name assigned (the name it had before
+// is let go); it is let go when the last holder goes.
 class StagingName
 {
 public:
@@ -35,10 +36,10 @@ private:
 };
 
 // The new content of a file, written beside it under a name of this writer's own,
-// "<target>.<pid>-<n><suffix>", and then renamed over it. Two copies of the program (or two
-// writers in one) replacing the same file never meet: each creates its own staging file
-// new and exclusive, keeps it locked until it is renamed or removed, and removes only what
-// it made. What a stopped writer left behind is removed by the next writer of the same
+// "<target>.kadrel-<pid>-<n><suffix>", and then renamed over it. Two copies of the program
+// (or two writers in one) replacing the same file never meet: each creates its own staging
+// file new and exclusive, keeps it locked until it is renamed or removed, and removes only
+// what it made. What a stopped writer left behind is removed by the next writer of the same
 // target, once it is provably stale: its process no longer runs, or it is this process and
 // no job here holds the name; and nobody holds its lock.
 //
@@ -75,8 +76,10 @@ public:
     // held: see StagingName).
     static QString uniqueName(const QString& target, const QString& suffix);
     // Removes the stale staging files of target with that suffix: names exactly of the form
-    // above (or staging names of such names, "<target>.<pid>-<n>.<kind>.<pid>-<m><suffix>"),
-    // whatever else lies beside the target stays.
+    // above (or staging names of such names,
+    // "<target>.kadrel-<pid>-<n>.<kind>.kadrel-<pid>-<m><suffix>"), whatever else lies beside
+    // the target stays: a user's file that only looks alike, and the unmarked names
+    // "<target>.<pid>-<n><suffix>" of older runs.
     static void removeStale(const QString& target, const QString& suffix);
     // The same for the old files of target that a job moved aside under that suffix while
     // it put a new one in the target's place, but only while the target is there: a job

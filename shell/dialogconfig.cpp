@@ -12,10 +12,13 @@
 #include "serialportwrapper.h"
 #include "serialworkerhooks.h"
 #include "shellregistry.h"
+#include "writefailure.h"
 
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalBlocker>
 
@@ -249,8 +252,10 @@ void DialogConfig::on_JoysBox_currentIndexChanged(int index)
 
 void DialogConfig::on_delBtn_clicked()
 {
-    if (ui->delSensors->isChecked())
-        Config::db()->deleteSensors();
+    QString failure;
+    QString reason;
+    if (ui->delSensors->isChecked() && !Config::db()->deleteSensors(&reason))
+        failure = WriteFailure::withReason(tr("Unable to delete the cached sensors."), reason);
     const ShellRegistry::Services& services = ShellRegistry::instance().services;
     if (ui->delMaps->isChecked() && services.clearMapCache)
         services.clearMapCache();
@@ -259,5 +264,13 @@ void DialogConfig::on_delBtn_clicked()
         // The firmware updater must not go on offering the images of the deleted file.
         queueCall(serialWorker(), &SerialPortWrapper::UpdaterDatabaseReplaced);
     }
-    ui->delBtn->setText(tr("Delete cache (deleted)"));
+    if (failure.isEmpty()) {
+        ui->delBtn->setText(tr("Delete cache (deleted)"));
+        return;
+    }
+    ui->delBtn->setText(tr("Delete"));
+    // Watched: the dialog going while the box is open takes the box with it.
+    QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, tr("Error"), failure, QMessageBox::Ok, this);
+    box->exec();
+    delete box.data();
 }

@@ -614,6 +614,14 @@
         <source>Delete cache (deleted)</source>
         <translation>Smazat mezipaměť (smazáno)</translation>
     </message>
+    <message>
+        <source>Unable to delete the cached sensors.</source>
+        <translation>Uložená čidla nelze smazat.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Chyba</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditLog</name>

@@ -614,6 +614,14 @@
         <source>Delete cache (deleted)</source>
         <translation>Cache löschen (gelöscht)</translation>
     </message>
+    <message>
+        <source>Unable to delete the cached sensors.</source>
+        <translation>Die gespeicherten Sensoren können nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditLog</name>

@@ -614,6 +614,14 @@
         <source>Delete cache (deleted)</source>
         <translation>Vider le cache (vidé)</translation>
     </message>
+    <message>
+        <source>Unable to delete the cached sensors.</source>
+        <translation>Impossible de supprimer les capteurs en cache.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
 </context>
 <context>
     <name>DialogEditLog</name>

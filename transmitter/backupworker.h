@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(BackupInfo)
 // Copies the selected files and folders of the transmitter volume into a zip archive, one
 // entry per path in the order given (names relative to the volume root, '/' after a folder,
 // files deflated). For the database the archive is built in a temporary file and handed to
-// the page as bytes; for a file it is built beside the target as "<target>.<pid>-<n>.part"
+// the page as bytes; for a file it is built beside the target as "<target>.kadrel-<pid>-<n>.part"
 // (see StagingFile) and renamed over the target only once it is complete and read back, so
 // a failed backup keeps an older file; an archive its disk did not take is reported with
 // the reason (a full or read-only disk, or the system's text). A transmitter pulled out

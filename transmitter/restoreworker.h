@@ -24,7 +24,7 @@ struct BackupSource
 Q_DECLARE_METATYPE(BackupSource)
 
 // Writes the entries of a backup archive back onto the transmitter volume. Each file goes
-// to "<target>.<pid>-<n>.jsnew" first and is swapped in (through a ".jsold" name of the
+// to "<target>.kadrel-<pid>-<n>.jsnew" first and is swapped in (through a ".jsold" name of the
 // same form) only after its checksum and its flush were checked; what a stopped job left
 // beside the target goes, a moved-aside old file once the target is whole again. Entry
 // names that would lead out of the volume are refused. While a full restore runs

@@ -16,6 +16,8 @@
 #include <mutex>
 
 #include "database.h"
+#include "failingdisk.h"
+#include "filesizelimit.h"
 #include "logger.h"
 #include "sensordata.h"
 #include "sensordefaults.h"
@@ -133,17 +135,26 @@ int python(const QStringList& args, QByteArray* out)
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// Another connection to the file, on the test's thread, that holds its write lock (as
-// another program would) until released.
+// Another connection to the file, on the test's thread, that holds it (as another program
+// would) until released: its write lock, or a read (no one can write the file then, but a
+// writer may get as far as its commit and wait there).
 class FileLock
 {
 public:
-    explicit FileLock(const QString& file)
+    enum Hold { Write, Read };
+
+    explicit FileLock(const QString& file, Hold hold = Write)
     {
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
             db.setDatabaseName(file);
-            m_held = db.open() && QSqlQuery(db).exec(QStringLiteral("BEGIN IMMEDIATE"));
+            m_held = db.open();
+            QSqlQuery q(db);
+            if (hold == Write)
+                m_held = m_held && q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            else
+                m_held = m_held && q.exec(QStringLiteral("BEGIN"))
+                         && q.exec(QStringLiteral("SELECT count(*) FROM sensors")) && q.next();
         }
     }
     ~FileLock()
@@ -166,6 +177,27 @@ private:
     static constexpr const char* kName = "lock holder";
     bool m_held = false;
 };
+
+// Whether a writer waits to commit: it has written its rows into its transaction and
+// holds the file against new readers, so that a read without waiting is refused.
+bool writerWaitsToCommit(const QString& file)
+{
+    const QString name = QStringLiteral("commit probe");
+    bool waits = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            waits = !q.exec(QStringLiteral("SELECT count(*) FROM sensors"))
+                    && (q.lastError().nativeErrorCode().toInt() & 0xff) == 5;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return waits;
+}
 
 // The lines of Qt's message log (also those of other threads) while it lives.
 class MessageLog
@@ -269,6 +301,10 @@ private slots:
     void updateInsideBatchIsStored();
     void deletedRowsNeverComeBack_data();
     void deletedRowsNeverComeBack();
+    void rowsBeingWrittenAtDeletion_data();
+    void rowsBeingWrittenAtDeletion();
+    void refusedDeletionReported_data();
+    void refusedDeletionReported();
     void writerFailureRetriedOrReported_data();
     void writerFailureRetriedOrReported();
 
@@ -1221,6 +1257,114 @@ void TestDatabase::deletedRowsNeverComeBack()
     QVERIFY(!db->getSensorDataById(1, 1, out));
     QVERIFY(!db->getSensorDataById(2, 1, out));
     QCOMPARE(db->getSensorDataById(3, 1, out), addedAfter);
+}
+
+void TestDatabase::rowsBeingWrittenAtDeletion_data()
+{
+    QTest::addColumn<bool>("ownThreadMeetsTheFile"); // the owning thread writes before the file is free
+    QTest::newRow("file freed while the writer waits") << false;
+    QTest::newRow("the owning thread too meets the held file") << true;
+}
+
+// "Delete cache" while the writer thread is in the middle of writing rows, held up by a
+// reader of another program: the rows it was writing never come back after the deletion,
+// the deletion reaches the file once it is free, and the connections are left free for
+// later rows (none stays inside a transaction holding the file).
+void TestDatabase::rowsBeingWrittenAtDeletion()
+{
+    QFETCH(bool, ownThreadMeetsTheFile);
+    auto db = openManager();
+    QVERIFY(db);
+    QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
+    QCOMPARE(storedLabels(dbPath()), QStringList{"stored"});
+    {
+        FileLock reader(dbPath(), FileLock::Read);
+        QVERIFY(reader.isHeld());
+        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written"), sensor(2, 2, "being written")}));
+        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(db->deleteSensors());
+        SensorData out;
+        QVERIFY(!db->getSensorDataById(1, 1, out));
+        QVERIFY(!db->getSensorDataById(2, 1, out));
+        if (ownThreadMeetsTheFile) {
+            // Something of the owning thread writes now: the deletion is its to make, and
+            // the file is held.
+            QVERIFY(!db->sensorDefaults()->flush());
+        }
+        reader.release();
+    }
+    // The deletion reaches the file without any more help of the owning thread.
+    QTRY_COMPARE_WITH_TIMEOUT(storedLabels(dbPath()), QStringList(), 20000);
+    // Later rows of either thread are stored.
+    QVERIFY(db->addSensorData(sensor(3, 1, "own after")));
+    QVERIFY(addOnOtherThread(db.get(), {sensor(3, 2, "other after")}));
+    QTRY_COMPARE_WITH_TIMEOUT(storedLabels(dbPath()), QStringList({"own after", "other after"}), 20000);
+    db.reset();
+    const QStringList after{"own after", "other after"};
+    QCOMPARE(storedLabels(dbPath()), after);
+    db = openManager();
+    QVERIFY(db);
+    SensorData out;
+    QVERIFY(!db->getSensorDataById(1, 1, out));
+    QVERIFY(!db->getSensorDataById(2, 1, out));
+    QVERIFY(!db->getSensorDataById(2, 2, out));
+    QVERIFY(db->getSensorDataById(3, 2, out));
+}
+
+void TestDatabase::refusedDeletionReported_data()
+{
+    QTest::addColumn<QString>("refusal"); // "trigger", "full disk" or "read-only disk"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused by the file") << "trigger" << "refused by the test";
+    QTest::newRow("full disk") << "full disk" << "disk full";
+    QTest::newRow("read-only disk") << "read-only disk" << "read-only disk";
+}
+
+// A deletion the file refuses is reported with its reason; the rows stay, in the file and
+// in memory alike, the connection is left free, and a later deletion goes through.
+void TestDatabase::refusedDeletionReported()
+{
+    QFETCH(QString, refusal);
+    QFETCH(QString, reason);
+    auto db = openManager();
+    QVERIFY(db);
+    QVERIFY(db->addSensorData(sensor(1, 1, "a")));
+    QVERIFY(db->addSensorData(sensor(2, 1, "b")));
+    if (refusal == QLatin1String("trigger"))
+        QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
+                     .exitCode,
+                 0);
+    QString why;
+    bool deleted = true;
+    {
+        // A full disk: the database's writes fail, and the disk says it has no room.
+        std::unique_ptr<FileSizeLimit> full;
+        failingdisk::Scope disk;
+        if (refusal == QLatin1String("full disk")) {
+            full = std::make_unique<FileSizeLimit>(0);
+            QVERIFY(full->isActive());
+            QVERIFY(failingdisk::setFull(m_dir->path(), 0));
+        } else if (refusal == QLatin1String("read-only disk")) {
+            QVERIFY(failingdisk::setReadOnly(m_dir->path()));
+        }
+        deleted = db->deleteSensors(&why);
+    }
+    QVERIFY(!deleted);
+    QCOMPARE(why, reason);
+    QVERIFY(db->lastError().isValid());
+    QCOMPARE(storedLabels(dbPath()), QStringList({"a", "b"}));
+    SensorData out;
+    QVERIFY(db->getSensorDataById(1, 1, out));
+    QVERIFY(db->getSensorDataById(2, 1, out));
+    // Not left inside a transaction that holds the file: another program writes.
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER IF EXISTS refuse;")).exitCode, 0);
+
+    QVERIFY2(db->deleteSensors(&why), qPrintable(why));
+    QCOMPARE(storedLabels(dbPath()), QStringList());
+    QVERIFY(!db->getSensorDataById(1, 1, out));
+    db.reset();
+    QCOMPARE(storedLabels(dbPath()), QStringList());
 }
 
 void TestDatabase::writerFailureRetriedOrReported_data()

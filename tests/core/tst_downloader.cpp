@@ -223,7 +223,7 @@ private slots:
         SaveFileDownloader d(m_server.url("/f"), target());
         d.setExpectedSha1(digestMatches ? sha1(data) : QString(40, QLatin1Char('0')));
         const QString taken = kind == "ended writer's"
-                                  ? target() + '.' + QString::number(ChildProcess::endedProcessId()) + "-1.zkdownload"
+                                  ? stagingName(target(), QString::number(ChildProcess::endedProcessId()), 1, ".zkdownload")
                                   : d.temporaryPath();
         if (kind == "file" || kind == "ended writer's") {
             QVERIFY(writeFile(taken, "left by an interrupted run"));

@@ -19,6 +19,7 @@
 #include "json_fs.h"
 #include "jsonsavefile.h"
 #include "stagingfile.h"
+#include "stagingfiles.h"
 #include "testfiles.h"
 
 class TestFileReplacer : public QObject
@@ -40,6 +41,8 @@ private slots:
     void staleStagingFiles_data();
     void staleStagingFiles();
     void heldNamesOfThisProcessStay();
+    void assignedNamesHeld_data();
+    void assignedNamesHeld();
     void movedAsideFiles_data();
     void movedAsideFiles();
     void otherProcessMidSaveIsLeftAlone();
@@ -243,36 +246,57 @@ void TestFileReplacer::twoWritersNeverShareAStagingFile()
 // What lies beside the file under a staging name when it is saved: only the files of
 // writers that are provably gone (their process ended, or it is this one and no job holds
 // the name; nobody holds their lock) go, and only under names exactly of the form writers
-// make.
+// make, with the program's mark: the user's look-alikes and older runs' unmarked names stay.
 void TestFileReplacer::staleStagingFiles_data()
 {
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString live = QString::number(qint64(::getppid()));
     const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString target = QStringLiteral("target.jsn");
+    const QString save = QLatin1String(FileReplacer::kSuffix);
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // file, locked file, link or folder
     QTest::addColumn<bool>("removed");
-    QTest::newRow("ended writer") << "target.jsn." + dead + "-7.zksave" << "file" << true;
+    QTest::newRow("ended writer") << stagingName(target, dead, 7, save) << "file" << true;
     QTest::newRow("ended writer, staging of a staging file")
-        << "target.jsn." + dead + "-3.zknew." + dead + "-4.zksave" << "file" << true;
-    QTest::newRow("running writer") << "target.jsn." + live + "-7.zksave" << "file" << false;
-    QTest::newRow("ended number, locked (a writer elsewhere)") << "target.jsn." + dead + "-8.zksave" << "locked file"
+        << stagingName(stagingName(target, dead, 3, ".zknew"), dead, 4, save) << "file" << true;
+    QTest::newRow("running writer") << stagingName(target, live, 7, save) << "file" << false;
+    QTest::newRow("ended number, locked (a writer elsewhere)") << stagingName(target, dead, 8, save) << "locked file"
                                                              << false;
-    QTest::newRow("ended writer's name, a link") << "target.jsn." + dead + "-9.zksave" << "link" << false;
-    QTest::newRow("ended writer's name, a folder") << "target.jsn." + dead + "-10.zksave" << "folder" << false;
-    QTest::newRow("no writer's name") << "target.jsn.x" + dead + "-1.zksave" << "file" << false;
+    QTest::newRow("ended writer's name, a link") << stagingName(target, dead, 9, save) << "link" << false;
+    QTest::newRow("ended writer's name, a folder") << stagingName(target, dead, 10, save) << "folder" << false;
+    QTest::newRow("no writer's name") << "target.jsn.xkadrel-" + dead + "-1.zksave" << "file" << false;
     QTest::newRow("the shared name of old") << "target.jsn.zksave" << "file" << false;
-    QTest::newRow("another file's") << "other.jsn." + dead + "-1.zksave" << "file" << false;
-    QTest::newRow("another kind") << "target.jsn." + dead + "-1.zkdownload" << "file" << false;
-    QTest::newRow("this process, a stopped writer's") << "target.jsn." + own + "-900001.zksave" << "file" << true;
+    QTest::newRow("another file's") << stagingName("other.jsn", dead, 1, save) << "file" << false;
+    QTest::newRow("another kind") << stagingName(target, dead, 1, ".zkdownload") << "file" << false;
+    QTest::newRow("this process, a stopped writer's") << stagingName(target, own, 900001, save) << "file" << true;
     QTest::newRow("this process, staging of a stopped writer's staging file")
-        << "target.jsn." + own + "-900002.zknew." + own + "-900003.zksave" << "file" << true;
-    QTest::newRow("a date: no process has that number") << "target.jsn.20240612-1.zksave" << "file" << false;
-    QTest::newRow("a version") << "target.jsn.v2." + dead + "-06.zksave" << "file" << false;
-    QTest::newRow("a number with a leading zero") << "target.jsn.0" + dead + "-7.zksave" << "file" << false;
-    QTest::newRow("staging of a name not a writer's") << "target.jsn.x." + dead + "-4.zksave" << "file" << false;
+        << stagingName(stagingName(target, own, 900002, ".zknew"), own, 900003, save) << "file" << true;
+    QTest::newRow("marked, a date: no process has that number") << "target.jsn.kadrel-20240612-1.zksave" << "file"
+                                                                << false;
+    QTest::newRow("marked, a number with a leading zero") << "target.jsn.kadrel-0" + dead + "-7.zksave" << "file"
+                                                          << false;
+    QTest::newRow("marked, no number after the process") << "target.jsn.kadrel-" + dead + ".zksave" << "file" << false;
+    QTest::newRow("staging of a name not a writer's") << "target.jsn.x.kadrel-" + dead + "-4.zksave" << "file" << false;
     QTest::newRow("staging of a name beyond the process numbers")
-        << "target.jsn.20240612-1.zknew." + dead + "-4.zksave" << "file" << false;
+        << "target.jsn.kadrel-20240612-1.zknew.kadrel-" + dead + "-4.zksave" << "file" << false;
+    QTest::newRow("staging of an unmarked name") << "target.jsn." + dead + "-3.zknew.kadrel-" + dead + "-4.zksave"
+                                                 << "file" << false;
+    // Names without the mark: the user's own files that look like the form writers make,
+    // and what older runs left; none is taken for a writer's.
+    QTest::newRow("a year and month") << "target.jsn.2023-11.zksave" << "file" << false;
+    QTest::newRow("another year and month") << "target.jsn.1998-4.zksave" << "file" << false;
+    QTest::newRow("a date") << "target.jsn.20240612-1.zksave" << "file" << false;
+    QTest::newRow("a date with dashes") << "target.jsn.2024-06-12.zksave" << "file" << false;
+    QTest::newRow("a version") << "target.jsn.2-1.zksave" << "file" << false;
+    QTest::newRow("a version with a prefix") << "target.jsn.v2." + dead + "-06.zksave" << "file" << false;
+    QTest::newRow("a version of three numbers") << "target.jsn.1.4-2.zksave" << "file" << false;
+    QTest::newRow("the mark's word alone") << "target.jsn.kadrel-2023.zksave" << "file" << false;
+    QTest::newRow("an older run's name, ended") << "target.jsn." + dead + "-7.zksave" << "file" << false;
+    QTest::newRow("an older run's staging of a staging file")
+        << "target.jsn." + dead + "-3.zknew." + dead + "-4.zksave" << "file" << false;
+    QTest::newRow("unmarked, with this process's number") << "target.jsn." + own + "-900005.zksave" << "file"
+                                                          << false;
 }
 
 // The files of this process's own running jobs stay: a staging file being written (locked)
@@ -306,6 +330,74 @@ void TestFileReplacer::heldNamesOfThisProcessStay()
     QCOMPARE(readFile(path()), QByteArray("third"));
 }
 
+// A name given by assignment is held as a constructed one is (an app install keeps its
+// queued downloads and the files it moves aside only so), while the name it had before is
+// let go: a file waiting under the name survives the clean-up of another job of this
+// process, a file under the name let go does not.
+void TestFileReplacer::assignedNamesHeld_data()
+{
+    QTest::addColumn<bool>("move");
+    QTest::newRow("copy-assigned") << false;
+    QTest::newRow("move-assigned") << true;
+}
+
+void TestFileReplacer::assignedNamesHeld()
+{
+    QFETCH(bool, move);
+    const QString suffix = QLatin1String(FileReplacer::kSuffix);
+    QVERIFY(writeFile(path(), kOld));
+    const auto otherJobSaves = [this] {
+        FileReplacer out(path());
+        return out.open() && out.write("saved") == 5 && out.commit();
+    };
+    const auto assign = [move](StagingName& to, StagingName& from) {
+        if (move)
+            to = std::move(from);
+        else
+            to = from;
+    };
+
+    StagingName waiting; // a queued download's, named once it is queued
+    {
+        StagingName made(path(), suffix);
+        assign(waiting, made);
+    }
+    QVERIFY(!waiting.isNull());
+    QVERIFY(writeFile(waiting.path(), "downloaded, waiting for its move"));
+    QVERIFY(otherJobSaves());
+    QCOMPARE(readFile(waiting.path()), QByteArray("downloaded, waiting for its move"));
+
+    // Given another name: that one is held, the one before let go.
+    const QString before = waiting.path();
+    {
+        StagingName next(path(), suffix);
+        assign(waiting, next);
+    }
+    QVERIFY(waiting.path() != before);
+    QVERIFY(writeFile(waiting.path(), "the next download"));
+    QVERIFY(otherJobSaves());
+    QVERIFY2(!QFileInfo::exists(before), qPrintable(before));
+    QCOMPARE(readFile(waiting.path()), QByteArray("the next download"));
+
+    // Given the name it holds, or that of another holder of it: still held.
+    StagingName& same = waiting;
+    waiting = same;
+    StagingName second = waiting;
+    assign(waiting, second);
+    second = StagingName();
+    QVERIFY(otherJobSaves());
+    QCOMPARE(readFile(waiting.path()), QByteArray("the next download"));
+
+    // Given no name: the last one is let go.
+    const QString last = waiting.path();
+    StagingName none;
+    assign(waiting, none);
+    QVERIFY(waiting.isNull());
+    QVERIFY(otherJobSaves());
+    QVERIFY2(!QFileInfo::exists(last), qPrintable(last));
+    QCOMPARE(readFile(path()), QByteArray("saved"));
+}
+
 // An old file a stopped job moved aside goes once its target is there again (whole: put
 // there by a rename); without the target it is the only copy and stays.
 void TestFileReplacer::movedAsideFiles_data()
@@ -313,14 +405,19 @@ void TestFileReplacer::movedAsideFiles_data()
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString live = QString::number(qint64(::getppid()));
     const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString target = QStringLiteral("target.jsn");
+    const QString old = QStringLiteral(".jsold");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("targetThere");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("ended job, target there") << "target.jsn." + dead + "-1.jsold" << true << true;
-    QTest::newRow("stopped job of this process, target there") << "target.jsn." + own + "-900004.jsold" << true << true;
-    QTest::newRow("running job") << "target.jsn." + live + "-2.jsold" << true << false;
-    QTest::newRow("ended job, target missing") << "target.jsn." + dead + "-3.jsold" << false << false;
+    QTest::newRow("ended job, target there") << stagingName(target, dead, 1, old) << true << true;
+    QTest::newRow("stopped job of this process, target there") << stagingName(target, own, 900004, old) << true
+                                                               << true;
+    QTest::newRow("running job") << stagingName(target, live, 2, old) << true << false;
+    QTest::newRow("ended job, target missing") << stagingName(target, dead, 3, old) << false << false;
     QTest::newRow("not a job's name") << "target.jsn.20240612-1.jsold" << true << false;
+    QTest::newRow("a year and month") << "target.jsn.2023-11.jsold" << true << false;
+    QTest::newRow("an older run's, without the mark") << "target.jsn." + dead + "-3.jsold" << true << false;
 }
 
 void TestFileReplacer::movedAsideFiles()

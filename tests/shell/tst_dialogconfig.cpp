@@ -19,9 +19,12 @@
 #include "database.h"
 #include "deviceupdater.h"
 #include "dialogconfig.h"
+#include "failingdisk.h"
+#include "filesizelimit.h"
 #include "gpsmaps.h"
 #include "mainwindowfixture.h"
 #include "mapservices.h"
+#include "modalanswerer.h"
 #include "shellregistry.h"
 #include "progtabs.h"
 #include "serialcombobox.h"
@@ -32,6 +35,8 @@
 #include "../core/sqlitecli.h"
 
 #include <SDL.h>
+
+#include <memory>
 
 using namespace Fixture;
 
@@ -165,6 +170,8 @@ private slots:
     void noneIsStoredAsZero();
     void deleteStoredData_data();
     void deleteStoredData();
+    void refusedSensorDeletionSaysWhy_data();
+    void refusedSensorDeletionSaysWhy();
     void openedFromMainWindow();
 
 private:
@@ -627,6 +634,81 @@ void TestDialogConfig::deleteStoredData()
     Config::db()->deleteSensors();
     updatesDb = QSqlDatabase();
     CProgTabs::deleteDatabase();
+}
+
+void TestDialogConfig::refusedSensorDeletionSaysWhy_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else the file refuses the deletion
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused by the file") << false << "refused by the test";
+    QTest::newRow("full disk") << true << "disk full";
+}
+
+// Cached sensors the file will not delete: a box says so and why, the button does not
+// claim they went, the map cache ticked with them goes all the same; once the file takes
+// the deletion, the next click deletes them.
+void TestDialogConfig::refusedSensorDeletionSaysWhy()
+{
+    QFETCH(bool, fullDisk);
+    QFETCH(QString, reason);
+    const QString database = QDir(Config::configLocation()).filePath(QStringLiteral("data.sqlite"));
+    SensorData data;
+    data.id = 0x0001A401;
+    data.param = 2;
+    data.label = QStringLiteral("Speed");
+    QVERIFY(Config::db()->addSensorData(data));
+    QTRY_COMPARE_WITH_TIMEOUT(sqlitecli::value(database, QStringLiteral("SELECT label FROM sensors")),
+                              QStringLiteral("Speed"), 20000);
+    QDir cache(GPSMaps::cacheFolder());
+    const auto cleanUp = qScopeGuard([&] {
+        sqlitecli::exec(database, QStringLiteral("DROP TRIGGER IF EXISTS refuse;"));
+        Config::db()->deleteSensors();
+        cache.removeRecursively();
+    });
+    if (!fullDisk)
+        QVERIFY(sqlitecli::exec(database, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
+                                                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;")));
+    QVERIFY(cache.mkpath(QStringLiteral(".")));
+    QFile image(cache.filePath(QStringLiteral("Google-roadmap-0-0-1.png")));
+    QVERIFY(image.open(QIODevice::WriteOnly) && image.write("png") == 3);
+    image.close();
+
+    DialogConfig* dialog = openDialog();
+    child<QCheckBox>(dialog, "delSensors")->setChecked(true);
+    child<QCheckBox>(dialog, "delMaps")->setChecked(true);
+    auto* button = child<QPushButton>(dialog, "delBtn");
+    ModalAnswerer answerer;
+    // The settings dialog itself is modal too: only boxes are answered.
+    answerer.setHandler([](QWidget*, const ModalRecord& record) { return record.kind != QLatin1String("box"); });
+    {
+        // A full disk: the database's writes fail, and the disk says it has no room.
+        std::unique_ptr<FileSizeLimit> full;
+        failingdisk::Scope disk;
+        if (fullDisk) {
+            full = std::make_unique<FileSizeLimit>(0);
+            QVERIFY(full->isActive());
+            QVERIFY(failingdisk::setFull(Config::configLocation(), 0));
+        }
+        button->click();
+    }
+    QCOMPARE(answerer.records.size(), 1);
+    QCOMPARE(answerer.records.at(0).kind, QStringLiteral("box"));
+    QCOMPARE(answerer.records.at(0).title, QStringLiteral("Error"));
+    QCOMPARE(answerer.records.at(0).text, "Unable to delete the cached sensors.\nReason: " + reason);
+    QCOMPARE(button->text(), QStringLiteral("Delete"));
+    QVERIFY(m_dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(sqlitecli::value(database, QStringLiteral("SELECT label FROM sensors")), QStringLiteral("Speed"));
+    SensorData found;
+    QVERIFY(Config::db()->getSensorDataById(data.id, data.param, found));
+    QVERIFY(!QFileInfo::exists(image.fileName()));
+
+    QVERIFY(sqlitecli::exec(database, QStringLiteral("DROP TRIGGER IF EXISTS refuse;")));
+    button->click();
+    QCOMPARE(answerer.records.size(), 1);
+    QCOMPARE(button->text(), QStringLiteral("Delete cache (deleted)"));
+    QCOMPARE(sqlitecli::value(database, QStringLiteral("SELECT count(*) FROM sensors")), QStringLiteral("0"));
+    QVERIFY(!Config::db()->getSensorDataById(data.id, data.param, found));
 }
 
 void TestDialogConfig::openedFromMainWindow()

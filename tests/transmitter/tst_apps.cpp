@@ -263,12 +263,12 @@ void TestApps::movedAsideFilesOfStoppedInstalls()
     QVERIFY(installVersionOne());
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList besideInstalled{m_root + "/Apps/tool.lua." + dead + "-9.zkold",
-                                      m_root + "/Apps/tool.lua." + own + "-900001.zkold"};
+    const QStringList besideInstalled{stagingName(m_root + "/Apps/tool.lua", dead, 9, ".zkold"),
+                                      stagingName(m_root + "/Apps/tool.lua", own, 900001, ".zkold")};
     for (const QString& name : besideInstalled)
         QVERIFY(writeFile(name, "older main"));
     // Stopped between moving b.txt aside and putting the new one in its place.
-    const QString onlyCopy = m_root + "/Apps/tool/b.txt." + dead + "-10.zkold";
+    const QString onlyCopy = stagingName(m_root + "/Apps/tool/b.txt", dead, 10, ".zkold");
     QVERIFY(QFile::rename(m_root + "/Apps/tool/b.txt", onlyCopy));
 
     // An update that fails: b.txt is still missing.

@@ -669,13 +669,14 @@ void TestBackupRestore::stagingFilesOfOthersLeftAlone()
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString live = QString::number(qint64(::getppid()));
     const QString status = volume + "/Config/Backup.jsn";
-    const QStringList links{status + ".jsnew", status + "." + dead + "-1.jsnew", volume + "/Model/a.jsn.jsnew"};
+    const QStringList links{status + ".jsnew", stagingName(status, dead, 1, ".jsnew"), volume + "/Model/a.jsn.jsnew"};
     for (const QString& link : links)
         QVERIFY(QFile::link(outside, link));
-    const QStringList running{status + "." + live + "-2.jsnew", volume + "/Model/a.jsn." + live + "-3.jsnew"};
+    const QStringList running{stagingName(status, live, 2, ".jsnew"),
+                              stagingName(volume + "/Model/a.jsn", live, 3, ".jsnew")};
     for (const QString& name : running)
         QVERIFY(writeFile(name, "a running job's"));
-    const QStringList ended{status + "." + dead + "-4.jsnew", volume + "/Model/a.jsn." + dead + "-5.jsnew"};
+    const QStringList ended{stagingName(status, dead, 4, ".jsnew"), stagingName(volume + "/Model/a.jsn", dead, 5, ".jsnew")};
     for (const QString& name : ended)
         QVERIFY(writeFile(name, "an ended job's"));
     const QString archive = m_dir.filePath("others.zip");

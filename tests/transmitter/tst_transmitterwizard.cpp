@@ -1001,16 +1001,17 @@ void TestTransmitterWizard::backupNotReadBack()
 }
 
 // Files beside the backup file that only look like the job's staging files (a date, a
-// version) are the user's and stay; what stopped jobs left (one that ended, one of this
-// process that nothing holds any more) goes.
+// year and month, a version, an older run's name without the program's mark) stay; what
+// stopped jobs left (one that ended, one of this process that nothing holds any more) goes.
 void TestTransmitterWizard::backupKeepsFilesNotItsOwn()
 {
     QTemporaryDir out;
     const QString target = out.filePath("corvo.zip");
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList users{target + ".20240612-1.part", target + ".v2.2024-06.part", target + ".v2." + dead + "-06.part"};
-    const QStringList stopped{target + "." + dead + "-3.part", target + "." + own + "-900001.part"};
+    const QStringList users{target + ".20240612-1.part", target + ".2023-11.part", target + ".v2.2024-06.part",
+                            target + ".v2." + dead + "-06.part", target + "." + dead + "-4.part"};
+    const QStringList stopped{stagingName(target, dead, 3, ".part"), stagingName(target, own, 900001, ".part")};
     for (const QString& name : users + stopped)
         QVERIFY(writeFile(name, "not the backup"));
     TransmitterWizard* wizard = openWizard();
@@ -1089,10 +1090,10 @@ void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
     const QString volume = m_volume->volume();
     const QString dead = QString::number(ChildProcess::endedProcessId());
     const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList stopped{volume + "/Audio/en/" + staged, volume + "/Model/model1.jsn." + dead + "-5.jsold",
-                              volume + "/Config/System.jsn." + own + "-900001.jsold",
-                              volume + "/Model/model2.jsn." + dead + "-6.jsnew",
-                              volume + "/Model/model2.jsn." + dead + "-7.jsold"};
+    const QStringList stopped{volume + "/Audio/en/" + staged, stagingName(volume + "/Model/model1.jsn", dead, 5, ".jsold"),
+                              stagingName(volume + "/Config/System.jsn", own, 900001, ".jsold"),
+                              stagingName(volume + "/Model/model2.jsn", dead, 6, ".jsnew"),
+                              stagingName(volume + "/Model/model2.jsn", dead, 7, ".jsold")};
     for (const QString& name : stopped.mid(1))
         QVERIFY(writeFile(name, "a stopped restore's"));
     // Cut off between moving a file aside and putting its new one in place.

@@ -641,7 +641,8 @@ void TestUpdater::updateWithoutBackup()
     // What a download of this run that a pull stopped left on the transmitter: removed by
     // the update of the file.
     const QString own = QString::number(QCoreApplication::applicationPid());
-    const QString stopped = m_root + "/update/CORVOA.BIN." + own + "-900001.zknew." + own + "-900002.zkdownload";
+    const QString stopped =
+        stagingName(stagingName(m_root + "/update/CORVOA.BIN", own, 900001, ".zknew"), own, 900002, ".zkdownload");
     QVERIFY(writeFile(stopped, QByteArray(6000, 'P')));
     TransmitterWizard* wizard = openWizard();
     goToOverview(wizard, false);
