@@ -163,6 +163,21 @@ void AbstractDownloader::dataReady()
     m_written += bytes.size();
 }
 
+QString AbstractDownloader::endedEarly(const QNetworkReply* reply) const
+{
+    // A connection closed before the length the head announced now and then ends the reply
+    // without an error; the part that came must not pass for the file. A coded body (gzip)
+    // is counted after decoding, so its announced length says nothing here.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray coding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!announced.isValid() || !(coding.isEmpty() || coding == "identity"))
+        return QString();
+    const qint64 length = announced.toLongLong();
+    if (length < 0 || m_written == length)
+        return QString();
+    return tr("The download ended early: %1 of %2 bytes arrived.").arg(m_written).arg(length);
+}
+
 bool AbstractDownloader::storeBytes(const QByteArray& bytes, QString* failure)
 {
     QIODevice* device = getDevice();
@@ -230,6 +245,8 @@ void AbstractDownloader::onNetworkReplyFinished()
         reportFailure(m_localFailure);
     else if (reply->error() != QNetworkReply::NoError)
         reportFailure(reply->errorString());
+    else if (const QString cut = endedEarly(reply); !cut.isEmpty())
+        reportFailure(cut);
     else
         kept = networkReplyFinishedSuccess();
     if (kept && current())

@@ -102,6 +102,8 @@ private:
     void failLocally(const QString& message);
     // The attempt's one failure report: the hook, then error().
     void reportFailure(const QString& message);
+    // Empty, or why a reply that ended without an error brought less than its head said.
+    QString endedEarly(const QNetworkReply* reply) const;
     void connectReply();
 
     QString m_lastError;

@@ -188,14 +188,18 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging, con
     if (!ended)
         loop.exec();
     *lost = watch.isLost();
-    if (*lost) {
-        // The downloader removes its temporary file by its path, which no longer leads to
-        // the volume.
+    const bool failed = !downloader.reply() || !downloader.lastError().isEmpty();
+    if (*lost || failed) {
+        // The downloader removes its temporary file by its path, which after a pull no
+        // longer leads to the volume (the job's Abort may come first, when the wizard saw
+        // the pull before this watch did).
         folders->removeFile(downloader.temporaryPath());
+    }
+    if (*lost) {
         folders->removeFile(staging);
         return QString();
     }
-    if (!downloader.reply() || !downloader.lastError().isEmpty()) {
+    if (failed) {
         folders->removeFile(staging);
         if (!downloader.writeFailure().isEmpty()) {
             // Named as the user knows the file, not by its staging name.

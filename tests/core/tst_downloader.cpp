@@ -261,16 +261,18 @@ private slots:
     {
         TestHttpServer::Response trickle;
         trickle.body = body(2400);
-        trickle.chunkSize = 200;
+        trickle.chunkSize = 50;
         trickle.chunkIntervalMs = 100;
         m_server.setResponse("/f", trickle);
         SaveFileDownloader d(m_server.url("/f"), target());
-        d.setStallTimeout(800);
+        // Far above the gaps between chunks, which a loaded machine stretches; the whole
+        // transfer still outlasts it.
+        d.setStallTimeout(4000);
         QElapsedTimer clock;
         clock.start();
         const Outcome outcome = run(&d);
         QCOMPARE(outcome.events, kSuccess);
-        QVERIFY(clock.elapsed() > 1000);
+        QVERIFY(clock.elapsed() > 4000);
         QCOMPARE(readFile(target()), trickle.body);
     }
 
