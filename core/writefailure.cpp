@@ -22,7 +22,7 @@ QString WriteFailure::reason(int errorCode)
     }
 }
 
-QString WriteFailure::diskReason(const QString& folder)
+QString WriteFailure::diskReason(const QString& folder, qint64 needed)
 {
     // The folder tells a read-only or full disk whatever errno a failed attempt left.
     const QByteArray path = QFile::encodeName(folder);
@@ -32,18 +32,34 @@ QString WriteFailure::diskReason(const QString& folder)
     if (::statvfs(path.constData(), &disk) == 0) {
         if (disk.f_flag & ST_RDONLY)
             return reason(EROFS);
-        if (disk.f_bavail == 0 && disk.f_blocks > 0)
+        // A nearly full disk still shows some room, less than a write needed.
+        const unsigned long long unit = disk.f_frsize != 0 ? disk.f_frsize : disk.f_bsize;
+        const unsigned long long room = (unsigned long long)(disk.f_bavail) * unit;
+        if (disk.f_blocks > 0 && (disk.f_bavail == 0 || (needed > 0 && room < (unsigned long long)(needed))))
             return reason(ENOSPC);
     }
     return QString();
 }
 
-QString WriteFailure::writeReason(const QString& folder, int errorCode, const QString& text)
+QString WriteFailure::writeReason(const QString& folder, int errorCode, const QString& text, qint64 needed)
 {
-    const QString disk = diskReason(folder);
+    const QString disk = diskReason(folder, needed);
     if (!disk.isEmpty())
         return disk;
     return errorCode != 0 ? reason(errorCode) : text;
+}
+
+bool WriteFailure::diskRefuses(const QString& folder, int errorCode, qint64 needed)
+{
+    switch (errorCode) {
+    case ENOSPC:
+    case EDQUOT:
+    case EROFS:
+    case EIO:
+        return true;
+    default:
+        return !diskReason(folder, needed).isEmpty();
+    }
 }
 
 QString WriteFailure::creationReason(const QString& folder, int errorCode, const QString& fallback)
@@ -55,4 +71,17 @@ QString WriteFailure::creationReason(const QString& folder, int errorCode, const
 QString WriteFailure::withReason(const QString& message, const QString& reason)
 {
     return reason.isEmpty() ? message : tr("%1\nReason: %2").arg(message, reason);
+}
+
+qint64 CheckedFile::writeData(const char* data, qint64 length)
+{
+    errno = 0;
+    const qint64 written = QFile::writeData(data, length);
+    // A short count means the system refused the rest: its errno is still there.
+    if (written != length && !m_failed) {
+        m_failed = true;
+        m_errorCode = errno;
+        m_unwritten = length - qMax<qint64>(written, 0);
+    }
+    return written;
 }

@@ -196,19 +196,21 @@ void BackupWorker::startWorker()
     const bool toFile = m_info.location == 2;
     const QString target = m_info.filePath;
 
-    QFile file;
+    // Unbuffered: a write the disk cuts short or refuses keeps its errno, which tells a full
+    // disk that still shows a little room.
+    CheckedFile file;
     // Beside the target under a name of this job's own: another copy of the program backing
     // up to the same file keeps its own. What a killed job left is removed.
     StagingFile part(target, QLatin1String(kPartSuffix));
     if (toFile) {
-        if (!part.open(&file, QIODevice::ReadWrite)) {
+        if (!part.open(&file, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
             fatal(tr(kCreateError));
             return;
         }
     } else {
         const QString temp = createNumberedFile(m_tempFile);
         file.setFileName(temp);
-        if (temp.isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        if (temp.isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
             fatal(tr(kCreateError));
             return;
         }
@@ -259,7 +261,10 @@ void BackupWorker::startWorker()
     const QString folder = QFileInfo(archivePath).absolutePath();
     const auto failed = [&](int errorCode) {
         const QString text = file.error() != QFileDevice::NoError ? file.errorString() : QString();
-        return WriteFailure::withReason(failure, WriteFailure::writeReason(folder, errorCode, text));
+        if (file.writeFailed())
+            errorCode = file.writeErrorCode();
+        return WriteFailure::withReason(
+            failure, WriteFailure::writeReason(folder, errorCode, text, file.unwrittenBytes()));
     };
     if (m_beforeCheck)
         m_beforeCheck(archivePath);
@@ -268,7 +273,8 @@ void BackupWorker::startWorker()
             qCWarning(lcTransmitter).noquote() << "Backup not written:" << m_writeError;
         // Only a write of the archive itself says why: a file of the volume that could not
         // be read leaves the archive's file without an error.
-        const QString message = file.error() != QFileDevice::NoError ? failed(0) : failure;
+        const bool refused = file.writeFailed() || file.error() != QFileDevice::NoError;
+        const QString message = refused ? failed(0) : failure;
         discard();
         fatal(message);
         return;

@@ -131,15 +131,17 @@ bool RestoreWorker::restoreFolder(const QString& relative)
     return makeFolders(relative);
 }
 
-bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file, bool* notWritten)
+bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file, qint64* unwritten)
 {
-    if (notWritten)
-        *notWritten = false;
+    if (unwritten)
+        *unwritten = 0;
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::ReadOnly))
         return false;
     if (m_buffer.size() != kChunkSize)
         m_buffer.resize(kChunkSize);
+    const qint64 size = entry.usize();
+    qint64 done = 0;
     bool ok = true;
     while (!isAborted()) {
         const qint64 got = entry.read(m_buffer.data(), kChunkSize);
@@ -149,23 +151,27 @@ bool RestoreWorker::readFromZip(QuaZip& zip, QFile* file, bool* notWritten)
             ok = false;
             break;
         }
-        if (file->write(m_buffer.constData(), got) != got) {
-            if (notWritten)
-                *notWritten = true;
+        const qint64 put = file->write(m_buffer.constData(), got);
+        if (put != got) {
+            // What the entry still needed: a disk with less room than that is full for it.
+            done += qMax<qint64>(put, 0);
+            if (unwritten)
+                *unwritten = size > done ? size - done : got - qMax<qint64>(put, 0);
             ok = false;
             break;
         }
+        done += put;
     }
     entry.close();
     // The checksum is compared when the whole entry was read.
     return ok && !isAborted() && entry.getZipError() == UNZ_OK;
 }
 
-bool RestoreWorker::writeFailed(const QString& folder, int errorCode, const QString& text)
+bool RestoreWorker::writeFailed(const QString& folder, int errorCode, const QString& text, qint64 needed)
 {
     // Asked while what failed is still there: a partly written file keeps a full disk full.
-    m_failure = WriteFailure::writeReason(folder, errorCode, text);
-    m_diskRefuses = !WriteFailure::diskReason(folder).isEmpty();
+    m_failure = WriteFailure::writeReason(folder, errorCode, text, needed);
+    m_diskRefuses = WriteFailure::diskRefuses(folder, errorCode, needed);
     return false;
 }
 
@@ -182,18 +188,20 @@ bool RestoreWorker::restoreFile(QuaZip& zip, const QString& relative)
     // Staged under names of this job's own (removed again unless renamed), so that
     // nothing else writing beside the target is ever taken for this job's.
     StagingFile staging(target, QLatin1String(kNewSuffix));
-    QFile out;
+    // Unbuffered: a write the volume cuts short or refuses keeps its errno.
+    CheckedFile out;
     if (!volume().isSameFolder())
         return false;
-    if (!staging.open(&out, QIODevice::WriteOnly))
+    if (!staging.open(&out, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return writeFailed(folder, errno, out.errorString());
-    bool notWritten = false;
-    const bool copied = readFromZip(zip, &out, &notWritten);
-    const bool flushed = copied && out.flush();
+    qint64 unwritten = 0;
+    const bool copied = readFromZip(zip, &out, &unwritten);
     out.close();
-    if (notWritten || out.error() != QFileDevice::NoError)
-        return writeFailed(folder, 0, out.error() != QFileDevice::NoError ? out.errorString() : QString());
-    if (!flushed)
+    if (out.writeFailed() || out.error() != QFileDevice::NoError) {
+        const QString text = out.error() != QFileDevice::NoError ? out.errorString() : QString();
+        return writeFailed(folder, out.writeErrorCode(), text, qMax(unwritten, out.unwrittenBytes()));
+    }
+    if (!copied)
         return false;
     if (m_entryWritten)
         m_entryWritten(staging.fileName());
@@ -243,6 +251,7 @@ bool RestoreWorker::writeStatus(bool successful)
         return false;
     QByteArray content;
     writeRestoreStatus(&content, successful);
+    const qint64 needed = content.size();
     // Written whole beside it and renamed over it: the file always holds one complete
     // status, whenever the job is stopped.
     StagingFile staging(path, QLatin1String(kNewSuffix));
@@ -256,7 +265,7 @@ bool RestoreWorker::writeStatus(bool successful)
     const int code = written ? 0 : errno;
     file.close();
     if (!written || file.error() != QFileDevice::NoError)
-        return writeFailed(folder, code, file.errorString());
+        return writeFailed(folder, code, file.errorString(), needed);
     return staging.renameTo(path) || writeFailed(folder, errno, QString());
 }
 

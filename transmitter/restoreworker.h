@@ -64,9 +64,10 @@ public:
     static void writeRestoreStatus(QByteArray* out, bool successful);
 
     // Copies the archive's current entry into the open file; false on a read or write error,
-    // a checksum mismatch or an abort. `notWritten`, when given, tells a write that the file
-    // did not take whole (a short write sets no error on the file).
-    bool readFromZip(QuaZip& zip, QFile* file, bool* notWritten = nullptr);
+    // a checksum mismatch or an abort. `unwritten`, when given, is the bytes of the entry
+    // that the file did not take when a write failed or was cut short, else 0 (a short write
+    // sets no error on the file).
+    bool readFromZip(QuaZip& zip, QFile* file, qint64* unwritten = nullptr);
 
     // Entries that were passed over (after the job).
     QStringList skippedEntries() const { return m_skipped; }
@@ -101,9 +102,10 @@ private:
     bool writeStatus(bool successful);
     // The fatal error of a status file that could not be written, with the reason.
     QString statusFailure() const;
-    // Notes why a write into `folder` failed: the disk's state (full, read-only) first, else
-    // errorCode's text, else `text`. False, for the caller to return.
-    bool writeFailed(const QString& folder, int errorCode, const QString& text);
+    // Notes why a write into `folder` failed (`needed`: the bytes it still had to put there),
+    // and whether the volume takes no other entry: the disk's state (full, read-only) first,
+    // else errorCode's text, else `text`. False, for the caller to return.
+    bool writeFailed(const QString& folder, int errorCode, const QString& text, qint64 needed = 0);
 
     const QString m_rootPath;
     const BackupSource m_source;

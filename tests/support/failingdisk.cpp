@@ -11,9 +11,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <sstream>
 #include <string>
 
 #include <dlfcn.h>
@@ -33,6 +35,9 @@ enum Mode
 
 std::atomic<int> g_mode{Off};
 std::atomic<long long> g_room{0};
+std::atomic<int> g_error{ENOSPC};
+std::atomic<long long> g_shownFree{-1};
+std::atomic<bool> g_removalFreesRoom{false};
 // The folder as given and as the system names it; set while the mode is Off.
 std::mutex g_lock;
 std::string g_folder;
@@ -124,10 +129,14 @@ int adjusted(int result, const char* path, Status* status)
 {
     if (result != 0 || !beneath(path))
         return result;
-    if (g_mode.load() == ReadOnly)
+    if (g_mode.load() == ReadOnly) {
         status->f_flag |= ST_RDONLY;
-    else if (g_room.load() <= 0)
+    } else if (g_shownFree.load() >= 0) {
+        const unsigned long unit = status->f_frsize ? status->f_frsize : status->f_bsize;
+        status->f_bavail = status->f_bfree = unit ? g_shownFree.load() / (long long)(unit) : 0;
+    } else if (g_room.load() <= 0) {
         status->f_bavail = status->f_bfree = 0;
+    }
     return result;
 }
 
@@ -162,7 +171,7 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count)
         return refuse(EROFS);
     const long long take = takeRoom(count);
     if (take == 0)
-        return refuse(ENOSPC);
+        return refuse(g_error.load());
     const ssize_t written = function(fd, buffer, size_t(take));
     // What was not written is room again.
     g_room.fetch_add(take - std::max<ssize_t>(written, 0));
@@ -179,10 +188,17 @@ extern "C" int rename(const char* from, const char* to) noexcept
 
 extern "C" int unlink(const char* path) noexcept
 {
-    if (g_mode.load() == ReadOnly && beneath(path))
+    const bool below = beneath(path);
+    if (g_mode.load() == ReadOnly && below)
         return refuse(EROFS);
     static const auto function = real<int (*)(const char*)>("unlink");
-    return function(path);
+    struct stat removed {};
+    const bool freesRoom = below && g_mode.load() == Full && g_removalFreesRoom.load() && ::lstat(path, &removed) == 0
+                           && S_ISREG(removed.st_mode);
+    const int result = function(path);
+    if (result == 0 && freesRoom)
+        g_room.fetch_add(removed.st_size);
+    return result;
 }
 
 extern "C" int rmdir(const char* path) noexcept
@@ -209,34 +225,81 @@ namespace failingdisk {
 
 namespace {
 
-bool set(const QString& folder, Mode mode, long long room)
+bool set(const std::string& folder, Mode mode, const FullDisk& disk)
 {
     clear();
-    const QByteArray name = QFile::encodeName(folder);
-    char* canonical = realpath(name.constData(), nullptr);
+    char* canonical = realpath(folder.c_str(), nullptr);
     if (!canonical)
         return false;
     {
         std::lock_guard<std::mutex> lock(g_lock);
-        g_folder = name.constData();
+        g_folder = folder;
         g_canonical = canonical;
     }
     std::free(canonical);
-    g_room.store(room);
+    g_room.store(disk.room);
+    g_error.store(disk.error);
+    g_shownFree.store(disk.shownFree);
+    g_removalFreesRoom.store(disk.removalFreesRoom);
     g_mode.store(mode);
     return true;
+}
+
+bool set(const QString& folder, Mode mode, const FullDisk& disk)
+{
+    return set(std::string(QFile::encodeName(folder).constData()), mode, disk);
+}
+
+// The disk a preloaded copy is given in KADREL_FAILING_DISK, read before the program starts
+// (no Qt here: its start may not have run yet).
+void setFromEnvironment()
+{
+    const char* setting = std::getenv("KADREL_FAILING_DISK");
+    if (!setting)
+        return;
+    std::string folder;
+    Mode mode = Full;
+    FullDisk disk;
+    std::istringstream words{std::string(setting)};
+    std::string word;
+    while (words >> word) {
+        const size_t equals = word.find('=');
+        const std::string key = word.substr(0, equals);
+        const std::string value = equals == std::string::npos ? std::string() : word.substr(equals + 1);
+        if (key == "folder")
+            folder = value;
+        else if (key == "read-only")
+            mode = ReadOnly;
+        else if (key == "room")
+            disk.room = std::atoll(value.c_str());
+        else if (key == "error")
+            disk.error = std::atoi(value.c_str());
+        else if (key == "shown-free")
+            disk.shownFree = std::atoll(value.c_str());
+        else if (key == "removal-frees-room")
+            disk.removalFreesRoom = true;
+    }
+    if (folder.empty() || !set(folder, mode, disk))
+        std::fprintf(stderr, "KADREL_FAILING_DISK: no such folder: %s\n", folder.c_str());
 }
 
 } // namespace
 
 bool setReadOnly(const QString& folder)
 {
-    return set(folder, ReadOnly, 0);
+    return set(folder, ReadOnly, FullDisk());
 }
 
 bool setFull(const QString& folder, long long room)
 {
-    return set(folder, Full, room);
+    FullDisk disk;
+    disk.room = room;
+    return setFull(folder, disk);
+}
+
+bool setFull(const QString& folder, const FullDisk& disk)
+{
+    return set(folder, Full, disk);
 }
 
 void clear()
@@ -245,3 +308,13 @@ void clear()
 }
 
 } // namespace failingdisk
+
+namespace {
+
+// After the disk's own state in this file, which is set up in order before it.
+struct EnvironmentDisk
+{
+    EnvironmentDisk() { failingdisk::setFromEnvironment(); }
+} g_environmentDisk;
+
+} // namespace

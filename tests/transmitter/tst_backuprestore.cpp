@@ -8,6 +8,7 @@
 #include "childprocess.h"
 #include "config.h"
 #include "database.h"
+#include "failingdisk.h"
 #include "fakevolume.h"
 #include "filesizelimit.h"
 #include "restoreworker.h"
@@ -21,6 +22,8 @@
 #include <quazip.h>
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -176,6 +179,8 @@ private slots:
     void backupToFile();
     void backupToDatabase();
     void failedCopyKeepsOlderFile();
+    void backupToFillingDisk_data();
+    void backupToFillingDisk();
     void missingFileRetriedAndIgnored();
     void linkOutOfVolumeIsRefused();
     void numberedTemporaryFiles();
@@ -192,6 +197,8 @@ private slots:
     void statusFileNeverThroughLink_data();
     void statusFileNeverThroughLink();
     void statusFileStaysWholeWhenWriteFails();
+    void partlyRefusedRestore_data();
+    void partlyRefusedRestore();
     void stagingFilesOfOthersLeftAlone();
     void linkedParentNeverFollowed_data();
     void linkedParentNeverFollowed();
@@ -299,6 +306,55 @@ void TestBackupRestore::failedCopyKeepsOlderFile()
     QVERIFY(run.errors.first().second.contains(target));
     QCOMPARE(readFile(target), QByteArray("the older backup"));
     QCOMPARE(stagingFilesOf(target, ".part"), QStringList());
+}
+
+void TestBackupRestore::backupToFillingDisk_data()
+{
+    QTest::addColumn<int>("location"); // 1: the database, through a temporary archive; 2: a file
+    QTest::addColumn<long long>("shownFree"); // the room the disk shows once full (-1: none)
+    QTest::newRow("file") << 2 << -1LL;
+    QTest::newRow("database") << 1 << -1LL;
+    QTest::newRow("file, a little room shown") << 2 << 71LL * 1024;
+    QTest::newRow("database, a little room shown") << 1 << 71LL * 1024;
+}
+
+// An archive that its disk has no room for. Removing the partial archive gives its room back,
+// as on a real disk, so the reason must be read while the archive is still there: "disk full",
+// never the file's own text. The older backup stays and nothing is left beside it.
+void TestBackupRestore::backupToFillingDisk()
+{
+    QFETCH(int, location);
+    QFETCH(long long, shownFree);
+    QTemporaryDir out;
+    const QString target = out.filePath("radio.zip");
+    QVERIFY(writeFile(target, "the older backup"));
+    BackupInfo info;
+    info.location = location;
+    info.hwid = 673;
+    info.filePath = target;
+    BackupWorker worker(m_volume, volumePaths(m_volume), out.filePath("temporary.zip"), info);
+    QObject receiver;
+    int inserted = 0;
+    connect(&worker, &BackupWorker::insertBackupDbRequest, &receiver, [&] { ++inserted; });
+    Run<BackupWorker> run;
+    {
+        failingdisk::Scope disk;
+        failingdisk::FullDisk full;
+        full.room = 3000;
+        full.shownFree = shownFree;
+        full.removalFreesRoom = true;
+        QVERIFY(failingdisk::setFull(out.path(), full));
+        QVERIFY(run.exec(worker));
+    }
+    const QString failure = location == 2 ? "There was an error during creating backup file: " + target
+                                          : QString("There was an error during creating backup in database. "
+                                                    "Database might be corrupted. Try again later.");
+    const QList<QPair<int, QString>> expected{{int(BackupWorker::FatalError), failure + "\nReason: disk full"}};
+    QCOMPARE(run.errors, expected);
+    QVERIFY(!run.finished);
+    QCOMPARE(inserted, 0);
+    QCOMPARE(readFile(target), QByteArray("the older backup"));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"radio.zip"}));
 }
 
 void TestBackupRestore::missingFileRetriedAndIgnored()
@@ -654,6 +710,84 @@ void TestBackupRestore::statusFileStaysWholeWhenWriteFails()
     QCOMPARE(run.errors.first().first, int(RestoreWorker::FatalError));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(true));
     QCOMPARE(QDir(volume + "/Config").entryList(QDir::Files), QStringList({"Backup.jsn"}));
+}
+
+void TestBackupRestore::partlyRefusedRestore_data()
+{
+    QTest::addColumn<int>("error"); // what every write gets once the volume's room is used
+    QTest::addColumn<int>("soundSize"); // of the first entry the volume does not take whole
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("stops"); // the volume takes no other entry either: one message
+    QTest::newRow("no space") << ENOSPC << 20000 << "disk full" << true;
+    QTest::newRow("quota") << EDQUOT << 20000 << "disk full" << true;
+    QTest::newRow("read-only") << EROFS << 20000 << "read-only disk" << true;
+    QTest::newRow("input/output error, more than the room shown") << EIO << 200000 << "disk full" << true;
+    QTest::newRow("input/output error within the room shown") << EIO << 20000 << qt_error_string(EIO) << true;
+    QTest::newRow("file too large") << EFBIG << 20000 << qt_error_string(EFBIG) << false;
+}
+
+// A volume that stops taking writes while it still shows a little free room (71 kB), as a
+// nearly full FAT volume does: a write is cut short and every write after it fails. The
+// entry's message says why; a volume that takes nothing more stops the restore with one
+// message; a failure of the file's own is asked about entry by entry, each with its reason.
+// The files not taken stay as they were, nothing is left beside them and the status stays
+// unsuccessful.
+void TestBackupRestore::partlyRefusedRestore()
+{
+    QFETCH(int, error);
+    QFETCH(int, soundSize);
+    QFETCH(QString, reason);
+    QFETCH(bool, stops);
+    QTemporaryDir dir;
+    const QString volume = dir.filePath("volume");
+    const QString archive = dir.filePath("backup.zip");
+    QVERIFY(makeZip(archive, {{"Config/", {}},
+                              {"Config/Config.jsn", FakeVolume::config(673)},
+                              {"Audio/", {}},
+                              {"Audio/a.wav", FakeVolume::content(soundSize, 1)},
+                              {"Audio/b.wav", FakeVolume::content(soundSize, 2)},
+                              {"Model/", {}},
+                              {"Model/m1.jsn", FakeVolume::content(3000, 3)},
+                              {"Model/m2.jsn", FakeVolume::content(3000, 4)}}));
+    const QStringList refused{"Audio/a.wav", "Audio/b.wav", "Model/m1.jsn", "Model/m2.jsn"};
+    for (const QString& name : refused)
+        QVERIFY(FakeVolume::writeFile(volume + "/" + name, "as before: " + name.toUtf8()));
+    RestoreWorker restore(volume, fileSource(archive));
+    QObject receiver;
+    QList<QStringList> incomplete;
+    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
+            [&](const QStringList& skipped) { incomplete << skipped; });
+    Run<RestoreWorker> run;
+    {
+        failingdisk::Scope disk;
+        failingdisk::FullDisk full;
+        // Room for the status and the configuration; the first sound is cut short.
+        full.room = 1000;
+        full.error = error;
+        full.shownFree = 71 * 1024;
+        QVERIFY(failingdisk::setFull(volume, full));
+        QVERIFY(run.exec(restore, "ignore"));
+    }
+    const auto message = [&](const QString& name) { return "Unable to recover:\n" + name + "\nReason: " + reason; };
+    QList<QPair<int, QString>> expected;
+    if (stops) {
+        expected << qMakePair(int(RestoreWorker::FatalError), message(refused.first()));
+        QVERIFY(!run.finished);
+        QCOMPARE(run.processed.last(), refused.first());
+    } else {
+        for (const QString& name : refused)
+            expected << qMakePair(int(RestoreWorker::ItemError), message(name));
+        QVERIFY(run.finished);
+        QCOMPARE(incomplete, QList<QStringList>({refused}));
+    }
+    QCOMPARE(run.errors, expected);
+    for (const QString& name : refused) {
+        QCOMPARE(readFile(volume + "/" + name), "as before: " + name.toUtf8());
+        QCOMPARE(stagingFilesOf(volume + "/" + name, ".jsnew"), QStringList());
+        QCOMPARE(stagingFilesOf(volume + "/" + name, ".jsold"), QStringList());
+    }
+    QCOMPARE(readFile(volume + "/Config/Config.jsn"), FakeVolume::config(673));
+    QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
 
 // What lies beside the status file and a restored file under staging names: a running job's

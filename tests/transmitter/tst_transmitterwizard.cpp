@@ -1040,7 +1040,11 @@ void TestTransmitterWizard::backupToFullDisk()
     ModalAnswerer answerer;
     answerIgnoring(&answerer, &m_wizard);
     failingdisk::Scope disk;
-    QVERIFY(failingdisk::setFull(out.path(), 3000));
+    // The partial archive's room comes back when it is removed, as on a real disk.
+    failingdisk::FullDisk full;
+    full.room = 3000;
+    full.removalFreesRoom = true;
+    QVERIFY(failingdisk::setFull(out.path(), full));
     QVERIFY(startBackup(wizard, target));
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
     failingdisk::clear();
@@ -1114,11 +1118,15 @@ void TestTransmitterWizard::restoreRemovesStoppedJobsFiles()
 void TestTransmitterWizard::restoreOntoRefusingVolume_data()
 {
     QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<long long>("shownFree"); // the room a full volume shows (-1: none)
     QTest::addColumn<QString>("message"); // %1: the volume
-    QTest::newRow("read-only") << true
+    QTest::newRow("read-only") << true << -1LL
                                << "Unable to create \"%1/Config/Backup.jsn\" file. Can't proceed to restoration.\n"
                                   "Reason: read-only disk";
-    QTest::newRow("full") << false << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
+    QTest::newRow("full") << false << -1LL << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
+    // As a nearly full FAT volume: writes are cut short and refused while it shows 71 kB.
+    QTest::newRow("full, a little room shown")
+        << false << 71LL * 1024 << "Unable to recover:\nAudio/en/beep.wav\nReason: disk full";
 }
 
 // A volume that takes nothing more: one message, the usual one with the reason, and
@@ -1127,6 +1135,7 @@ void TestTransmitterWizard::restoreOntoRefusingVolume_data()
 void TestTransmitterWizard::restoreOntoRefusingVolume()
 {
     QFETCH(bool, readOnly);
+    QFETCH(long long, shownFree);
     QFETCH(QString, message);
     QTemporaryDir dir;
     const QString archive = fullBackup(dir.path(), 673);
@@ -1139,7 +1148,10 @@ void TestTransmitterWizard::restoreOntoRefusingVolume()
     answerIgnoring(&answerer, &m_wizard);
     failingdisk::Scope disk;
     // Room for the status and the first small files, not for the first sound.
-    QVERIFY(readOnly ? failingdisk::setReadOnly(volume) : failingdisk::setFull(volume, 3000));
+    failingdisk::FullDisk full;
+    full.room = 3000;
+    full.shownFree = shownFree;
+    QVERIFY(readOnly ? failingdisk::setReadOnly(volume) : failingdisk::setFull(volume, full));
     QVERIFY(startRestore(wizard, archive));
     QTRY_VERIFY_WITH_TIMEOUT(!m_wizard, 20000);
     failingdisk::clear();
