@@ -141,11 +141,12 @@ class Build:
                     self.modules.add(name)
 
     def runtime(self, module):
-        return bool(RUNTIME.match(module))
+        return bool(RUNTIME.match(os.path.basename(module)))
 
     def foreign(self, module):
-        """A module of Qt or the system (any library or driver not built here)."""
-        return module not in self.modules and not self.runtime(module)
+        """A module of Qt or the system (any library or driver not built here). Frames name
+        a module by its file name (a summary line by its path)."""
+        return os.path.basename(module) not in self.modules and not self.runtime(module)
 
 
 def is_loadable(path):

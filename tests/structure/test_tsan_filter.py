@@ -74,6 +74,7 @@ class TsanFilterTest(unittest.TestCase):
     def test_modules_of_the_build(self):
         self.assertEqual(self.build.modules, {"tst_worker", "libkadrel_hook.so", "kadrel_tool"})
         self.assertFalse(self.build.foreign("tst_worker"))
+        self.assertFalse(self.build.foreign("/src/kadrel/build/tests/core/tst_worker"))
         self.assertFalse(self.build.foreign("libtsan.so.2"))
         self.assertFalse(self.build.foreign("libclang_rt.tsan-x86_64.so"))
         for module in ("swrast_dri.so", "libQt5Core.so.5", "libc.so.6", "tst_other", "a.out"):
