@@ -8,14 +8,15 @@ seen. The program marks its own hand-overs through Qt (core/handover.h); what Qt
 its own memory on the way is left out here:
 
 - An access made inside Qt or the system is Qt talking to itself, even when the program's
-  code called it: a frame in a shared library, reached straight, through an interceptor
-  such as malloc or memcpy, or through template code from a library's headers that the
-  library called (Qt copying or destroying a queued argument). A report with only such
-  accesses is left out. An access is the program's as soon as a frame of its own sources
-  made it, straight or through an interceptor (its delete) or header template code; a frame
-  whose code the compiler merged from several places (a header's file without a line), or
-  a frame of the program's module that was not symbolized, cannot tell, and the access
-  counts as the program's.
+  code called it: a frame in a module not built with the program (Qt, the system, a
+  graphics driver), reached straight, through an interceptor such as malloc or memcpy, or
+  through template code from a library's headers that the library called (Qt copying or
+  destroying a queued argument). A report with only such accesses is left out. An access
+  is the program's as soon as a frame of its own sources made it, straight or through an
+  interceptor (its delete, also when the sanitizer's runtime is a library of its own) or
+  header template code; a frame whose code the compiler merged from several places (a
+  header's file without a line), or a frame of the program's module that was not
+  symbolized, cannot tell, and the access counts as the program's.
 - A queued call's event and the copies of its arguments are made by Qt in the sending
   thread and handed to the receiving thread under the event queue's lock. A report on that
   memory alone (the event, an argument's copy and what the copy allocated for itself),
@@ -38,7 +39,12 @@ its own memory on the way is left out here:
 
 Where the memory was allocated or which thread was started where does not count otherwise.
 
-    tsan-filter.py <source folder> <report file>...
+    tsan-filter.py [--build <build folder>] <source folder> <report file>...
+
+The build folder (else $KADREL_TSAN_BUILD, which the tests' CTest properties set) tells the
+program's modules: a frame in an executable or library built there, or of a file in the
+source folder, is the program's; any other module is Qt's or the system's, whatever its
+name (Mesa's drivers are not named lib*.so). The sanitizer's runtime is an interceptor.
 """
 
 import os
@@ -114,22 +120,63 @@ def stacks(block):
     return accesses, allocation
 
 
-def is_library(module):
-    return module.startswith("lib") and ".so" in module
+# The sanitizer's own runtime: gcc's is a library of the system, clang's is linked into each
+# executable (or a library of its own with -shared-libsan). Its frames are interceptors.
+RUNTIME = re.compile(r"^(libtsan\.so|libclang_rt\.tsan)")
+ELF_MAGIC = b"\x7fELF"
 
 
-def is_ours(path, source):
-    return path != "<null>" and os.path.normpath(path).startswith(source + os.sep)
+class Build:
+    """What is the program's: the files of its source tree, and the executables and
+    libraries of its build folder (the modules a report names by their file names)."""
+
+    def __init__(self, source, folder):
+        self.source = os.path.normpath(os.path.abspath(source))
+        self.modules = set()
+        for root, folders, files in os.walk(folder):
+            # Object files and CMake's own probes, never loaded by a test.
+            folders[:] = [f for f in folders if f != "CMakeFiles" and not f.startswith(".")]
+            for name in files:
+                if is_loadable(os.path.join(root, name)):
+                    self.modules.add(name)
+
+    def runtime(self, module):
+        return bool(RUNTIME.match(os.path.basename(module)))
+
+    def foreign(self, module):
+        """A module of Qt or the system (any library or driver not built here). Frames name
+        a module by its file name (a summary line by its path)."""
+        return os.path.basename(module) not in self.modules and not self.runtime(module)
 
 
-def made_by_us(frames, source, merged=None):
+def is_loadable(path):
+    """An ELF executable or shared library (not an object file or archive)."""
+    try:
+        with open(path, "rb") as f:
+            head = f.read(18)
+    except OSError:
+        return False
+    # e_type, little-endian: 2 an executable, 3 a shared object (also a position
+    # independent executable).
+    return len(head) == 18 and head[:4] == ELF_MAGIC and head[16] in (2, 3) and head[17] == 0
+
+
+def is_ours(path, build):
+    return path != "<null>" and os.path.normpath(path).startswith(build.source + os.sep)
+
+
+def made_by_us(frames, build, merged=None):
     """The access is made by the program's code: its innermost frame that is neither an
     interceptor nor template code from a header outside the program is the program's, or
     a frame of merged code comes first (it may be the program's)."""
     for i, (function, path, module) in enumerate(frames):
-        if is_library(module):
+        if is_ours(path, build):
+            return True
+        if build.runtime(module):
+            continue  # an interceptor (the program's delete, say): the frame below called it
+        if build.foreign(module):
             return False  # made inside Qt or the system
-        if is_ours(path, source) or (merged and merged[i]):
+        if merged and merged[i]:
             return True
         if function == "<null>":
             return True  # the program's module, not symbolized: it may be the program's
@@ -137,8 +184,8 @@ def made_by_us(frames, source, merged=None):
     return True  # nothing tells: keep it
 
 
-def made_by_us_access(access, source):
-    return made_by_us(access.frames, source, access.merged)
+def made_by_us_access(access, build):
+    return made_by_us(access.frames, build, access.merged)
 
 
 def in_delivery(frames):
@@ -150,14 +197,14 @@ def copying(access):
     return any(function in COPY for function, _, _ in access.frames)
 
 
-def queued_by_qt(access, other, allocation, source):
+def queued_by_qt(access, other, allocation, build):
     """Qt making a queued call in the sending thread, and the memory is what it makes: the
     allocation of its event or of an argument's copy, or the copy's construction (also what
     the copy allocates for itself)."""
     if not allocation:
         # A report of freeing names no block: the receiving side frees what the copy made.
         return frees(other) and access.write and copying(access)
-    if access.frames == allocation and not made_by_us(allocation, source):
+    if access.frames == allocation and not made_by_us(allocation, build):
         return True  # the event or a copy, allocated inside Qt
     if not any(function in COPY for function, _, _ in allocation):
         return False  # not made while Qt copied an argument
@@ -173,74 +220,83 @@ def counts(access):
     return access.atomic and any(function.startswith("QtPrivate::RefCount::") for function, _, _ in access.frames)
 
 
-def shared_data(current, previous, allocation, source):
+def shared_data(current, previous, allocation, build):
     """A reference count that Qt takes or drops unseen, between two threads."""
-    ours = made_by_us_access(current, source), made_by_us_access(previous, source)
+    ours = made_by_us_access(current, build), made_by_us_access(previous, build)
     if frees(current) and not ours[0] and ours[1] and counts(previous):
         return True  # Qt dropped the last reference and frees
     if (frees(current) and ours[0] and not ours[1]
             and any(SHARED_FREE.match(function) for function, _, _ in current.frames)):
         return True  # the program dropped the last reference after Qt let go of its own
     return (ours[0] and counts(current) and allocation and previous.frames == allocation
-            and not made_by_us(allocation, source))  # a reference to data Qt made
+            and not made_by_us(allocation, build))  # a reference to data Qt made
 
 
-def made_by_qt_alone(access, allocation, source):
+def made_by_qt_alone(access, allocation, build):
     """The access is the allocation of the block, in a stack without any of the program's
     frames."""
-    return bool(allocation) and access.frames == allocation and not any(is_ours(path, source) for _, path, _ in allocation)
+    return bool(allocation) and access.frames == allocation and not any(is_ours(path, build) for _, path, _ in allocation)
 
 
-def called_by_qt(frames, source):
+def called_by_qt(frames, build):
     """The program's code that made the access was called straight from Qt's (a slot of a
     signal Qt emits), not from a delivered event."""
     seen_ours = False
     for function, path, module in frames:
-        if is_library(module):
+        if build.foreign(module):
             return seen_ours and function not in DELIVERY
-        seen_ours = seen_ours or is_ours(path, source)
+        seen_ours = seen_ours or is_ours(path, build)
     return False
 
 
-def lent_by_qt(current, previous, source):
-    return (frees(current) and not made_by_us_access(current, source) and not previous.write
-            and made_by_us_access(previous, source) and called_by_qt(previous.frames, source))
+def lent_by_qt(current, previous, build):
+    return (frees(current) and not made_by_us_access(current, build) and not previous.write
+            and made_by_us_access(previous, build) and called_by_qt(previous.frames, build))
 
 
-def concerns_us(block, source):
+def concerns_us(block, build):
     accesses, allocation = stacks(block)
     if not accesses:  # not a race (a lock misuse, a signal handler): keep it
-        return any(is_ours(m.group(2), source) for m in map(FRAME.match, block) if m)
-    ours = [a for a in accesses if made_by_us_access(a, source)]
+        return any(is_ours(m.group(2), build) for m in map(FRAME.match, block) if m)
+    ours = [a for a in accesses if made_by_us_access(a, build)]
     if not ours:
         return False
     if len(accesses) == 2:
         first, second = accesses
-        if (queued_by_qt(first, second, allocation, source) and in_delivery(second.frames)
-                or queued_by_qt(second, first, allocation, source) and in_delivery(first.frames)):
+        if (queued_by_qt(first, second, allocation, build) and in_delivery(second.frames)
+                or queued_by_qt(second, first, allocation, build) and in_delivery(first.frames)):
             return False  # Qt's event or argument copy, delivered
-        if shared_data(first, second, allocation, source) or lent_by_qt(first, second, source):
+        if shared_data(first, second, allocation, build) or lent_by_qt(first, second, build):
             return False
-        if made_by_qt_alone(second, allocation, source):
+        if made_by_qt_alone(second, allocation, build):
             return False  # Qt's own data, handed over by Qt
     return True
 
 
 def main(argv):
-    if len(argv) < 2:
+    args = argv[1:]
+    folder = os.environ.get("KADREL_TSAN_BUILD", "")
+    if args[:1] == ["--build"] and len(args) >= 2:
+        folder, args = args[1], args[2:]
+    if not args:
         print(__doc__, file=sys.stderr)
         return 2
-    source = os.path.normpath(os.path.abspath(argv[1]))
+    if not folder or not os.path.isdir(folder):
+        # Without it every frame of the program would look like a library's.
+        print(f"tsan-filter: no build folder to tell the program's modules by ({folder or 'none given'})",
+              file=sys.stderr)
+        return 2
+    build = Build(args[0], folder)
     left = 0
     dropped = 0
-    for name in argv[2:]:
+    for name in args[1:]:
         try:
             with open(name, encoding="utf-8", errors="replace") as f:
                 text = f.read()
         except OSError:
             continue
         for block in reports(text):
-            if concerns_us(block, source):
+            if concerns_us(block, build):
                 left += 1
                 print("==================")
                 print("\n".join(block))
