@@ -15,6 +15,10 @@
         <source>The server stopped answering.</source>
         <translation>Server přestal odpovídat.</translation>
     </message>
+    <message>
+        <source>The download ended early: %1 of %2 bytes arrived.</source>
+        <translation>Stahování skončilo předčasně: dorazilo %1 z %2 bajtů.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>

@@ -15,6 +15,10 @@
         <source>The server stopped answering.</source>
         <translation>Der Server antwortet nicht mehr.</translation>
     </message>
+    <message>
+        <source>The download ended early: %1 of %2 bytes arrived.</source>
+        <translation>Der Download endete zu früh: %1 von %2 Bytes sind angekommen.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>

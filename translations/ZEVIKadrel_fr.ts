@@ -15,6 +15,10 @@
         <source>The server stopped answering.</source>
         <translation>Le serveur ne répond plus.</translation>
     </message>
+    <message>
+        <source>The download ended early: %1 of %2 bytes arrived.</source>
+        <translation>Le téléchargement s&apos;est terminé trop tôt : %1 octets sur %2 sont arrivés.</translation>
+    </message>
 </context>
 <context>
     <name>AppDownloader</name>
