@@ -2,6 +2,7 @@
 
 #include "devicedialogframe.h"
 #include "devicetoolslog.h"
+#include "opengldrawing.h"
 #include "queuedcall.h"
 #include "serialportwrapper.h"
 #include "serialworkerrelay.h"
@@ -103,6 +104,12 @@ ShellRegistry::BusWindow WidgetTavoBusConfig::create(const Device& device, Seria
                                                      QWidget* parent)
 {
     ShellRegistry::BusWindow opened;
+    // Its view draws through OpenGL: without it the window would open black. Nothing of
+    // the device is claimed yet.
+    if (!OpenGLDrawing::available()) {
+        DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Error"), noDrawingText(), QMessageBox::Ok, parent);
+        return opened;
+    }
     auto* window = new WidgetTavoBusConfig(device, worker, parent);
     if (!window->open()) {
         delete window;
@@ -254,11 +261,16 @@ void WidgetTavoBusConfig::drawingFailed(const QString& message)
     m_closing = true;
     qCWarning(lcDeviceTools).noquote() << "The view cannot draw:" << message;
     QPointer<WidgetTavoBusConfig> self(this);
-    DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Error"),
-                                   tr("The device window cannot be shown: the system gives it no OpenGL drawing."),
-                                   QMessageBox::Ok, this);
+    // This window draws nothing: the box goes over the window that opened it.
+    DeviceDialogFrame::execWatched(QMessageBox::Critical, tr("Error"), noDrawingText(), QMessageBox::Ok,
+                                   parentWidget() ? parentWidget() : this);
     if (self)
         failed();
+}
+
+QString WidgetTavoBusConfig::noDrawingText()
+{
+    return tr("The device window cannot be shown: the system gives it no OpenGL drawing.");
 }
 
 void WidgetTavoBusConfig::closeEvent(QCloseEvent* event)

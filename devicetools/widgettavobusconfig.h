@@ -40,7 +40,8 @@ public:
     // definition does not load (after the error box): the window must not be shown.
     bool open(const QUrl& source = QUrl(QStringLiteral("qrc:///Qml/Qml/TavoRoot.qml")));
 
-    // The registry's opener: a shown-ready window, or none when it could not be opened.
+    // The registry's opener: a shown-ready window, or none when it could not be opened
+    // (after a box over `parent`; so too without OpenGL drawing, before anything is made).
     static ShellRegistry::BusWindow create(const Device& device, SerialPortWrapper* worker, QWidget* parent);
 
     QObject* rootObject() const { return m_root; }
@@ -105,6 +106,7 @@ private:
     void failed();
     // The view could not draw (no OpenGL context): the window closes with a box.
     void drawingFailed(const QString& message);
+    static QString noDrawingText();
 
     Device m_device;
     QPointer<SerialPortWrapper> m_worker;

@@ -8,6 +8,7 @@
 
 #include "kadrelresources.h"
 #include "shelllog.h"
+#include "unknownwindow.h"
 
 const char* const WidgetFactory::kKindNames[kKnownKinds] = {
     "Models", "Graph", "Maps", "Sensors", "TAVOBusDevices",
@@ -113,4 +114,9 @@ QIcon WidgetFactory::knownIcon(int index)
     const QPixmap pixmap(QStringLiteral(":/Icons/Program/Resources/")
                          + QLatin1String(kIcons[index]));
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
+}
+
+IZeviLeafWidget* WidgetFactory::createUndrawn(const QString& kind, QWidget* parent)
+{
+    return new UndrawnWindow(kind, parent);
 }

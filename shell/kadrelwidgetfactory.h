@@ -3,10 +3,15 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QOpenGLWidget>
+#include <QQuickWidget>
 #include <QString>
 #include <QVector>
 
+#include <type_traits>
+
 #include "kadrelwidget.h"
+#include "opengldrawing.h"
 
 // Creator of one window kind.
 class IWidgetCreator
@@ -32,7 +37,9 @@ class WidgetFactory
 {
 public:
     // Creator of the window class T, which must have a constructor taking the parent
-    // widget.
+    // widget. A class drawn through OpenGL is made only where the system gives OpenGL
+    // drawing; elsewhere the creator makes a stand-in that says so and keeps the layout
+    // entry.
     template <typename T>
     class Creator : public IWidgetCreator
     {
@@ -44,7 +51,12 @@ public:
         const QString& getExportName() const override { return m_kind; }
         const QString& getLabel() const override { return m_label; }
         const QIcon& getIcon() const override { return m_icon; }
-        IZeviLeafWidget* create(QWidget* parent) const override { return new T(parent); }
+        IZeviLeafWidget* create(QWidget* parent) const override
+        {
+            if (drawsThroughOpenGL<T>() && !OpenGLDrawing::available())
+                return createUndrawn(m_kind, parent);
+            return new T(parent);
+        }
 
     private:
         QString m_kind;
@@ -92,7 +104,17 @@ public:
     static QString knownLabel(int index);
     static QIcon knownIcon(int index);
 
+    // Whether windows of the class T need an OpenGL context to be shown at all.
+    template <typename T>
+    static constexpr bool drawsThroughOpenGL()
+    {
+        return std::is_base_of<QOpenGLWidget, T>::value || std::is_base_of<QQuickWidget, T>::value;
+    }
+
 private:
+    // The stand-in of a window of that kind that cannot be drawn.
+    static IZeviLeafWidget* createUndrawn(const QString& kind, QWidget* parent);
+
     WidgetFactory();
     ~WidgetFactory();
     WidgetFactory(const WidgetFactory&) = delete;

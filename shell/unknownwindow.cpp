@@ -114,7 +114,7 @@ void writeValue(Json* writer, JsonValue& value)
 
 } // namespace
 
-UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
+StandInWindow::StandInWindow(const QString& kind, QWidget* parent)
     : KadrelWidget<QLabel>(parent)
     , m_kind(kind)
 {
@@ -126,13 +126,11 @@ UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
     // A kind of the program whose library this build lacks has its label.
     const int known = WidgetFactory::knownKind(kind);
     m_label = known >= 0 ? WidgetFactory::knownLabel(known) : kind;
-    setText(tr("\"%1\" is not available in this version.").arg(m_label));
-    setToolTip(tr("The window stays in the layout as it is."));
 }
 
-UnknownWindow::~UnknownWindow() = default;
+StandInWindow::~StandInWindow() = default;
 
-ErrorCode UnknownWindow::load(Vector<JsonKeyValue*>* members)
+ErrorCode StandInWindow::load(Vector<JsonKeyValue*>* members)
 {
     m_entry.reset();
     if (members)
@@ -140,10 +138,28 @@ ErrorCode UnknownWindow::load(Vector<JsonKeyValue*>* members)
     return ERR_OK;
 }
 
-ErrorCode UnknownWindow::save(Json* writer, bool isExport)
+ErrorCode StandInWindow::save(Json* writer, bool isExport)
 {
     Q_UNUSED(isExport)
     if (Vector<JsonKeyValue*>* members = m_entry.getObject())
         writeMembers(writer, *members, true);
     return writer->getError();
+}
+
+UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
+    : StandInWindow(kind, parent)
+{
+    setText(tr("\"%1\" is not available in this version.").arg(label()));
+    setToolTip(tr("The window stays in the layout as it is."));
+}
+
+UndrawnWindow::UndrawnWindow(const QString& kind, QWidget* parent)
+    : StandInWindow(kind, parent)
+{
+    // A light pane like the views' own, whose text stays whole in its tip when the pane
+    // is narrow.
+    setAutoFillBackground(true);
+    setMargin(8);
+    setText(tr("This view cannot be shown: the system gives it no OpenGL drawing."));
+    setToolTip(text() + QLatin1Char('\n') + tr("The window stays in the layout as it is."));
 }

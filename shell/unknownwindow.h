@@ -7,17 +7,15 @@
 #include <QLabel>
 #include <QString>
 
-// Stands in for a window whose kind this program cannot make: a layout saved by another
-// version, or a kind whose library this build does not have. It says so in its pane and
-// keeps the window's layout entry exactly as it was read, so that saving the layout gives
-// the window back unchanged instead of dropping it.
-class UnknownWindow : public KadrelWidget<QLabel>
+// Stands in for a window this program does not make, in the window's place of the
+// workspace: it says why in its pane and keeps the window's layout entry exactly as it was
+// read, so that saving the layout gives the window back unchanged instead of dropping it.
+class StandInWindow : public KadrelWidget<QLabel>
 {
     Q_OBJECT
 
 public:
-    UnknownWindow(const QString& kind, QWidget* parent);
-    ~UnknownWindow() override;
+    ~StandInWindow() override;
 
     const QString& kind() const { return m_kind; }
     // The label of one of the program's kinds, else the kind name itself.
@@ -30,10 +28,34 @@ public:
     ErrorCode save(Json* writer, bool isExport) override;
     void connectManager(WidgetManager*) override {}
 
+protected:
+    StandInWindow(const QString& kind, QWidget* parent);
+
 private:
     QString m_kind;
     QString m_label;
     JsonValue m_entry; // an object, once loaded
+};
+
+// A window whose kind this program cannot make: a layout saved by another version, or a
+// kind whose library this build does not have.
+class UnknownWindow : public StandInWindow
+{
+    Q_OBJECT
+
+public:
+    UnknownWindow(const QString& kind, QWidget* parent);
+};
+
+// A window of a kind that draws through OpenGL, on a system that gives no OpenGL drawing
+// (OpenGLDrawing::available()): the view itself is never made, since it would leave the
+// whole main window black.
+class UndrawnWindow : public StandInWindow
+{
+    Q_OBJECT
+
+public:
+    UndrawnWindow(const QString& kind, QWidget* parent);
 };
 
 #endif // UNKNOWNWINDOW_H

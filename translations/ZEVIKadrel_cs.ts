@@ -2407,6 +2407,17 @@ Chyba: %2</translation>
     </message>
 </context>
 <context>
+    <name>UndrawnWindow</name>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Tento pohled nelze zobrazit: systém mu neposkytuje kreslení OpenGL.</translation>
+    </message>
+    <message>
+        <source>The window stays in the layout as it is.</source>
+        <translation>Okno zůstává v rozvržení beze změny.</translation>
+    </message>
+</context>
+<context>
     <name>UnknownWindow</name>
     <message>
         <source>&quot;%1&quot; is not available in this version.</source>

@@ -2404,6 +2404,17 @@ Fehler: %2</translation>
     </message>
 </context>
 <context>
+    <name>UndrawnWindow</name>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Diese Ansicht kann nicht angezeigt werden: Das System stellt ihr kein OpenGL-Zeichnen bereit.</translation>
+    </message>
+    <message>
+        <source>The window stays in the layout as it is.</source>
+        <translation>Das Fenster bleibt unverändert im Layout.</translation>
+    </message>
+</context>
+<context>
     <name>UnknownWindow</name>
     <message>
         <source>&quot;%1&quot; is not available in this version.</source>

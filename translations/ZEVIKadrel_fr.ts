@@ -2404,6 +2404,17 @@ Erreur : %2</translation>
     </message>
 </context>
 <context>
+    <name>UndrawnWindow</name>
+    <message>
+        <source>This view cannot be shown: the system gives it no OpenGL drawing.</source>
+        <translation>Cette vue ne peut pas être affichée : le système ne lui fournit aucun rendu OpenGL.</translation>
+    </message>
+    <message>
+        <source>The window stays in the layout as it is.</source>
+        <translation>La fenêtre reste telle quelle dans la disposition.</translation>
+    </message>
+</context>
+<context>
     <name>UnknownWindow</name>
     <message>
         <source>&quot;%1&quot; is not available in this version.</source>

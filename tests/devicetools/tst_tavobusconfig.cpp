@@ -238,6 +238,13 @@ void TestTavoBusConfig::drawingFailureClosesTheWindow()
     QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
     auto* view = config->findChild<QQuickWidget*>();
     QVERIFY(view);
+    // The box goes over the main window: the window that cannot draw is no place for it.
+    QPointer<QWidget> boxParent;
+    m_f.answerer->setHandler([&boxParent](QWidget* modal, const ModalRecord& record) {
+        if (record.kind == QLatin1String("box"))
+            boxParent = modal->parentWidget();
+        return false;
+    });
     // Every attempt to draw reports it.
     emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
     emit view->sceneGraphError(QQuickWindow::ContextNotAvailable, QStringLiteral("Failed to create OpenGL context"));
@@ -245,6 +252,8 @@ void TestTavoBusConfig::drawingFailureClosesTheWindow()
     QCOMPARE(m_f.boxTitles(), QStringList{"Error"});
     QCOMPARE(m_f.boxes()[0].text,
              QStringLiteral("The device window cannot be shown: the system gives it no OpenGL drawing."));
+    QCOMPARE(boxParent.data(), static_cast<QWidget*>(m_f.window));
+    m_f.answerer->setHandler(nullptr);
     QVERIFY(m_f.deviceLetGo());
     // The device stays usable.
     QVERIFY(m_f.openConfig());

@@ -1,11 +1,16 @@
-// The Qt Quick views on a system whose OpenGL gives no context (here: Mesa finds no
-// driver), where Qt Quick ends the whole program unless the view's failure is heard: the
-// view says in its place that it cannot be shown, the log says it once, no box opens, and
-// the workspace around it goes on.
+// The views drawn through OpenGL on a system whose OpenGL gives no context (here: Mesa
+// finds no driver). Made there, a Qt Quick view ends the whole program unless its failure
+// is heard, and any of them leaves the whole window black; so none is made: a text says
+// in the view's place that it cannot be shown, the log says why once, no box opens, the
+// layout keeps the view's entry, and the workspace around it goes on.
 
 #include <QtTest>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QQuickWidget>
 #include <QTemporaryDir>
 
@@ -13,10 +18,12 @@
 #include "graphfixture.h"
 #include "kadrelresources.h"
 #include "modalanswerer.h"
+#include "opengldrawing.h"
 #include "quickfixture.h"
 #include "sensorsmodel.h"
 #include "shellregistry.h"
 #include "telemetryviews.h"
+#include "unknownwindow.h"
 #include "widgetcontainer.h"
 #include "widgetlogsensors.h"
 
@@ -26,13 +33,27 @@ namespace {
 
 const QString kCannotDraw = QStringLiteral("This view cannot be shown: the system gives it no OpenGL drawing.");
 
-// A workspace of the sensor list beside one window of the kind.
-QByteArray workspace(const QString& kind)
+// A workspace of the sensor list beside one window of that entry.
+QByteArray workspace(const QByteArray& entry)
 {
     return "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":["
            "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\"Sensors\"}],\"Sizes\":[400]},"
-           "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":[{\"Type\":\""
-           + kind.toLatin1() + "\"}],\"Sizes\":[400]}],\"Sizes\":[400,400]}";
+           "{\"Type\":\"Container\",\"Vertical\":0,\"Items\":["
+           + entry + "],\"Sizes\":[400]}],\"Sizes\":[400,400]}";
+}
+
+QByteArray bareEntry(const QString& kind)
+{
+    return "{\"Type\":\"" + kind.toLatin1() + "\"}";
+}
+
+// Every widget that would draw through OpenGL.
+int openGLWidgets()
+{
+    int n = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        n += qobject_cast<QOpenGLWidget*>(widget) || qobject_cast<QQuickWidget*>(widget) ? 1 : 0;
+    return n;
 }
 
 QByteArray saveLayout(WidgetContainer& root)
@@ -47,14 +68,36 @@ QByteArray saveLayout(WidgetContainer& root)
     return buffer.data();
 }
 
-// The text a view shows in its place when it cannot draw; null when there is none.
-QLabel* cannotDrawText(QWidget* view)
+// The text shown in a view's place; null when there is none.
+QLabel* cannotDrawText(QWidget* root)
 {
-    for (QLabel* label : view->findChildren<QLabel*>()) {
+    for (QLabel* label : root->findChildren<QLabel*>()) {
         if (label->text() == kCannotDraw)
             return label;
     }
     return nullptr;
+}
+
+// The window entries of that kind in a layout, read by Qt's own JSON reader.
+void collectEntries(const QJsonValue& value, const QString& kind, QList<QJsonObject>* found)
+{
+    if (value.isArray()) {
+        for (const QJsonValue& element : value.toArray())
+            collectEntries(element, kind, found);
+    } else if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        if (object.value(QStringLiteral("Type")).toString() == kind)
+            found->append(object);
+        for (const QJsonValue& member : object)
+            collectEntries(member, kind, found);
+    }
+}
+
+QList<QJsonObject> entriesOf(const QByteArray& layout, const QString& kind)
+{
+    QList<QJsonObject> found;
+    collectEntries(QJsonDocument::fromJson(layout).object(), kind, &found);
+    return found;
 }
 
 int countContaining(const QStringList& lines, const QString& part)
@@ -89,19 +132,34 @@ void TestViewsNoDrawing::initTestCase()
     openDatabase();
     registerTelemetryViews(ShellRegistry::instance());
     initKadrelResources();
+    // Asked again and again, the answer is found and logged once.
+    QuickFixture::MessageLog log;
+    QVERIFY(!OpenGLDrawing::available());
+    QVERIFY(!OpenGLDrawing::available());
+    QCOMPARE(countContaining(log.warnings(), QStringLiteral("No OpenGL drawing")), 1);
 }
 
 void TestViewsNoDrawing::viewSaysItCannotDraw_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("dial") << "Dial";
-    QTest::newRow("horizon") << "Horizon";
-    QTest::newRow("values") << "Values";
+    QTest::addColumn<QByteArray>("entry");
+    QTest::newRow("dial") << "Dial"
+                          << QByteArray("{\"Type\":\"Dial\",\"Sensor\":107521,\"Param\":1,\"Props\":[0,-2500,12000,1]}");
+    QTest::newRow("horizon") << "Horizon"
+                             << QByteArray("{\"Type\":\"Horizon\",\"RollSensor\":[107521,4],"
+                                           "\"PitchSensor\":[107521,5]}");
+    QTest::newRow("values") << "Values" << QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0}");
+    QTest::newRow("graph") << "Graph"
+                           << QByteArray("{\"Type\":\"Graph\",\"ShowMessages\":0,\"ShowGrid\":1,\"Theme\":1,"
+                                         "\"TimeWindow\":60,\"TimeFrom\":5,"
+                                         "\"Sensors\":[[107521,1,1,0,1,0,10000,-16776961,0,1,128,15]]}");
+    QTest::newRow("graph without members") << "Graph" << bareEntry(QStringLiteral("Graph"));
 }
 
 void TestViewsNoDrawing::viewSaysItCannotDraw()
 {
     QFETCH(QString, kind);
+    QFETCH(QByteArray, entry);
 
     QuickFixture::MessageLog log;
     ModalAnswerer answerer;
@@ -109,41 +167,42 @@ void TestViewsNoDrawing::viewSaysItCannotDraw()
     bus.setSensors(standardLog());
     WidgetContainer::Manager = &bus.manager;
     WidgetContainer root;
-    Entry entry(workspace(kind));
-    QCOMPARE(root.load(entry.members()), ErrorCode(ERR_OK));
-    auto* view = root.findChild<QQuickWidget*>();
-    QVERIFY(view);
+    Entry layout(workspace(entry));
+    QCOMPARE(root.load(layout.members()), ErrorCode(ERR_OK));
+    QCOMPARE(openGLWidgets(), 0);
+    auto* standIn = root.findChild<UndrawnWindow*>();
+    QVERIFY(standIn);
+    QCOMPARE(standIn->kind(), kind);
     root.resize(800, 500);
     root.show();
     QVERIFY(QTest::qWaitForWindowExposed(&root));
 
-    QTRY_VERIFY2_WITH_TIMEOUT(cannotDrawText(view) && cannotDrawText(view)->isVisible(),
-                              "no text in place of the view", 20000);
-    QLabel* text = cannotDrawText(view);
-    QCOMPARE(text->geometry(), view->rect());
+    QLabel* text = cannotDrawText(&root);
+    QVERIFY2(text && text->isVisible(), "no text in place of the view");
+    QCOMPARE(text, static_cast<QLabel*>(standIn));
+    // It takes the view's whole place.
+    QVERIFY(text->width() > 300 && text->height() > 300);
 
-    // Every show and resize tries again: still one text and one line in the log. (Heard
-    // before the view hears it, the failure would not end the program.)
-    QSignalSpy attempts(view, &QQuickWidget::sceneGraphError);
+    // Shown again and resized: still one text, nothing more in the log, no box.
     root.hide();
     root.show();
     root.resize(900, 600);
-    QTRY_VERIFY_WITH_TIMEOUT(!attempts.isEmpty(), 20000);
-    QCoreApplication::sendPostedEvents();
-    QCOMPARE(view->findChildren<QLabel*>().size(), 1);
-    QTRY_COMPARE(text->geometry(), view->rect());
-    QCOMPARE(countContaining(log.warnings(), QStringLiteral("A view cannot draw")), 1);
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(root.findChildren<UndrawnWindow*>().size(), 1);
+    QCOMPARE(openGLWidgets(), 0);
+    QCOMPARE(log.warnings(), QStringList());
     QCOMPARE(answerer.titles(), QStringList());
 
-    // The workspace goes on: the sensor list takes the next log, the window keeps its place
-    // in the saved layout and the layout's picture shows the text where the view is.
+    // The workspace goes on: the sensor list takes the next log, the window keeps its whole
+    // entry in the saved layout and the layout's picture shows the text where the view is.
     auto* list = root.findChild<WidgetLogSensors*>();
     QVERIFY(list && list->isVisible());
     bus.setSensors({standardLog().at(1)});
     QCOMPARE(list->sensorsModel()->rowCount(), 1);
-    QVERIFY(saveLayout(root).contains("\"" + kind.toLatin1() + "\""));
+    const QByteArray saved = saveLayout(root);
+    QCOMPARE(entriesOf(saved, kind), QList<QJsonObject>{QJsonDocument::fromJson(entry).object()});
     const QImage picture = DialogSaveLayout::grabWindow(&root).convertToFormat(QImage::Format_RGB32);
-    const QRect place = QRect(view->mapTo(&root, QPoint(0, 0)), view->size());
+    const QRect place = QRect(text->mapTo(&root, QPoint(0, 0)), text->size());
     QVERIFY(!picture.isNull() && picture.rect().contains(place));
     int dark = 0;
     for (int y = place.top(); y <= place.bottom(); ++y)
@@ -155,21 +214,29 @@ void TestViewsNoDrawing::viewSaysItCannotDraw()
     WidgetContainer::Manager = nullptr;
 }
 
-// The layout's picture asks the view for its drawing even when it was never on screen.
+// The layout's picture of a workspace never on screen shows the text too.
 void TestViewsNoDrawing::pictureOfAWindowNeverShown()
 {
     QuickFixture::MessageLog log;
     Bus bus;
     WidgetContainer::Manager = &bus.manager;
     WidgetContainer root;
-    Entry entry(workspace(QStringLiteral("Dial")));
-    QCOMPARE(root.load(entry.members()), ErrorCode(ERR_OK));
+    Entry layout(workspace(bareEntry(QStringLiteral("Dial"))));
+    QCOMPARE(root.load(layout.members()), ErrorCode(ERR_OK));
     root.resize(800, 500);
-    QVERIFY(!DialogSaveLayout::grabWindow(&root).isNull());
-    auto* view = root.findChild<QQuickWidget*>();
-    QVERIFY(view);
-    QTRY_VERIFY_WITH_TIMEOUT(cannotDrawText(view), 20000);
-    QCOMPARE(countContaining(log.warnings(), QStringLiteral("A view cannot draw")), 1);
+    const QImage picture = DialogSaveLayout::grabWindow(&root).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!picture.isNull());
+    QLabel* text = cannotDrawText(&root);
+    QVERIFY(text);
+    const QRect place = QRect(text->mapTo(&root, QPoint(0, 0)), text->size()) & picture.rect();
+    QVERIFY(!place.isEmpty());
+    int dark = 0;
+    for (int y = place.top(); y <= place.bottom(); ++y)
+        for (int x = place.left(); x <= place.right(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 100 ? 1 : 0;
+    QVERIFY(dark > 0);
+    QCOMPARE(openGLWidgets(), 0);
+    QCOMPARE(log.warnings(), QStringList());
     WidgetContainer::Manager = nullptr;
 }
 
