@@ -26,6 +26,7 @@
 #include "jsonfuzz.h"
 #include "kadrelresources.h"
 #include "mainwindow.h"
+#include "opengldrawing.h"
 #include "serialworkerhooks.h"
 #include "serialworkerinterface.h"
 #include "shellregistry.h"
@@ -210,6 +211,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     check(settings.open(QIODevice::WriteOnly) && settings.write("{\"AutoUpdate\":0}") > 0);
     settings.close();
     registerTelemetryViews(ShellRegistry::instance());
+    // The offscreen platform draws nothing through OpenGL; the data windows are made all
+    // the same, so that their layout entries are read as in the program.
+    OpenGLDrawing::assume(true);
     g_layoutFile = QDir(Config::configLocation()).filePath(QStringLiteral("layout.jsn"));
     // No layout of a previous session: the window starts with its empty workspace.
     QFile::remove(g_layoutFile);

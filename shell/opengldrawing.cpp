@@ -23,10 +23,20 @@ QString contextFailure()
     return QString();
 }
 
+// -1: ask the system; 0 or 1: the answer given by assume().
+int g_assumed = -1;
+
 } // namespace
+
+void OpenGLDrawing::assume(bool drawing)
+{
+    g_assumed = drawing ? 1 : 0;
+}
 
 bool OpenGLDrawing::available()
 {
+    if (g_assumed >= 0)
+        return g_assumed == 1;
     static const bool answer = [] {
         const QString failure = contextFailure();
         if (failure.isEmpty())

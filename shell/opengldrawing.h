@@ -11,6 +11,9 @@ namespace OpenGLDrawing {
 // an offscreen surface; a no is logged once with the reason. GUI thread, after the
 // application object.
 bool available();
+// Answers `available` from now on instead of asking the system: a fuzz target on a platform
+// without drawing still loads the views' own layout entries (their widgets are never shown).
+void assume(bool drawing);
 
 } // namespace OpenGLDrawing
 
