@@ -17,6 +17,7 @@
 #include <QWindow>
 
 #include "config.h"
+#include "layoutentries.h"
 #include "mainwindow.h"
 #include "mainwindowfixture.h"
 #include "modalanswerer.h"
@@ -124,21 +125,6 @@ QList<QLabel*> cannotDrawTexts(QWidget* window)
     return found;
 }
 
-// The layout entries of the windows of a kind, in document order.
-void collectEntries(const QJsonValue& value, const QString& kind, QList<QJsonObject>* found)
-{
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            collectEntries(element, kind, found);
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        if (object.value(QStringLiteral("Type")).toString() == kind)
-            found->append(object);
-        for (const QJsonValue& member : object)
-            collectEntries(member, kind, found);
-    }
-}
-
 // The value with every window entry of the kind of `entry` replaced by `entry`.
 QJsonValue replaceEntries(const QJsonValue& value, const QJsonObject& entry)
 {
@@ -156,13 +142,6 @@ QJsonValue replaceEntries(const QJsonValue& value, const QJsonObject& entry)
     for (auto it = object.begin(); it != object.end(); ++it)
         it.value() = replaceEntries(it.value(), entry);
     return object;
-}
-
-QList<QJsonObject> entriesOf(const QByteArray& document, const QString& kind)
-{
-    QList<QJsonObject> found;
-    collectEntries(QJsonDocument::fromJson(document).object(), kind, &found);
-    return found;
 }
 
 } // namespace
@@ -303,7 +282,7 @@ void TestMainWindowNoDrawing::layoutKeepsTheViews()
     QFile original(QStringLiteral(":/Data/Resources/defaultLayout.jsn"));
     QVERIFY(original.open(QIODevice::ReadOnly));
     const QJsonValue document = replaceEntries(QJsonDocument::fromJson(original.readAll()).object(), wanted);
-    QCOMPARE(entriesOf(QJsonDocument(document.toObject()).toJson(), kind), QList<QJsonObject>{wanted});
+    QCOMPARE(LayoutEntries::of(QJsonDocument(document.toObject()).toJson(), kind), QList<QJsonObject>{wanted});
     const QString path = QDir(Config::configLocation()).filePath(QStringLiteral("layout.jsn"));
     QFile layout(path);
     QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -315,7 +294,7 @@ void TestMainWindowNoDrawing::layoutKeepsTheViews()
     QVERIFY(QFile::remove(path));
     QCOMPARE(m_window->saveWindowState(), ErrorCode(ERR_OK));
     QVERIFY(layout.open(QIODevice::ReadOnly));
-    QCOMPARE(entriesOf(layout.readAll(), kind), QList<QJsonObject>{wanted});
+    QCOMPARE(LayoutEntries::of(layout.readAll(), kind), QList<QJsonObject>{wanted});
 }
 
 int main(int argc, char* argv[])

@@ -17,6 +17,7 @@
 #include "dialogsavelayout.h"
 #include "graphfixture.h"
 #include "kadrelresources.h"
+#include "layoutentries.h"
 #include "modalanswerer.h"
 #include "opengldrawing.h"
 #include "quickfixture.h"
@@ -76,28 +77,6 @@ QLabel* cannotDrawText(QWidget* root)
             return label;
     }
     return nullptr;
-}
-
-// The window entries of that kind in a layout, read by Qt's own JSON reader.
-void collectEntries(const QJsonValue& value, const QString& kind, QList<QJsonObject>* found)
-{
-    if (value.isArray()) {
-        for (const QJsonValue& element : value.toArray())
-            collectEntries(element, kind, found);
-    } else if (value.isObject()) {
-        const QJsonObject object = value.toObject();
-        if (object.value(QStringLiteral("Type")).toString() == kind)
-            found->append(object);
-        for (const QJsonValue& member : object)
-            collectEntries(member, kind, found);
-    }
-}
-
-QList<QJsonObject> entriesOf(const QByteArray& layout, const QString& kind)
-{
-    QList<QJsonObject> found;
-    collectEntries(QJsonDocument::fromJson(layout).object(), kind, &found);
-    return found;
 }
 
 int countContaining(const QStringList& lines, const QString& part)
@@ -200,7 +179,7 @@ void TestViewsNoDrawing::viewSaysItCannotDraw()
     bus.setSensors({standardLog().at(1)});
     QCOMPARE(list->sensorsModel()->rowCount(), 1);
     const QByteArray saved = saveLayout(root);
-    QCOMPARE(entriesOf(saved, kind), QList<QJsonObject>{QJsonDocument::fromJson(entry).object()});
+    QCOMPARE(LayoutEntries::of(saved, kind), QList<QJsonObject>{QJsonDocument::fromJson(entry).object()});
     const QImage picture = DialogSaveLayout::grabWindow(&root).convertToFormat(QImage::Format_RGB32);
     const QRect place = QRect(text->mapTo(&root, QPoint(0, 0)), text->size());
     QVERIFY(!picture.isNull() && picture.rect().contains(place));
