@@ -7,14 +7,18 @@
 //     --runs R   cancels of each reading (default 9; with --memory, loads of each: 5)
 //     --after MS cancel this long after the load started (default 80)
 //     --memory   instead: the peak resident memory, the resident memory kept after the load
-//                and the time of whole loads, each load in a process of its own, on three
-//                logs written one after the other: one whose first sensor reports only in
-//                its first seconds (336 MB unless MB is given), one whose first 2,000 rounds
-//                also carry a sensor of 30 parameters (336 MB unless MB is given) and an
-//                even one (300 MB); on PATH alone when it is given
+//                and the time of whole loads, each load in a process of its own, on logs
+//                written one after the other: one whose first sensor reports only in its
+//                first seconds (early, 336 MB unless MB is given), one whose first 2,000
+//                rounds also carry a sensor of 30 parameters (wide, 336 MB unless MB is
+//                given), an even one (even, 300 MB), one whose four sensors carry 250
+//                parameters each in the first 24 rounds and 6 after them (silent, 336 MB
+//                unless MB is given) and one whose first sensor carries 255 parameters in
+//                the first 90 rounds (silentone, 60 MB); on PATH alone when it is given
+//     --logs L   with --memory: only these of the logs, by name, separated by commas
 //     --memory-child PATH   one whole load of PATH in this process (KADREL_BENCH_ONE_THREAD=1:
 //                on one thread); prints its milliseconds, peak and kept resident KiB
-//     --write early|wide|even PATH [MB]   writes one of the logs of --memory to PATH
+//     --write early|wide|even|silent|silentone PATH [MB]   writes one of the logs of --memory
 //
 // A cancel is timed from LogLoadJob::cancel() until the job's thread has ended (wait()
 // returns): the time the user waits after Cancel before the window can go on. The peak is
@@ -56,8 +60,22 @@ LogFileLoader* readingLoader(QIODevice* device)
 
 enum class Skew {
     EarlySensor, // the first sensor reports only in the first 20 seconds, the others throughout
-    WideHead     // four sensors throughout, and in the first 2,000 rounds a fifth of 30 parameters
+    WideHead,    // four sensors throughout, and in the first 2,000 rounds a fifth of 30 parameters
+    SilentMany,  // four sensors of 250 parameters in the first 24 rounds, of 6 after them
+    SilentOne    // four sensors of 6 parameters, the first of 255 in the first 90 rounds
 };
+
+// Parameters of sensor s in the given round of a log of that skew.
+int paramsOf(Skew skew, int s, qint64 round)
+{
+    if (skew == Skew::WideHead && s == 4)
+        return 30;
+    if (skew == Skew::SilentMany)
+        return round < 24 ? 250 : 6;
+    if (skew == Skew::SilentOne && s == 0)
+        return round < 90 ? 255 : 6;
+    return 6;
+}
 
 // A log whose head holds samples of parameters that report little or nothing after it: the
 // room estimated from the head for them is never filled.
@@ -71,11 +89,10 @@ bool writeSkewedLog(const QString& path, qint64 bytes, Skew skew)
         return QByteArray::number(0xA400 + s).rightJustified(5, '0') + QByteArray::number(s + 1).rightJustified(5, '0');
     };
     const int wideSensor = 4;
-    const int wideParams = 30;
     const int sensors = skew == Skew::WideHead ? 5 : 4;
     for (int s = 0; s < sensors; ++s) {
         text += "000000000;" + id(s) + ";0;Sensor " + QByteArray::number(s) + "; \n";
-        for (int p = 1; p <= (s == wideSensor ? wideParams : 6); ++p)
+        for (int p = 1; p <= paramsOf(skew, s, 0); ++p)
             text += "000000000;" + id(s) + ';' + QByteArray::number(p) + ";Value " + QByteArray::number(p) + ";m\n";
     }
     qint64 written = 0;
@@ -84,7 +101,7 @@ bool writeSkewedLog(const QString& path, qint64 bytes, Skew skew)
         const int last = skew == Skew::WideHead && round < 2000 ? wideSensor : 3;
         for (int s = first; s <= last; ++s) {
             text += QByteArray::number(t + 1).rightJustified(9, '0') + ';' + id(s);
-            for (int p = 1; p <= (s == wideSensor ? wideParams : 6); ++p)
+            for (int p = 1; p <= paramsOf(skew, s, round); ++p)
                 text += ';' + QByteArray::number(p) + ";1;2;" + QByteArray::number((t / 20 + p * 37) % 4000);
             text += '\n';
         }
@@ -113,6 +130,38 @@ bool writeLog(const QString& path, qint64 bytes)
         written += piece.size();
     }
     return file.flush();
+}
+
+// The logs of --memory, in the order they are measured.
+struct LogKind
+{
+    const char* name;
+    const char* title;
+    // Its size unless one is given; sized: --memory takes the size given for it.
+    double megabytes;
+    bool sized;
+    bool (*write)(const QString& path, qint64 bytes);
+};
+
+const LogKind kLogKinds[] = {
+    {"early", "log whose first sensor reports only at its start", 336, true,
+     [](const QString& path, qint64 bytes) { return writeSkewedLog(path, bytes, Skew::EarlySensor); }},
+    {"wide", "log whose first 2,000 rounds carry 30 more parameters", 336, true,
+     [](const QString& path, qint64 bytes) { return writeSkewedLog(path, bytes, Skew::WideHead); }},
+    {"even", "even log", 300, false, writeLog},
+    {"silent", "log whose four sensors carry 250 parameters in the first 24 rounds, 6 after them", 336, true,
+     [](const QString& path, qint64 bytes) { return writeSkewedLog(path, bytes, Skew::SilentMany); }},
+    {"silentone", "log whose first sensor carries 255 parameters in the first 90 rounds, 6 after them", 60, false,
+     [](const QString& path, qint64 bytes) { return writeSkewedLog(path, bytes, Skew::SilentOne); }},
+};
+
+const LogKind* logKind(const QByteArray& name)
+{
+    for (const LogKind& kind : kLogKinds) {
+        if (name == kind.name)
+            return &kind;
+    }
+    return nullptr;
 }
 
 // A figure of /proc/self/status in KiB (VmRSS, VmHWM); -1 when it cannot be read.
@@ -274,15 +323,10 @@ int main(int argc, char** argv)
     }
 
     if (argc >= 4 && QByteArray(argv[1]) == "--write") {
-        const QByteArray kind = argv[2];
-        const QString path = QString::fromLocal8Bit(argv[3]);
+        const LogKind* kind = logKind(argv[2]);
         const double megabytes = argc >= 5 ? QByteArray(argv[4]).toDouble() : 0;
-        const qint64 bytes = qint64((megabytes > 0 ? megabytes : (kind == "even" ? 300 : 336)) * 1e6);
-        const bool written = kind == "early"  ? writeSkewedLog(path, bytes, Skew::EarlySensor)
-                             : kind == "wide" ? writeSkewedLog(path, bytes, Skew::WideHead)
-                             : kind == "even" ? writeLog(path, bytes)
-                                              : false;
-        return written ? 0 : 1;
+        const qint64 bytes = qint64((megabytes > 0 ? megabytes : (kind ? kind->megabytes : 0)) * 1e6);
+        return kind && kind->write(QString::fromLocal8Bit(argv[3]), bytes) ? 0 : 1;
     }
 
     QCoreApplication app(argc, argv);
@@ -292,6 +336,7 @@ int main(int argc, char** argv)
     int runs = 0;
     int afterMs = 80;
     bool memory = false;
+    QStringList logs;
     QString path;
     double megabytes = 0;
     const QStringList args = app.arguments().mid(1);
@@ -304,6 +349,8 @@ int main(int argc, char** argv)
             afterMs = args[++i].toInt();
         else if (args[i] == QLatin1String("--memory"))
             memory = true;
+        else if (args[i] == QLatin1String("--logs") && i + 1 < args.size())
+            logs = args[++i].split(QLatin1Char(','));
         else if (args[i].toDouble() > 0)
             megabytes = args[i].toDouble();
         else
@@ -311,6 +358,12 @@ int main(int argc, char** argv)
     }
     if (runs <= 0)
         runs = memory ? 5 : 9;
+    for (const QString& name : logs) {
+        if (!logKind(name.toLatin1())) {
+            std::fprintf(stderr, "no log %s\n", qPrintable(name));
+            return 1;
+        }
+    }
 
     QTemporaryDir dir;
     const QString written = dir.filePath(QStringLiteral("bench.log"));
@@ -324,19 +377,20 @@ int main(int argc, char** argv)
     int status = 0;
     if (memory) {
         const QString program = app.applicationFilePath();
-        const qint64 skewedBytes = qint64((megabytes > 0 ? megabytes : 336) * 1e6);
         if (!path.isEmpty()) {
             if (!compareLoads(program, path, path, runs))
                 status = 1;
-        } else if (!writeTo(writeSkewedLog(written, skewedBytes, Skew::EarlySensor))
-                   || !compareLoads(program, QStringLiteral("log whose first sensor reports only at its start"),
-                                    written, runs)
-                   || !writeTo(writeSkewedLog(written, skewedBytes, Skew::WideHead))
-                   || !compareLoads(program, QStringLiteral("log whose first 2,000 rounds carry 30 more parameters"),
-                                    written, runs)
-                   || !writeTo(writeLog(written, qint64(300e6)))
-                   || !compareLoads(program, QStringLiteral("even log"), written, runs)) {
-            status = 1;
+        } else {
+            for (const LogKind& kind : kLogKinds) {
+                if (!logs.isEmpty() && !logs.contains(QLatin1String(kind.name)))
+                    continue;
+                const double mb = megabytes > 0 && kind.sized ? megabytes : kind.megabytes;
+                if (!writeTo(kind.write(written, qint64(mb * 1e6)))
+                    || !compareLoads(program, QString::fromLatin1(kind.title), written, runs)) {
+                    status = 1;
+                    break;
+                }
+            }
         }
     } else {
         if (path.isEmpty()) {

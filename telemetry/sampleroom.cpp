@@ -83,7 +83,7 @@ void map(char* begin, char* end)
 void giveBack(QVector<TelemetryItem>* items)
 {
 #if defined(Q_OS_LINUX)
-    if (qint64(items->capacity()) * qint64(sizeof(TelemetryItem)) < kWorthIt || !items->isDetached())
+    if (!items->isDetached())
         return;
     // Whole pages only: the one the last sample stands in keeps its place.
     const quintptr start = (quintptr(items->constData() + items->size()) + kPage - 1) & ~(kPage - 1);

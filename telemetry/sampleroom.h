@@ -24,8 +24,9 @@ void reserve(QVector<TelemetryItem>* items, int expected);
 void map(char* begin, char* end);
 
 // Gives the pages of the room after the samples back to the system: room reserved from an
-// estimate that the log did not fill is not kept. The room stays (a later write maps a
-// page again).
+// estimate that the log did not fill is not kept, nor what the workers mapped of it ahead
+// of samples that did not come, however small the room. The room stays (a later write maps
+// a page again).
 void giveBack(QVector<TelemetryItem>* items);
 
 } // namespace SampleRoom

@@ -15,10 +15,14 @@ constexpr quintptr kPieceBytes = quintptr(2) << 20;
 // the blocks on their way meanwhile, and a piece is waited for only when the samples
 // reach it.
 constexpr qint64 kBlocksAhead = 16;
-// A piece is at least this long, unless it ends the room: shorter ones save the loading
-// thread too few faults to be worth a worker's wake-up. A smaller room is left to the
-// samples' own writing.
-constexpr qint64 kLeastPiece = qint64(256) << 10;
+// A parameter's room is mapped only where its samples of twice the blocks ahead fill at
+// least this much: less saves the loading thread too few faults to be worth a worker's
+// wake-up. A smaller room is left to the samples' own writing too.
+constexpr qint64 kLeastPiece = qint64(64) << 10;
+// A parameter that has brought this much since the head is mapped in pieces at least this
+// long: pieces of its pace alone, one every few blocks for each parameter, cost the workers'
+// wake-ups more than the loading thread's faults they save when the machine is busy.
+constexpr qint64 kLongPiece = qint64(256) << 10;
 
 quintptr hugePageAfter(quintptr address)
 {
@@ -75,15 +79,17 @@ void SampleRoomMapper::mapAhead(Room& room, qint64 perBlock)
         return;
     char* const filled = reinterpret_cast<char*>(const_cast<TelemetryItem*>(room.data + room.items->size()));
     const qint64 ahead = perBlock * kBlocksAhead * qint64(sizeof(TelemetryItem));
-    if (room.mapped - filled >= ahead)
+    if (room.mapped - filled >= ahead || 2 * ahead < kLeastPiece)
         return;
     // Samples that came faster than the mapping went were mapped by their own writing.
     if (room.mapped < filled)
         room.mapped = filled;
-    // Twice as far, so that pieces are not started block after block. Not on to a huge page
-    // boundary: where the system has no huge page to give, that would map up to 2 MiB of
-    // small pages that a parameter reporting little never fills.
-    const qint64 wanted = qMax(qint64(filled - room.mapped) + 2 * ahead, kLeastPiece);
+    // Twice as far, so that pieces are not started block after block. No further than the
+    // parameter's pace or what it has brought since the head suggests (not on to a huge page
+    // boundary, nor to a least length): such room is held at the peak when its samples thin
+    // out, and a log may hold a thousand parameters that report a few samples after the head
+    // and then fall silent.
+    const qint64 wanted = qMax(qint64(filled - room.mapped) + 2 * ahead, qMin(room.brought, kLongPiece));
     char* const stop = wanted < room.end - room.mapped ? room.mapped + wanted : room.end;
     const size_t first = room.pieces.size();
     for (char* begin = room.mapped; begin < stop;) {
@@ -134,7 +140,9 @@ bool SampleRoomMapper::beforeAppend(int slot, int count)
 
 void SampleRoomMapper::afterAppend(int slot, int count)
 {
-    mapAhead(m_rooms[size_t(slot)], count);
+    Room& room = m_rooms[size_t(slot)];
+    room.brought += qint64(count) * qint64(sizeof(TelemetryItem));
+    mapAhead(room, count);
 }
 
 bool SampleRoomMapper::finish()

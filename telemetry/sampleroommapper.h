@@ -19,8 +19,9 @@ class NativeLogSchema;
 // done on the workers it is not paid where the samples are copied in one block after the
 // other. Only the room of a parameter whose samples keep coming is mapped, as far ahead as
 // its last samples suggest: room estimated from the head for a parameter that falls silent
-// is never touched, so the reading holds no more memory at its peak than its samples. What
-// the samples did not fill is given back once the log is read (SampleRoom::giveBack).
+// is never touched, nor room that a parameter whose samples come slowly would take long to
+// reach, so the reading holds little more memory at its peak than its samples. What the
+// samples did not fill is given back once the log is read (SampleRoom::giveBack).
 //
 // A cancelled load takes back the pieces that have not started and leaves those that run
 // to end on their own: the room they write to is kept until the last of them ends.
@@ -63,6 +64,8 @@ private:
         // How far pieces were started, and how far they may go.
         char* mapped = nullptr;
         char* end = nullptr;
+        // The bytes of the samples appended since the head.
+        qint64 brought = 0;
         std::deque<Piece> pieces;
     };
     // The rooms of pieces left running by a cancelled load, kept until the last ends.

@@ -9,7 +9,9 @@
 #include "logblockreader.h"
 #include "logloadjob.h"
 #include "nativelogsamples.h"
+#include "nativelogchunk.h"
 #include "sampleroom.h"
+#include "sampleroommapper.h"
 #include "telemetrydata.h"
 #include "workerpool.h"
 
@@ -23,6 +25,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -150,6 +153,41 @@ QByteArray earlyParameterLog(int headBytes, int bytes)
     return log;
 }
 
+// Parameter 1 of sensor 3 on a line of every round, and parameters 1 to params of sensor 2
+// on a line of the rounds where reports(the line's offset, the round) says so: parameters
+// quiet, dense or silent in the head and after it. Times and values are odd: a zero byte
+// written over any of them shows.
+QByteArray shapedLog(int params, int bytes, const std::function<bool(int, int)>& reports)
+{
+    QByteArray log = "000000000;0000100002;0;Shaped; \n000000000;0000200003;0;Dense; \n"
+                     "000000000;0000200003;1;Always;m\n";
+    for (int p = 1; p <= params; ++p)
+        log += "000000000;0000100002;" + QByteArray::number(p) + ";P" + QByteArray::number(p) + ";m\n";
+    for (int round = 0; log.size() < bytes; ++round) {
+        const QByteArray time = nativelogs::timeField(2 * qint64(round) + 1);
+        if (reports(log.size(), round)) {
+            log += time + ";0000100002";
+            for (int p = 1; p <= params; ++p)
+                log += ';' + QByteArray::number(p) + ";8;0;" + QByteArray::number(2 * (qint64(round) * params + p) + 1);
+            log += '\n';
+        }
+        log += time + ";0000200003;1;8;0;" + QByteArray::number(2 * qint64(round) + 1) + '\n';
+    }
+    return log;
+}
+
+// No transparent huge pages while it lives: the system may back untouched room with a
+// huge page of 512 small ones at once, where a test counts the small pages the reading
+// wrote to.
+class NoHugePages
+{
+public:
+    NoHugePages() { prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0); }
+    ~NoHugePages() { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); }
+    NoHugePages(const NoHugePages&) = delete;
+    NoHugePages& operator=(const NoHugePages&) = delete;
+};
+
 // Keeps every worker of the shared pool busy until it goes: a machine whose other
 // processes leave the workers no time.
 class BusyWorkers
@@ -259,6 +297,12 @@ private slots:
     // First: it looks at which pages of new memory are mapped, and memory that other tests
     // used and freed may be handed out again with its pages.
     void silentParameterLeavesItsRoomUnmapped();
+    void roomOfParametersThatFallSilent_data();
+    void roomOfParametersThatFallSilent();
+    void quietAndSilentParametersAsOnOneThread_data();
+    void quietAndSilentParametersAsOnOneThread();
+    void mappingSparesTheSamplesWherePagesFall_data();
+    void mappingSparesTheSamplesWherePagesFall();
     void sameAsBefore_data();
     void sameAsBefore();
     void progressReachesTheLastLine_data();
@@ -297,6 +341,221 @@ void TestNativeLogParallel::initTestCase()
     QVERIFY(m_dir.isValid());
     m_golden = goldenHashes();
     QVERIFY(!m_golden.isEmpty());
+}
+
+void TestNativeLogParallel::roomOfParametersThatFallSilent_data()
+{
+    QTest::addColumn<int>("params");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("headBytes");
+    QTest::addColumn<int>("blockBytes");
+    QTest::addColumn<int>("silentFrom");
+    // The most room mapped ahead of the parameters' samples while the rest is read, in
+    // blocks of their samples at their pace (-1: any, but some).
+    QTest::addColumn<int>("mostBlocksMappedAhead");
+
+    // Parameters that report in every round of the head and a few samples after it, at a
+    // pace too slow for their room to be mapped ahead: nothing of their room is mapped.
+    // Parameters a little faster, silent after two blocks: no more room mapped than a
+    // few dozen blocks of their samples. A parameter dense enough for much of its room to be
+    // mapped ahead, silent after two blocks. None keeps the room mapped ahead after the load.
+    QTest::newRow("slow, a few samples past the head") << 4 << (9 << 20) << (8 << 10) << (8 << 10) << (12 << 10) << 0;
+    QTest::newRow("faster, then silent") << 4 << (9 << 20) << (16 << 10) << (16 << 10) << (48 << 10) << 40;
+    QTest::newRow("dense, then silent") << 1 << (8 << 20) << (16 << 10) << (64 << 10) << (144 << 10) << -1;
+}
+
+// Parameters that fall silent after the head have room reserved for a whole log of them,
+// where the reading of one thread touches no more than their samples: the spread reading
+// maps no room ahead of them that their pace does not suggest, and keeps none of the room
+// it mapped ahead of samples that did not come (a log of a thousand such parameters held
+// hundreds of megabytes more than one thread).
+void TestNativeLogParallel::roomOfParametersThatFallSilent()
+{
+    QFETCH(int, params);
+    QFETCH(int, bytes);
+    QFETCH(int, headBytes);
+    QFETCH(int, blockBytes);
+    QFETCH(int, silentFrom);
+    QFETCH(int, mostBlocksMappedAhead);
+    const QByteArray log = shapedLog(params, bytes, [silentFrom](int at, int) { return at < silentFrom; });
+    const QString path = m_dir.filePath(QStringLiteral("fallsilent.log"));
+    QVERIFY(writeFile(path, log));
+
+    const NoHugePages noHugePages;
+    // Memory that earlier tests used and freed may be handed out again with its pages:
+    // they go back to the system first.
+    malloc_trim(0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TelemetryDataPackage package;
+    CSVLogLoader loader(&file);
+    loader.setReading(headBytes, blockBytes, 4);
+    // The pages held after the samples in the rooms of the parameters that fall silent.
+    const auto heldPages = [&package, params] {
+        int pages = 0;
+        for (int p = 1; p <= params; ++p) {
+            const QVector<TelemetryItem>* items = package.getConstParamById(0x00020001, uchar(p))->getConstItems();
+            pages += residentPages(items->constData() + items->size(), items->constData() + items->capacity());
+        }
+        return pages;
+    };
+    // Looked at by the worker that reads a range late in the log: the silent parameters'
+    // samples and room no longer change then.
+    int whileRead = -1;
+    QVERIFY(failingreads::setTrigger(QFile::encodeName(path).constData(), log.size() / 4 * 3,
+                                     [&] { whileRead = heldPages(); }));
+    const bool loaded = loader.loadLog(&package);
+    failingreads::clear();
+    QVERIFY(loaded);
+    QVERIFY2(whileRead >= 0, "no range was read late in the log");
+    // Room the reading of one thread may take as it comes (blocks of a megabyte and more
+    // are mapped fresh), below that of huge pages.
+    for (int p = 1; p <= params; ++p) {
+        const QVector<TelemetryItem>* items = package.getConstParamById(0x00020001, uchar(p))->getConstItems();
+        const qint64 room = qint64(items->capacity() - items->size()) * qint64(sizeof(TelemetryItem));
+        QVERIFY2(room >= (1 << 20) && room < (4 << 20), qPrintable(QString::number(room)));
+    }
+    if (mostBlocksMappedAhead < 0) {
+        QVERIFY2(whileRead > 0, "no room was mapped ahead");
+    } else {
+        // The samples a block brings each parameter (a round: a line of each sensor), and
+        // the page a piece of the mapping ends in.
+        const int roundBytes = log.indexOf("000000003;") - log.indexOf("000000001;");
+        const int mostPages = params * (mostBlocksMappedAhead * blockBytes / roundBytes
+                                            * int(sizeof(TelemetryItem)) / int(sysconf(_SC_PAGESIZE)) + 1);
+        QVERIFY2(whileRead <= mostPages, qPrintable(QStringLiteral("%1 of %2").arg(whileRead).arg(mostPages)));
+    }
+    QCOMPARE(heldPages(), 0);
+}
+
+void TestNativeLogParallel::quietAndSilentParametersAsOnOneThread_data()
+{
+    QTest::addColumn<QByteArray>("log");
+
+    // Spread with a head of 32 KiB and blocks of 64 KiB, in which parameters that report in
+    // every round are dense enough for their room to be mapped ahead.
+    const int head = 32 << 10;
+    const int block = 64 << 10;
+    const int bytes = 6 << 20;
+    QTest::newRow("quiet in the head, then dense")
+        << shapedLog(3, bytes, [head](int at, int round) { return at >= head || round % 20 == 0; });
+    QTest::newRow("dense in the head, then silent")
+        << shapedLog(3, bytes, [head, block](int at, int) { return at < head + 2 * block; });
+    QTest::newRow("silent in the head, then dense") << shapedLog(3, bytes, [head](int at, int) { return at >= head; });
+    QTest::newRow("dense, silent, dense again")
+        << shapedLog(3, bytes, [head, block, bytes](int at, int) { return at < head + block || at > bytes / 4 * 3; });
+    QTest::newRow("quiet in the head, dense in bursts") << shapedLog(2, bytes, [head, block](int at, int round) {
+        return at < head ? round % 20 == 0 : (at / block) % 5 == 0;
+    });
+}
+
+// Parameters whose pace in the head says little of the pace after it: the room that the
+// workers map ahead of the samples never reaches back over samples already written (a
+// page mapped there loses a byte of a sample), wherever the mapping starts and stops.
+void TestNativeLogParallel::quietAndSilentParametersAsOnOneThread()
+{
+    QFETCH(QByteArray, log);
+    const QString path = m_dir.filePath(QStringLiteral("shaped.log"));
+    QVERIFY(writeFile(path, log));
+    const QString single = loadState(path, Reading {1 << 30, 1 << 20, 1});
+    QVERIFY(single.startsWith(QStringLiteral("loaded:1 endedEarly:0")));
+    const QString spread = loadState(path, Reading {32 << 10, 64 << 10, 4});
+    QVERIFY2(spread == single, qPrintable(firstDifference(single, spread)));
+}
+
+void TestNativeLogParallel::mappingSparesTheSamplesWherePagesFall_data()
+{
+    QTest::addColumn<bool>("hugePage");
+    QTest::addColumn<int>("fromBoundary");
+    QTest::addColumn<bool>("overfill");
+
+    // Samples written up to the sample before a boundary, the one across it, the one
+    // after it: of the first page after the start of the mapping, of the huge page where
+    // two pieces of the mapping meet. After the one across it, the room is also filled up
+    // to its end and the vector moves while pieces are on their way.
+    for (const bool hugePage : {false, true}) {
+        for (const int fromBoundary : {-1, 0, 1}) {
+            QTest::addRow("%s, %d", hugePage ? "huge page" : "page", fromBoundary)
+                << hugePage << fromBoundary << (fromBoundary == 0);
+        }
+    }
+}
+
+// The mapper's own order of events, as the loading thread drives it: the samples written
+// up to any page or huge page boundary keep every byte while the workers map the room after
+// them, when the vector moves and when the room after them is given back.
+void TestNativeLogParallel::mappingSparesTheSamplesWherePagesFall()
+{
+    QFETCH(bool, hugePage);
+    QFETCH(int, fromBoundary);
+    QFETCH(bool, overfill);
+    WorkerPool::shared().reserveThreads(3);
+    TelemetryDataPackage package;
+    TelemetrySensor sensor(0x00020001, QStringLiteral("S"));
+    sensor.addVariable(TelemetryVar(1, QStringLiteral("P"), QStringLiteral("m")), false);
+    package.getData()->append(sensor);
+    QVector<TelemetryItem>* items = package.getSensor(0x00020001)->getVar(1)->getItems();
+    const auto sample = [](int i) { return TelemetryItem(8, 0, 2 * i + 1, 2 * long(i) + 1); };
+    // A few samples in the head, at a pace that maps nothing ahead of them; room for 3.5 MB
+    // (it holds a huge page boundary), taken as it comes.
+    const int held = 64;
+    for (int i = 0; i < held; ++i)
+        items->append(sample(i));
+    SampleRoom::reserve(items, 220000);
+    QVERIFY(items->capacity() >= 220000);
+    const int capacity = items->capacity();
+    const NativeLogSchema schema(&package);
+    QCOMPARE(schema.slotCount(), 1);
+    const quintptr data = quintptr(items->constData());
+    SampleRoomMapper mapper(&WorkerPool::shared(), schema, double(capacity) / held, held, [] { return false; });
+
+    // The boundary, and the samples up to the one that crosses it or ends at it.
+    const int pace = 600;
+    const quintptr page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr unit = hugePage ? quintptr(2) << 20 : page;
+    const quintptr mappedFrom = data + quintptr(held + pace) * sizeof(TelemetryItem);
+    const quintptr boundary = (mappedFrom + unit) & ~(unit - 1);
+    const int across = int((boundary - data + sizeof(TelemetryItem) - 1) / sizeof(TelemetryItem));
+    QVERIFY(across + 2 * pace < capacity);
+    int written = held;
+    const auto append = [&](int count) {
+        QVERIFY(mapper.beforeAppend(0, count));
+        for (int i = 0; i < count; ++i)
+            items->append(sample(written + i));
+        written += count;
+        mapper.afterAppend(0, count);
+    };
+    const int target = across + fromBoundary;
+    while (written < target) {
+        append(qMin(pace, target - written));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (int i = 0; i < 3; ++i)
+        append(pace);
+    if (overfill) {
+        // Up to the room's last sample, then one sample more: the vector moves.
+        while (written < capacity)
+            append(qMin(pace, capacity - written));
+        QCOMPARE(quintptr(items->constData()), data);
+        append(pace);
+        QCOMPARE(written, capacity + pace);
+    }
+    QVERIFY(mapper.finish());
+    if (QTest::currentTestFailed())
+        return;
+    SampleRoom::giveBack(items);
+    QCOMPARE(items->size(), written);
+    for (int i = 0; i < written; ++i) {
+        const TelemetryItem& item = items->at(i);
+        if (item.getTimestamp() != 2 * long(i) + 1 || item.getRawInt() != 2 * i + 1 || item.getType() != 8)
+            QFAIL(qPrintable(QStringLiteral("sample %1 of %2 changed: %3/%4/%5")
+                                 .arg(i)
+                                 .arg(written)
+                                 .arg(item.getTimestamp())
+                                 .arg(item.getType())
+                                 .arg(item.getRawInt())));
+    }
 }
 
 void TestNativeLogParallel::sameAsBefore_data()
