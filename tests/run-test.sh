@@ -7,8 +7,9 @@ export QT_QPA_PLATFORMTHEME=
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=xcb
 # Every process of this run carries the mark, so that what the test leaves running is
-# ended with it (a child would otherwise outlive a crashed test).
-export KADREL_TEST_RUN="$scratch"
+# ended with it (a child would otherwise outlive a crashed test). The marks of the runs
+# this one runs inside stay in it: a run ended from outside cannot end its own processes.
+export KADREL_TEST_RUN="${KADREL_TEST_RUN:+$KADREL_TEST_RUN:}$scratch"
 # The test's per-user folders, empty, below the given folder.
 userFolders() {
   export XDG_DATA_HOME="$1"
@@ -34,17 +35,19 @@ export TSAN_OPTIONS="${TSAN_OPTIONS:-suppressions=$(dirname "$0")/tsan.supp:halt
 
 xvfb=""
 test=""
+testPid=""
 shower=""
 folder=""
 # Ends whatever the test started and left running: the processes with this run's mark,
 # but for this script, its X server and the one showing the output.
 endLeftovers() {
-  local file pid
-  for file in $(grep -lzxF "KADREL_TEST_RUN=$scratch" /proc/[0-9]*/environ 2>/dev/null); do
+  local file pid marks
+  for file in $(grep -lzF "$scratch" /proc/[0-9]*/environ 2>/dev/null); do
     pid=${file#/proc/}
     pid=${pid%/environ}
     case "$pid" in "$$" | "$xvfb" | "$shower") continue ;; esac
-    kill -KILL "$pid" 2>/dev/null
+    marks=$(tr '\0' '\n' < "$file" 2>/dev/null | sed -n 's/^KADREL_TEST_RUN=//p')
+    case ":$marks:" in *":$scratch:"*) kill -KILL "$pid" 2>/dev/null ;; esac
   done
 }
 # The address sanitizer's reports of the run's processes, after its output.
@@ -103,6 +106,7 @@ runOnce() {
   : > "$folder/output"
   "$@" > "$folder/output" 2>&1 < /dev/null &
   test=$!
+  testPid=$test
   tail -s 0.2 -n +1 -f --pid="$test" "$folder/output" &
   shower=$!
   wait "$test"
@@ -117,26 +121,39 @@ runOnce() {
 # The run's failures are all the leak checker's own crash as it scanned the threads at a
 # process's exit ("Tracer caught signal" in ScanRangeForPointers of gcc 12's runtime, twice
 # in some 650 test runs): no leak was looked for, so the run says nothing of the program.
-# That is so when the crash is there, in the test or in a child it started, and the test's
-# own result says every function passed but those that failed on a child's crash.
+# That is so when the test ended on its own (no signal), every test object it started gave
+# its totals, no sanitizer found anything, and either every function passed and the test's
+# own leak checker crashed, or those that failed name a child's leak checker crash, as
+# many as the test's status gives.
 onlyLeakCheckerCrashed() {
   local output="$folder/output"
   local reports=("$folder"/sanitizer/report.*)
   [ -f "${reports[0]}" ] || reports=()
-  grep -qs "LeakSanitizer has encountered a fatal error" "$output" "${reports[@]}" &&
-    grep -qs "Tracer caught signal" "$output" "${reports[@]}" || return 1
-  # The test's totals (a line per test object it ran): as many failures as failed lines,
-  # each naming a child's leak checker crash (the words ChildProcess::exitProblem uses).
-  local totals failed marked lines
+  [ "$status" -gt 0 ] && [ "$status" -le 128 ] || return 1
+  grep -qsE "ERROR: [A-Za-z]*Sanitizer|runtime error:" "$output" "${reports[@]}" && return 1
+  grep -qs "Tracer caught signal" "$output" "${reports[@]}" || return 1
+  local starts totals failed lines marked own ownCrashed=1
+  starts=$(grep -c '^\*\*\*\*\*\*\*\*\* Start testing of ' "$output")
   totals=$(grep -c '^Totals: ' "$output")
-  [ "$totals" -gt 0 ] || return 1
+  [ "$totals" -gt 0 ] && [ "$starts" -eq "$totals" ] || return 1
   failed=0
   while read -r count; do
     failed=$((failed + count))
   done < <(sed -n 's/^Totals: [0-9]* passed, \([0-9]*\) failed,.*/\1/p' "$output")
   lines=$(grep -c '^FAIL!  : ' "$output")
   marked=$(grep '^FAIL!  : ' "$output" | grep -c "the leak checker crashed in child")
-  [ "$failed" -eq "$lines" ] && [ "$marked" -eq "$lines" ]
+  [ "$failed" -eq "$lines" ] && [ "$marked" -eq "$lines" ] || return 1
+  # The test's own crash is in its own report, or in its output when it wrote none.
+  own="$folder/sanitizer/report.$testPid"
+  [ -f "$own" ] || own="$output"
+  grep -qs "LeakSanitizer has encountered a fatal error" "$own" || ownCrashed=0
+  if [ "$failed" -eq 0 ]; then
+    [ "$ownCrashed" -eq 1 ]
+  else
+    # Qt Test's status is the count of failures (at most 127); the test's own crash
+    # makes it the sanitizer's 1.
+    [ "$status" -eq "$((failed < 127 ? failed : 127))" ] || { [ "$ownCrashed" -eq 1 ] && [ "$status" -eq 1 ]; }
+  fi
 }
 
 if [ -n "${KADREL_TSAN_REPORTS:-}" ]; then

@@ -70,7 +70,8 @@ inline QString exitProblem(const QProcess& process, qint64 pid)
         return QStringLiteral("child %1 still runs").arg(pid);
     if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return QString();
-    if (process.exitStatus() == QProcess::NormalExit && leakCheckerCrashed(pid))
+    // The sanitizer's crash ends the child with the sanitizer's status, 1.
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 1 && leakCheckerCrashed(pid))
         return QStringLiteral("the leak checker crashed in child %1 at its exit: no leak was looked for").arg(pid);
     if (process.exitStatus() == QProcess::CrashExit)
         return QStringLiteral("child %1 crashed").arg(pid);

@@ -28,11 +28,12 @@ const char* const kChild = "KADREL_STANDIN_CHILD"; // the live child's number go
 
 // The two lines the leak checker writes when its own thread crashes at a process's exit,
 // each to the report file of the process that writes it (the tracer is a process of its
-// own), or to the standard error output when the run gives no report files.
-void leakCheckerCrashLines(bool inReports)
+// own), or to the standard error output when the run gives no report files. `whose` is
+// the process whose checker crashed: this one, or another of the run.
+void leakCheckerCrashLines(bool inReports, qint64 whose = ::getpid())
 {
     const QByteArray reports = qgetenv("KADREL_SANITIZER_LOG");
-    const QByteArray fatal = "==" + QByteArray::number(::getpid()) + "==LeakSanitizer has encountered a fatal error.\n";
+    const QByteArray fatal = "==" + QByteArray::number(whose) + "==LeakSanitizer has encountered a fatal error.\n";
     const QByteArray tracer = "Tracer caught signal 11: addr=0x0 pc=0x7f00 sp=0x7f00\n";
     if (!inReports || reports.isEmpty()) {
         ::write(2, tracer.constData(), size_t(tracer.size()));
@@ -46,8 +47,16 @@ void leakCheckerCrashLines(bool inReports)
             ::close(fd);
         }
     };
-    append(reports + '.' + QByteArray::number(::getpid() + 100000), tracer);
-    append(reports + '.' + QByteArray::number(::getpid()), fatal);
+    append(reports + '.' + QByteArray::number(whose + 100000), tracer);
+    append(reports + '.' + QByteArray::number(whose), fatal);
+}
+
+// A line in this process's own report file.
+void ownReport(const QByteArray& line)
+{
+    QFile report(QString::fromLocal8Bit(qgetenv("KADREL_SANITIZER_LOG")) + QLatin1Char('.') + QString::number(::getpid()));
+    if (report.open(QIODevice::Append))
+        report.write("==" + QByteArray::number(::getpid()) + "==" + line + '\n');
 }
 
 // The stand-in's plan for this run: the count of runs so far picks it.
@@ -74,6 +83,14 @@ class StandIn : public QObject
 public:
     explicit StandIn(const QString& plan) : m_plan(plan) {}
 
+    // A crash that no handler catches.
+    static void crash()
+    {
+        std::fflush(stdout);
+        std::signal(SIGSEGV, SIG_DFL);
+        std::raise(SIGSEGV);
+    }
+
 private slots:
     void first()
     {
@@ -93,9 +110,19 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray::number(child->processId()));
             file.close();
-            std::fflush(stdout);
-            std::signal(SIGSEGV, SIG_DFL);
-            std::raise(SIGSEGV);
+            crash();
+        }
+        if (m_plan == QLatin1String("crash with a runner inside")) {
+            // A runner of its own whose test lives on (it says its number), then a crash:
+            // the inner runner goes with the outer one's clean-up, before its own.
+            auto* inner = new QProcess;
+            inner->setProcessChannelMode(QProcess::ForwardedChannels);
+            inner->start(QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh"),
+                         {QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("echo $$ > \"$KADREL_STANDIN_CHILD\"; exec sleep 600")});
+            QVERIFY(inner->waitForStarted());
+            QTRY_VERIFY(QFileInfo(QString::fromLocal8Bit(qgetenv(kChild))).size() > 0);
+            crash();
         }
     }
     void second()
@@ -166,11 +193,16 @@ private slots:
     void init();
     void outcome_data();
     void outcome();
+    void crashWithLiveChildEndsAtOnce_data();
     void crashWithLiveChildEndsAtOnce();
     void failingWaitEndsInItsTime();
 
 private:
     QProcess* startRunner(const QStringList& plans);
+    static bool passed(const QProcess& runner)
+    {
+        return runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0;
+    }
     QString runsFile() const { return m_folder->filePath(QStringLiteral("runs")); }
 
     QScopedPointer<QTemporaryDir> m_folder;
@@ -217,6 +249,11 @@ void TestRunTest::outcome_data()
     QTest::newRow("child's leak checker crash and a failure")
         << QStringList{"child's leak checker crash and a failure", "pass"} << false << 1;
     QTest::newRow("leak checker crash before the totals") << QStringList{"cut short", "pass"} << false << 1;
+    // Another process's crash explains neither the test's own end nor its own finding.
+    QTest::newRow("signal beside another's leak checker crash")
+        << QStringList{"other's leak checker crash, then a signal", "pass"} << false << 1;
+    QTest::newRow("leak found beside another's leak checker crash")
+        << QStringList{"other's leak checker crash and a leak found", "pass"} << false << 1;
 }
 
 // A run again happens once, only when the leak checker's crash is all that failed; its
@@ -231,16 +268,24 @@ void TestRunTest::outcome()
     QVERIFY(runner->waitForFinished(ChildProcess::kTimeoutMs * 2));
     const QByteArray output = runner->readAll();
     QCOMPARE(readFile(runsFile()).count('\n'), runs);
-    QCOMPARE(runner->exitStatus(), QProcess::NormalExit);
-    QVERIFY2((runner->exitCode() == 0) == passes, output.constData());
+    QVERIFY2(passed(*runner) == passes, output.constData());
     QCOMPARE(output.contains("running it once more"), runs == 2);
 }
 
+void TestRunTest::crashWithLiveChildEndsAtOnce_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::newRow("child") << QStringLiteral("crash with a live child");
+    QTest::newRow("runner inside") << QStringLiteral("crash with a runner inside");
+}
+
 // A test that crashes while a child it started still holds its output: the crash and its
-// signal are told at once, not after the child or ctest's time-out, and the child goes.
+// signal are told at once, not after the child or ctest's time-out, and the child goes,
+// also when a runner of its own ran it.
 void TestRunTest::crashWithLiveChildEndsAtOnce()
 {
-    QScopedPointer<QProcess> runner(startRunner({"crash with a live child"}));
+    QFETCH(QString, plan);
+    QScopedPointer<QProcess> runner(startRunner({plan}));
     QVERIFY(runner->waitForStarted());
     // The child sleeps for 600 s; a runner that waited for it would still run here.
     const bool ended = runner->waitForFinished(ChildProcess::kTimeoutMs);
@@ -285,6 +330,13 @@ int main(int argc, char** argv)
         StandIn standIn(thisRun);
         const char* const arguments[] = {argv[0]};
         int status = QTest::qExec(&standIn, 1, const_cast<char**>(arguments));
+        if (thisRun.startsWith(QLatin1String("other's leak checker crash"))) {
+            leakCheckerCrashLines(true, ::getpid() + 200000);
+            if (thisRun.endsWith(QLatin1String("a signal")))
+                StandIn::crash();
+            ownReport("ERROR: LeakSanitizer: detected memory leaks");
+            return 1;
+        }
         if (thisRun.contains(QLatin1String("leak checker crash")) && !thisRun.startsWith(QLatin1String("child"))) {
             std::fflush(stdout);
             leakCheckerCrashLines(!thisRun.endsWith(QLatin1String("on stderr")));
