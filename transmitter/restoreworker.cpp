@@ -368,6 +368,9 @@ void RestoreWorker::startWorker()
                 lost = true;
                 return ItemStop;
             }
+            // Stopped by Abort: the user asked for it, the volume is not to blame.
+            if (!ok && isAborted())
+                return ItemStop;
             // A folder that could not be made: the volume may refuse every write.
             if (!ok && !relative.isEmpty() && m_failure.isEmpty())
                 writeFailed(m_rootPath, 0, QString());

@@ -199,6 +199,7 @@ private slots:
     void statusFileStaysWholeWhenWriteFails();
     void partlyRefusedRestore_data();
     void partlyRefusedRestore();
+    void abortOnFullVolumeSaysNothing();
     void stagingFilesOfOthersLeftAlone();
     void linkedParentNeverFollowed_data();
     void linkedParentNeverFollowed();
@@ -788,6 +789,37 @@ void TestBackupRestore::partlyRefusedRestore()
     }
     QCOMPARE(readFile(volume + "/Config/Config.jsn"), FakeVolume::config(673));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
+}
+
+// Abort while an entry goes onto a full volume: the entry stops for the Abort, and the
+// full volume is not blamed for it with a box.
+void TestBackupRestore::abortOnFullVolumeSaysNothing()
+{
+    QTemporaryDir dir;
+    const QString volume = dir.filePath("volume");
+    const QString archive = dir.filePath("backup.zip");
+    QVERIFY(makeZip(archive, {{"Config/", {}},
+                              {"Config/Config.jsn", FakeVolume::config(673)},
+                              {"Model/m1.jsn", FakeVolume::content(3000, 3)}}));
+    QVERIFY(FakeVolume::writeFile(volume + "/Model/m1.jsn", "as before"));
+    RestoreWorker restore(volume, fileSource(archive));
+    restore.setBeforeItemHook([&](int item) {
+        if (item == 2)
+            restore.Abort();
+    });
+    Run<RestoreWorker> run;
+    {
+        failingdisk::Scope disk;
+        failingdisk::FullDisk full;
+        full.room = 1000; // the status and the configuration, nothing more
+        full.shownFree = 0;
+        QVERIFY(failingdisk::setFull(volume, full));
+        QVERIFY(run.exec(restore));
+    }
+    QVERIFY(!run.finished);
+    QCOMPARE(run.errors, (QList<QPair<int, QString>>()));
+    QCOMPARE(readFile(volume + "/Model/m1.jsn"), QByteArray("as before"));
+    QCOMPARE(stagingFilesOf(volume + "/Model/m1.jsn", ".jsnew"), QStringList());
 }
 
 // What lies beside the status file and a restored file under staging names: a running job's
