@@ -115,6 +115,10 @@ DatabaseManager::DatabaseManager(QObject* parent)
 {
     registerSensorDataMetaTypes();
     registerDatabaseRecordMetaTypes();
+    connect(m_sensorDefaults, &SensorDefaults::deletionRefused, this, [this](const QSqlError& error) {
+        noteError(error);
+        emit sensorsNotDeleted(refusalReason(error));
+    });
 }
 
 DatabaseManager::~DatabaseManager()

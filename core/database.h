@@ -150,6 +150,11 @@ public:
     // as a UTC date-time; other forms as dateTimeFromText.
     static QDateTime databaseTimeFromText(const QString& text);
 
+signals:
+    // A deletion deleteSensors() took could not be made after all (it waited for the
+    // file): why, in the user's words.
+    void sensorsNotDeleted(const QString& reason);
+
 private:
     bool exec(const QString& statement);
     void noteError(const QSqlError& error);

@@ -370,15 +370,19 @@ bool SensorDefaults::clear()
         if (writerBusy && m_writer.joinable()) {
             // The rows the writer thread writes now would come back after a deletion made
             // here: it deletes once it is done with them.
+            m_deletionPromised = true;
             m_writerChanged.notify_all();
             return true;
         }
+        // This deletion takes in any earlier one that waits: its caller hears how it went.
+        m_deletionPromised = false;
     }
     if (flush())
         return true;
     // Left to the writer thread when the file was busy.
-    std::shared_lock<std::shared_mutex> lock(m_lock);
-    return clearWaitingLocked();
+    std::lock_guard<std::shared_mutex> lock(m_lock);
+    m_deletionPromised = clearWaitingLocked();
+    return m_deletionPromised;
 }
 
 void SensorDefaults::writeAside()
@@ -423,7 +427,7 @@ void SensorDefaults::writerLoop()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterBusyTimeoutMs));
         std::unique_lock<std::shared_mutex> lock(m_lock);
         db.setDatabaseName(m_path);
-        const auto hasWork = [this] { return !m_handed.isEmpty() || clearWaitingLocked(); };
+        const auto hasWork = [this] { return !m_handed.isEmpty() || (clearWaitingLocked() && !m_deletionToOwner); };
         for (;;) {
             if (m_retrying) {
                 // Once the pause is over, or at once when told to stop; a flush or a
@@ -469,8 +473,11 @@ void SensorDefaults::writerLoop()
             const bool current = m_clears == clears;
             const bool retry = !written && isBusy(error) && !m_stopping;
             if (written) {
-                if (clearFirst)
+                if (clearFirst) {
                     m_clearsDone = clears;
+                    if (!clearWaitingLocked())
+                        m_deletionPromised = false;
+                }
                 if (current) {
                     for (const SensorData& row : qAsConst(stored))
                         m_rows.insert(key(row.id, row.param), row);
@@ -485,6 +492,8 @@ void SensorDefaults::writerLoop()
                     m_handed = rows + m_handed;
             } else {
                 // The owning thread tries again, and says why when that fails too.
+                if (clearFirst && current)
+                    m_deletionToOwner = true;
                 if (current) {
                     for (const SensorData& row : qAsConst(rows))
                         m_pending.append(key(row.id, row.param));
@@ -527,6 +536,7 @@ bool SensorDefaults::flush()
         clearsDone = m_clearsDone;
         clearFirst = clearWaitingLocked();
         m_clearsDone = m_clears;
+        m_deletionToOwner = false;
         m_flushQueued = false;
         for (const quint64 k : qAsConst(m_pending)) {
             const auto it = m_rows.constFind(k);
@@ -548,6 +558,10 @@ bool SensorDefaults::flush()
                 std::lock_guard<std::shared_mutex> lock(m_lock);
                 m_rows.insert(key(row.id, row.param), stored);
             }
+        }
+        if (clearFirst) {
+            std::lock_guard<std::shared_mutex> lock(m_lock);
+            m_deletionPromised = false;
         }
         return true;
     }
@@ -573,10 +587,7 @@ bool SensorDefaults::flush()
         qCWarning(kadrelDb) << "Sensor defaults not deleted:" << error.text();
     if (!rows.isEmpty())
         qCWarning(kadrelDb) << "Sensor defaults not stored:" << rows.size() << "rows," << error.text();
-    if (clearFirst) {
-        // The deletion did not happen: memory shows what the file still holds.
-        reloadRows();
-    } else {
+    if (!clearFirst) {
         // Memory keeps what the file holds: mostly none of these rows, but another
         // program may have stored some of them meanwhile.
         for (const SensorData& row : qAsConst(rows)) {
@@ -588,8 +599,20 @@ bool SensorDefaults::flush()
             else
                 m_rows.remove(key(row.id, row.param));
         }
+        m_lastError = error;
+        return false;
     }
+    // The deletion did not happen: memory shows what the file still holds.
+    reloadRows();
     m_lastError = error;
+    bool promised = false;
+    {
+        std::lock_guard<std::shared_mutex> lock(m_lock);
+        promised = m_deletionPromised;
+        m_deletionPromised = false;
+    }
+    if (promised)
+        emit deletionRefused(error);
     return false;
 }
 

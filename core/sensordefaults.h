@@ -84,7 +84,8 @@ public:
     // Owning thread: deletes every row, in memory at once. In the file at once too,
     // unless the writer thread is writing or waiting for the file: it then deletes them
     // once it is done. False, with lastError() and a warning, when the file refused
-    // the deletion; memory then shows what the file holds.
+    // the deletion; memory then shows what the file holds. A deletion left to the
+    // writer thread that the file then refuses is told by deletionRefused().
     bool clear();
     // Owning thread: writes the waiting additions (and a deletion the writer thread has
     // not made yet, first) now, in one transaction. When another program holds the file,
@@ -93,6 +94,11 @@ public:
     // only what the file holds (a later addition tries again), and a warning says so.
     // Either way the error is kept for lastError() and false is returned.
     bool flush();
+
+signals:
+    // Owning thread: a deletion clear() took (true) could not be made after all; memory
+    // shows what the file holds again.
+    void deletionRefused(const QSqlError& error);
 
 private:
     static quint64 key(quint32 id, quint8 param) { return (quint64(id) << 8) | param; }
@@ -133,6 +139,11 @@ private:
     // deletion are written after it.
     quint64 m_clears = 0;
     quint64 m_clearsDone = 0;
+    // clear() said the deletion was taken, and it has not reached the file yet.
+    bool m_deletionPromised = false;
+    // The file refused the writer thread's deletion: the owning thread's flush tries it
+    // once more and says how it went; the writer leaves it alone meanwhile.
+    bool m_deletionToOwner = false;
     std::condition_variable_any m_writerChanged;
     std::thread m_writer;
     // Owning thread only.

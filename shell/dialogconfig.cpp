@@ -250,12 +250,17 @@ void DialogConfig::on_JoysBox_currentIndexChanged(int index)
     Config::setJoystick(ui->JoysBox->itemData(index).toString());
 }
 
+QString DialogConfig::sensorDeletionFailure(const QString& reason)
+{
+    return WriteFailure::withReason(tr("Unable to delete the cached sensors."), reason);
+}
+
 void DialogConfig::on_delBtn_clicked()
 {
     QString failure;
     QString reason;
     if (ui->delSensors->isChecked() && !Config::db()->deleteSensors(&reason))
-        failure = WriteFailure::withReason(tr("Unable to delete the cached sensors."), reason);
+        failure = sensorDeletionFailure(reason);
     const ShellRegistry::Services& services = ShellRegistry::instance().services;
     if (ui->delMaps->isChecked() && services.clearMapCache)
         services.clearMapCache();

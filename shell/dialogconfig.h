@@ -30,6 +30,8 @@ public:
 
     // The address of the default app catalogue shown on the "Apps sources" page.
     static QString defaultAppSource();
+    // The cached sensors could not be deleted, and why.
+    static QString sensorDeletionFailure(const QString& reason);
 
 signals:
     // OK was pressed and the settings were taken over.

@@ -7,6 +7,7 @@
 
 #include "config.h"
 #include "database.h"
+#include "dialogconfig.h"
 #include "handover.h"
 #include "json.h"
 #include "json_fs.h"
@@ -58,6 +59,17 @@ void MainWindow::connectDatabase()
     connect(m_manager, &WidgetManager::modelFolderDeletedRequest, this, &MainWindow::checkDeleteModel);
     if (ModelTableModel* models = db ? db->getModelsModel() : nullptr)
         connect(models, &ModelTableModel::modelRemoved, this, &MainWindow::modelRemoved);
+    // "Delete cache" that had to wait for the file and was refused then: said when it
+    // happens, over whatever window is in front (the settings dialog may be gone).
+    if (db) {
+        connect(db, &DatabaseManager::sensorsNotDeleted, this, [this](const QString& reason) {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* box = new QMessageBox(QMessageBox::Warning, tr("Error"), DialogConfig::sensorDeletionFailure(reason),
+                                        QMessageBox::Ok, modal ? modal : this);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    }
 }
 
 void MainWindow::modelRemoved(int id)

@@ -303,6 +303,7 @@ private slots:
     void deletedRowsNeverComeBack();
     void rowsBeingWrittenAtDeletion_data();
     void rowsBeingWrittenAtDeletion();
+    void waitingDeletionRefusedSaysSo();
     void refusedDeletionReported_data();
     void refusedDeletionReported();
     void writerFailureRetriedOrReported_data();
@@ -1309,6 +1310,48 @@ void TestDatabase::rowsBeingWrittenAtDeletion()
     QVERIFY(!db->getSensorDataById(2, 1, out));
     QVERIFY(!db->getSensorDataById(2, 2, out));
     QVERIFY(db->getSensorDataById(3, 2, out));
+}
+
+// "Delete cache" taken while the writer thread waits for a file another program holds, and
+// refused by the file once it is free: the program says so then, once, with the reason, and
+// memory shows what the file still holds.
+void TestDatabase::waitingDeletionRefusedSaysSo()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
+    QCOMPARE(storedLabels(dbPath()), QStringList{"stored"});
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
+                 .exitCode,
+             0);
+    QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
+    {
+        FileLock reader(dbPath(), FileLock::Read);
+        QVERIFY(reader.isHeld());
+        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written")}));
+        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QString why;
+        // Taken: the writer thread makes it once it is done.
+        QVERIFY2(db->deleteSensors(&why), qPrintable(why));
+        QCOMPARE(refused.count(), 0);
+        reader.release();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+    QCOMPARE(refused.first().first().toString(), QStringLiteral("refused by the test"));
+    // The rows being written when the deletion came were written or dropped with it.
+    const QStringList stored = storedLabels(dbPath());
+    QVERIFY2(stored == QStringList{"stored"} || stored == QStringList({"stored", "being written"}),
+             qPrintable(stored.join(", ")));
+    SensorData out;
+    QVERIFY(db->getSensorDataById(1, 1, out));
+    QCOMPARE(db->getSensorDataById(2, 1, out), stored.size() == 2);
+    // Said once; a later deletion the file takes is no refusal.
+    QVERIFY(db->sensorDefaults()->flush());
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER refuse;")).exitCode, 0);
+    QVERIFY(db->deleteSensors());
+    QCOMPARE(storedLabels(dbPath()), QStringList());
+    QCOMPARE(refused.count(), 1);
 }
 
 void TestDatabase::refusedDeletionReported_data()

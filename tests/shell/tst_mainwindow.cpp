@@ -19,6 +19,7 @@
 #include <QStatusBar>
 
 #include "busdevicesim.h"
+#include "database.h"
 #include "formabout.h"
 #include "json_fs.h"
 #include "kadrelwidgetfactory.h"
@@ -127,6 +128,7 @@ private slots:
     void serialErrorReconnect();
     void pulledAdapterSaysSo_data();
     void pulledAdapterSaysSo();
+    void laterRefusedDeletionSaysSo();
     void percentEncoding_data();
     void percentEncoding();
 
@@ -722,6 +724,16 @@ void TestMainWindow::aboutBox()
     QVERIFY2(QRegularExpression(QStringLiteral("^[A-Z][a-z]{2} [ 123]\\d \\d{4}$")).match(date).hasMatch(),
              qPrintable(date));
     QVERIFY2(text.contains(date), qPrintable(text));
+}
+
+// A "Delete cache" that waited for the file and was refused once the file was free: a box
+// says so and why, whatever window is in front then.
+void TestMainWindow::laterRefusedDeletionSaysSo()
+{
+    emit Config::db()->sensorsNotDeleted(QStringLiteral("disk full"));
+    QTRY_COMPARE(m_answerer->records.size(), 1);
+    QCOMPARE(m_answerer->records.first().title, QStringLiteral("Error"));
+    QCOMPARE(m_answerer->records.first().text, QStringLiteral("Unable to delete the cached sensors.\nReason: disk full"));
 }
 
 void TestMainWindow::serialErrorOneBoxAtATime()
