@@ -168,6 +168,9 @@ public:
 
     QString targetPath() const { return m_targetPath; }
     QString temporaryPath() const;
+    // The temporary file this downloader made and has neither put in place nor removed
+    // (its removal fails once the folder's volume is gone); empty when there is none.
+    QString createdPath() const { return m_created; }
     // The digest (hexadecimal, any case) the body must have before it replaces the
     // target; empty: not checked.
     void setExpectedSha1(const QString& hex) { m_expectedSha1 = hex; }
@@ -194,6 +197,7 @@ private:
     QString m_targetPath;
     // Only the temporary file this downloader made is ever removed.
     StagingFile m_staging;
+    QString m_created;
     QString m_expectedSha1;
     bool m_hashMismatch = false;
     QString m_writeFailure;

@@ -60,9 +60,12 @@ bool SaveFileDownloader::openDevice()
     // Truncating would follow a link planted under the temporary name. Unbuffered: the
     // body is written through the handle (storeBytes), so that a failed write keeps its
     // errno.
+    removeTemporary();
     errno = 0;
-    if (m_staging.open(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (m_staging.open(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_created = m_staging.fileName();
         return true;
+    }
     const bool attempted = m_file->error() != QFileDevice::NoError;
     const int code = attempted ? errno : 0;
     m_writeFailure = WriteFailure::creationReason(QFileInfo(m_staging.fileName()).absolutePath(), code,
@@ -101,7 +104,8 @@ void SaveFileDownloader::removeTemporary()
 {
     if (m_file->isOpen())
         m_file->close();
-    m_staging.remove();
+    if (m_staging.remove())
+        m_created.clear();
 }
 
 void SaveFileDownloader::networkError()
@@ -148,5 +152,6 @@ bool SaveFileDownloader::networkReplyFinishedSuccess()
         fail(tr("Unable to save output file '%1'.").arg(m_targetPath));
         return false;
     }
+    m_created.clear();
     return true;
 }

@@ -322,12 +322,12 @@ bool StagingFile::renameTo(const QString& to)
     return true;
 }
 
-void StagingFile::remove()
+bool StagingFile::remove()
 {
-    if (m_owned)
-        ::unlink(QFile::encodeName(m_name.path()).constData());
+    const bool removed = !m_owned || ::unlink(QFile::encodeName(m_name.path()).constData()) == 0;
     m_owned = false;
     unlock();
+    return removed;
 }
 
 void StagingFile::unlock()

@@ -69,8 +69,9 @@ public:
     // Renames the staging file over `to` in one step; it is no longer this writer's then.
     // False, with errno set and the file still this writer's, when the rename failed.
     bool renameTo(const QString& to);
-    // Removes the staging file when it is this writer's, and lets its lock go.
-    void remove();
+    // Removes the staging file when it is this writer's, and lets its lock go. False when
+    // it was this writer's and its name could not be removed (its folder went, say).
+    bool remove();
 
     // A fresh name of this writer's own for a staging file of target (not created, and not
     // held: see StagingName).

@@ -329,8 +329,9 @@ void AppDownloader::dropQueue()
         downloader->abort();
         // The downloader removes its temporary file by its path, which after a pull no
         // longer leads to the volume.
-        if (m_queue[i].started)
-            m_folders.removeFile(downloader->temporaryPath());
+        const QString created = downloader->createdPath();
+        if (m_queue[i].started && !created.isEmpty())
+            m_folders.removeFile(created);
         delete downloader;
     }
     m_queue.clear();

@@ -257,6 +257,38 @@ private slots:
 
     // Data that keeps coming restarts the stall time-out: the whole transfer may take
     // much longer than the time-out.
+    // Every name the downloader could take is someone else's: the download fails, no file
+    // of the others is touched, and it names no file of its own to remove.
+    void everyTemporaryNameTaken()
+    {
+        m_server.setBody("/f", body(3000));
+        SaveFileDownloader d(m_server.url("/f"), target());
+        const QString first = d.temporaryPath();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString prefix = target() + QStringLiteral(".kadrel-") + pid + QLatin1Char('-');
+        QVERIFY2(first.startsWith(prefix), qPrintable(first));
+        const int number = first.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt();
+        QVERIFY(number > 0);
+        // Links: a file under this process's number that no job of it holds would be taken
+        // for a leftover of its own.
+        const QString outside = m_dir.filePath(QStringLiteral("outside.txt"));
+        QVERIFY(writeFile(outside, "outside, not to be touched"));
+        QStringList taken;
+        for (int n = number; n < number + 64; ++n) {
+            taken << stagingName(target(), pid, n, QStringLiteral(".zkdownload"));
+            QVERIFY(QFile::link(outside, taken.last()));
+        }
+        const Outcome outcome = run(&d);
+        QCOMPARE(outcome.events, kFailure);
+        QCOMPARE(readFile(target()), m_old);
+        QCOMPARE(d.createdPath(), QString());
+        QCOMPARE(readFile(outside), QByteArray("outside, not to be touched"));
+        for (const QString& path : qAsConst(taken)) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QVERIFY(QFile::remove(path));
+        }
+    }
+
     void trickleIsNoStall()
     {
         TestHttpServer::Response trickle;
