@@ -88,8 +88,12 @@ void giveBack(QVector<TelemetryItem>* items)
     // Whole pages only: the one the last sample stands in keeps its place.
     const quintptr start = (quintptr(items->constData() + items->size()) + kPage - 1) & ~(kPage - 1);
     const quintptr stop = quintptr(items->constData() + items->capacity()) & ~(kPage - 1);
-    if (stop > start)
+    if (stop > start) {
+        // Small pages from here on: the kernel would otherwise merge the huge page the last
+        // sample stands in back to a whole one in the background, taking the room again.
+        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_NOHUGEPAGE);
         madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_DONTNEED);
+    }
 #else
     Q_UNUSED(items)
 #endif

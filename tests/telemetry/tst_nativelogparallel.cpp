@@ -303,6 +303,7 @@ private slots:
     void quietAndSilentParametersAsOnOneThread();
     void mappingSparesTheSamplesWherePagesFall_data();
     void mappingSparesTheSamplesWherePagesFall();
+    void roomGivenBackStaysGiven();
     void sameAsBefore_data();
     void sameAsBefore();
     void progressReachesTheLastLine_data();
@@ -479,6 +480,57 @@ void TestNativeLogParallel::mappingSparesTheSamplesWherePagesFall_data()
                 << hugePage << fromBoundary << (fromBoundary == 0);
         }
     }
+}
+
+// The flags the kernel keeps for the mapping that holds an address ("nh": never merged into
+// huge pages); empty when none holds it.
+QByteArray mappingFlags(quintptr address)
+{
+    QFile maps(QStringLiteral("/proc/self/smaps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return QByteArray();
+    bool inside = false;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.endsWith(':') && !line.contains(": ")) {
+            bool ok = false, ok2 = false;
+            const quintptr from = line.left(dash).toULongLong(&ok, 16);
+            const quintptr to = line.mid(dash + 1, space - dash - 1).toULongLong(&ok2, 16);
+            inside = ok && ok2 && address >= from && address < to;
+        } else if (inside && line.startsWith("VmFlags:")) {
+            return line.mid(8).trimmed();
+        }
+    }
+    return QByteArray();
+}
+
+// The room after the samples, given back where they end inside a huge page, is left to
+// small pages: the kernel's background merging would otherwise take the whole huge page
+// again seconds after the load.
+void TestNativeLogParallel::roomGivenBackStaysGiven()
+{
+    if (!QFileInfo::exists(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled")))
+        QSKIP("The system has no huge pages.");
+    QVector<TelemetryItem> items;
+    SampleRoom::reserve(&items, 500000); // 8 MB, mostly in huge pages
+    const quintptr huge = quintptr(2) << 20;
+    const quintptr data = quintptr(items.constData());
+    // The samples end 100 KiB into the second huge page of the room.
+    const quintptr end = ((data + huge) & ~(huge - 1)) + huge + 100 * 1024;
+    const int count = int((end - data) / sizeof(TelemetryItem));
+    for (int i = 0; i < count; ++i)
+        items.append(TelemetryItem(8, 0, i, i));
+    QCOMPARE(quintptr(items.constData()), data);
+    const quintptr after = (quintptr(items.constData() + items.size()) + 4095) & ~quintptr(4095);
+    QVERIFY2(!mappingFlags(after).contains(" nh") && mappingFlags(after).contains("hg"), mappingFlags(after).constData());
+    SampleRoom::giveBack(&items);
+    const QByteArray flags = ' ' + mappingFlags(after) + ' ';
+    QVERIFY2(flags.contains(" nh ") && !flags.contains(" hg "), flags.constData());
+    // The samples keep theirs, and every value.
+    QVERIFY2(!(' ' + mappingFlags(data) + ' ').contains(" nh "), mappingFlags(data).constData());
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(items.at(i).getTimestamp(), long(i));
 }
 
 // The mapper's own order of events, as the loading thread drives it: the samples written
