@@ -116,7 +116,7 @@ QIcon WidgetFactory::knownIcon(int index)
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
-IZeviLeafWidget* WidgetFactory::createUndrawn(const QString& kind, QWidget* parent)
+IZeviLeafWidget* WidgetFactory::createUndrawn(const QString& kind, const QStringList& exportedKeys, QWidget* parent)
 {
-    return new UndrawnWindow(kind, parent);
+    return new UndrawnWindow(kind, exportedKeys, parent);
 }

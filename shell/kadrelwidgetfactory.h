@@ -54,7 +54,7 @@ public:
         IZeviLeafWidget* create(QWidget* parent) const override
         {
             if (drawsThroughOpenGL<T>() && !OpenGLDrawing::available())
-                return createUndrawn(m_kind, parent);
+                return createUndrawn(m_kind, exportedKeys<T>(), parent);
             return new T(parent);
         }
 
@@ -113,7 +113,25 @@ public:
 
 private:
     // The stand-in of a window of that kind that cannot be drawn.
-    static IZeviLeafWidget* createUndrawn(const QString& kind, QWidget* parent);
+    // The members a window of class T writes into an exported layout: T::exportedKeys(),
+    // or none when the class does not say.
+    template <typename T>
+    static QStringList exportedKeys()
+    {
+        if constexpr (HasExportedKeys<T>::value)
+            return T::exportedKeys();
+        else
+            return QStringList();
+    }
+    template <typename T, typename = void>
+    struct HasExportedKeys : std::false_type
+    {
+    };
+    template <typename T>
+    struct HasExportedKeys<T, std::void_t<decltype(T::exportedKeys())>> : std::true_type
+    {
+    };
+    static IZeviLeafWidget* createUndrawn(const QString& kind, const QStringList& exportedKeys, QWidget* parent);
 
     WidgetFactory();
     ~WidgetFactory();

@@ -66,7 +66,8 @@ JsonValue* copyValue(JsonValue& from)
 
 void writeValue(Json* writer, JsonValue& value);
 
-void writeMembers(Json* writer, Vector<JsonKeyValue*>& members, bool skipType)
+void writeMembers(Json* writer, Vector<JsonKeyValue*>& members, bool skipType,
+                  const std::function<bool(const char*)>& keep = {})
 {
     bool typeSkipped = !skipType;
     for (uint32_t i = 0; i < members.count(); ++i) {
@@ -77,6 +78,8 @@ void writeMembers(Json* writer, Vector<JsonKeyValue*>& members, bool skipType)
             typeSkipped = true;
             continue;
         }
+        if (keep && !keep(member->key.c_str()))
+            continue;
         writer->openObjectVar(member->key.c_str());
         writeValue(writer, member->value);
         writer->closeObjectVar();
@@ -140,9 +143,12 @@ ErrorCode StandInWindow::load(Vector<JsonKeyValue*>* members)
 
 ErrorCode StandInWindow::save(Json* writer, bool isExport)
 {
-    Q_UNUSED(isExport)
-    if (Vector<JsonKeyValue*>* members = m_entry.getObject())
-        writeMembers(writer, *members, true);
+    if (Vector<JsonKeyValue*>* members = m_entry.getObject()) {
+        if (isExport)
+            writeMembers(writer, *members, true, [this](const char* key) { return exported(key); });
+        else
+            writeMembers(writer, *members, true);
+    }
     return writer->getError();
 }
 
@@ -153,8 +159,9 @@ UnknownWindow::UnknownWindow(const QString& kind, QWidget* parent)
     setToolTip(tr("The window stays in the layout as it is."));
 }
 
-UndrawnWindow::UndrawnWindow(const QString& kind, QWidget* parent)
+UndrawnWindow::UndrawnWindow(const QString& kind, const QStringList& exportedKeys, QWidget* parent)
     : StandInWindow(kind, parent)
+    , m_exportedKeys(exportedKeys)
 {
     // A light pane like the views' own, whose text stays whole in its tip when the pane
     // is narrow.
@@ -162,4 +169,9 @@ UndrawnWindow::UndrawnWindow(const QString& kind, QWidget* parent)
     setMargin(8);
     setText(tr("This view cannot be shown: the system gives it no OpenGL drawing."));
     setToolTip(text() + QLatin1Char('\n') + tr("The window stays in the layout as it is."));
+}
+
+bool UndrawnWindow::exported(const char* key) const
+{
+    return m_exportedKeys.contains(QString::fromUtf8(key));
 }

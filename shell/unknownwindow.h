@@ -24,12 +24,18 @@ public:
     // Keeps a copy of every member of the entry.
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
     // Writes the kept members back in their order, all but "Type", which the workspace
-    // writes itself.
+    // writes itself; into an exported layout only those exported() keeps.
     ErrorCode save(Json* writer, bool isExport) override;
     void connectManager(WidgetManager*) override {}
 
 protected:
     StandInWindow(const QString& kind, QWidget* parent);
+    // Whether a member goes into an exported layout: all of them, unless the kind says.
+    virtual bool exported(const char* key) const
+    {
+        Q_UNUSED(key)
+        return true;
+    }
 
 private:
     QString m_kind;
@@ -55,7 +61,15 @@ class UndrawnWindow : public StandInWindow
     Q_OBJECT
 
 public:
-    UndrawnWindow(const QString& kind, QWidget* parent);
+    // exportedKeys: the members the view itself writes into an exported layout (its
+    // display choices, not the sensors of one model).
+    UndrawnWindow(const QString& kind, const QStringList& exportedKeys, QWidget* parent);
+
+protected:
+    bool exported(const char* key) const override;
+
+private:
+    QStringList m_exportedKeys;
 };
 
 #endif // UNKNOWNWINDOW_H

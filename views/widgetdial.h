@@ -1,6 +1,7 @@
 #ifndef WIDGETDIAL_H
 #define WIDGETDIAL_H
 
+#include <QStringList>
 #include <QQuickWidget>
 
 #include "dialproperties.h"
@@ -26,6 +27,9 @@ public:
     // x 100, maximum x 100, latest values]).
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
     ErrorCode save(Json* writer, bool isExport) override;
+    // The members save() writes into an exported layout (the display choices, not the
+    // sensors of one model).
+    static QStringList exportedKeys() { return {}; }
     void connectManager(WidgetManager* manager) override;
 
     const DialProperties& properties() const { return m_properties; }

@@ -1,6 +1,7 @@
 #ifndef WIDGETGRAPH_H
 #define WIDGETGRAPH_H
 
+#include <QStringList>
 #include <QHash>
 #include <QImage>
 #include <QOpenGLWidget>
@@ -58,6 +59,9 @@ public:
     // "TimeWindow" (s), "TimeFrom" (s) and "Sensors" (one array per curve).
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
     ErrorCode save(Json* writer, bool isExport) override;
+    // The members save() writes into an exported layout (the display choices, not the
+    // sensors of one model).
+    static QStringList exportedKeys() { return {QStringLiteral("ShowMessages"), QStringLiteral("ShowGrid"), QStringLiteral("Theme")}; }
     void connectManager(WidgetManager* manager) override;
 
     // Draws the whole graph into a painter of the given size; `exporting` leaves out the

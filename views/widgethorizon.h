@@ -1,6 +1,7 @@
 #ifndef WIDGETHORIZON_H
 #define WIDGETHORIZON_H
 
+#include <QStringList>
 #include <QPoint>
 #include <QQuickWidget>
 
@@ -26,6 +27,9 @@ public:
     // Layout entry, unless exported: "RollSensor" and "PitchSensor", [id, param] each.
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
     ErrorCode save(Json* writer, bool isExport) override;
+    // The members save() writes into an exported layout (the display choices, not the
+    // sensors of one model).
+    static QStringList exportedKeys() { return {}; }
     void connectManager(WidgetManager* manager) override;
 
     TelemetrySimplePair roll() const { return m_roll; }

@@ -1,6 +1,7 @@
 #ifndef WIDGETVALUES_H
 #define WIDGETVALUES_H
 
+#include <QStringList>
 #include <QQuickWidget>
 #include <QTimer>
 #include <QVector>
@@ -34,6 +35,9 @@ public:
     // card order).
     ErrorCode load(Vector<JsonKeyValue*>* members) override;
     ErrorCode save(Json* writer, bool isExport) override;
+    // The members save() writes into an exported layout (the display choices, not the
+    // sensors of one model).
+    static QStringList exportedKeys() { return {QStringLiteral("DisplayLatest")}; }
     void connectManager(WidgetManager* manager) override;
 
     SensorModel* model() const { return m_model; }

@@ -57,13 +57,13 @@ int openGLWidgets()
     return n;
 }
 
-QByteArray saveLayout(WidgetContainer& root)
+QByteArray saveLayout(WidgetContainer& root, bool isExport = false)
 {
     QBuffer buffer;
     Json writer;
     if (writer.openFile(WriteBuffer, &buffer) != ERR_OK)
         return QByteArray();
-    root.save(&writer, false);
+    root.save(&writer, isExport);
     if (writer.closeFile() != ERR_OK)
         return QByteArray();
     return buffer.data();
@@ -122,23 +122,31 @@ void TestViewsNoDrawing::viewSaysItCannotDraw_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<QByteArray>("exported"); // as the view exports it: no sensors of a model
     QTest::newRow("dial") << "Dial"
-                          << QByteArray("{\"Type\":\"Dial\",\"Sensor\":107521,\"Param\":1,\"Props\":[0,-2500,12000,1]}");
+                          << QByteArray("{\"Type\":\"Dial\",\"Sensor\":107521,\"Param\":1,\"Props\":[0,-2500,12000,1]}")
+                          << bareEntry(QStringLiteral("Dial"));
     QTest::newRow("horizon") << "Horizon"
                              << QByteArray("{\"Type\":\"Horizon\",\"RollSensor\":[107521,4],"
-                                           "\"PitchSensor\":[107521,5]}");
-    QTest::newRow("values") << "Values" << QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0}");
+                                           "\"PitchSensor\":[107521,5]}")
+                             << bareEntry(QStringLiteral("Horizon"));
+    QTest::newRow("values") << "Values"
+                            << QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0,\"Sensors\":[[107521,1]]}")
+                            << QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0}");
     QTest::newRow("graph") << "Graph"
                            << QByteArray("{\"Type\":\"Graph\",\"ShowMessages\":0,\"ShowGrid\":1,\"Theme\":1,"
                                          "\"TimeWindow\":60,\"TimeFrom\":5,"
-                                         "\"Sensors\":[[107521,1,1,0,1,0,10000,-16776961,0,1,128,15]]}");
-    QTest::newRow("graph without members") << "Graph" << bareEntry(QStringLiteral("Graph"));
+                                         "\"Sensors\":[[107521,1,1,0,1,0,10000,-16776961,0,1,128,15]]}")
+                           << QByteArray("{\"Type\":\"Graph\",\"ShowMessages\":0,\"ShowGrid\":1,\"Theme\":1}");
+    QTest::newRow("graph without members") << "Graph" << bareEntry(QStringLiteral("Graph"))
+                                           << bareEntry(QStringLiteral("Graph"));
 }
 
 void TestViewsNoDrawing::viewSaysItCannotDraw()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, entry);
+    QFETCH(QByteArray, exported);
 
     QuickFixture::MessageLog log;
     ModalAnswerer answerer;
@@ -180,6 +188,9 @@ void TestViewsNoDrawing::viewSaysItCannotDraw()
     QCOMPARE(list->sensorsModel()->rowCount(), 1);
     const QByteArray saved = saveLayout(root);
     QCOMPARE(LayoutEntries::of(saved, kind), QList<QJsonObject>{QJsonDocument::fromJson(entry).object()});
+    // An exported layout keeps what the view itself would export.
+    QCOMPARE(LayoutEntries::of(saveLayout(root, true), kind),
+             QList<QJsonObject>{QJsonDocument::fromJson(exported).object()});
     const QImage picture = DialogSaveLayout::grabWindow(&root).convertToFormat(QImage::Format_RGB32);
     const QRect place = QRect(text->mapTo(&root, QPoint(0, 0)), text->size());
     QVERIFY(!picture.isNull() && picture.rect().contains(place));

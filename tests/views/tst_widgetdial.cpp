@@ -235,6 +235,7 @@ void TestWidgetDial::layoutEntry()
     QCOMPARE(saved, "{\"Type\":\"Dial\",\"Sensor\":" + QByteArray::number(kSensor)
                         + ",\"Param\":1,\"Props\":[1,-314,200,1]}");
     QCOMPARE(saveEntry(&w.dial, "Dial", true), QByteArray("{\"Type\":\"Dial\"}"));
+    QCOMPARE(exportedKeys(&w.dial, "Dial"), sorted(WidgetDial::exportedKeys()));
 
     Window again(rangeLog(0.0, 1.0, QStringLiteral("m")), saved.mid(saved.indexOf(',') + 1).chopped(1));
     QCOMPARE(again.dial.properties().minimum, -3.14);

@@ -736,6 +736,7 @@ void TestWidgetGraph::layoutKeys()
     // An exported layout keeps only the look.
     const QJsonObject exported = qtJson(saveEntry(&g.graph, "Graph", true));
     QCOMPARE(exported.keys(), QStringList({"ShowGrid", "ShowMessages", "Theme", "Type"}));
+    QCOMPARE(exportedKeys(&g.graph, "Graph"), sorted(WidgetGraph::exportedKeys()));
 }
 
 void TestWidgetGraph::layoutDefaultsAndOddEntries()

@@ -211,6 +211,7 @@ void TestWidgetHorizon::layoutEntry()
     QCOMPARE(saveEntry(&w.horizon, "Horizon"),
              "{\"Type\":\"Horizon\",\"RollSensor\":[" + QByteArray::number(kAttitude) + ",0],\"PitchSensor\":[0,0]}");
     QCOMPARE(saveEntry(&w.horizon, "Horizon", true), QByteArray("{\"Type\":\"Horizon\"}"));
+    QCOMPARE(exportedKeys(&w.horizon, "Horizon"), sorted(WidgetHorizon::exportedKeys()));
 
     Window again(attitudeLog(), pairs(2, 1));
     QCOMPARE(again.horizon.rollVar(), again.bus.data.getPackage()->getConstParamById(kAttitude, 2));

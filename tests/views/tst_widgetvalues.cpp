@@ -353,6 +353,7 @@ void TestWidgetValues::layoutEntry()
     QCOMPARE(saveEntry(&w.values, "Values"),
              QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0,\"Sensors\":[[" + missing + ",4]]}"));
     QCOMPARE(saveEntry(&w.values, "Values", true), QByteArray("{\"Type\":\"Values\",\"DisplayLatest\":0}"));
+    QCOMPARE(exportedKeys(&w.values, "Values"), sorted(WidgetValuesQuick::exportedKeys()));
 
     // A "DisplayLatest" that is no number leaves the mode as it is.
     Window other(cursorLog(), "\"DisplayLatest\":\"no\"");

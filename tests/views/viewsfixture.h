@@ -6,6 +6,8 @@
 // program's JSON library.
 
 #include <QBuffer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QByteArray>
 #include <QDir>
 #include <QVector>
@@ -121,6 +123,22 @@ inline QByteArray saveEntry(SerializableWidget* window, const char* kind, bool i
     if (writer.closeFile() != ERR_OK)
         return QByteArray();
     return buffer.data();
+}
+
+// The keys of a window's exported entry but "Type", sorted: what the window's class says
+// it exports (its exportedKeys(), which its stand-in keeps where it cannot be drawn).
+inline QStringList exportedKeys(SerializableWidget* window, const char* kind)
+{
+    QStringList keys = QJsonDocument::fromJson(saveEntry(window, kind, true)).object().keys();
+    keys.removeAll(QStringLiteral("Type"));
+    keys.sort();
+    return keys;
+}
+
+inline QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
 }
 
 // A parsed layout entry; members() is null when the text does not parse to an object.
