@@ -123,6 +123,8 @@ DatabaseManager::DatabaseManager(QObject* parent)
 
 DatabaseManager::~DatabaseManager()
 {
+    // Nobody is left to tell of a deletion refused now.
+    disconnect(m_sensorDefaults, nullptr, this, nullptr);
     m_sensorDefaults->flush();
     // The table model holds the connection; it has to go before the connection does.
     destroyItemModels();

@@ -385,6 +385,12 @@ bool SensorDefaults::clear()
     return m_deletionPromised;
 }
 
+bool SensorDefaults::writerIdle() const
+{
+    std::shared_lock<std::shared_mutex> lock(m_lock);
+    return !m_writing && !m_retrying && (m_deletionToOwner || (m_handed.isEmpty() && !clearWaitingLocked()));
+}
+
 void SensorDefaults::writeAside()
 {
     if (m_batchDepth > 0)
@@ -400,7 +406,8 @@ void SensorDefaults::writeAside()
                     m_handed.append(*it);
             }
             m_pending.clear();
-            aside = (m_handed.isEmpty() && !clearWaitingLocked()) || startWriterLocked();
+            // A deletion the file refused the writer is the owning thread's to try now.
+            aside = !m_deletionToOwner && ((m_handed.isEmpty() && !clearWaitingLocked()) || startWriterLocked());
         }
     }
     if (aside) {
@@ -427,7 +434,8 @@ void SensorDefaults::writerLoop()
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kWriterBusyTimeoutMs));
         std::unique_lock<std::shared_mutex> lock(m_lock);
         db.setDatabaseName(m_path);
-        const auto hasWork = [this] { return !m_handed.isEmpty() || (clearWaitingLocked() && !m_deletionToOwner); };
+        // Rows handed over after a deletion the owning thread has to try again wait for it.
+        const auto hasWork = [this] { return !m_deletionToOwner && (!m_handed.isEmpty() || clearWaitingLocked()); };
         for (;;) {
             if (m_retrying) {
                 // Once the pause is over, or at once when told to stop; a flush or a

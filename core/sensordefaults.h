@@ -94,6 +94,8 @@ public:
     // only what the file holds (a later addition tries again), and a warning says so.
     // Either way the error is kept for lastError() and false is returned.
     bool flush();
+    // Any thread: whether the writer thread has nothing it may do now (tests wait for it).
+    bool writerIdle() const;
 
 signals:
     // Owning thread: a deletion clear() took (true) could not be made after all; memory

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "database.h"
 #include "failingdisk.h"
@@ -304,6 +305,7 @@ private slots:
     void rowsBeingWrittenAtDeletion_data();
     void rowsBeingWrittenAtDeletion();
     void waitingDeletionRefusedSaysSo();
+    void refusedDeletionBesideWaitingAddition();
     void refusedDeletionReported_data();
     void refusedDeletionReported();
     void writerFailureRetriedOrReported_data();
@@ -1351,6 +1353,54 @@ void TestDatabase::waitingDeletionRefusedSaysSo()
     QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER refuse;")).exitCode, 0);
     QVERIFY(db->deleteSensors());
     QCOMPARE(storedLabels(dbPath()), QStringList());
+    QCOMPARE(refused.count(), 1);
+}
+
+// As above, while an addition of another thread waits for the owning thread to hand it
+// over: the writer thread, refused, is idle before the hand-over runs; the refusal is still
+// told, and a later deletion left to the writer thread is made.
+void TestDatabase::refusedDeletionBesideWaitingAddition()
+{
+    auto db = openManager();
+    QVERIFY(db);
+    SensorDefaults* defaults = db->sensorDefaults();
+    QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
+                 .exitCode,
+             0);
+    QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
+    {
+        FileLock reader(dbPath(), FileLock::Read);
+        QVERIFY(reader.isHeld());
+        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written")}));
+        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        // Its hand-over waits in this thread's events, which do not run until the end.
+        std::thread other([&db] { db->addSensorData(sensor(2, 2, "waits")); });
+        other.join();
+        QVERIFY(db->deleteSensors());
+        reader.release();
+        QDeadlineTimer deadline(20000);
+        while (!defaults->writerIdle() && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(defaults->writerIdle());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 20000);
+    const QStringList stored = storedLabels(dbPath());
+    SensorData out;
+    QVERIFY(db->getSensorDataById(1, 1, out));
+    QCOMPARE(db->getSensorDataById(2, 1, out), stored.contains(QStringLiteral("being written")));
+
+    QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER refuse;")).exitCode, 0);
+    {
+        FileLock reader(dbPath(), FileLock::Read);
+        QVERIFY(reader.isHeld());
+        QVERIFY(addOnOtherThread(db.get(), {sensor(3, 1, "being written")}));
+        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(db->deleteSensors());
+        reader.release();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(storedLabels(dbPath()), QStringList(), 20000);
     QCOMPARE(refused.count(), 1);
 }
 
