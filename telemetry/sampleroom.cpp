@@ -89,9 +89,12 @@ void giveBack(QVector<TelemetryItem>* items)
     const quintptr start = (quintptr(items->constData() + items->size()) + kPage - 1) & ~(kPage - 1);
     const quintptr stop = quintptr(items->constData() + items->capacity()) & ~(kPage - 1);
     if (stop > start) {
-        // Small pages from here on: the kernel would otherwise merge the huge page the last
-        // sample stands in back to a whole one in the background, taking the room again.
-        madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_NOHUGEPAGE);
+        // A room mapped on its own (reserve) is left to small pages from here on: the
+        // kernel would otherwise merge the huge page the last sample stands in back to a
+        // whole one in the background, taking the room again. Not in the shared heap: the
+        // mark would outlive the vector and split the heap's mapping once per parameter.
+        if (qint64(items->capacity()) * qint64(sizeof(TelemetryItem)) >= kWorthIt)
+            madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_NOHUGEPAGE);
         madvise(reinterpret_cast<void*>(start), size_t(stop - start), MADV_DONTNEED);
     }
 #else
