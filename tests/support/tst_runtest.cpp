@@ -119,7 +119,7 @@ private slots:
             inner->setProcessChannelMode(QProcess::ForwardedChannels);
             inner->start(QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh"),
                          {QStringLiteral("sh"), QStringLiteral("-c"),
-                          QStringLiteral("echo $$ > \"$KADREL_STANDIN_CHILD\"; exec sleep 600")});
+                          QStringLiteral("echo $$ \"${KADREL_TEST_RUN##*:}\" > \"$KADREL_STANDIN_CHILD\"; exec sleep 600")});
             QVERIFY(inner->waitForStarted());
             QTRY_VERIFY(QFileInfo(QString::fromLocal8Bit(qgetenv(kChild))).size() > 0);
             crash();
@@ -294,9 +294,17 @@ void TestRunTest::crashWithLiveChildEndsAtOnce()
     QCOMPARE(runner->exitStatus(), QProcess::CrashExit);
     QVERIFY2(output.contains("run-test.sh: the test ended on signal SEGV"), output.constData());
     QCOMPARE(readFile(runsFile()).count('\n'), 1);
-    const qint64 child = readFile(m_folder->filePath(QStringLiteral("child"))).toLongLong();
+    // The child's number; for a runner inside, the folder of its run.
+    const QList<QByteArray> said = readFile(m_folder->filePath(QStringLiteral("child"))).trimmed().split(' ');
+    const qint64 child = said.first().toLongLong();
     QVERIFY(child > 0);
     QTRY_VERIFY(!ChildProcess::isRunning(child));
+    // The runner inside was ended without its own clean-up: its folder is this test's.
+    if (said.size() > 1) {
+        QDir inner(QFile::decodeName(said.at(1)));
+        QVERIFY2(inner.dirName().startsWith(QLatin1String("kadrel-test-")) && inner.exists(), said.at(1).constData());
+        QVERIFY(inner.removeRecursively());
+    }
 }
 
 // A wait whose condition never holds fails when its time is up, and no later.
