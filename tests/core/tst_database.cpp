@@ -255,6 +255,15 @@ bool addOnOtherThread(DatabaseManager* manager, const QVector<SensorData>& rows)
     return true;
 }
 
+// The file refuses every deletion of sensor rows ("refused by the test") until the
+// trigger "refuse" is dropped; the status of the sqlite3 tool.
+int refuseDeletions(const QString& file)
+{
+    return sqlite3(file, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
+        .exitCode;
+}
+
 QStringList storedLabels(const QString& file)
 {
     return sqliteLines(file, QStringLiteral("SELECT label FROM sensors ORDER BY id, param"));
@@ -1323,10 +1332,7 @@ void TestDatabase::waitingDeletionRefusedSaysSo()
     QVERIFY(db);
     QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
     QCOMPARE(storedLabels(dbPath()), QStringList{"stored"});
-    QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
-                 .exitCode,
-             0);
+    QCOMPARE(refuseDeletions(dbPath()), 0);
     QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
     {
         FileLock reader(dbPath(), FileLock::Read);
@@ -1365,10 +1371,7 @@ void TestDatabase::refusedDeletionBesideWaitingAddition()
     QVERIFY(db);
     SensorDefaults* defaults = db->sensorDefaults();
     QVERIFY(db->addSensorData(sensor(1, 1, "stored")));
-    QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
-                                              "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
-                 .exitCode,
-             0);
+    QCOMPARE(refuseDeletions(dbPath()), 0);
     QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
     {
         FileLock reader(dbPath(), FileLock::Read);
@@ -1424,10 +1427,7 @@ void TestDatabase::refusedDeletionReported()
     QVERIFY(db->addSensorData(sensor(1, 1, "a")));
     QVERIFY(db->addSensorData(sensor(2, 1, "b")));
     if (refusal == QLatin1String("trigger"))
-        QCOMPARE(sqlite3(dbPath(), QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON sensors "
-                                                  "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;"))
-                     .exitCode,
-                 0);
+        QCOMPARE(refuseDeletions(dbPath()), 0);
     QString why;
     bool deleted = true;
     {
