@@ -370,19 +370,16 @@ bool SensorDefaults::clear()
         if (writerBusy && m_writer.joinable()) {
             // The rows the writer thread writes now would come back after a deletion made
             // here: it deletes once it is done with them.
-            m_deletionPromised = true;
             m_writerChanged.notify_all();
             return true;
         }
-        // This deletion takes in any earlier one that waits: its caller hears how it went.
-        m_deletionPromised = false;
     }
-    if (flush())
+    // This deletion takes in any earlier one that waits: its caller hears how it went.
+    if (write(false))
         return true;
     // Left to the writer thread when the file was busy.
-    std::lock_guard<std::shared_mutex> lock(m_lock);
-    m_deletionPromised = clearWaitingLocked();
-    return m_deletionPromised;
+    std::shared_lock<std::shared_mutex> lock(m_lock);
+    return clearWaitingLocked();
 }
 
 bool SensorDefaults::writerIdle() const
@@ -481,11 +478,8 @@ void SensorDefaults::writerLoop()
             const bool current = m_clears == clears;
             const bool retry = !written && isBusy(error) && !m_stopping;
             if (written) {
-                if (clearFirst) {
+                if (clearFirst)
                     m_clearsDone = clears;
-                    if (!clearWaitingLocked())
-                        m_deletionPromised = false;
-                }
                 if (current) {
                     for (const SensorData& row : qAsConst(stored))
                         m_rows.insert(key(row.id, row.param), row);
@@ -523,6 +517,11 @@ void SensorDefaults::writerLoop()
 }
 
 bool SensorDefaults::flush()
+{
+    return write(true);
+}
+
+bool SensorDefaults::write(bool tellRefusal)
 {
     if (!onOwnerThread())
         return false;
@@ -567,10 +566,6 @@ bool SensorDefaults::flush()
                 m_rows.insert(key(row.id, row.param), stored);
             }
         }
-        if (clearFirst) {
-            std::lock_guard<std::shared_mutex> lock(m_lock);
-            m_deletionPromised = false;
-        }
         return true;
     }
     noteError(error);
@@ -613,13 +608,8 @@ bool SensorDefaults::flush()
     // The deletion did not happen: memory shows what the file still holds.
     reloadRows();
     m_lastError = error;
-    bool promised = false;
-    {
-        std::lock_guard<std::shared_mutex> lock(m_lock);
-        promised = m_deletionPromised;
-        m_deletionPromised = false;
-    }
-    if (promised)
+    // A waiting deletion is one that clear() said it took.
+    if (tellRefusal)
         emit deletionRefused(error);
     return false;
 }

@@ -121,6 +121,9 @@ private:
     bool startWriterLocked();
     bool clearWaitingLocked() const { return m_clears != m_clearsDone; }
     void writerLoop();
+    // flush(); a deletion the file refuses is told by deletionRefused() when tellRefusal
+    // (not to clear(), which returns it).
+    bool write(bool tellRefusal);
 
     const QString m_connectionName;
     // A standard lock rather than Qt's, so that the thread sanitizer sees it.
@@ -141,8 +144,6 @@ private:
     // deletion are written after it.
     quint64 m_clears = 0;
     quint64 m_clearsDone = 0;
-    // clear() said the deletion was taken, and it has not reached the file yet.
-    bool m_deletionPromised = false;
     // The file refused the writer thread's deletion: the owning thread's flush tries it
     // once more and says how it went; the writer leaves it alone meanwhile.
     bool m_deletionToOwner = false;
