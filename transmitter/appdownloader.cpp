@@ -329,9 +329,7 @@ void AppDownloader::dropQueue()
         downloader->abort();
         // The downloader removes its temporary file by its path, which after a pull no
         // longer leads to the volume.
-        const QString created = downloader->createdPath();
-        if (m_queue[i].started && !created.isEmpty())
-            m_folders.removeFile(created);
+        m_folders.removeFile(downloader->createdPath());
         delete downloader;
     }
     m_queue.clear();

@@ -193,9 +193,7 @@ QString UpdateWorker::downloadOnce(const File& file, const QString& staging, con
         // The downloader removes its temporary file by its path, which after a pull no
         // longer leads to the volume (the job's Abort may come first, when the wizard saw
         // the pull before this watch did).
-        const QString created = downloader.createdPath();
-        if (!created.isEmpty())
-            folders->removeFile(created);
+        folders->removeFile(downloader.createdPath());
     }
     if (*lost) {
         folders->removeFile(staging);

@@ -59,6 +59,10 @@ bool VolumeFolders::removeFolder(const QString& path) const
 
 bool VolumeFolders::removeEntry(const QString& path, int flags) const
 {
+    if (path.isEmpty()) {
+        errno = ENOENT;
+        return false;
+    }
     const QFileInfo info(path);
     const QByteArray name = QFile::encodeName(info.fileName());
     const int handle = m_handles.value(cleanFolder(info.absolutePath()), -1);
