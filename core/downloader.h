@@ -13,6 +13,8 @@
 
 #include "stagingfile.h"
 
+class CheckedFile;
+
 class QFile;
 class QIODevice;
 class QNetworkAccessManager;
@@ -193,7 +195,7 @@ private:
     void removeTemporary();
     QString writeFailedMsg() const;
 
-    QFile* m_file;
+    CheckedFile* m_file;
     QString m_targetPath;
     // Only the temporary file this downloader made is ever removed.
     StagingFile m_staging;

@@ -14,7 +14,7 @@
 
 SaveFileDownloader::SaveFileDownloader(const QUrl& url, const QString& targetPath, QObject* parent)
     : AbstractDownloader(url, parent)
-    , m_file(new QFile)
+    , m_file(new CheckedFile)
     , m_targetPath(targetPath)
     , m_staging(targetPath, QLatin1String(kSuffix))
 {
@@ -57,9 +57,8 @@ void SaveFileDownloader::attemptStarting()
 
 bool SaveFileDownloader::openDevice()
 {
-    // Truncating would follow a link planted under the temporary name. Unbuffered: the
-    // body is written through the handle (storeBytes), so that a failed write keeps its
-    // errno.
+    // Truncating would follow a link planted under the temporary name. Unbuffered: each
+    // write reaches the disk at once, so that a failed one keeps its errno (CheckedFile).
     removeTemporary();
     errno = 0;
     if (m_staging.open(m_file, QIODevice::ReadWrite | QIODevice::Unbuffered)) {
@@ -75,27 +74,11 @@ bool SaveFileDownloader::openDevice()
 
 bool SaveFileDownloader::storeBytes(const QByteArray& bytes, QString* failure)
 {
-    const int handle = m_file->handle();
-    const char* data = bytes.constData();
-    qint64 left = bytes.size();
-    int code = handle < 0 ? EBADF : 0;
-    while (left > 0 && code == 0) {
-        const ssize_t written = ::write(handle, data, size_t(left));
-        if (written < 0) {
-            if (errno != EINTR)
-                code = errno;
-            continue;
-        }
-        if (written == 0) {
-            code = ENOSPC;
-            continue;
-        }
-        data += written;
-        left -= written;
-    }
-    if (code == 0)
+    if (m_file->write(bytes) == bytes.size())
         return true;
-    m_writeFailure = WriteFailure::reason(code);
+    // A write that took nothing and said nothing: the disk had no room for it.
+    const int code = m_file->writeErrorCode();
+    m_writeFailure = code != 0 ? WriteFailure::reason(code) : WriteFailure::reason(ENOSPC);
     *failure = writeFailedMsg();
     return false;
 }

@@ -40,6 +40,16 @@ class CheckedFile : public QFile
 {
 public:
     using QFile::QFile;
+    using QFile::open;
+
+    // Opened again, the file starts with no failed write.
+    bool open(OpenMode mode) override
+    {
+        m_failed = false;
+        m_errorCode = 0;
+        m_unwritten = 0;
+        return QFile::open(mode);
+    }
 
     // The errno of the first write that failed or was cut short; 0: none, or not known.
     int writeErrorCode() const { return m_errorCode; }
