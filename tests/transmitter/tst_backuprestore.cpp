@@ -98,6 +98,8 @@ struct Run
     QList<QPair<int, QString>> errors;
     QStringList processed;
     QList<int> progress;
+    // What a restore said it left out.
+    QList<QStringList> incomplete;
     bool finished = false;
     // Chooses the answer to each item error when set.
     std::function<QString()> answerFor;
@@ -122,6 +124,9 @@ struct Run
         QObject::connect(&worker, &AbstractFileWorker::processedFile, &context,
                          [&](const QString& file) { processed << file; });
         QObject::connect(&worker, &AbstractFileWorker::progressChanged, &context, [&](int value) { progress << value; });
+        if constexpr (std::is_same<Worker, RestoreWorker>::value)
+            QObject::connect(&worker, &RestoreWorker::restoreIncomplete, &context,
+                             [&](const QStringList& skipped) { incomplete << skipped; });
         worker.start();
         if (!QTest::qWaitFor([&] { return worker.getThread()->isFinished(); }, 60000))
             return false;
@@ -438,15 +443,11 @@ void TestBackupRestore::restoreReproducesTree()
     const QString fresh = m_dir.filePath("fresh");
     QVERIFY(QDir().mkpath(fresh));
     RestoreWorker restore(fresh, fileSource(archive));
-    QObject receiver;
-    QList<QStringList> incomplete;
-    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
-            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore));
     QVERIFY2(run.errors.isEmpty(), qPrintable(run.errors.value(0).second));
     QVERIFY(run.finished);
-    QCOMPARE(incomplete.count(), 0);
+    QCOMPARE(run.incomplete.count(), 0);
     QCOMPARE(readFile(fresh + "/Config/Backup.jsn"), statusText(true));
     QVERIFY(QFile::remove(fresh + "/Config/Backup.jsn"));
     QCOMPARE(FakeVolume::diff(m_volume, fresh), QString());
@@ -547,10 +548,6 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
                               {"Linked/evil6.txt", "x"},
                               {"Model/good.jsn", "good"}}));
     RestoreWorker restore(volume, fileSource(archive));
-    QObject receiver;
-    QList<QStringList> incomplete;
-    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
-            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QVERIFY(run.finished);
@@ -561,8 +558,8 @@ void TestBackupRestore::unsafeEntriesNeverLeaveVolume()
     QCOMPARE(QDir(base + "/outside").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"outside", "volume"}));
     QVERIFY(!QFile::exists("/tmp/evil3.txt"));
-    QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first().size(), 6);
+    QCOMPARE(run.incomplete.count(), 1);
+    QCOMPARE(run.incomplete.first().size(), 6);
     // Not every entry is on the volume: the status stays unsuccessful.
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
@@ -606,10 +603,6 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     const QString volume = m_dir.filePath("damaged");
     QVERIFY(FakeVolume::writeFile(volume + "/Model/a.jsn", "the file before"));
     RestoreWorker restore(volume, fileSource(archive));
-    QObject receiver;
-    QList<QStringList> incomplete;
-    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
-            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     QVERIFY(run.exec(restore, "ignore"));
     QCOMPARE(run.errors.size(), 1);
@@ -618,8 +611,8 @@ void TestBackupRestore::damagedEntryKeepsOldFile()
     QCOMPARE(stagingFilesOf(volume + "/Model/a.jsn", ".jsnew"), QStringList());
     QCOMPARE(stagingFilesOf(volume + "/Model/a.jsn", ".jsold"), QStringList());
     QCOMPARE(readFile(volume + "/Model/b.jsn"), QByteArray("b"));
-    QCOMPARE(incomplete.count(), 1);
-    QCOMPARE(incomplete.first(), QStringList({"Model/a.jsn"}));
+    QCOMPARE(run.incomplete.count(), 1);
+    QCOMPARE(run.incomplete.first(), QStringList({"Model/a.jsn"}));
     QCOMPARE(readFile(volume + "/Config/Backup.jsn"), statusText(false));
 }
 
@@ -754,10 +747,6 @@ void TestBackupRestore::partlyRefusedRestore()
     for (const QString& name : refused)
         QVERIFY(FakeVolume::writeFile(volume + "/" + name, "as before: " + name.toUtf8()));
     RestoreWorker restore(volume, fileSource(archive));
-    QObject receiver;
-    QList<QStringList> incomplete;
-    connect(&restore, &RestoreWorker::restoreIncomplete, &receiver,
-            [&](const QStringList& skipped) { incomplete << skipped; });
     Run<RestoreWorker> run;
     {
         failingdisk::Scope disk;
@@ -779,7 +768,7 @@ void TestBackupRestore::partlyRefusedRestore()
         for (const QString& name : refused)
             expected << qMakePair(int(RestoreWorker::ItemError), message(name));
         QVERIFY(run.finished);
-        QCOMPARE(incomplete, QList<QStringList>({refused}));
+        QCOMPARE(run.incomplete, QList<QStringList>({refused}));
     }
     QCOMPARE(run.errors, expected);
     for (const QString& name : refused) {
