@@ -264,6 +264,14 @@ int refuseDeletions(const QString& file)
         .exitCode;
 }
 
+// Rows added on another thread while another program's reader holds the file: true once
+// the writer thread has written them into its transaction and waits there to commit.
+bool writerHeldAtCommit(DatabaseManager* manager, const FileLock& reader, const QVector<SensorData>& rows)
+{
+    return reader.isHeld() && addOnOtherThread(manager, rows)
+           && QTest::qWaitFor([&] { return writerWaitsToCommit(manager->database().databaseName()); }, 20000);
+}
+
 QStringList storedLabels(const QString& file)
 {
     return sqliteLines(file, QStringLiteral("SELECT label FROM sensors ORDER BY id, param"));
@@ -1291,9 +1299,7 @@ void TestDatabase::rowsBeingWrittenAtDeletion()
     QCOMPARE(storedLabels(dbPath()), QStringList{"stored"});
     {
         FileLock reader(dbPath(), FileLock::Read);
-        QVERIFY(reader.isHeld());
-        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written"), sensor(2, 2, "being written")}));
-        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(writerHeldAtCommit(db.get(), reader, {sensor(2, 1, "being written"), sensor(2, 2, "being written")}));
         QVERIFY(db->deleteSensors());
         SensorData out;
         QVERIFY(!db->getSensorDataById(1, 1, out));
@@ -1336,9 +1342,7 @@ void TestDatabase::waitingDeletionRefusedSaysSo()
     QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
     {
         FileLock reader(dbPath(), FileLock::Read);
-        QVERIFY(reader.isHeld());
-        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written")}));
-        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(writerHeldAtCommit(db.get(), reader, {sensor(2, 1, "being written")}));
         QString why;
         // Taken: the writer thread makes it once it is done.
         QVERIFY2(db->deleteSensors(&why), qPrintable(why));
@@ -1375,9 +1379,7 @@ void TestDatabase::refusedDeletionBesideWaitingAddition()
     QSignalSpy refused(db.get(), &DatabaseManager::sensorsNotDeleted);
     {
         FileLock reader(dbPath(), FileLock::Read);
-        QVERIFY(reader.isHeld());
-        QVERIFY(addOnOtherThread(db.get(), {sensor(2, 1, "being written")}));
-        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(writerHeldAtCommit(db.get(), reader, {sensor(2, 1, "being written")}));
         // Its hand-over waits in this thread's events, which do not run until the end.
         std::thread other([&db] { db->addSensorData(sensor(2, 2, "waits")); });
         other.join();
@@ -1397,9 +1399,7 @@ void TestDatabase::refusedDeletionBesideWaitingAddition()
     QCOMPARE(sqlite3(dbPath(), QStringLiteral("DROP TRIGGER refuse;")).exitCode, 0);
     {
         FileLock reader(dbPath(), FileLock::Read);
-        QVERIFY(reader.isHeld());
-        QVERIFY(addOnOtherThread(db.get(), {sensor(3, 1, "being written")}));
-        QTRY_VERIFY_WITH_TIMEOUT(writerWaitsToCommit(dbPath()), 20000);
+        QVERIFY(writerHeldAtCommit(db.get(), reader, {sensor(3, 1, "being written")}));
         QVERIFY(db->deleteSensors());
         reader.release();
     }
