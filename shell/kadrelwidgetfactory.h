@@ -112,7 +112,15 @@ public:
     }
 
 private:
-    // The stand-in of a window of that kind that cannot be drawn.
+    // Whether the class T says what it exports (a static exportedKeys()).
+    template <typename T, typename = void>
+    struct HasExportedKeys : std::false_type
+    {
+    };
+    template <typename T>
+    struct HasExportedKeys<T, std::void_t<decltype(T::exportedKeys())>> : std::true_type
+    {
+    };
     // The members a window of class T writes into an exported layout: T::exportedKeys(),
     // or none when the class does not say.
     template <typename T>
@@ -123,14 +131,7 @@ private:
         else
             return QStringList();
     }
-    template <typename T, typename = void>
-    struct HasExportedKeys : std::false_type
-    {
-    };
-    template <typename T>
-    struct HasExportedKeys<T, std::void_t<decltype(T::exportedKeys())>> : std::true_type
-    {
-    };
+    // The stand-in of a window of that kind that cannot be drawn.
     static IZeviLeafWidget* createUndrawn(const QString& kind, const QStringList& exportedKeys, QWidget* parent);
 
     WidgetFactory();
