@@ -38,6 +38,7 @@ test=""
 testPid=""
 shower=""
 folder=""
+shownFolder=""
 # Ends whatever the test started and left running: the processes with this run's mark,
 # but for this script, its X server and the one showing the output.
 endLeftovers() {
@@ -53,6 +54,7 @@ endLeftovers() {
 # The address sanitizer's reports of the run's processes, after its output.
 showReports() {
   local report
+  shownFolder="$folder"
   for report in "$folder"/sanitizer/report.*; do
     [ -f "$report" ] || continue
     echo "run-test.sh: sanitizer report of process ${report##*.}:"
@@ -63,7 +65,8 @@ finish() {
   [ -n "$test" ] && kill -KILL "$test" 2>/dev/null
   endLeftovers
   [ -n "$shower" ] && { kill "$shower" 2>/dev/null; wait "$shower" 2>/dev/null; }
-  [ -n "$folder" ] && showReports
+  # Stopped during a run: its reports are not shown yet.
+  [ -n "$folder" ] && [ "$shownFolder" != "$folder" ] && showReports
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$scratch"
 }
