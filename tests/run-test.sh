@@ -2,7 +2,29 @@
 # Runs one test executable with a private, temporary per-user data folder,
 # on a headless X display with Mesa's software OpenGL.
 set -u
+# The run's own deadline, KADREL_TEST_TIMEOUT seconds from now (CMake sets it a little
+# inside ctest's time-out): ctest ends a test that runs out of its time with SIGKILL, which
+# leaves no chance to show the sanitizer reports, to end what left the process tree or to
+# remove the run's folder. The watchdog reads a pipe that only this script holds (its
+# descriptor 9, closed for what the script starts), so it ends with the script however
+# the script ends, and never signals another process of that number after it.
+if [ -n "${KADREL_TEST_TIMEOUT:-}" ]; then
+  case "$KADREL_TEST_TIMEOUT" in
+    *[!0-9]* | 0*)
+      echo "run-test.sh: KADREL_TEST_TIMEOUT is not a count of seconds: $KADREL_TEST_TIMEOUT" >&2
+      exit 2
+      ;;
+  esac
+  trap ranOutOfTime USR1
+  exec 9> >(read -r -t "$KADREL_TEST_TIMEOUT"; [ $? -le 128 ] || kill -USR1 $$)
+fi
+# The mark of this run's processes: the clean-up signals nothing but what carries it, so a
+# run without a folder of its own must not go on.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kadrel-test-XXXXXX")"
+if [ $? -ne 0 ] || [ -z "$scratch" ] || [ ! -d "$scratch" ]; then
+  echo "run-test.sh: cannot make a folder for the run in ${TMPDIR:-/tmp}" >&2
+  exit 1
+fi
 export QT_QPA_PLATFORMTHEME=
 export LIBGL_ALWAYS_SOFTWARE=1
 export QT_QPA_PLATFORM=xcb
@@ -39,15 +61,18 @@ testPid=""
 shower=""
 folder=""
 shownFolder=""
-# Ends whatever the test started and left running: the processes with this run's mark,
-# but for this script, its X server and the one showing the output.
+# Ends whatever the test started and left running, also what left the process tree: the
+# processes whose marks hold this run's own, but for this script, its X server and the one
+# showing the output. Nothing else is signalled.
 endLeftovers() {
   local file pid marks
+  [ -n "$scratch" ] || return 0
   for file in $(grep -lzF "$scratch" /proc/[0-9]*/environ 2>/dev/null); do
     pid=${file#/proc/}
     pid=${pid%/environ}
     case "$pid" in "$$" | "$xvfb" | "$shower") continue ;; esac
     marks=$(tr '\0' '\n' < "$file" 2>/dev/null | sed -n 's/^KADREL_TEST_RUN=//p')
+    [ -n "$marks" ] || continue
     case ":$marks:" in *":$scratch:"*) kill -KILL "$pid" 2>/dev/null ;; esac
   done
 }
@@ -62,6 +87,7 @@ showReports() {
   done
 }
 finish() {
+  trap '' USR1
   [ -n "$test" ] && kill -KILL "$test" 2>/dev/null
   endLeftovers
   [ -n "$shower" ] && { kill "$shower" 2>/dev/null; wait "$shower" 2>/dev/null; }
@@ -70,15 +96,36 @@ finish() {
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$scratch"
 }
+# The deadline passed: the test is asked to end (Qt Test then names the function it was
+# in) and, when it does not, ended; so is everything the run started. The output and the
+# reports so far are shown.
+ranOutOfTime() {
+  trap '' USR1
+  if [ -n "$test" ]; then
+    kill -TERM "$test" 2>/dev/null
+    for _ in $(seq 50); do
+      kill -0 "$test" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -KILL "$test" 2>/dev/null
+    wait "$test" 2>/dev/null
+    test=""
+  fi
+  endLeftovers
+  [ -n "$shower" ] && { wait "$shower" 2>/dev/null; shower=""; }
+  echo "run-test.sh: the test ran out of time (${KADREL_TEST_TIMEOUT} s); everything it started is ended" >&2
+  [ -n "$folder" ] && [ "$shownFolder" != "$folder" ] && showReports
+  exit 124
+}
 trap finish EXIT
-# Stopped from outside (ctest's time-out): the test and its children go too.
+# Stopped from outside: the test and its children go too.
 trap 'exit 124' TERM INT HUP
 
 # Every test gets a headless X server of its own, also when the run as a whole has one:
 # tests running side by side on one display take the keyboard focus from each other's
 # windows. The server picks a free display number itself and says which (-displayfd).
 displayfile="$scratch/display"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$scratch/xvfb.log" 9>&- &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$displayfile" ] && break
@@ -107,10 +154,13 @@ runOnce() {
   export KADREL_SANITIZER_LOG="$folder/sanitizer/report"
   export ASAN_OPTIONS="${outerAsanOptions:+$outerAsanOptions:}log_path=$KADREL_SANITIZER_LOG"
   : > "$folder/output"
-  "$@" > "$folder/output" 2>&1 < /dev/null &
+  # A background job of a script starts with SIGINT and SIGQUIT ignored, and so would
+  # every program the test starts: the test starts with every signal as a user's program
+  # does.
+  env --default-signal "$@" > "$folder/output" 2>&1 < /dev/null 9>&- &
   test=$!
   testPid=$test
-  tail -s 0.2 -n +1 -f --pid="$test" "$folder/output" &
+  tail -s 0.2 -n +1 -f --pid="$test" "$folder/output" 9>&- &
   shower=$!
   wait "$test"
   status=$?

@@ -27,6 +27,21 @@ inline bool isRunning(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno != ESRCH);
 }
 
+// The process has ended, though whoever took it over (init, when its parent went first)
+// may not have reaped it yet.
+inline bool hasEnded(qint64 pid)
+{
+    if (!isRunning(pid))
+        return true;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return !isRunning(pid);
+    // "pid (name) state ...": the name may hold spaces and brackets, the state follows the last.
+    const QByteArray line = stat.readAll();
+    const int close = line.lastIndexOf(')');
+    return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
 // Starts this test executable again with the arguments (the first one names the helper).
 inline bool startSelf(QProcess* process, const QStringList& arguments)
 {

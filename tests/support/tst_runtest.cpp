@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -25,6 +26,21 @@ namespace {
 const char* const kRuns = "KADREL_STANDIN_RUNS";   // a line per run is added to this file
 const char* const kPlans = "KADREL_STANDIN_PLANS"; // the plan of each run, comma-separated
 const char* const kChild = "KADREL_STANDIN_CHILD"; // the live child's number goes here
+
+// The signals the stand-in's process ignored when it started (/proc's SigIgn).
+QByteArray g_ignoredAtStart;
+
+QByteArray ignoredSignals()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QByteArray();
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigIgn:"))
+            return line.mid(7).trimmed();
+    }
+    return QByteArray();
+}
 
 // The two lines the leak checker writes when its own thread crashes at a process's exit,
 // each to the report file of the process that writes it (the tracer is a process of its
@@ -124,6 +140,21 @@ private slots:
             QTRY_VERIFY(QFileInfo(QString::fromLocal8Bit(qgetenv(kChild))).size() > 0);
             crash();
         }
+        if (m_plan == QLatin1String("hang")) {
+            // A finding, a process that left the process tree and its session, then a hang.
+            ownReport("ERROR: AddressSanitizer: the stand-in's finding");
+            qint64 pid = 0;
+            QVERIFY(QProcess::startDetached(QStringLiteral("setsid"), {QStringLiteral("sleep"), QStringLiteral("1000")},
+                                            QString(), &pid));
+            QFile file(QString::fromLocal8Bit(qgetenv(kChild)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray::number(pid) + ' ' + qgetenv("KADREL_TEST_RUN").split(':').last());
+            file.close();
+            for (;;)
+                QThread::sleep(1);
+        }
+        if (m_plan == QLatin1String("no signal ignored"))
+            QCOMPARE(g_ignoredAtStart, QByteArray("0000000000000000"));
     }
     void second()
     {
@@ -196,9 +227,12 @@ private slots:
     void crashWithLiveChildEndsAtOnce_data();
     void crashWithLiveChildEndsAtOnce();
     void failingWaitEndsInItsTime();
+    void unusableTemporaryFolder_data();
+    void unusableTemporaryFolder();
+    void outOfTime();
 
 private:
-    QProcess* startRunner(const QStringList& plans);
+    QProcess* startRunner(const QStringList& plans, const QProcessEnvironment& extra = QProcessEnvironment());
     static bool passed(const QProcess& runner)
     {
         return runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0;
@@ -215,13 +249,14 @@ void TestRunTest::init()
 }
 
 // Runs the runner on a stand-in with the plans, one for each run.
-QProcess* TestRunTest::startRunner(const QStringList& plans)
+QProcess* TestRunTest::startRunner(const QStringList& plans, const QProcessEnvironment& extra)
 {
     auto* runner = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kRuns, runsFile());
     environment.insert(kPlans, plans.join(','));
     environment.insert(kChild, m_folder->filePath(QStringLiteral("child")));
+    environment.insert(extra);
     runner->setProcessEnvironment(environment);
     runner->setProcessChannelMode(QProcess::MergedChannels);
     runner->start(QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh"),
@@ -254,6 +289,9 @@ void TestRunTest::outcome_data()
         << QStringList{"other's leak checker crash, then a signal", "pass"} << false << 1;
     QTest::newRow("leak found beside another's leak checker crash")
         << QStringList{"other's leak checker crash and a leak found", "pass"} << false << 1;
+    // A background job of a script starts with SIGINT and SIGQUIT ignored; a user's program
+    // does not.
+    QTest::newRow("the test starts with no signal ignored") << QStringList{"no signal ignored"} << true << 1;
 }
 
 // A run again happens once, only when the leak checker's crash is all that failed; its
@@ -298,7 +336,7 @@ void TestRunTest::crashWithLiveChildEndsAtOnce()
     const QList<QByteArray> said = readFile(m_folder->filePath(QStringLiteral("child"))).trimmed().split(' ');
     const qint64 child = said.first().toLongLong();
     QVERIFY(child > 0);
-    QTRY_VERIFY(!ChildProcess::isRunning(child));
+    QTRY_VERIFY(ChildProcess::hasEnded(child));
     // The runner inside was ended without its own clean-up: its folder is this test's.
     if (said.size() > 1) {
         QDir inner(QFile::decodeName(said.at(1)));
@@ -326,6 +364,91 @@ void TestRunTest::failingWaitEndsInItsTime()
     }
 }
 
+void TestRunTest::unusableTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing") << QStringLiteral("missing");
+    QTest::newRow("a file") << QStringLiteral("file");
+}
+
+// A run that cannot make its folder has no mark for its processes: it stops at once, and
+// signals nothing. The runner runs in a process namespace of its own, with a process of
+// no run and one of another run beside it: a runner that signalled what is not its own
+// reaches only those, and they must live on.
+void TestRunTest::unusableTemporaryFolder()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(m_folder->filePath(QStringLiteral("file")), "not a folder"));
+    const QString script = QStringLiteral(
+        "env -u KADREL_TEST_RUN sleep 600 & noRun=$!\n"
+        "env KADREL_TEST_RUN=/tmp/kadrel-test-another sleep 600 & another=$!\n"
+        "TMPDIR=\"$1\" \"$2\" \"$3\" --stand-in\n"
+        "echo \"status $?\"\n"
+        "kill -0 $noRun && echo \"no run's process lives\"\n"
+        "kill -0 $another && echo \"another run's process lives\"\n");
+    QStringList arguments;
+    // Without root, a user namespace gives the right to make the others.
+    if (::geteuid() != 0)
+        arguments << QStringLiteral("--user") << QStringLiteral("--map-root-user");
+    arguments << QStringLiteral("--pid") << QStringLiteral("--fork") << QStringLiteral("--mount-proc")
+              << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh")
+              << m_folder->filePath(name) << QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh")
+              << QCoreApplication::applicationFilePath();
+    QProcess namespaced;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kRuns, runsFile());
+    environment.insert(kPlans, QStringLiteral("pass"));
+    namespaced.setProcessEnvironment(environment);
+    namespaced.setProcessChannelMode(QProcess::MergedChannels);
+    namespaced.start(QStringLiteral("unshare"), arguments);
+    QVERIFY(namespaced.waitForStarted());
+    QVERIFY(namespaced.waitForFinished(ChildProcess::kTimeoutMs));
+    const QByteArray output = namespaced.readAll();
+    QVERIFY2(namespaced.exitStatus() == QProcess::NormalExit && namespaced.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("run-test.sh: cannot make a folder for the run in " + QFile::encodeName(m_folder->filePath(name))),
+             output.constData());
+    QVERIFY2(output.contains("status 1\n"), output.constData());
+    QVERIFY2(output.contains("no run's process lives"), output.constData());
+    QVERIFY2(output.contains("another run's process lives"), output.constData());
+    // The test never ran.
+    QVERIFY(!QFileInfo::exists(runsFile()));
+}
+
+// A test that outlives the run's deadline: the runner says so, shows the output and the
+// sanitizer's reports, ends every process of the run (also one that left the process tree
+// and its session) and removes its folder, with a failing status, before ctest's time-out
+// would end it without a word.
+void TestRunTest::outOfTime()
+{
+    // Room for the stand-in to start on a loaded machine before the deadline.
+    const int deadline = 15;
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("KADREL_TEST_TIMEOUT"), QString::number(deadline));
+    QScopedPointer<QProcess> runner(startRunner({QStringLiteral("hang")}, extra));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(runner->waitForStarted());
+    const bool ended = runner->waitForFinished(ChildProcess::kTimeoutMs);
+    const qint64 took = timer.elapsed();
+    const QByteArray output = runner->readAll();
+    QVERIFY2(ended, output.constData());
+    QVERIFY2(took >= deadline * 1000, output.constData());
+    QVERIFY2(runner->exitStatus() == QProcess::NormalExit && runner->exitCode() != 0, output.constData());
+    QVERIFY2(output.contains("run-test.sh: the test ran out of time"), output.constData());
+    QVERIFY2(output.contains("ERROR: AddressSanitizer: the stand-in's finding"), output.constData());
+    // The function it hung in, named by Qt Test as the test was asked to end.
+    QVERIFY2(output.contains("StandIn::first()"), output.constData());
+    QCOMPARE(readFile(runsFile()).count('\n'), 1);
+    const QList<QByteArray> said = readFile(m_folder->filePath(QStringLiteral("child"))).trimmed().split(' ');
+    QCOMPARE(said.size(), 2);
+    const qint64 child = said.first().toLongLong();
+    QVERIFY(child > 0);
+    QTRY_VERIFY(ChildProcess::hasEnded(child));
+    const QString folder = QFile::decodeName(said.at(1));
+    QVERIFY2(QDir(folder).dirName().startsWith(QLatin1String("kadrel-test-")), qPrintable(folder));
+    QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--leak-crashing-child") == 0) {
@@ -333,6 +456,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (argc > 1 && qstrcmp(argv[1], "--stand-in") == 0) {
+        g_ignoredAtStart = ignoredSignals();
         QCoreApplication app(argc, argv);
         const QString thisRun = plan();
         StandIn standIn(thisRun);
