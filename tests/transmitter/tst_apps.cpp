@@ -11,6 +11,7 @@
 #include "config.h"
 #include "fakevolume.h"
 #include "filesizelimit.h"
+#include "opendescriptors.h"
 #include "othersstaging.h"
 #include "updatessource.h"
 #include "volumepresence.h"
@@ -138,6 +139,8 @@ void TestApps::installAndSkipUpToDate()
     QCOMPARE(readFile(m_root + "/Apps/tool/img/a.bmp"), QByteArray("BMP"));
     QVERIFY(app.isInstalled(m_root));
     QVERIFY(leftovers(m_root).isEmpty());
+    // The volume is not kept busy once the job has ended (the user may eject it then).
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 
     // Everything up to date: nothing fetched, finished during download().
     const int requests = m_server.requestLog().size();
@@ -149,6 +152,7 @@ void TestApps::installAndSkipUpToDate()
     QCOMPARE(counted.count(), 3);
     QVERIFY(again.isSuccess());
     QCOMPARE(m_server.requestLog().size(), requests);
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 }
 
 void TestApps::failedUpdateKeepsOldApp_data()
@@ -198,6 +202,7 @@ void TestApps::failedUpdateKeepsOldApp()
     QCOMPARE(readFile(m_root + "/Apps/tool/a.txt"), QByteArray("v1 a"));
     QCOMPARE(readFile(m_root + "/Apps/tool/b.txt"), QByteArray("v1 b"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 }
 
 // Every file arrived, but one of them cannot take its place: the files already swapped go
@@ -222,6 +227,7 @@ void TestApps::failedSwapPutsOldFilesBack()
     QVERIFY(!QFileInfo::exists(m_root + "/Apps/tool/d.txt"));
     QCOMPARE(readFile(m_root + "/Apps/tool/c.txt/user.txt"), QByteArray("user file"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 
     // Once the folder is gone, the same update swaps every file.
     QVERIFY(QDir(m_root + "/Apps/tool/c.txt").removeRecursively());
@@ -337,6 +343,7 @@ void TestApps::stalledTransferEnds()
     QVERIFY(!QFileInfo::exists(m_root + "/Apps/big.lua"));
     QVERIFY(!QFileInfo::exists(m_root + "/Apps/big"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 }
 
 void TestApps::destinationOutsideAppsRefused_data()
@@ -371,6 +378,7 @@ void TestApps::destinationOutsideAppsRefused()
     QCOMPARE(m_server.requestLog(), QStringList());
     QCOMPARE(readFile(m_root + "/Config/Config.jsn"), config);
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), QByteArray(4000, 'F'));
+    QCOMPARE(OpenDescriptors::openBelow({m_root}), QString());
 }
 
 void TestApps::folderCannotBeCreated()
@@ -410,6 +418,8 @@ void TestApps::pulledMidInstall()
     QCOMPARE(downloader.errorText(), QStringLiteral("The transmitter is no longer connected."));
     QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(m_server.requestLog().size(), 1);
+    // Nothing holds on to the detached volume either.
+    QCOMPARE(OpenDescriptors::openBelow({volume.volume(), volume.pulledVolume()}), QString());
 }
 
 void TestApps::modelMergesSources()
@@ -735,6 +745,13 @@ void TestApps::managerFullVolumeNamesTheFile()
     manager.show();
     QTRY_COMPARE(manager.model()->rowCount(), 1);
     ModalAnswerer answerer;
+    // The install has ended when the box shows: the user may eject the volume then.
+    QStringList openAtBox;
+    answerer.setHandler([&](QWidget*, const ModalRecord& record) {
+        if (record.kind == QLatin1String("box") && openAtBox.isEmpty())
+            openAtBox << OpenDescriptors::openBelow({m_root});
+        return false;
+    });
     {
         // No file grows beyond 100000 bytes meanwhile: a write past it fails (EFBIG).
         FileSizeLimit limit(100000);
@@ -749,6 +766,7 @@ void TestApps::managerFullVolumeNamesTheFile()
     QCOMPARE(m_server.requestCount("/srv/Apps/big/data.bin"), 1);
     QVERIFY(!QFileInfo::exists(m_root + "/Apps/big.lua"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openAtBox, QStringList{QString()});
 }
 
 // Installing and removing once the transmitter was pulled out: the boxes say why, and the
@@ -860,9 +878,13 @@ void TestApps::managerStoppedMidFile()
     QElapsedTimer sinceInstall;
     QPointer<QMessageBox> box;
     bool progressOverBox = false;
+    // The install has ended when the box shows: the user may eject the volume then.
+    QStringList openAtBox;
     answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
-        if (record.kind == QLatin1String("box") && !box)
+        if (record.kind == QLatin1String("box") && !box) {
             box = qobject_cast<QMessageBox*>(modal);
+            openAtBox << OpenDescriptors::openBelow({volume.volume(), volume.pulledVolume()});
+        }
         if (box && box->isVisible()) {
             progressOverBox = progressOverBox || progress->isVisible();
             if (sinceInstall.elapsed() > progress->minimumDuration() + 1000)
@@ -898,6 +920,7 @@ void TestApps::managerStoppedMidFile()
     QCOMPARE(boxes().size(), 1);
     QVERIFY(!progressOverBox);
     QVERIFY(!progress->isVisible());
+    QCOMPARE(openAtBox, QStringList{QString()});
     if (stop == "cancel") {
         QCOMPARE(FakeVolume::diff(pristine, volume.volume()), QString());
         return;
