@@ -14,6 +14,7 @@
 #include "filejobpage.h"
 #include "filesizelimit.h"
 #include "intropage.h"
+#include "opendescriptors.h"
 #include "transmitterwizard.h"
 #include "updaterpages.h"
 #include "updateworker.h"
@@ -154,6 +155,9 @@ private:
     // staging file.
     void startStalledDownload(TransmitterWizard* wizard);
     void goToOverview(TransmitterWizard* wizard, bool backup);
+    // What this process still holds open on the volume, wherever it is now; empty when
+    // nothing keeps it busy.
+    QString openOnVolume() const;
 
     TestHttpServer m_server;
     QTemporaryDir* m_dir = nullptr;
@@ -264,6 +268,8 @@ void TestUpdater::writesAndSkipsUpToDate()
     QCOMPARE(readFile(m_root + "/Img/logo.bmp"), QByteArray("new logo"));
     QVERIFY(worker.skippedFiles().isEmpty());
     QCOMPARE(leftovers(m_root), QStringList());
+    // The volume is not kept busy once the job has ended (the user may eject it then).
+    QCOMPARE(openOnVolume(), QString());
 }
 
 void TestUpdater::failuresKeepInstalledFile_data()
@@ -307,6 +313,7 @@ void TestUpdater::failuresKeepInstalledFile()
     // The installed firmware is byte-identical and nothing temporary is left.
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openOnVolume(), QString());
 }
 
 void TestUpdater::stalledTransferGivenUpOrAborted()
@@ -333,6 +340,7 @@ void TestUpdater::stalledTransferGivenUpOrAborted()
         QCOMPARE(result.errors[0].second, QStringLiteral("Updater error.\nError downloading update/CORVOA.BIN: "
                                                          "The server stopped answering."));
         QCOMPARE(m_server.requestCount("/srv/update/CORVOA.BIN"), 3);
+        QCOMPARE(openOnVolume(), QString());
     }
     // Abort while a transfer stalls: the job ends at once, not when the transfer's
     // ten-second stall time-out runs out.
@@ -351,6 +359,7 @@ void TestUpdater::stalledTransferGivenUpOrAborted()
     QVERIFY(!finished);
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openOnVolume(), QString());
 }
 
 void TestUpdater::stagingNameIsLink_data()
@@ -408,6 +417,7 @@ void TestUpdater::deletedWhileDownloading()
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QVERIFY(!QFileInfo::exists(m_root + "/Img/next.bmp"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openOnVolume(), QString());
 }
 
 void TestUpdater::folderInTheWay()
@@ -487,6 +497,8 @@ void TestUpdater::pulledMidUpdate()
     QCOMPARE(QDir(volume.volume()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(readFile(volume.pulledVolume() + "/Sounds/new1.wav"), QByteArray("new sound"));
     QCOMPARE(m_server.requestCount("/srv/Sounds/new2.wav"), 0);
+    // Nothing holds on to the detached volume either.
+    QCOMPARE(OpenDescriptors::openBelow({volume.volume(), volume.pulledVolume()}), QString());
 }
 
 void TestUpdater::pulledMidDownload_data()
@@ -525,6 +537,12 @@ void TestUpdater::pulledMidDownload()
     else
         QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     QCOMPARE(FakeVolume::diff(pristine, m_mount->pulledVolume()), QString());
+    QCOMPARE(openOnVolume(), QString());
+}
+
+QString TestUpdater::openOnVolume() const
+{
+    return OpenDescriptors::openBelow({m_root, m_mount->pulledVolume()});
 }
 
 TransmitterWizard* TestUpdater::openWizard()
@@ -878,6 +896,7 @@ void TestUpdater::fullVolumeNamesTheFile()
     QVERIFY(!QFileInfo::exists(m_root + "/Img/big.bmp"));
     QCOMPARE(readFile(m_root + "/Audio/en/start.wav"), QByteArray("new start"));
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openOnVolume(), QString());
 }
 
 // Closed while a file is being downloaded: the question, then the download is cancelled,
@@ -896,6 +915,7 @@ void TestUpdater::closedMidDownload()
     QCOMPARE(boxesSeen(answerer), QStringList({"Confirmation: Do you really want to abort the updating process?"}));
     QCOMPARE(readFile(m_root + "/update/CORVOA.BIN"), before);
     QCOMPARE(leftovers(m_root), QStringList());
+    QCOMPARE(openOnVolume(), QString());
 }
 
 // Pulled after the app's last file has arrived, as the files are moved in: the install
@@ -907,7 +927,18 @@ void TestUpdater::appInstallPulledAtCommit()
                                                           serveFile(m_server, "Apps/tool/a.txt", "a")},
                                                  ", \"hw\": 673")}));
     ModalAnswerer answerer;
-    answerBoxes(&answerer, &m_wizard, "Error", "OK");
+    // The install has ended when the box shows: the user may eject the volume then.
+    QStringList openAtBox;
+    answerer.setHandler([&](QWidget* modal, const ModalRecord& record) {
+        if (modal == m_wizard.data())
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || record.title != "Error")
+            return false;
+        if (openAtBox.isEmpty())
+            openAtBox << openOnVolume();
+        return ModalAnswerer::clickButton(box, "OK");
+    });
     TransmitterWizard* wizard = openWizard();
     wizard->page(1)->findChildren<QCommandLinkButton*>().at(5)->click();
     auto* page = qobject_cast<AppManagerPage*>(wizard->currentPage());
@@ -926,6 +957,8 @@ void TestUpdater::appInstallPulledAtCommit()
     QCOMPARE(boxesSeen(answerer),
              QStringList({"Error: Failed to install Tool.\nThe transmitter is no longer connected."}));
     QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QCOMPARE(openAtBox, QStringList{QString()});
+    QCOMPARE(openOnVolume(), QString());
 }
 
 QTEST_MAIN(TestUpdater)
