@@ -2,22 +2,13 @@
 # Runs one test executable with a private, temporary per-user data folder,
 # on a headless X display with Mesa's software OpenGL.
 set -u
-# The run's own deadline, KADREL_TEST_TIMEOUT seconds from now (CMake sets it a little
-# inside ctest's time-out): ctest ends a test that runs out of its time with SIGKILL, which
-# leaves no chance to show the sanitizer reports, to end what left the process tree or to
-# remove the run's folder. The watchdog reads a pipe that only this script holds (its
-# descriptor 9, closed for what the script starts), so it ends with the script however
-# the script ends, and never signals another process of that number after it.
-if [ -n "${KADREL_TEST_TIMEOUT:-}" ]; then
-  case "$KADREL_TEST_TIMEOUT" in
-    *[!0-9]* | 0*)
-      echo "run-test.sh: KADREL_TEST_TIMEOUT is not a count of seconds: $KADREL_TEST_TIMEOUT" >&2
-      exit 2
-      ;;
-  esac
-  trap ranOutOfTime USR1
-  exec 9> >(read -r -t "$KADREL_TEST_TIMEOUT"; [ $? -le 128 ] || kill -USR1 $$)
-fi
+# The run's own deadline in seconds, a little inside ctest's time-out (set by CMake).
+case "${KADREL_TEST_TIMEOUT:-}" in
+  *[!0-9]* | 0*)
+    echo "run-test.sh: KADREL_TEST_TIMEOUT is not a count of seconds: $KADREL_TEST_TIMEOUT" >&2
+    exit 2
+    ;;
+esac
 # The mark of this run's processes: the clean-up signals nothing but what carries it, so a
 # run without a folder of its own must not go on.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/kadrel-test-XXXXXX")"
@@ -43,7 +34,7 @@ userFolders() {
   # QT_LOGGING_RULES given from outside still overrides both.
   mkdir -p "$XDG_CONFIG_HOME/QtProject" &&
     printf '[Rules]\nkadrel.bus.debug=false\n' > "$XDG_CONFIG_HOME/QtProject/qtlogging.ini" ||
-    { echo "run-test.sh: cannot write the logging rules" >&2; exit 1; }
+    { echo "run-test.sh: cannot write the logging rules" >&2; leave 1; }
 }
 # Sanitizer builds: leaks of system libraries are not ours to mend; undefined behaviour
 # ends the test, with where it happened.
@@ -61,30 +52,63 @@ testPid=""
 shower=""
 folder=""
 shownFolder=""
+# starting, testing (the test runs), ending (it has ended: its output and reports are shown)
+phase=starting
+outOfTime=""
+# Every exit once the deadline may come: the deadline's handler must not cut the clean-up.
+leave() {
+  trap '' USR1
+  exit "$1"
+}
+# Waits for one of this script's children; a trap that returns does not end the wait.
+waitFor() {
+  local status
+  while :; do
+    wait "$1" 2>/dev/null
+    status=$?
+    [ "$status" -gt 128 ] && kill -0 "$1" 2>/dev/null && continue
+    return "$status"
+  done
+}
 # Ends whatever the test started and left running, also what left the process tree: the
 # processes whose marks hold this run's own, but for this script, its X server and the one
-# showing the output. Nothing else is signalled.
+# showing the output. Nothing else is signalled. A run of the runner inside this one (a
+# test of the runner) goes with it, and so does its folder, named by the mark its processes
+# carry after this run's.
 endLeftovers() {
-  local file pid marks
+  local file pid marks inner
+  local inners=()
   [ -n "$scratch" ] || return 0
   for file in $(grep -lzF "$scratch" /proc/[0-9]*/environ 2>/dev/null); do
     pid=${file#/proc/}
     pid=${pid%/environ}
     case "$pid" in "$$" | "$xvfb" | "$shower") continue ;; esac
-    marks=$(tr '\0' '\n' < "$file" 2>/dev/null | sed -n 's/^KADREL_TEST_RUN=//p')
+    marks=$(tr '\0' '\n' 2>/dev/null < "$file" | sed -n 's/^KADREL_TEST_RUN=//p')
     [ -n "$marks" ] || continue
-    case ":$marks:" in *":$scratch:"*) kill -KILL "$pid" 2>/dev/null ;; esac
+    case ":$marks:" in *":$scratch:"*) ;; *) continue ;; esac
+    kill -KILL "$pid" 2>/dev/null
+    case ":$marks:" in *":$scratch:"?*) inner=":$marks:" && inner=${inner#*":$scratch:"} && inners+=("${inner%%:*}") ;; esac
+  done
+  for inner in "${inners[@]}"; do
+    case "$inner" in
+      /*/kadrel-test-??????) [ -d "$inner" ] && [ ! -L "$inner" ] && rm -rf -- "$inner" ;;
+    esac
   done
 }
 # The address sanitizer's reports of the run's processes, after its output.
 showReports() {
   local report
-  shownFolder="$folder"
   for report in "$folder"/sanitizer/report.*; do
     [ -f "$report" ] || continue
     echo "run-test.sh: sanitizer report of process ${report##*.}:"
     cat "$report"
   done
+  shownFolder="$folder"
+}
+# Thread sanitizer builds: the reports that count (tsan-filter.py says which); fails when
+# there is one.
+showThreadReports() {
+  python3 "$(dirname "$0")/tsan-filter.py" "$(dirname "$0")/.." "$scratch"/tsan.*
 }
 finish() {
   trap '' USR1
@@ -96,30 +120,53 @@ finish() {
   [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
   rm -rf "$scratch"
 }
-# The deadline passed: the test is asked to end (Qt Test then names the function it was
-# in) and, when it does not, ended; so is everything the run started. The output and the
-# reports so far are shown.
+# Asks the test to end, so that Qt Test names the function it was in (and shows where its
+# threads are), and ends it when it has not within a few seconds.
+endTest() {
+  local until
+  kill -TERM "$test" 2>/dev/null
+  until=$((${EPOCHREALTIME//[!0-9]/} + 5000000))
+  while kill -0 "$test" 2>/dev/null && [ "${EPOCHREALTIME//[!0-9]/}" -lt "$until" ]; do
+    sleep 0.1
+  done
+  kill -0 "$test" 2>/dev/null && kill -KILL "$test" 2>/dev/null
+  wait "$test" 2>/dev/null
+  test=""
+}
+# The deadline passed. While the test runs, it is ended, and so is everything the run
+# started; its output and the reports so far are shown. After it ended, the run only
+# finishes showing them (and is not run again).
 ranOutOfTime() {
   trap '' USR1
-  if [ -n "$test" ]; then
-    kill -TERM "$test" 2>/dev/null
-    for _ in $(seq 50); do
-      kill -0 "$test" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$test" 2>/dev/null
-    wait "$test" 2>/dev/null
-    test=""
+  outOfTime=yes
+  if [ "$phase" = ending ]; then
+    echo "run-test.sh: the run's time (${KADREL_TEST_TIMEOUT} s) ran out after the test ended" >&2
+    return
   fi
+  [ -n "$test" ] && endTest
   endLeftovers
-  [ -n "$shower" ] && { wait "$shower" 2>/dev/null; shower=""; }
-  echo "run-test.sh: the test ran out of time (${KADREL_TEST_TIMEOUT} s); everything it started is ended" >&2
+  [ -n "$shower" ] && { waitFor "$shower"; shower=""; }
+  if [ "$phase" = testing ]; then
+    echo "run-test.sh: the test ran out of time (${KADREL_TEST_TIMEOUT} s); everything it started is ended" >&2
+  else
+    echo "run-test.sh: the run ran out of time (${KADREL_TEST_TIMEOUT} s) before the test started" >&2
+  fi
   [ -n "$folder" ] && [ "$shownFolder" != "$folder" ] && showReports
+  [ -n "${KADREL_TSAN_REPORTS:-}" ] && showThreadReports
   exit 124
 }
 trap finish EXIT
 # Stopped from outside: the test and its children go too.
-trap 'exit 124' TERM INT HUP
+trap 'leave 124' TERM INT HUP
+# ctest ends a test out of its time with SIGKILL, which leaves no chance to show the
+# sanitizer's reports, to end what left the process tree or to remove the run's folder:
+# the run keeps a deadline of its own. The watchdog reads a pipe that only this script
+# holds (its descriptor 9, closed for what the script starts), so it ends with the script
+# however the script ends, and never signals another process of that number after it.
+if [ -n "${KADREL_TEST_TIMEOUT:-}" ]; then
+  trap ranOutOfTime USR1
+  exec 9> >(read -r -t "$KADREL_TEST_TIMEOUT"; [ $? -le 128 ] || kill -USR1 $$)
+fi
 
 # Every test gets a headless X server of its own, also when the run as a whole has one:
 # tests running side by side on one display take the keyboard focus from each other's
@@ -135,7 +182,7 @@ done
 if [ ! -s "$displayfile" ]; then
   echo "run-test.sh: the headless X server did not start:" >&2
   cat "$scratch/xvfb.log" >&2
-  exit 1
+  leave 1
 fi
 export DISPLAY=":$(head -n 1 "$displayfile")"
 
@@ -150,13 +197,14 @@ runOnce() {
   # Address sanitizer builds: each process writes its reports to a file of its own
   # ("report.<pid>"), so that a test can tell whether a child it started ended on the
   # leak checker's crash (tests/support/childprocess.h); they are shown after the output.
-  mkdir -p "$folder/sanitizer" || { echo "run-test.sh: cannot make $folder/sanitizer" >&2; exit 1; }
+  mkdir -p "$folder/sanitizer" || { echo "run-test.sh: cannot make $folder/sanitizer" >&2; leave 1; }
   export KADREL_SANITIZER_LOG="$folder/sanitizer/report"
   export ASAN_OPTIONS="${outerAsanOptions:+$outerAsanOptions:}log_path=$KADREL_SANITIZER_LOG"
   : > "$folder/output"
   # A background job of a script starts with SIGINT and SIGQUIT ignored, and so would
   # every program the test starts: the test starts with every signal as a user's program
   # does.
+  phase=testing
   env --default-signal "$@" > "$folder/output" 2>&1 < /dev/null 9>&- &
   test=$!
   testPid=$test
@@ -165,8 +213,9 @@ runOnce() {
   wait "$test"
   status=$?
   test=""
+  phase=ending
   endLeftovers
-  wait "$shower"
+  waitFor "$shower"
   shower=""
   showReports
 }
@@ -214,14 +263,19 @@ if [ -n "${KADREL_TSAN_REPORTS:-}" ]; then
   # program's own code count (tsan-filter.py says why).
   export TSAN_OPTIONS="$TSAN_OPTIONS:log_path=$scratch/tsan:exitcode=0"
   runOnce "$scratch/run" "$@"
-  if ! python3 "$(dirname "$0")/tsan-filter.py" "$(dirname "$0")/.." "$scratch"/tsan.* && [ "$status" -eq 0 ]; then
+  if ! showThreadReports && [ "$status" -eq 0 ]; then
     status=1
   fi
 else
   runOnce "$scratch/run" "$@"
   if [ "$status" -ne 0 ] && onlyLeakCheckerCrashed; then
-    echo "run-test.sh: the leak checker crashed and nothing else failed; running it once more" >&2
-    runOnce "$scratch/again" "$@"
+    if [ -n "$outOfTime" ]; then
+      echo "run-test.sh: the leak checker crashed and nothing else failed; no time is left to run it once more" >&2
+    else
+      echo "run-test.sh: the leak checker crashed and nothing else failed; running it once more" >&2
+      phase=starting
+      runOnce "$scratch/again" "$@"
+    fi
   fi
 fi
 if [ "$status" -gt 128 ]; then
@@ -229,10 +283,11 @@ if [ "$status" -gt 128 ]; then
   # names it as it would for the test itself.
   signal=$(kill -l "$((status - 128))" 2>/dev/null || echo "$((status - 128))")
   echo "run-test.sh: the test ended on signal $signal" >&2
+  trap '' USR1
   trap - EXIT TERM INT HUP
   finish
   ulimit -c 0
   trap - "$signal" 2>/dev/null
   kill -s "$signal" $$ 2>/dev/null
 fi
-exit "$status"
+leave "$status"

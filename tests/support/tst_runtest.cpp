@@ -140,8 +140,10 @@ private slots:
             QTRY_VERIFY(QFileInfo(QString::fromLocal8Bit(qgetenv(kChild))).size() > 0);
             crash();
         }
-        if (m_plan == QLatin1String("hang")) {
+        if (m_plan.startsWith(QLatin1String("hang"))) {
             // A finding, a process that left the process tree and its session, then a hang.
+            if (m_plan.endsWith(QLatin1String("ignoring TERM")))
+                std::signal(SIGTERM, SIG_IGN);
             ownReport("ERROR: AddressSanitizer: the stand-in's finding");
             qint64 pid = 0;
             QVERIFY(QProcess::startDetached(QStringLiteral("setsid"), {QStringLiteral("sleep"), QStringLiteral("1000")},
@@ -155,6 +157,9 @@ private slots:
         }
         if (m_plan == QLatin1String("no signal ignored"))
             QCOMPARE(g_ignoredAtStart, QByteArray("0000000000000000"));
+        // The runner's own descriptor (its deadline's pipe) would keep its watchdog alive.
+        if (m_plan == QLatin1String("no descriptor of the runner's"))
+            QCOMPARE(::fcntl(9, F_GETFD), -1);
     }
     void second()
     {
@@ -229,6 +234,7 @@ private slots:
     void failingWaitEndsInItsTime();
     void unusableTemporaryFolder_data();
     void unusableTemporaryFolder();
+    void outOfTime_data();
     void outOfTime();
 
 private:
@@ -238,6 +244,7 @@ private:
         return runner.exitStatus() == QProcess::NormalExit && runner.exitCode() == 0;
     }
     QString runsFile() const { return m_folder->filePath(QStringLiteral("runs")); }
+    static QStringList marked(const QString& folder);
 
     QScopedPointer<QTemporaryDir> m_folder;
 };
@@ -256,6 +263,8 @@ QProcess* TestRunTest::startRunner(const QStringList& plans, const QProcessEnvir
     environment.insert(kRuns, runsFile());
     environment.insert(kPlans, plans.join(','));
     environment.insert(kChild, m_folder->filePath(QStringLiteral("child")));
+    // A deadline, as under ctest, unless the test gives one.
+    environment.insert(QStringLiteral("KADREL_TEST_TIMEOUT"), QStringLiteral("120"));
     environment.insert(extra);
     runner->setProcessEnvironment(environment);
     runner->setProcessChannelMode(QProcess::MergedChannels);
@@ -292,6 +301,8 @@ void TestRunTest::outcome_data()
     // A background job of a script starts with SIGINT and SIGQUIT ignored; a user's program
     // does not.
     QTest::newRow("the test starts with no signal ignored") << QStringList{"no signal ignored"} << true << 1;
+    QTest::newRow("the test holds no descriptor of the runner's") << QStringList{"no descriptor of the runner's"}
+                                                                  << true << 1;
 }
 
 // A run again happens once, only when the leak checker's crash is all that failed; its
@@ -337,11 +348,11 @@ void TestRunTest::crashWithLiveChildEndsAtOnce()
     const qint64 child = said.first().toLongLong();
     QVERIFY(child > 0);
     QTRY_VERIFY(ChildProcess::hasEnded(child));
-    // The runner inside was ended without its own clean-up: its folder is this test's.
+    // The runner inside was ended without its own clean-up: its folder went with it.
     if (said.size() > 1) {
-        QDir inner(QFile::decodeName(said.at(1)));
-        QVERIFY2(inner.dirName().startsWith(QLatin1String("kadrel-test-")) && inner.exists(), said.at(1).constData());
-        QVERIFY(inner.removeRecursively());
+        const QDir inner(QFile::decodeName(said.at(1)));
+        QVERIFY2(inner.dirName().startsWith(QLatin1String("kadrel-test-")), said.at(1).constData());
+        QVERIFY2(!inner.exists(), said.at(1).constData());
     }
 }
 
@@ -386,12 +397,17 @@ void TestRunTest::unusableTemporaryFolder()
         "echo \"status $?\"\n"
         "kill -0 $noRun && echo \"no run's process lives\"\n"
         "kill -0 $another && echo \"another run's process lives\"\n");
-    QStringList arguments;
-    // Without root, a user namespace gives the right to make the others.
-    if (::geteuid() != 0)
-        arguments << QStringLiteral("--user") << QStringLiteral("--map-root-user");
-    arguments << QStringLiteral("--pid") << QStringLiteral("--fork") << QStringLiteral("--mount-proc")
-              << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh")
+    // A user namespace gives the right to make the others, also to root without it.
+    const QStringList namespaces{QStringLiteral("--user"), QStringLiteral("--map-root-user"), QStringLiteral("--pid"),
+                                 QStringLiteral("--fork"), QStringLiteral("--mount-proc")};
+    QProcess trial;
+    trial.setProcessChannelMode(QProcess::MergedChannels);
+    trial.start(QStringLiteral("unshare"), namespaces + QStringList{QStringLiteral("true")});
+    QVERIFY(trial.waitForFinished(ChildProcess::kTimeoutMs));
+    if (trial.exitStatus() != QProcess::NormalExit || trial.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("no process namespace of its own here: ") + QString::fromLocal8Bit(trial.readAll())));
+    QStringList arguments = namespaces;
+    arguments << QStringLiteral("sh") << QStringLiteral("-c") << script << QStringLiteral("sh")
               << m_folder->filePath(name) << QStringLiteral(KADREL_SOURCE_DIR "/tests/run-test.sh")
               << QCoreApplication::applicationFilePath();
     QProcess namespaced;
@@ -418,13 +434,26 @@ void TestRunTest::unusableTemporaryFolder()
 // sanitizer's reports, ends every process of the run (also one that left the process tree
 // and its session) and removes its folder, with a failing status, before ctest's time-out
 // would end it without a word.
+void TestRunTest::outOfTime_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("ends when asked") << QStringLiteral("hang") << true;
+    QTest::newRow("ignores the request") << QStringLiteral("hang, ignoring TERM") << false;
+}
+
 void TestRunTest::outOfTime()
 {
+    QFETCH(QString, plan);
+    QFETCH(bool, asked);
     // Room for the stand-in to start on a loaded machine before the deadline.
     const int deadline = 15;
     QProcessEnvironment extra;
     extra.insert(QStringLiteral("KADREL_TEST_TIMEOUT"), QString::number(deadline));
-    QScopedPointer<QProcess> runner(startRunner({QStringLiteral("hang")}, extra));
+    // Qt Test would otherwise have a debugger show the threads first, which can take longer
+    // than the runner waits on a loaded machine.
+    extra.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
+    QScopedPointer<QProcess> runner(startRunner({plan}, extra));
     QElapsedTimer timer;
     timer.start();
     QVERIFY(runner->waitForStarted());
@@ -433,11 +462,12 @@ void TestRunTest::outOfTime()
     const QByteArray output = runner->readAll();
     QVERIFY2(ended, output.constData());
     QVERIFY2(took >= deadline * 1000, output.constData());
-    QVERIFY2(runner->exitStatus() == QProcess::NormalExit && runner->exitCode() != 0, output.constData());
-    QVERIFY2(output.contains("run-test.sh: the test ran out of time"), output.constData());
+    QVERIFY2(runner->exitStatus() == QProcess::NormalExit && runner->exitCode() == 124, output.constData());
+    QVERIFY2(output.contains("run-test.sh: the test ran out of time (15 s)"), output.constData());
     QVERIFY2(output.contains("ERROR: AddressSanitizer: the stand-in's finding"), output.constData());
     // The function it hung in, named by Qt Test as the test was asked to end.
-    QVERIFY2(output.contains("StandIn::first()"), output.constData());
+    if (asked)
+        QVERIFY2(output.contains("StandIn::first()"), output.constData());
     QCOMPARE(readFile(runsFile()).count('\n'), 1);
     const QList<QByteArray> said = readFile(m_folder->filePath(QStringLiteral("child"))).trimmed().split(' ');
     QCOMPARE(said.size(), 2);
@@ -447,6 +477,29 @@ void TestRunTest::outOfTime()
     const QString folder = QFile::decodeName(said.at(1));
     QVERIFY2(QDir(folder).dirName().startsWith(QLatin1String("kadrel-test-")), qPrintable(folder));
     QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    // Nothing of the run is left: the X server and the one showing the output either.
+    QTRY_COMPARE(marked(folder), QStringList());
+}
+
+// The processes whose run marks hold the folder's.
+QStringList TestRunTest::marked(const QString& folder)
+{
+    QStringList found;
+    const QByteArray mark = QFile::encodeName(folder);
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[0-9]*")}, QDir::Dirs);
+    for (const QString& pid : pids) {
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (!environ.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& variable : environ.readAll().split('\0')) {
+            if (variable.startsWith("KADREL_TEST_RUN=") && variable.mid(16).split(':').contains(mark)) {
+                QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+                command.open(QIODevice::ReadOnly);
+                found << pid + QLatin1Char(' ') + QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+            }
+        }
+    }
+    return found;
 }
 
 int main(int argc, char** argv)
