@@ -96,6 +96,12 @@ inline QObject* pageItem(WidgetTavoBusConfig* config, int index, int page = 1)
     return items.property(QStringLiteral("ID%1").arg(page)).property(quint32(index)).toQObject();
 }
 
+// How much of the device's values the configuration window has read, in percent.
+inline int percentLoaded(WidgetTavoBusConfig* config)
+{
+    return config->rootObject()->property("percentLoaded").toInt();
+}
+
 // What the user sees on the tuner's first page, not only what its items hold: the entry of
 // the list, the two numbers, the mark of bit 3 of the flags and the text.
 inline QStringList shownValues(WidgetTavoBusConfig* config)

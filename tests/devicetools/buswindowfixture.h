@@ -95,6 +95,17 @@ struct BusWindows
         return BusFixture::pageItem(BusFixture::topLevel<WidgetTavoBusConfig>(), index, page);
     }
 
+    // What a test says when a device window it waits on has gone: the program closes one
+    // on a device error, after a box that says which.
+    QString closedNote() const
+    {
+        QStringList said;
+        for (const ModalRecord& r : boxes())
+            said << r.title + QStringLiteral(": ") + r.text;
+        return QStringLiteral("the device window closed under the test; boxes: %1")
+            .arg(said.isEmpty() ? QStringLiteral("none") : said.join(QStringLiteral("; ")));
+    }
+
     int reads() const { return bus->sim.requests('W'); }
 
     // The boxes and file dialogs seen; the device windows are modal too and left out.
@@ -143,5 +154,29 @@ struct BusWindows
         return letWorkerRun(50) && reads() == after;
     }
 };
+
+// A device window held by a QPointer may go whenever the event loop runs: the program
+// closes it on a device error. These end the test with a failure that says so (and what
+// the boxes said) instead of reading through the dead window; `fixture` is the test's
+// BusWindows.
+
+// Before a use of the window after the event loop ran.
+#define VERIFY_WINDOW_OPEN(fixture, window) QVERIFY2((window), qPrintable((fixture).closedNote()))
+
+// QTRY_VERIFY_WITH_TIMEOUT and QTRY_COMPARE_WITH_TIMEOUT on what the window shows: the wait
+// ends at once when the window goes.
+#define TRY_WINDOW_VERIFY(fixture, window, expr, timeout)                                         \
+    do {                                                                                          \
+        QTRY_IMPL(!(window) || (expr), (timeout));                                                \
+        VERIFY_WINDOW_OPEN(fixture, window);                                                      \
+        QVERIFY(expr);                                                                            \
+    } while (false)
+
+#define TRY_WINDOW_COMPARE(fixture, window, expr, expected, timeout)                              \
+    do {                                                                                          \
+        QTRY_IMPL(!(window) || ((expr) == (expected)), (timeout));                                \
+        VERIFY_WINDOW_OPEN(fixture, window);                                                      \
+        QCOMPARE((expr), expected);                                                               \
+    } while (false)
 
 #endif // BUSWINDOWFIXTURE_H

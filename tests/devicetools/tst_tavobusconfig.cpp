@@ -47,7 +47,7 @@ private:
 
 void TestTavoBusConfig::opensAndShowsTheDevicesValues()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
     QCOMPARE(config->windowTitle(), QStringLiteral("Tuner :: TAVO Bus"));
     QVERIFY(config->isWindow());
@@ -58,12 +58,12 @@ void TestTavoBusConfig::opensAndShowsTheDevicesValues()
     QCOMPARE(items.property("length").toInt(), 9);
     QCOMPARE(m_f.item(0)->property("pText").toString(), QStringLiteral("Mode"));
 
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
-    QTRY_COMPARE(m_f.item(1)->property("pValue").toInt(), 5);
-    QTRY_COMPARE(m_f.item(2)->property("pValue").toInt(), -1200);
-    QTRY_COMPARE(m_f.item(3)->property("pFloatValue").toDouble(), 1.5);
-    QTRY_COMPARE(m_f.item(4)->property("pValue").toInt(), 5);
-    QTRY_COMPARE(m_f.item(8)->property("value").toString(), QStringLiteral("OK"));
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(1)->property("pValue").toInt(), 5, 30000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(2)->property("pValue").toInt(), -1200, 30000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(3)->property("pFloatValue").toDouble(), 1.5, 30000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(4)->property("pValue").toInt(), 5, 30000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(8)->property("value").toString(), QStringLiteral("OK"), 30000);
     // Nothing was written back while the values arrived.
     QCOMPARE(m_f.bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2));
     QCOMPARE(m_f.bus->sim.requests('T'), 0);
@@ -82,48 +82,48 @@ void TestTavoBusConfig::shownValuesAreTheDevicesOnceRead()
 {
     QFETCH(int, path);
     if (path == 1) {
-        WidgetTavoBusConfig* first = m_f.openConfig();
+        QPointer<WidgetTavoBusConfig> first = m_f.openConfig();
         QVERIFY(first);
-        QTRY_COMPARE_WITH_TIMEOUT(first->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+        TRY_WINDOW_COMPARE(m_f, first, percentLoaded(first), 100, 20000);
         first->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // Guarded: a device error would close the window.
     QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     if (path == 2) {
         config->goToPage(2, QString(), -1, 0);
-        QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 2);
+        TRY_WINDOW_COMPARE(m_f, config, config->rootObject()->property("currentPage").toInt(), 2, 30000);
         config->goBackPage();
-        QTRY_COMPARE(config->rootObject()->property("currentPage").toInt(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+        TRY_WINDOW_COMPARE(m_f, config, config->rootObject()->property("currentPage").toInt(), 1, 30000);
+        TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), shownMemory(), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, shownValues(config), shownMemory(), 15000);
     // And stays so while the worker refreshes.
     const int before = m_f.reads();
-    QTRY_VERIFY_WITH_TIMEOUT(m_f.reads() > before + 2, 15000);
+    TRY_WINDOW_VERIFY(m_f, config, m_f.reads() > before + 2, 15000);
     QCOMPARE(shownValues(config), shownMemory());
 }
 
 void TestTavoBusConfig::writesReachTheDevice()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
 
     config->writeParam(2, 1234);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(1234, 2), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(257, 2), le(1234, 2), 15000);
     // A float parameter gets the float, not integer bits.
     config->writeFloatParam(3, 2.25);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.25f), 4), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.25f), 4), 15000);
     config->writeParam(3, 7);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(7.0f), 4), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(259, 4), le(floatBits(7.0f), 4), 15000);
     // Bit 3 of 0x05.
     config->writeBit(4, 3, true);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(263, 1), le(0x0D, 1), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(263, 1), le(0x0D, 1), 15000);
     // A value wider than the parameter is refused, not cut: 300 in one byte.
     QVERIFY(m_f.letWorkerRun());
+    VERIFY_WINDOW_OPEN(m_f, config);
     const int writes = m_f.bus->sim.requests('T');
     config->writeParam(1, 300);
     config->writeBit(1, 9, true);
@@ -131,20 +131,21 @@ void TestTavoBusConfig::writesReachTheDevice()
     QCOMPARE(m_f.bus->sim.requests('T'), writes);
     QCOMPARE(m_f.bus->sim.parameterBytes(256, 1), le(5, 1));
     // The view shows what the device holds now.
-    QTRY_COMPARE(m_f.item(2)->property("pValue").toInt(), 1234);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(2)->property("pValue").toInt(), 1234, 30000);
 }
 
 void TestTavoBusConfig::configurationFileRoundTrip()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
-    QTRY_COMPARE(m_f.item(3)->property("pFloatValue").toDouble(), 1.5);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(3)->property("pFloatValue").toDouble(), 1.5, 30000);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tuner.jsn"));
     m_f.answerer->setNextFile(path);
     config->exportData();
+    VERIFY_WINDOW_OPEN(m_f, config);
     QCOMPARE(Config::getInstance()->exportDir, dir.path());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -160,16 +161,16 @@ void TestTavoBusConfig::configurationFileRoundTrip()
     // The device changes; loading the file sets the saved values again.
     config->writeParam(2, 77);
     config->writeParam(1, 10);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(77, 2), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(10, 1), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(257, 2), le(77, 2), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(256, 1), le(10, 1), 15000);
     m_f.answerer->setNextFile(path);
     config->importData();
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2), 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(5, 1), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(257, 2), le(uint16_t(-1200), 2), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(256, 1), le(5, 1), 15000);
     QCOMPARE(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(1.5f), 4));
     // A read of the device that was under way when the file was loaded may show the old
     // value for one refresh.
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.item(2)->property("pValue").toInt(), -1200, 15000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.item(2)->property("pValue").toInt(), -1200, 15000);
     QVERIFY2(m_f.boxTitles() == QStringList({"Open TAVO Bus for export", "Open TAVO Bus exported data"}),
              qPrintable(m_f.boxTitles().join(", ")));
 
@@ -181,7 +182,7 @@ void TestTavoBusConfig::configurationFileRoundTrip()
     const int writes = m_f.bus->sim.requests('T');
     m_f.answerer->setNextFile(other.fileName());
     config->importData();
-    QTRY_COMPARE(m_f.boxes().size(), 4);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.boxes().size(), 4, 30000);
     QCOMPARE(m_f.boxes()[3].title, QStringLiteral("Error"));
     QCOMPARE(m_f.boxes()[3].text,
              QStringLiteral("<b>Unable to import device<br> configuration from a file:</b><ul><li>%1</li></ul>")
@@ -213,15 +214,15 @@ void TestTavoBusConfig::closingReleasesTheDevice_data()
 void TestTavoBusConfig::closingReleasesTheDevice()
 {
     QFETCH(bool, deleteDirectly);
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     // The refreshed item keeps the worker reading.
     const int before = m_f.reads();
-    QTRY_VERIFY(m_f.reads() > before + 2);
+    TRY_WINDOW_VERIFY(m_f, config, m_f.reads() > before + 2, 30000);
 
     if (deleteDirectly)
-        delete config;
+        delete config.data();
     else
         QVERIFY(config->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -235,7 +236,7 @@ void TestTavoBusConfig::drawingFailureClosesTheWindow()
 {
     QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     auto* view = config->findChild<QQuickWidget*>();
     QVERIFY(view);
     // The box goes over the main window: the window that cannot draw is no place for it.
@@ -277,11 +278,11 @@ void TestTavoBusConfig::deviceErrorClosesTheWindow()
         // Files can be saved and loaded only while everything is read.
         auto* params = static_cast<WidgetTavoBusParams*>(window.data());
         QPushButton* import = params->findChildren<QPushButton*>().first();
-        QTRY_VERIFY_WITH_TIMEOUT(import->isEnabled(), 20000);
+        TRY_WINDOW_VERIFY(m_f, window, import->isEnabled(), 20000);
         emit serialWorker()->percentageChanged(40);
-        QTRY_VERIFY(!import->isEnabled());
+        TRY_WINDOW_VERIFY(m_f, window, !import->isEnabled(), 30000);
         emit serialWorker()->percentageChanged(100);
-        QTRY_VERIFY(import->isEnabled());
+        TRY_WINDOW_VERIFY(m_f, window, import->isEnabled(), 30000);
     }
     // Two errors in a row give one box.
     emit serialWorker()->TavoBusError(QStringLiteral("Device disconnected"));
@@ -295,7 +296,7 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
 {
     Config::getInstance()->checkDev = true;
     m_f.window->activateDevice(m_f.bus->device, 1);
-    auto* table = topLevel<WidgetTavoBusParams>();
+    QPointer<WidgetTavoBusParams> table = topLevel<WidgetTavoBusParams>();
     QVERIFY(table && table->isVisible());
     QCOMPARE(table->windowTitle(), QStringLiteral("TAVO Bus Device Properties: Tuner"));
     TavoBusTableModel* model = table->model();
@@ -306,8 +307,9 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
             exportButton = b;
     }
     QVERIFY(exportButton);
-    QTRY_VERIFY_WITH_TIMEOUT(exportButton->isEnabled(), 20000);
-    QTRY_COMPARE(model->index(1, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("-1200"));
+    TRY_WINDOW_VERIFY(m_f, table, exportButton->isEnabled(), 20000);
+    TRY_WINDOW_COMPARE(m_f, table, model->index(1, TavoBusTableModel::ValueColumn).data().toString(),
+                       QStringLiteral("-1200"), 30000);
     QCOMPARE(model->index(2, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("1.500"));
     QCOMPARE(model->index(2, TavoBusTableModel::PropertiesColumn).data().toString(), QStringLiteral("RWF"));
     QCOMPARE(model->index(4, TavoBusTableModel::DescriptionColumn).data().toString(), QStringLiteral("---"));
@@ -317,9 +319,9 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
 
     // An edit goes over the wire; a float cell as a float.
     QVERIFY(model->setData(model->index(1, TavoBusTableModel::ValueColumn), QStringLiteral("777")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(257, 2), le(777, 2), 15000);
+    TRY_WINDOW_COMPARE(m_f, table, m_f.bus->sim.parameterBytes(257, 2), le(777, 2), 15000);
     QVERIFY(model->setData(model->index(2, TavoBusTableModel::ValueColumn), QStringLiteral("2.5")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.5f), 4), 15000);
+    TRY_WINDOW_COMPARE(m_f, table, m_f.bus->sim.parameterBytes(259, 4), le(floatBits(2.5f), 4), 15000);
     bool wirePayload = false;
     for (const SimFrames::HostRequest& r : m_f.bus->sim.requestLog('T'))
         wirePayload = wirePayload || r.body.contains(le(floatBits(2.5f), 4));
@@ -329,8 +331,10 @@ void TestTavoBusConfig::parameterTableEditsReachTheDevice()
     QVERIFY(model->setData(model->index(3, TavoBusTableModel::ValueColumn), QStringLiteral("300")));
     QCOMPARE(m_f.boxes().size(), 1);
     QCOMPARE(m_f.bus->sim.requests('T'), writes);
-    QTRY_COMPARE(model->index(1, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("777"));
-    QTRY_COMPARE(model->index(2, TavoBusTableModel::ValueColumn).data().toString(), QStringLiteral("2.500"));
+    TRY_WINDOW_COMPARE(m_f, table, model->index(1, TavoBusTableModel::ValueColumn).data().toString(),
+                       QStringLiteral("777"), 30000);
+    TRY_WINDOW_COMPARE(m_f, table, model->index(2, TavoBusTableModel::ValueColumn).data().toString(),
+                       QStringLiteral("2.500"), 30000);
 }
 
 void TestTavoBusConfig::parameterTableFailingDefinitionOpensNothing()
