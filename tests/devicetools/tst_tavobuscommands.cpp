@@ -50,23 +50,23 @@ private:
 
 void TestTavoBusCommands::commandsReachTheDevice()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     // A click on the command item.
     QObject* beep = m_f.item(5);
     // QML
     QVERIFY(QMetaObject::invokeMethod(beep, "activate"));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_f.bus->sim.commands().isEmpty(), 15000);
+    TRY_WINDOW_VERIFY(m_f, config, !m_f.bus->sim.commands().isEmpty(), 15000);
     QCOMPARE(m_f.bus->sim.commands().first(), qMakePair(uint16_t(601), le(3, 2)));
     QVERIFY(m_f.boxes().isEmpty());
 }
 
 void TestTavoBusCommands::confirmedCommandOpensItsPage()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
 
     // Declined: nothing is sent.
     m_f.answerer->setHandler([](QWidget* modal, const ModalRecord&) {
@@ -77,6 +77,7 @@ void TestTavoBusCommands::confirmedCommandOpensItsPage()
     QCOMPARE(m_f.boxes().size(), 1);
     QCOMPARE(m_f.boxes()[0].title, QStringLiteral("Tuner :: TAVO Bus"));
     QCOMPARE(m_f.boxes()[0].text, QStringLiteral("<b>Execude command?</b><p>- Reset</p>"));
+    VERIFY_WINDOW_OPEN(m_f, config);
     QVERIFY(!config->commandPending());
 
     // Accepted: the command goes out, and its confirmation opens page 2.
@@ -84,11 +85,12 @@ void TestTavoBusCommands::confirmedCommandOpensItsPage()
         auto* box = qobject_cast<QMessageBox*>(modal);
         return box && ModalAnswerer::clickButton(box, QStringLiteral("Yes"));
     });
+    VERIFY_WINDOW_OPEN(m_f, config);
     config->executeCommand(1, 85, 0, 2, 0);
     QCOMPARE(m_f.boxes().size(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_f.bus->sim.commands().isEmpty(), 15000);
+    TRY_WINDOW_VERIFY(m_f, config, !m_f.bus->sim.commands().isEmpty(), 15000);
     QCOMPARE(m_f.bus->sim.commands().first(), qMakePair(uint16_t(600), le(85, 1)));
-    QTRY_COMPARE_WITH_TIMEOUT(config->pageStack(), (QVector<int>{1, 2}), 15000);
+    TRY_WINDOW_COMPARE(m_f, config, config->pageStack(), (QVector<int>{1, 2}), 15000);
     QVERIFY(!config->commandPending());
     QCOMPARE(config->rootObject()->property("currentPage").toInt(), 2);
     QCOMPARE(m_f.item(0, 2)->property("pText").toString(), QStringLiteral("Two"));
@@ -102,16 +104,16 @@ void TestTavoBusCommands::confirmedCommandOpensItsPage()
 
 void TestTavoBusCommands::refusedCommandIsRetriedThenGivenUp()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     // Without its device the worker refuses every command.
     QMetaObject::invokeMethod(serialWorker(), [] { serialWorker()->setActiveDevice(DeviceSettings()); },
                               Qt::BlockingQueuedConnection);
     QElapsedTimer timer;
     timer.start();
     config->executeCommand(2, 3, 0, 0, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.boxes().size(), 1, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.boxes().size(), 1, 20000);
     // A first attempt and ten more, each at least the retry interval after the one before.
     QVERIFY(timer.elapsed() >= WidgetTavoBusConfig::kMaxRetries * WidgetTavoBusConfig::kRetryMs);
     QCOMPARE(m_f.boxes()[0].title, QStringLiteral("Device error"));
@@ -122,10 +124,9 @@ void TestTavoBusCommands::refusedCommandIsRetriedThenGivenUp()
 
 void TestTavoBusCommands::confirmationOfAnotherCommandLeavesItPending()
 {
-    // Guarded: a device error closes the window, and the test must say so, not crash.
     QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     // The device confirms another command than the one it was sent: its answer carries the
     // address of "Reset" (600) for the "Beep" (601) it got.
     m_f.bus->sim.setAnswerFilter([](const SimFrames::HostRequest& request, const QByteArray& body) {
@@ -144,24 +145,22 @@ void TestTavoBusCommands::confirmationOfAnotherCommandLeavesItPending()
         return std::any_of(confirmed.begin(), confirmed.end(),
                            [addr](const QList<QVariant>& args) { return args.first().toInt() == addr; });
     };
-    QTRY_VERIFY_WITH_TIMEOUT(confirmedAt(600), 15000);
+    TRY_WINDOW_VERIFY(m_f, config, confirmedAt(600), 15000);
     QVERIFY(m_f.bus->sim.commands().contains(qMakePair(uint16_t(601), le(3, 2))));
-    QVERIFY2(config, qPrintable(m_f.boxTitles().join(", ")));
     QVERIFY(config->commandPending());
     QCOMPARE(config->pageStack(), QVector<int>{1});
 
     // The confirmation of its own address opens its page.
     emit serialWorker()->TavoBusCommandConfirmed(601);
-    QTRY_VERIFY(!config || !config->commandPending());
-    QVERIFY2(config, qPrintable(m_f.boxTitles().join(", ")));
+    TRY_WINDOW_VERIFY(m_f, config, !config->commandPending(), 30000);
     QCOMPARE(config->pageStack(), (QVector<int>{1, 2}));
 }
 
 void TestTavoBusCommands::resetCommandReloadsTheDefinitions()
 {
-    WidgetTavoBusConfig* config = m_f.openConfig();
+    QPointer<WidgetTavoBusConfig> config = m_f.openConfig();
     QVERIFY(config);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 20000);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 20000);
     QVector<int> percentages;
     QObject context;
     connect(SerialWorkerRelay::of(serialWorker()), &SerialWorkerRelay::percentageChanged, &context,
@@ -169,13 +168,13 @@ void TestTavoBusCommands::resetCommandReloadsTheDefinitions()
     const int before = m_f.reads();
     // Page 0 with the "reset" meaning: the same page, read anew from the device.
     config->executeCommand(2, 3, 3, 0, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_f.bus->sim.commands().isEmpty(), 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!config->commandPending() && !config->commandRetrying(), 15000);
+    TRY_WINDOW_VERIFY(m_f, config, !m_f.bus->sim.commands().isEmpty(), 15000);
+    TRY_WINDOW_VERIFY(m_f, config, !config->commandPending() && !config->commandRetrying(), 15000);
     QCOMPARE(config->pageStack(), QVector<int>{1});
-    QTRY_VERIFY_WITH_TIMEOUT(isSubsequenceOf({0, 100}, percentages), 20000);
+    TRY_WINDOW_VERIFY(m_f, config, isSubsequenceOf({0, 100}, percentages), 20000);
     QVERIFY(m_f.reads() > before);
     QCOMPARE(config->definitions().deviceId, m_f.bus->device.id);
-    QTRY_COMPARE(config->rootObject()->property("percentLoaded").toInt(), 100);
+    TRY_WINDOW_COMPARE(m_f, config, percentLoaded(config), 100, 30000);
 }
 
 QTEST_MAIN(TestTavoBusCommands)

@@ -72,10 +72,10 @@ void TestTavoBusNoDrawing::windowWithoutDrawingClosesAlone()
 
     // The program goes on: the device's parameter table needs no OpenGL.
     m_f.window->activateDevice(m_f.bus->device, 1);
-    auto* table = topLevel<WidgetTavoBusParams>();
+    QPointer<WidgetTavoBusParams> table = topLevel<WidgetTavoBusParams>();
     QVERIFY(table && table->isVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(table->model()->index(1, TavoBusTableModel::ValueColumn).data().toString(),
-                              QStringLiteral("-1200"), 20000);
+    TRY_WINDOW_COMPARE(m_f, table, table->model()->index(1, TavoBusTableModel::ValueColumn).data().toString(),
+                       QStringLiteral("-1200"), 20000);
 }
 
 QTEST_MAIN(TestTavoBusNoDrawing)

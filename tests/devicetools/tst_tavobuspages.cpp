@@ -83,7 +83,8 @@ private:
 
     DefinitionFolder* m_folder = nullptr;
     ModalAnswerer* m_answerer = nullptr;
-    WidgetTavoBusConfig* m_window = nullptr;
+    // The window closes itself on a page that fails.
+    QPointer<WidgetTavoBusConfig> m_window;
 };
 
 void TestTavoBusPages::initTestCase()
@@ -103,8 +104,7 @@ void TestTavoBusPages::init()
 
 void TestTavoBusPages::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    delete m_window.data();
     delete m_answerer;
     m_answerer = nullptr;
     delete m_folder;

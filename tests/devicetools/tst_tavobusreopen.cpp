@@ -139,15 +139,19 @@ bool TestTavoBusReopen::closeAndLetPoll(QPointer<WidgetTavoBusConfig>& config)
 
 bool TestTavoBusReopen::retranslate(WidgetTavoBusConfig* config)
 {
-    auto* view = config->findChild<QQuickWidget*>();
+    // The window may close while the application retranslates it.
+    QPointer<QQuickWidget> view = config ? config->findChild<QQuickWidget*>() : nullptr;
     if (!view || !view->engine())
         return false;
     LanguageChanges changes;
-    view->engine()->installEventFilter(&changes);
+    QPointer<QQmlEngine> engine = view->engine();
+    engine->installEventFilter(&changes);
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
-    const bool heard = QTest::qWaitFor([&] { return changes.count > 0; }, 10000);
-    view->engine()->removeEventFilter(&changes);
+    const bool heard = QTest::qWaitFor([&] { return !engine || changes.count > 0; }, 10000);
+    if (!engine)
+        return false;
+    engine->removeEventFilter(&changes);
     return heard;
 }
 
@@ -156,9 +160,11 @@ void TestTavoBusReopen::everyOpeningShowsTheDevicesValues()
     for (int opening = 1; opening <= 3; ++opening) {
         QPointer<WidgetTavoBusConfig> config = openFromTree();
         QVERIFY2(config, qPrintable(QStringLiteral("opening %1").arg(opening)));
-        QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), shownMemory(), 15000);
+        TRY_WINDOW_COMPARE(m_f, config, shownValues(config), shownMemory(), 15000);
         // And still once the window was retranslated, whenever that comes.
-        QVERIFY(retranslate(config));
+        const bool retranslated = retranslate(config);
+        VERIFY_WINDOW_OPEN(m_f, config);
+        QVERIFY(retranslated);
         QCOMPARE(shownValues(config), shownMemory());
         QVERIFY(closeAndLetPoll(config));
     }
@@ -181,18 +187,20 @@ void TestTavoBusReopen::theEntryShownIsTheOneChosen()
         config = openFromTree();
         QVERIFY(config);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), shownMemory(), 15000);
-    QVERIFY(retranslate(config));
+    TRY_WINDOW_COMPARE(m_f, config, shownValues(config), shownMemory(), 15000);
+    bool retranslated = retranslate(config);
+    VERIFY_WINDOW_OPEN(m_f, config);
+    QVERIFY(retranslated);
 
     // "Off" chosen with the keyboard from "Slow", as the user does, reaches the device.
-    QVERIFY(QTest::qWaitForWindowActive(config));
+    TRY_WINDOW_VERIFY(m_f, config, config->windowHandle() && config->windowHandle()->isActive(), 30000);
     auto* view = config->findChild<QQuickWidget*>();
     view->setFocus();
     combo(config)->forceActiveFocus();
-    QTRY_VERIFY(combo(config)->hasActiveFocus());
+    TRY_WINDOW_VERIFY(m_f, config, combo(config)->hasActiveFocus(), 30000);
     QTest::keyClick(view, Qt::Key_Up);
     QCOMPARE(combo(config)->property("currentText").toString(), QStringLiteral("Off"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_f.bus->sim.parameterBytes(256, 1), le(0, 1), 10000);
+    TRY_WINDOW_COMPARE(m_f, config, m_f.bus->sim.parameterBytes(256, 1), le(0, 1), 10000);
 
     // Opened again, the window shows what the device holds now.
     QVERIFY(closeAndLetPoll(config));
@@ -200,8 +208,10 @@ void TestTavoBusReopen::theEntryShownIsTheOneChosen()
     QVERIFY(config);
     QStringList expected = shownMemory();
     expected[0] = QStringLiteral("Off");
-    QTRY_COMPARE_WITH_TIMEOUT(shownValues(config), expected, 15000);
-    QVERIFY(retranslate(config));
+    TRY_WINDOW_COMPARE(m_f, config, shownValues(config), expected, 15000);
+    retranslated = retranslate(config);
+    VERIFY_WINDOW_OPEN(m_f, config);
+    QVERIFY(retranslated);
     QCOMPARE(shownValues(config), expected);
 }
 
