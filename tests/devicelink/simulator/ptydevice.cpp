@@ -14,10 +14,28 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
+
+// A device answers in its own time, however busy the host is. The serial worker gives up
+// on a device after some 15 sendings of a request (300 ms and more), and on a loaded machine
+// an ordinary thread went unscheduled for over a second. The calling thread goes ahead of
+// ordinary threads where the system allows it: real-time at the lowest priority, else a
+// larger share among them; without either right it stays as it was. It sleeps between the
+// bytes, so it takes little from the others.
+static void preferCallingThread()
+{
+    sched_param param = {};
+    param.sched_priority = ::sched_get_priority_min(SCHED_RR);
+    if (::pthread_setschedparam(::pthread_self(), SCHED_RR, &param) == 0)
+        return;
+    ::setpriority(PRIO_PROCESS, ::gettid(), -10);
+}
 
 PtyDevice::PtyDevice() = default;
 
@@ -226,6 +244,7 @@ void PtyDevice::queueWrite(const QByteArray& bytes)
 
 void PtyDevice::run()
 {
+    preferCallingThread();
     QElapsedTimer clock;
     clock.start();
     char buffer[4096];

@@ -26,8 +26,9 @@ T detachedCopy(const T& value)
 // A device simulated on a pseudo-terminal. The test hands portName() (the terminal's slave
 // side, such as "/dev/pts/7") to the serial worker; the simulator sits on the master side
 // in a thread of its own, gets every byte the host writes through received() and answers
-// with queueWrite(). Subclasses hold the device's behaviour and must call stop() in their
-// destructor, before their own members go away.
+// with queueWrite(). That thread goes ahead of ordinary threads where the system allows it,
+// as a device's answers do not wait for a busy host. Subclasses hold the device's behaviour
+// and must call stop() in their destructor, before their own members go away.
 //
 // start/stop belong to the owning thread; the other public calls may come from any thread.
 class PtyDevice
