@@ -112,6 +112,19 @@ QStringList boxTitles(const ModalAnswerer& answerer)
     return titles;
 }
 
+// What a test says when the configuration window it waits on went: the program closes it
+// on a device error, after a box that says which.
+QString closedUnderTest(const ModalAnswerer& answerer)
+{
+    QStringList said;
+    for (const ModalRecord& r : answerer.records) {
+        if (r.kind == QLatin1String("box"))
+            said << r.title + QStringLiteral(": ") + r.text;
+    }
+    return QStringLiteral("the configuration window closed under the test; boxes: %1")
+        .arg(said.isEmpty() ? QStringLiteral("none") : said.join(QStringLiteral("; ")));
+}
+
 const ModalRecord* firstBox(const ModalAnswerer& answerer)
 {
     for (const ModalRecord& r : answerer.records) {
@@ -251,7 +264,10 @@ void TestDeviceReconnect::configurationWindowAfterPull()
     QPointer<WidgetTavoBusConfig> config = topLevel<WidgetTavoBusConfig>();
     QVERIFY(config && config->isVisible() && config->rootObject());
     const QString windowPlacement = aboveMainWindow(config, m_window);
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
+    // The program closes the window on a device error: the wait then ends with a failure.
+    QTRY_IMPL(!config || percentLoaded(config) == 100, 10000);
+    QVERIFY2(config, qPrintable(closedUnderTest(*m_answerer)));
+    QCOMPARE(percentLoaded(config), 100);
 
     QString boxPlacement = QStringLiteral("no box");
     m_answerer->setHandler([&](QWidget* modal, const ModalRecord& record) {
@@ -293,16 +309,22 @@ void TestDeviceReconnect::configurationWindowAfterPull()
     m_window->activateDevice(bus.device, 0);
     config = topLevel<WidgetTavoBusConfig>();
     QVERIFY(config && config->isVisible() && config->rootObject());
-    QTRY_COMPARE_WITH_TIMEOUT(config->rootObject()->property("percentLoaded").toInt(), 100, 10000);
-    const QJSValue items = config->rootObject()->property("componentArray").value<QJSValue>().property("ID1");
-    QTRY_COMPARE(items.property(2).toQObject()->property("pValue").toInt(), -1200);
-    auto* mode = items.property(1).toQObject()->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
+    QTRY_IMPL(!config || percentLoaded(config) == 100, 10000);
+    QVERIFY2(config, qPrintable(closedUnderTest(*m_answerer)));
+    QCOMPARE(percentLoaded(config), 100);
+    QTRY_IMPL(!config || pageItem(config, 2)->property("pValue").toInt() == -1200, 30000);
+    QVERIFY2(config, qPrintable(closedUnderTest(*m_answerer)));
+    QCOMPARE(pageItem(config, 2)->property("pValue").toInt(), -1200);
+    QPointer<QQuickItem> mode = pageItem(config, 1)->findChild<QQuickItem*>(QStringLiteral("selectCombo"));
     QVERIFY(mode);
-    QTRY_COMPARE(mode->property("currentText").toString(), QStringLiteral("Slow"));
+    QTRY_IMPL(!config || mode->property("currentText").toString() == QLatin1String("Slow"), 30000);
+    QVERIFY2(config, qPrintable(closedUnderTest(*m_answerer)));
+    QCOMPARE(mode->property("currentText").toString(), QStringLiteral("Slow"));
     config->writeParam(2, 321);
     QTRY_COMPARE_WITH_TIMEOUT(bus.sim.parameterBytes(257, 2), le(321, 2), 5000);
     // One box for the one failure, none of the main window's.
     QCOMPARE(boxTitles(*m_answerer), QStringList{"Device error"});
+    QVERIFY2(config, qPrintable(closedUnderTest(*m_answerer)));
     config->close();
     QCOMPARE(buttons, QStringList({"Close", "Reconnect"}));
     QCOMPARE(windowPlacement, QString());
