@@ -97,8 +97,10 @@ int goneWatcher(int argc, char** argv)
     ChildProcess::say(heardLine("next before its own", heard));
     // ...and a signal of its own is heard, alone: an old one would come before it.
     ::raise(SIGINT);
-    QTest::qWaitFor([&heard] { return !heard.isEmpty(); }, ChildProcess::kTimeoutMs / 2);
-    ChildProcess::say(heardLine("next", heard));
+    if (!QTest::qWaitFor([&heard] { return !heard.isEmpty(); }, ChildProcess::kTimeoutMs / 2))
+        ChildProcess::say("next heard nothing in its time");
+    else
+        ChildProcess::say(heardLine("next", heard));
     return 0;
 }
 
