@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "corelog.h"
+#include "handover.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -95,13 +96,16 @@ void AbstractDownloader::startDownload()
     connectReply();
 }
 
+// The reply's connections are cut during its own signals (its end, a new attempt): Qt may
+// free them in its network thread then, which the marked slots tell the thread sanitizer.
 void AbstractDownloader::connectReply()
 {
-    connect(m_reply, &QNetworkReply::errorOccurred, this, &AbstractDownloader::onNetworkError);
-    connect(m_reply, &QNetworkReply::readyRead, this, &AbstractDownloader::dataReady);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &AbstractDownloader::onProgress);
-    connect(m_reply, &QNetworkReply::sslErrors, this, &AbstractDownloader::onSslErrors);
-    connect(m_reply, &QNetworkReply::finished, this, &AbstractDownloader::onNetworkReplyFinished);
+    using HandOver::memberSlot;
+    connect(m_reply, &QNetworkReply::errorOccurred, this, memberSlot(this, &AbstractDownloader::onNetworkError));
+    connect(m_reply, &QNetworkReply::readyRead, this, memberSlot(this, &AbstractDownloader::dataReady));
+    connect(m_reply, &QNetworkReply::downloadProgress, this, memberSlot(this, &AbstractDownloader::onProgress));
+    connect(m_reply, &QNetworkReply::sslErrors, this, memberSlot(this, &AbstractDownloader::onSslErrors));
+    connect(m_reply, &QNetworkReply::finished, this, memberSlot(this, &AbstractDownloader::onNetworkReplyFinished));
 }
 
 bool AbstractDownloader::openDevice()

@@ -95,6 +95,43 @@ private:
     Work m_work;
 };
 
+// A member function as the slot of a connection to an object whose cut connections Qt
+// may let go of in another thread: a network reply's are freed in Qt's network thread when
+// its worker there goes while the reply still holds one that was cut during one of its
+// signals. Qt hands the slot over under its own lock; every use of the slot releases what
+// this thread did with it, its end acquires that first.
+template <typename Object, typename... Args>
+class MemberSlot
+{
+public:
+    MemberSlot(Object* object, void (Object::*function)(Args...)) : m_object(object), m_function(function)
+    {
+        release(this);
+    }
+    MemberSlot(const MemberSlot& other) : m_object(other.m_object), m_function(other.m_function) { release(this); }
+    MemberSlot& operator=(const MemberSlot&) = delete;
+    ~MemberSlot() { acquire(this); }
+
+    // The slot may cut its own connection: what it does comes after the release.
+    void operator()(Args... args) const
+    {
+        Object* const object = m_object;
+        const auto function = m_function;
+        release(this);
+        (object->*function)(std::forward<Args>(args)...);
+    }
+
+private:
+    Object* const m_object;
+    void (Object::*const m_function)(Args...);
+};
+
+template <typename Object, typename... Args>
+MemberSlot<Object, Args...> memberSlot(Object* object, void (Object::*function)(Args...))
+{
+    return MemberSlot<Object, Args...>(object, function);
+}
+
 } // namespace HandOver
 
 #endif // HANDOVER_H

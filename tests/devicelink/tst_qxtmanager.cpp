@@ -404,7 +404,8 @@ void TestQxtManager::directoriesAreListed()
     QCOMPARE(h.soundLists.constFirst().at(1).len, 300u);
     QCOMPARE(h.sensorLists.constFirst().size(), 3);
     QCOMPARE(h.sensorLists.constFirst().at(2).label, QStringLiteral("Climb"));
-    QVERIFY(h.percentages.contains(100));
+    // The worker tells the end of the progress after the lists: it may not have come yet.
+    QTRY_VERIFY(h.percentages.contains(100));
     QCOMPARE(h.percentages.last(), 100);
 
     // The card stays known: a second request reads the directories without the sectors again.
