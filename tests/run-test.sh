@@ -117,8 +117,23 @@ finish() {
   [ -n "$shower" ] && { kill "$shower" 2>/dev/null; wait "$shower" 2>/dev/null; }
   # Stopped during a run: its reports are not shown yet.
   [ -n "$folder" ] && [ "$shownFolder" != "$folder" ] && showReports
-  [ -n "$xvfb" ] && { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+  [ -n "$xvfb" ] && endXServer
   rm -rf "$scratch"
+}
+# Ends the X server. Its handler only marks the request, so one that comes just as it goes
+# to sleep is seen at its next wake-up, minutes away once no client is left: the request
+# is repeated, and a server still there after a few seconds is killed.
+endXServer() {
+  local until
+  until=$((${EPOCHREALTIME//[!0-9]/} + 3000000))
+  while kill -TERM "$xvfb" 2>/dev/null; do
+    if [ "${EPOCHREALTIME//[!0-9]/}" -ge "$until" ]; then
+      kill -KILL "$xvfb" 2>/dev/null
+      break
+    fi
+    sleep 0.2
+  done
+  wait "$xvfb" 2>/dev/null
 }
 # Asks the test to end, so that Qt Test names the function it was in (and shows where its
 # threads are), and ends it when it has not within a few seconds.

@@ -236,6 +236,7 @@ private slots:
     void unusableTemporaryFolder();
     void outOfTime_data();
     void outOfTime();
+    void xServerMissingTheRequestToEnd();
 
 private:
     QProcess* startRunner(const QStringList& plans, const QProcessEnvironment& extra = QProcessEnvironment());
@@ -479,6 +480,36 @@ void TestRunTest::outOfTime()
     QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
     // Nothing of the run is left: the X server and the one showing the output either.
     QTRY_COMPARE(marked(folder), QStringList());
+}
+
+// The X server's handler only marks a request to end, so one that comes just as it goes to
+// sleep is seen at its next wake-up, minutes later once no client is left. A stand-in
+// server misses the first request: the runner asks again rather than waiting on past
+// ctest's time-out.
+void TestRunTest::xServerMissingTheRequestToEnd()
+{
+    const QString bin = m_folder->filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(bin));
+    const QString server = bin + QStringLiteral("/Xvfb");
+    QVERIFY(writeFile(server, "#!/bin/bash\n"
+                              "echo $$ > \"$KADREL_STANDIN_XSERVER\"\n"
+                              "trap 'trap - TERM' TERM\n"
+                              "echo 99 >&3\n"
+                              "while :; do sleep 1 & wait $!; done\n"));
+    QVERIFY(QFile::setPermissions(server, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString serverPid = m_folder->filePath(QStringLiteral("xserver"));
+    QProcessEnvironment extra;
+    extra.insert(QStringLiteral("PATH"), bin + QLatin1Char(':') + QString::fromLocal8Bit(qgetenv("PATH")));
+    extra.insert(QStringLiteral("KADREL_STANDIN_XSERVER"), serverPid);
+    QScopedPointer<QProcess> runner(startRunner({QStringLiteral("pass")}, extra));
+    QVERIFY(runner->waitForStarted());
+    const bool ended = runner->waitForFinished(ChildProcess::kTimeoutMs);
+    const QByteArray output = runner->readAll();
+    QVERIFY2(ended, output.constData());
+    QVERIFY2(passed(*runner), output.constData());
+    const qint64 xserver = readFile(serverPid).trimmed().toLongLong();
+    QVERIFY(xserver > 0);
+    QTRY_VERIFY(ChildProcess::hasEnded(xserver));
 }
 
 // The processes whose run marks hold the folder's.
