@@ -169,7 +169,7 @@ private:
     QSet<QWidget*> shownTopLevels() const;
     // Triggers one entry and reports what it led to; empty when nothing happened.
     QString tryEntry(const Entry& entry);
-    QString tryTrigger(const std::function<void()>& trigger);
+    QString tryTrigger(const std::function<void()>& trigger, int waitMs = 20000);
     // The entries of the context menu a widget opens, each as its path of texts, with
     // the tip of the disabled ones ("-" for none) after a tab.
     QStringList contextMenuEntries(QWidget* widget);
@@ -322,7 +322,7 @@ QString TestMenuWalk::tryEntry(const Entry& entry)
     return tryTrigger([&] { entry.trigger(); });
 }
 
-QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
+QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger, int waitMs)
 {
     const int boxes = m_answerer->records.size();
     const int urls = m_urls.urls.size();
@@ -353,7 +353,7 @@ QString TestMenuWalk::tryTrigger(const std::function<void()>& trigger)
     };
     // Most entries answer at once; a dialog may come a moment later, or much later on a
     // loaded machine (only an entry that does nothing waits the whole time).
-    if (!QTest::qWaitFor(observe, 20000))
+    if (!QTest::qWaitFor(observe, waitMs))
         result.clear();
     closeNewWindows(before);
     if (!QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 30000))
@@ -602,9 +602,12 @@ void TestMenuWalk::dataWindowMenus()
                 if (!tip.isEmpty())
                     continue;
                 QPointer<QWidget> target = widget;
-                const QString result = tryTrigger([&] {
-                    chooseFromContextMenu(target, line.section('\t', 0, 0).split('\n'));
-                });
+                // An entry that has nothing to act on gets a moment, not the whole wait: the
+                // quiet ones together would take minutes of a function that Qt Test ends
+                // after five, and more on a loaded machine.
+                const QString result = tryTrigger(
+                    [&] { chooseFromContextMenu(target, line.section('\t', 0, 0).split('\n')); },
+                    quiet.contains(path) ? 2000 : 20000);
                 walked << path + QStringLiteral(": ") + (result.isEmpty() ? QStringLiteral("nothing") : result);
                 if (result.isEmpty() && !quiet.contains(path))
                     dead << path;
