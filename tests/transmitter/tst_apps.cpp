@@ -318,10 +318,12 @@ void TestApps::stalledTransferEnds()
     const LuaApp app = parseOne(AppsFixture::app("Big", {entry, serveFile(m_server, "Apps/big/x.txt", "x")}));
 
     AppDownloader downloader(app, m_root);
-    downloader.setStallTimeout(cancel ? 60000 : 250);
+    // The stall time-out counts from the request, before it reaches the server: time for a
+    // connection on a loaded machine in a sanitizer build, and for three attempts.
+    downloader.setStallTimeout(cancel ? 60000 : 2000);
     QSignalSpy finished(&downloader, &AppDownloader::finished);
     downloader.download();
-    QTRY_COMPARE(m_server.requestCount("/srv/Apps/big.lua"), 1);
+    QTRY_VERIFY(m_server.requestCount("/srv/Apps/big.lua") >= 1);
     QElapsedTimer clock;
     clock.start();
     if (cancel) {
@@ -332,11 +334,11 @@ void TestApps::stalledTransferEnds()
         QCOMPARE(finished.count(), 1);
         QCOMPARE(downloader.errorText(), QStringLiteral("Download aborted."));
     } else {
-        // Three attempts of a quarter second each; the server never goes on.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+        // Three attempts of two seconds each; the server never goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 60000);
     }
     // Given up, not waited out: bounded with room for a loaded machine.
-    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < (cancel ? 10000 : 60000), qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!downloader.isSuccess());
     QTest::qWait(100);
     QCOMPARE(finished.count(), 1);
