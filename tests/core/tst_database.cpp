@@ -18,6 +18,7 @@
 
 #include "database.h"
 #include "failingdisk.h"
+#include "handover.h"
 #include "filesizelimit.h"
 #include "logger.h"
 #include "sensordata.h"
@@ -915,9 +916,13 @@ void TestDatabase::otherThreadIsServedFromMemory()
                 ++seen.foundAfterAdd;
         }
     }));
+    // What the worker saw is read after its end: wait() orders it, unseen by the thread
+    // sanitizer when the thread has ended before the wait.
+    HandOver::markThread(worker.get());
     worker->start();
     // The GUI thread blocks here: the worker must not need it.
     QVERIFY(worker->wait(20000));
+    HandOver::acquire(worker.get());
 
     QVERIFY(seen.onOtherThread);
     QVERIFY(seen.knownFound);
@@ -951,8 +956,10 @@ void TestDatabase::updateAfterOtherThreadAddition()
     std::unique_ptr<QThread> worker(QThread::create([&] {
         added = manager->addSensorData(sensor(77, 2, "Temp", "C"));
     }));
+    HandOver::markThread(worker.get());
     worker->start();
     QVERIFY(worker->wait(20000));
+    HandOver::acquire(worker.get());
     QVERIFY(added);
 
     // Changed before the event loop wrote the addition: the change must stick.
