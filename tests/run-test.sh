@@ -117,36 +117,27 @@ finish() {
   [ -n "$shower" ] && { kill "$shower" 2>/dev/null; wait "$shower" 2>/dev/null; }
   # Stopped during a run: its reports are not shown yet.
   [ -n "$folder" ] && [ "$shownFolder" != "$folder" ] && showReports
-  [ -n "$xvfb" ] && endXServer
+  [ -n "$xvfb" ] && endChild "$xvfb" 3 again
   rm -rf "$scratch"
 }
-# Ends the X server. Its handler only marks the request, so one that comes just as it goes
-# to sleep is seen at its next wake-up, minutes away once no client is left: the request
-# is repeated, and a server still there after a few seconds is killed.
-endXServer() {
-  local until
-  until=$((${EPOCHREALTIME//[!0-9]/} + 3000000))
-  while kill -TERM "$xvfb" 2>/dev/null; do
+# Asks a child of this script to end and kills it when it is still there after the given
+# seconds. "again" repeats the request meanwhile, for the X server: its handler only marks
+# it, so one that comes just as it goes to sleep is seen at its next wake-up, minutes away
+# once no client is left. The test is asked once, so that Qt Test names the function it was
+# in (and shows where its threads are).
+endChild() {
+  local pid=$1 until
+  until=$((${EPOCHREALTIME//[!0-9]/} + $2 * 1000000))
+  kill -TERM "$pid" 2>/dev/null
+  while kill -0 "$pid" 2>/dev/null; do
     if [ "${EPOCHREALTIME//[!0-9]/}" -ge "$until" ]; then
-      kill -KILL "$xvfb" 2>/dev/null
+      kill -KILL "$pid" 2>/dev/null
       break
     fi
-    sleep 0.2
-  done
-  wait "$xvfb" 2>/dev/null
-}
-# Asks the test to end, so that Qt Test names the function it was in (and shows where its
-# threads are), and ends it when it has not within a few seconds.
-endTest() {
-  local until
-  kill -TERM "$test" 2>/dev/null
-  until=$((${EPOCHREALTIME//[!0-9]/} + 5000000))
-  while kill -0 "$test" 2>/dev/null && [ "${EPOCHREALTIME//[!0-9]/}" -lt "$until" ]; do
     sleep 0.1
+    [ "${3:-}" = again ] && kill -TERM "$pid" 2>/dev/null
   done
-  kill -0 "$test" 2>/dev/null && kill -KILL "$test" 2>/dev/null
-  wait "$test" 2>/dev/null
-  test=""
+  wait "$pid" 2>/dev/null
 }
 # The deadline passed. While the test runs, it is ended, and so is everything the run
 # started; its output and the reports so far are shown. After it ended, the run only
@@ -158,7 +149,7 @@ ranOutOfTime() {
     echo "run-test.sh: the run's time (${KADREL_TEST_TIMEOUT} s) ran out after the test ended" >&2
     return
   fi
-  [ -n "$test" ] && endTest
+  [ -n "$test" ] && { endChild "$test" 5; test=""; }
   endLeftovers
   [ -n "$shower" ] && { waitFor "$shower"; shower=""; }
   if [ "$phase" = testing ]; then
