@@ -18,8 +18,8 @@
 
 #include "database.h"
 #include "failingdisk.h"
-#include "handover.h"
 #include "filesizelimit.h"
+#include "handover.h"
 #include "logger.h"
 #include "sensordata.h"
 #include "sensordefaults.h"
